@@ -1,0 +1,55 @@
+# Helpers shared by every folder of the tree.
+
+# Subfolders that carry their own CMakeLists.txt are added in name order.
+function(kaldor_add_subfolders)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
+       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# Common Qt headers go through a precompiled header.
+function(kaldor_pch target)
+  target_precompile_headers(${target} PRIVATE
+    <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QMap>
+    <QtCore/QByteArray> <QtCore/QFile> <QtCore/QDir> <QtCore/QDebug>)
+endfunction()
+
+# kaldor_add_gtest(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [ENV K=V ...] [TIMEOUT s])
+# One GoogleTest program per module, registered with ctest as one test.
+function(kaldor_add_gtest)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALDOR_TEST_DIR})
+  target_compile_definitions(${T_NAME} PRIVATE
+    KALDOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    KALDOR_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    KALDOR_PROGRAM_DIR="${KALDOR_PROGRAM_DIR}"
+    KALDOR_DEMO_DIR="${KALDOR_DEMO_DIR}"
+    KALDOR_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 600)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
+endfunction()
+
+# kaldor_add_fuzzer(NAME name SOURCES ... LIBS ...): built only with -DKALDOR_FUZZ=ON
+# and a clang compiler (libFuzzer).
+function(kaldor_add_fuzzer)
+  if(NOT KALDOR_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${F_NAME} ${F_SOURCES})
+  target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+  set_target_properties(${F_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+endfunction()

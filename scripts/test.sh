@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Set up, build and run the whole test suite. Ends with "N passed, N failed".
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
+export QT_QPA_PLATFORM=offscreen
+cd "$BUILD_DIR"
+set +e
+ctest --output-on-failure -j "$(nproc)" 2>&1 | tee ctest.log
+status=${PIPESTATUS[0]}
+set -e
+total=$(sed -n 's/.*tests passed, \([0-9]*\) tests\? failed out of \([0-9]*\).*/\2/p' ctest.log | tail -1)
+failed=$(sed -n 's/.*tests passed, \([0-9]*\) tests\? failed out of \([0-9]*\).*/\1/p' ctest.log | tail -1)
+total=${total:-0}; failed=${failed:-0}
+if [ "$total" -eq 0 ]; then
+  echo "no tests were found"
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+echo "$((total - failed)) passed, $failed failed"
+[ "$status" -eq 0 ] && [ "$failed" -eq 0 ]
