@@ -1,0 +1,156 @@
+#include "Codec.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QTextCodec>
+
+#include <cstring>
+
+namespace kaldor {
+
+namespace {
+
+QTextCodec* sjisCodec()
+{
+    static QTextCodec* codec = QTextCodec::codecForName("Shift-JIS");
+    return codec;
+}
+
+QTextCodec*& currentCodec()
+{
+    static QTextCodec* codec = sjisCodec();
+    return codec;
+}
+
+QMutex& codecMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QTextCodec* fileCodec()
+{
+    QMutexLocker lock(&codecMutex());
+    return currentCodec();
+}
+
+QByteArray encodeWith(QTextCodec* codec, const QString& text)
+{
+    if (!codec)
+        return text.toUtf8();
+    return codec->fromUnicode(text);
+}
+
+QString decodeWith(QTextCodec* codec, const char* bytes, int len)
+{
+    if (!bytes)
+        return QString();
+    if (len < 0)
+        len = int(std::strlen(bytes));
+    if (!codec)
+        return QString::fromUtf8(bytes, len);
+    return codec->toUnicode(bytes, len);
+}
+
+// Length in QChars of the character starting at i (surrogate pairs count as one).
+int charLength(const QString& text, int i)
+{
+    if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        return 2;
+    return 1;
+}
+
+} // namespace
+
+bool setFileCodec(const QByteArray& name)
+{
+    QTextCodec* codec = QTextCodec::codecForName(name);
+    if (!codec)
+        return false;
+    QMutexLocker lock(&codecMutex());
+    currentCodec() = codec;
+    return true;
+}
+
+QByteArray fileCodecName()
+{
+    QTextCodec* codec = fileCodec();
+    return codec ? codec->name() : QByteArray("UTF-8");
+}
+
+QByteArray encode8(const QString& text)
+{
+    return encodeWith(fileCodec(), text);
+}
+
+QString decode8(const QByteArray& bytes)
+{
+    return decodeWith(fileCodec(), bytes.constData(), bytes.size());
+}
+
+QString decode8(const char* bytes, int len)
+{
+    return decodeWith(fileCodec(), bytes, len);
+}
+
+QByteArray toSjis(const QString& text)
+{
+    return encodeWith(sjisCodec(), text);
+}
+
+QString fromSjis(const QByteArray& bytes)
+{
+    return decodeWith(sjisCodec(), bytes.constData(), bytes.size());
+}
+
+QString fromSjis(const char* bytes, int len)
+{
+    return decodeWith(sjisCodec(), bytes, len);
+}
+
+int byteWidth(const QString& text)
+{
+    return int(encode8(text).size());
+}
+
+QString cutToBytes(const QString& text, int maxBytes)
+{
+    if (maxBytes <= 0)
+        return QString();
+    QTextCodec* codec = fileCodec();
+    if (encodeWith(codec, text).size() <= maxBytes)
+        return text;
+    int used = 0;
+    int i = 0;
+    while (i < text.size()) {
+        const int n = charLength(text, i);
+        const ushort u = text.at(i).unicode();
+        const int w = (n == 1 && u < 0x80) ? 1 : int(encodeWith(codec, text.mid(i, n)).size());
+        if (used + w > maxBytes)
+            break;
+        used += w;
+        i += n;
+    }
+    return text.left(i);
+}
+
+QString padToBytes(const QString& text, int bytes, QChar fill)
+{
+    QString r = cutToBytes(text, bytes);
+    const int w = byteWidth(r);
+    if (w < bytes)
+        r += QString(bytes - w, fill);
+    return r;
+}
+
+QByteArray encodeFixed(const QString& text, int bytes, char fill)
+{
+    if (bytes <= 0)
+        return QByteArray();
+    QByteArray r = encode8(cutToBytes(text, bytes));
+    if (r.size() < bytes)
+        r.append(QByteArray(bytes - r.size(), fill));
+    return r;
+}
+
+} // namespace kaldor

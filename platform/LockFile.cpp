@@ -1,0 +1,130 @@
+#include "LockFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kaldor {
+
+namespace {
+
+QMutex& folderMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QString& folderOverride()
+{
+    static QString f;
+    return f;
+}
+
+QString lockFileOf(const QString& name)
+{
+    QString safe;
+    for (const QChar c : name) {
+        const ushort u = c.unicode();
+        const bool ok = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z')
+                        || u == '-' || u == '_' || u == '.';
+        safe += ok ? c : QLatin1Char('_');
+    }
+    if (safe.isEmpty() || safe.startsWith(QLatin1Char('.')))
+        safe.prepend(QLatin1Char('_'));
+    const QString folder = NamedMutex::lockFolder();
+    QDir().mkpath(folder);
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    return folder + QLatin1Char('/') + safe + QStringLiteral(".lock");
+}
+
+int openLockFile(const QString& path)
+{
+    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+}
+
+} // namespace
+
+NamedMutex::NamedMutex(const QString& name) : m_name(name) {}
+
+NamedMutex::~NamedMutex()
+{
+    unlock();
+}
+
+bool NamedMutex::tryLock()
+{
+    if (m_fd >= 0)
+        return true;
+    const int fd = openLockFile(filePath());
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+void NamedMutex::unlock()
+{
+    if (m_fd < 0)
+        return;
+    ::flock(m_fd, LOCK_UN);
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+bool NamedMutex::isLocked() const
+{
+    return m_fd >= 0;
+}
+
+QString NamedMutex::name() const
+{
+    return m_name;
+}
+
+QString NamedMutex::filePath() const
+{
+    return lockFileOf(m_name);
+}
+
+bool NamedMutex::isHeldElsewhere(const QString& name)
+{
+    const int fd = openLockFile(lockFileOf(name));
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    if (!held)
+        ::flock(fd, LOCK_UN);
+    ::close(fd);
+    return held;
+}
+
+QString NamedMutex::lockFolder()
+{
+    {
+        QMutexLocker lock(&folderMutex());
+        if (!folderOverride().isEmpty())
+            return folderOverride();
+    }
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir(QFile::decodeName(runtime)).exists())
+        return QFile::decodeName(runtime) + QStringLiteral("/kaldor");
+    return QDir::tempPath() + QStringLiteral("/kaldor-%1").arg(::getuid());
+}
+
+void NamedMutex::setLockFolder(const QString& folder)
+{
+    QMutexLocker lock(&folderMutex());
+    folderOverride() = folder;
+}
+
+} // namespace kaldor
