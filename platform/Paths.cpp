@@ -379,8 +379,12 @@ QString programDir()
 
 void setProgramDir(const QString& folder)
 {
-    QMutexLocker lock(&pathsMutex());
-    programDirOverride() = folder.isEmpty() ? QString() : cleanAbsolute(folder);
+    {
+        QMutexLocker lock(&pathsMutex());
+        programDirOverride() = folder.isEmpty() ? QString() : cleanAbsolute(folder);
+    }
+    // The drive table hangs on the program folder (drives.ini, default C:).
+    DriveTable::instance().reload();
 }
 
 QString installRoot()

@@ -65,7 +65,7 @@ private:
 };
 
 // The program folder: set with setProgramDir(), otherwise the folder of the
-// running executable.
+// running executable. setProgramDir() also reloads the drive table.
 QString programDir();
 void setProgramDir(const QString& folder);
 // The installation root (drive C: by default): two levels above the program folder.

@@ -1,0 +1,66 @@
+#include "Codec.h"
+
+#include "QtPrint.h"
+
+#include <gtest/gtest.h>
+
+using namespace kaldor;
+
+namespace {
+
+TEST(Codec, ShiftJisRoundTripWithWindowsExtensions)
+{
+    const QString text = QString::fromUtf8("～①Ⅱ㈱ｱｲｳ");
+    const QByteArray sjis = toSjis(text);
+    EXPECT_EQ(sjis.toHex(), QByteArray("816087408755878ab1b2b3"));
+    EXPECT_EQ(fromSjis(sjis), text);
+    EXPECT_EQ(decode8(encode8(text)), text);
+    EXPECT_EQ(fromSjis(sjis.constData(), -1), text);
+    EXPECT_EQ(fromSjis(sjis.constData(), 2), QString::fromUtf8("～"));
+}
+
+TEST(Codec, ByteWidthsAndCuts)
+{
+    struct Case {
+        const char* text;
+        int width;       // bytes in Shift-JIS
+        int cut;         // cut to this many bytes ...
+        const char* cutText;   // ... gives this
+    } cases[] = {
+        {"ABC", 3, 2, "AB"},
+        {"ｱｲｳ", 3, 2, "ｱｲ"},                       // half-width katakana: one byte each
+        {"部品名", 6, 5, "部品"},                  // never half a character
+        {"部品名", 6, 6, "部品名"},
+        {"A部B", 4, 2, "A"},
+        {"A部B", 4, 3, "A部"},
+        {"", 0, 4, ""},
+        {"ABC", 3, 0, ""},
+        {"～①", 4, 3, "～"},
+    };
+    for (const Case& c : cases) {
+        const QString t = QString::fromUtf8(c.text);
+        EXPECT_EQ(byteWidth(t), c.width) << c.text;
+        EXPECT_EQ(cutToBytes(t, c.cut), QString::fromUtf8(c.cutText)) << c.text << " " << c.cut;
+    }
+    EXPECT_EQ(padToBytes(QString::fromUtf8("部品名"), 5), QString::fromUtf8("部品 "));
+    EXPECT_EQ(padToBytes("AB", 4, '*'), QString("AB**"));
+    EXPECT_EQ(encodeFixed(QString::fromUtf8("A部品"), 4), QByteArray("A\x95\x94 ", 4));
+    EXPECT_EQ(encodeFixed("ABCDEF", 4), QByteArray("ABCD"));
+}
+
+TEST(Codec, LatinOneWhenTheLanguageSwitchSaysSo)
+{
+    const QString text = QString::fromUtf8("Größe");
+    ASSERT_TRUE(setFileCodec("ISO-8859-1"));
+    EXPECT_EQ(encode8(text), QByteArray("Gr\xf6\xdf" "e"));
+    EXPECT_EQ(byteWidth(text), 5);
+    EXPECT_EQ(decode8(QByteArray("\xe9t\xe9")), QString::fromUtf8("été"));
+    // The explicit Shift-JIS helpers do not follow the switch.
+    EXPECT_EQ(fromSjis(QByteArray("\x95\x94", 2)), QString::fromUtf8("部"));
+    EXPECT_FALSE(setFileCodec("no-such-codec"));
+    EXPECT_EQ(fileCodecName(), QByteArray("ISO-8859-1"));
+    ASSERT_TRUE(setFileCodec("Shift-JIS"));
+    EXPECT_EQ(byteWidth(QString::fromUtf8("部")), 2);
+}
+
+} // namespace

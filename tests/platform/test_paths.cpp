@@ -1,0 +1,182 @@
+#include "Paths.h"
+
+#include "QtPrint.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace kaldor;
+
+namespace {
+
+void touch(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+}
+
+class PathsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        root = QFileInfo(tmp.path()).canonicalFilePath();
+        oldCwd = QDir::currentPath();
+        // root/kaldor/dovo is the program folder, root stands for C:.
+        QDir().mkpath(root + "/kaldor/dovo");
+        QDir().mkpath(root + "/kaldor/TEMP");
+        QDir().mkpath(root + "/cdrom/DOVO");
+        touch(root + "/kaldor/dovo/DOZIRO.INI");
+        touch(root + "/cdrom/cdinfo.ini");
+        setProgramDir(root + "/kaldor/dovo");
+        qunsetenv("KALDOR_DRIVES");
+        DriveTable::instance().reload();
+        DriveTable::instance().set('E', root + "/cdrom", DriveKind::Cdrom);
+        QDir::setCurrent(root + "/kaldor/dovo");
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(oldCwd);
+        setProgramDir(QString());
+        DriveTable::instance().reload();
+    }
+    QTemporaryDir tmp;
+    QString root;
+    QString oldCwd;
+};
+
+TEST_F(PathsTest, ResolvesDriveLettersCaseAndDots)
+{
+    struct Case {
+        const char* in;
+        QString out;
+    } cases[] = {
+        {"C:\\KALDOR\\DOVO\\doziro.ini", root + "/kaldor/dovo/DOZIRO.INI"},
+        {"c:/kaldor/dovo/DOZIRO.INI", root + "/kaldor/dovo/DOZIRO.INI"},
+        {"C:", root},
+        {"e:\\CDINFO.INI", root + "/cdrom/cdinfo.ini"},
+        {"E:/dovo/", root + "/cdrom/DOVO/"},
+        {"../temp/", root + "/kaldor/TEMP/"},
+        {"..\\TEMP\\new.txt", root + "/kaldor/TEMP/new.txt"},      // new files keep their case
+        {"./Doziro.ini", root + "/kaldor/dovo/DOZIRO.INI"},
+        {"../DOVO/./../dovo/doziro.INI", root + "/kaldor/dovo/DOZIRO.INI"},
+        {"C:/../../kaldor/dovo", root + "/kaldor/dovo"},           // ".." stops at the drive root
+        {"C:/NoSuch/Folder/File.TXT", root + "/NoSuch/Folder/File.TXT"},
+        {"Q:/kaldor", "Q:/kaldor"},                                // unknown drive stays as given
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(resolvePath(QString::fromUtf8(c.in)), c.out) << c.in;
+}
+
+TEST_F(PathsTest, AsciiCaseOnlyIsFolded)
+{
+    touch(root + "/kaldor/dovo/ÄPFEL.txt");
+    EXPECT_EQ(resolvePath("C:/kaldor/dovo/äpfel.TXT"), root + "/kaldor/dovo/äpfel.TXT");
+    EXPECT_EQ(resolvePath("C:/kaldor/dovo/Äpfel.TXT"), root + "/kaldor/dovo/ÄPFEL.txt");
+}
+
+TEST_F(PathsTest, DriveTableFromFileAndEnvironment)
+{
+    QFile ini(root + "/kaldor/dovo/drives.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Drives]\r\nD=../../cdrom\r\nDType=cdrom\r\nF=/srv/f\r\n[Shares]\r\nbox/share=" + root.toUtf8()
+              + "/kaldor\r\n");
+    ini.close();
+    qputenv("KALDOR_DRIVES", ("F=" + root + "/kaldor;G=/mnt/g;GType=removable;").toUtf8());
+    DriveTable::instance().reload();
+    DriveTable& t = DriveTable::instance();
+    EXPECT_EQ(t.letters(), (QList<QChar>{'C', 'D', 'F', 'G'}));
+    EXPECT_EQ(t.folder('C'), root);                      // default: installation root
+    EXPECT_EQ(t.folder('d'), root + "/cdrom");           // relative to the program folder
+    EXPECT_EQ(t.kind('D'), DriveKind::Cdrom);
+    EXPECT_EQ(t.folder('F'), root + "/kaldor");          // the environment wins
+    EXPECT_EQ(t.kind('G'), DriveKind::Removable);
+    EXPECT_EQ(t.lettersAfter('C'), (QList<QChar>{'D', 'F', 'G'}));
+    EXPECT_EQ(resolvePath("\\\\BOX\\Share\\dovo\\doziro.ini"), root + "/kaldor/dovo/DOZIRO.INI");
+    EXPECT_EQ(resolvePath("//other/share/x"), "//other/share/x");
+    qunsetenv("KALDOR_DRIVES");
+}
+
+TEST_F(PathsTest, ContainmentCheck)
+{
+    const QString base = root + "/kaldor/TEMP";
+    QDir().mkpath(base + "/sub");
+    QDir().mkpath(root + "/outside");
+    ASSERT_EQ(::symlink(QFile::encodeName(root + "/outside").constData(),
+                        QFile::encodeName(base + "/escape").constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(base + "/sub").constData(),
+                        QFile::encodeName(base + "/inner").constData()), 0);
+    struct Case {
+        QString path;
+        bool inside;
+    } cases[] = {
+        {base + "/a.txt", true},
+        {base + "/sub/../b.txt", true},
+        {base + "/new/dir/c.txt", true},
+        {base, false},
+        {base + "/", false},
+        {base + "/../x", false},
+        {base + "/sub/../../x", false},
+        {base + "\\..\\x", false},
+        {base + "2/x", false},                      // a sibling with a longer name
+        {base + "/escape/file", false},             // through a link out of the folder
+        {base + "/escape", false},
+        {base + "/inner/file", true},               // a link that stays inside
+        {base + "/inner/../../x", false},
+        {"../TEMP/rel.txt", true},                  // relative to the working folder
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isInside(base, c.path), c.inside) << qPrintable(c.path);
+    EXPECT_EQ(insidePath(base, "sub/x.txt"), base + "/sub/x.txt");
+    EXPECT_EQ(insidePath(base, "../x.txt"), QString());
+    EXPECT_EQ(insidePath(base, "/etc/passwd"), QString());
+    EXPECT_EQ(insidePath(base, "C:/x"), QString());
+}
+
+TEST(SafeName, Components)
+{
+    for (const char* ok : {"G50100", "A1", "model.pat", "部品", "a b"})
+        EXPECT_TRUE(isSafeName(QString::fromUtf8(ok))) << ok;
+    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "C:", "a\nb", "a\tb"})
+        EXPECT_FALSE(isSafeName(QString::fromUtf8(bad))) << bad;
+}
+
+TEST_F(PathsTest, RemoveAndCopyTreesNeverFollowLinks)
+{
+    const QString victim = root + "/victim";
+    touch(victim + "/keep.txt");
+    const QString tree = root + "/tree";
+    touch(tree + "/a/b.txt");
+    touch(tree + "/c.txt");
+    ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(tree + "/a/link").constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(victim + "/keep.txt").constData(),
+                        QFile::encodeName(tree + "/filelink").constData()), 0);
+
+    const QString copy = root + "/copy";
+    EXPECT_TRUE(copyTree(tree, copy));
+    EXPECT_TRUE(QFile::exists(copy + "/a/b.txt"));
+    EXPECT_TRUE(QFile::exists(copy + "/c.txt"));
+    EXPECT_FALSE(QFileInfo(copy + "/a/link").exists());
+    EXPECT_FALSE(QFileInfo(copy + "/filelink").exists());
+
+    // A link in the target is replaced, not written through.
+    ASSERT_EQ(::symlink(QFile::encodeName(victim + "/keep.txt").constData(),
+                        QFile::encodeName(copy + "/c.txt.new").constData()), 0);
+    EXPECT_TRUE(copyTree(tree + "/c.txt", copy + "/c.txt.new"));
+    EXPECT_FALSE(QFileInfo(copy + "/c.txt.new").isSymLink());
+
+    EXPECT_TRUE(removeTree(tree));
+    EXPECT_FALSE(QFileInfo::exists(tree));
+    EXPECT_TRUE(QFile::exists(victim + "/keep.txt"));
+    EXPECT_TRUE(removeTree(root + "/does-not-exist"));
+}
+
+} // namespace
