@@ -1,0 +1,88 @@
+// Stateless helpers of the programs: text cutting for fixed-column output,
+// file copy with drive checks, the system-information texts, the start
+// mode, a message box usable before any screen exists, input-method and
+// line-edit settings, the wait cursor, the screen hard copy, bringing a
+// window to the front and a numeric key of a text.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QtGlobal>
+
+class QWidget;
+class QAbstractItemView;
+
+class MiscUtil {
+public:
+    // Start modes (setStartMode from the program start).
+    enum StartMode { StartUnset = 0, StartFromKp58 = 100, StartOverseas = 200, StartNormal = 900 };
+
+    // Results of copyFile().
+    enum CopyResult {
+        CopyOk = 0,
+        CopyNoSpace = 1,         // target drive lacks room, or a write failed
+        CopyDriveReadOnly = 2,   // target drive not writable
+        CopyTargetFailed = 3,    // target cannot be created
+        CopySourceFailed = 4     // source cannot be opened or read
+    };
+
+    // The leading part of text that fits width print columns; a character
+    // takes as many columns as it has bytes in the file codec (Shift-JIS:
+    // half-width katakana one, kanji two). A double-width character that
+    // would cross the width ends the text.
+    static QString fitToWidth(QString text, int width);
+    // Splits text at line feeds (dropping empty lines) and cuts each line
+    // into pieces of at most width bytes in the file codec, never through a
+    // double-byte character; every piece is preceded by "\n" and the result
+    // ends with "\n".
+    static QString wrapText(QString text, int width);
+
+    static int getStartMode();
+    static void setStartMode(int mode);
+
+    // Copies source to target in blocks of bufferSize bytes through a
+    // temporary file beside the target, which replaces the target only when
+    // the whole file was written. Returns a CopyResult.
+    static int copyFile(QString source, QString target, int bufferSize);
+    // True when the target's drive has strictly more free bytes than the
+    // source file's size.
+    static bool hasEnoughDiskSpace(QString source, QString target);
+    // True when the drive of path (its folder in the drive table, or the
+    // nearest existing folder) is writable; a CD-ROM drive never is.
+    static bool isOnWritableDrive(QString path);
+    // Free and total bytes of the file system that holds path.
+    static void getDiskSpace(QString path, quint64* freeBytes, quint64* totalBytes);
+
+    static QString getProcessorName();
+    static QString getWindowsVersion();      // the operating system's name
+    static QString getMemoryStatus();
+
+    // A modal box with one OK button through the dialog seam, after any
+    // input grab of a screen change has ended.
+    static void messageBox(QMessageBox::Icon icon, QString caption, QString text);
+
+    // Input method of a line edit: 0 none; 3 native (kana-kanji) input with
+    // prediction; other odd values direct single-byte input; even values
+    // leave the widget as it is.
+    static void setImeMode(QWidget* widget, int mode);
+    // Stacks (true) or removes (false) the application's wait cursor.
+    static void setWaitCursor(bool on);
+    // Saves a picture of the program's own visible windows (never other
+    // programs' windows) under the file name in "../TEMP/", in the Qt image
+    // format given ("JPEG").
+    static void saveScreenShot(QString fileName, QString format);
+    // The first line edit among the widget's descendants gets the maximum
+    // length, and with 2 the shared month validator "[1-9]|1[0-2]".
+    static void setLineEditMode(QWidget* widget, int maxLength);
+    // Enables the table when it has at least one row, disables it otherwise.
+    static void enableIfRows(QAbstractItemView* table);
+    static bool stubTrue(QString) { return true; }
+};
+
+// A number from 0 to 16,777,214 for a text, the same on every run (the
+// picture cache names its files with it in hexadecimal).
+int textKey(const QString& text);
+
+// Shows, raises and activates the window; true when it is visible and not
+// minimised afterwards.
+bool bringToForeground(QWidget* window);
