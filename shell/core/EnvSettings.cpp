@@ -1,0 +1,288 @@
+#include "EnvSettings.h"
+
+#include "Codec.h"
+#include "Paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+
+CEnvSettings::CommitHook g_commitHook = nullptr;
+
+QString decodeFile(const QByteArray& bytes, int encoding)
+{
+    switch (encoding) {
+    case CEnvSettings::Latin1: {
+        QStringDecoder d(QStringConverter::Latin1);
+        return d.decode(bytes);
+    }
+    case CEnvSettings::UnicodeUTF8: {
+        QStringDecoder d(QStringConverter::Utf8);
+        return d.decode(bytes);
+    }
+    case CEnvSettings::Unicode: {
+        const bool bigEndian = bytes.startsWith("\xfe\xff");
+        QStringDecoder d(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+        return d.decode(bytes);
+    }
+    case CEnvSettings::UnicodeNetworkOrder: {
+        QStringDecoder d(QStringConverter::Utf16BE);
+        return d.decode(bytes);
+    }
+    case CEnvSettings::UnicodeReverse: {
+        QStringDecoder d(QStringConverter::Utf16LE);
+        return d.decode(bytes);
+    }
+    case CEnvSettings::RawUnicode: {
+        QStringDecoder d(QStringConverter::Utf16);
+        return d.decode(bytes);
+    }
+    default:
+        return kaldor::decode8(bytes);
+    }
+}
+
+bool holdsLineBreak(const QString& s)
+{
+    return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
+}
+
+// The program folder's own DOZIRO.INI, whatever the case of its name.
+QString ownIniFile()
+{
+    return kaldor::resolvePath(kaldor::programDir() + QStringLiteral("/DOZIRO.INI"));
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    const QString cb = QFileInfo(b).canonicalFilePath();
+    return !ca.isEmpty() && ca == cb;
+}
+
+} // namespace
+
+CEnvSettings::CEnvSettings(const QString& path_, bool localeCodec_, int encoding_, const QString& stopKey)
+    : path(path_), localeCodec(localeCodec_), encoding(encoding_)
+{
+    entries.reserve(379);
+    domesticPackage = false;
+    if (!readEntries(stopKey))
+        fileMissing = true;
+    if (!QFileInfo::exists(resolvedPath()))
+        fileMissing = true;
+}
+
+CEnvSettings::~CEnvSettings()
+{
+    entries.clear();
+}
+
+void CEnvSettings::setCommitHook(CommitHook hook)
+{
+    g_commitHook = hook;
+}
+
+QString CEnvSettings::entryName(const QString& section, const QString& key)
+{
+    return section + QLatin1Char('*') + key;
+}
+
+QString CEnvSettings::resolvedPath() const
+{
+    return kaldor::resolvePath(path);
+}
+
+bool CEnvSettings::readEntries(const QString& stopKey)
+{
+    const QString file = resolvedPath();
+    if (!QFileInfo::exists(file)) {
+        qWarning("CEnvSettings::readEntries ini file not found : %s", qPrintable(path));
+        return false;
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    // The locale codec and the codec of the program's texts are both the
+    // program's 8-bit file codec here; an explicit encoding replaces it.
+    const QString text = decodeFile(f.readAll(), encoding);
+    f.close();
+
+    static const QRegularExpression sectionLine(QStringLiteral("^\\[.+\\]$"));
+    QHash<QString, QString> read;
+    read.reserve(379);
+    QString section;
+    for (const QString& raw : text.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq >= 0 && !line.startsWith(QLatin1Char('#'))) {
+            if (eq == 0) {
+                qWarning("CEnvSettings::readEntries : %s : invalid key %s", qPrintable(path), qPrintable(line));
+                continue;
+            }
+            const QString key = line.left(eq);
+            read.insert(entryName(section, key), line.mid(eq + 1).trimmed());
+            if (!stopKey.isNull() && key == stopKey)
+                break;
+        } else if (sectionLine.match(line).hasMatch()) {
+            section = line;
+            section.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        }
+    }
+    entries.swap(read);
+    domesticPackage = getValue(QStringLiteral("PkgKBN"), QStringLiteral("ENVSET")) != QLatin1String("1");
+    return true;
+}
+
+bool CEnvSettings::reload()
+{
+    return readEntries(QString());
+}
+
+QString CEnvSettings::getValue(const QString& key, const QString& section) const
+{
+    const auto it = entries.constFind(entryName(section, key));
+    if (it == entries.constEnd())
+        return QStringLiteral("");
+    return it->isNull() ? QStringLiteral("") : *it;
+}
+
+int CEnvSettings::setValue(const QString& key, const QString& value, const QString& section, bool memoryOnly)
+{
+    // A line break would add lines or sections to the file.
+    if (holdsLineBreak(key) || holdsLineBreak(value) || holdsLineBreak(section)) {
+        qWarning("CEnvSettings::setValue : key:%s section:%s : line break in the value refused", qPrintable(key),
+                 qPrintable(section));
+        return -1;
+    }
+    const QString name = entryName(section, key);
+    const bool existing = entries.contains(name);
+    entries.insert(name, value);
+    if (key == QLatin1String("PkgKBN") && section == QLatin1String("ENVSET"))
+        domesticPackage = value != QLatin1String("1");
+    if (memoryOnly)
+        return 1;
+
+    const QString file = resolvedPath();
+    if (!QFileInfo::exists(file)) {
+        qWarning("CEnvSettings::setEntries ini file not found : %s", qPrintable(path));
+        return 0;
+    }
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        qWarning("CEnvSettings::setValue : cannot create inifile %s", qPrintable(path));
+        return -1;
+    }
+    // Lines as 8-bit text, whole whatever their length, stripped.
+    QList<QByteArray> lines = in.readAll().split('\n');
+    in.close();
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray& l : lines)
+        l = l.trimmed();
+
+    const QByteArray sectionText = "[" + kaldor::encode8(section) + "]";
+    // Blocks [start, end) of the section: the lines after each of its section
+    // lines up to the next line that begins with "[". The empty section is
+    // the block before the first such line.
+    struct Block {
+        int start;
+        int end;
+    };
+    QList<Block> blocks;
+    int sectionLine = -1;   // the last section line of the section
+    if (section.isEmpty()) {
+        int end = 0;
+        while (end < lines.size() && !lines.at(end).startsWith('['))
+            ++end;
+        blocks.append({0, end});
+    } else {
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines.at(i) != sectionText)
+                continue;
+            sectionLine = i;
+            int end = i + 1;
+            while (end < lines.size() && !lines.at(end).startsWith('['))
+                ++end;
+            blocks.append({i + 1, end});
+        }
+    }
+
+    const QByteArray newLine = kaldor::encode8(key + QLatin1Char('=') + value);
+    if (!section.isEmpty() && sectionLine < 0) {
+        lines.append(sectionText);
+        lines.append(newLine);
+    } else if (!existing) {
+        int at = section.isEmpty() ? 0 : sectionLine + 1;
+        if (key == QLatin1String("DaiChoSearch")) {
+            // After the section's HanbaiCode line; after the section line when it has none.
+            const Block& b = blocks.last();
+            for (int i = (section.isEmpty() ? b.start : sectionLine); i < b.end; ++i) {
+                if (lines.at(i).left(10) == "HanbaiCode") {
+                    at = i + 1;
+                    break;
+                }
+            }
+        }
+        lines.insert(at, newLine);
+    } else {
+        const QByteArray prefix = kaldor::encode8(key) + "=";
+        int found = -1;
+        for (const Block& b : blocks) {
+            for (int i = b.start; i < b.end; ++i) {
+                if (lines.at(i).startsWith(prefix))
+                    found = i;
+            }
+        }
+        if (found < 0) {
+            qWarning("CEnvSettings::setValue : key:%s section:%s : cannot replace key", qPrintable(key),
+                     qPrintable(section));
+            return -1;
+        }
+        lines[found] = newLine;
+    }
+
+    QByteArray contents;
+    for (const QByteArray& l : lines) {
+        contents += l;
+        contents += "\r\n";
+    }
+
+    // Written through temporary files that replace the originals only when
+    // complete: a crash or a full disk leaves the old files as they were.
+    QSaveFile out(file);
+    const bool mirror = sameFile(file, ownIniFile());
+    QSaveFile bak(mirror ? kaldor::resolvePath(kaldor::programDir() + QStringLiteral("/DOZIRO.BAK")) : QString());
+    if (!out.open(QIODevice::WriteOnly) || (mirror && !bak.open(QIODevice::WriteOnly))) {
+        qWarning("CEnvSettings::setValue : cannot create inifile %s", qPrintable(path));
+        out.cancelWriting();
+        bak.cancelWriting();
+        return -1;
+    }
+    bool written = out.write(contents) == contents.size();
+    if (mirror)
+        written = bak.write(contents) == contents.size() && written;
+    if (!written) {
+        qWarning("CEnvSettings::setValue : cannot create inifile %s", qPrintable(path));
+        out.cancelWriting();
+        bak.cancelWriting();
+        return -1;
+    }
+    if (g_commitHook)
+        g_commitHook();
+    if (!out.commit()) {
+        qWarning("CEnvSettings::setValue : cannot create inifile %s", qPrintable(path));
+        bak.cancelWriting();
+        return -1;
+    }
+    if (mirror && !bak.commit()) {
+        qWarning("CEnvSettings::setValue : cannot create inifile %s", qPrintable(QStringLiteral("./DOZIRO.BAK")));
+        return -1;
+    }
+    return 0;
+}
