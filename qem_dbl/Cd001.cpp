@@ -1,0 +1,272 @@
+// qem_dbl: searches to memory and to file, the handle cache, close-all.
+//
+// The data file and the level files of the last search stay open in the
+// handle cache, so that a look-up that runs several searches on one data
+// file opens it once. The cache is keyed by the data file path together with
+// the index stem: a search of the same data file through another index must
+// not walk the levels of the first one.
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "CdCommon.h"
+#include "CdWalk.h"
+#include "qem_dbl.h"
+
+namespace {
+
+constexpr int kMaxLevels = 5;
+constexpr int kMaxRecord = 300;
+
+struct CdHandleCache {
+    int dataFd = -1;
+    std::string dataPath;
+    std::string indexStem;
+    int levelFd[kMaxLevels] = {-1, -1, -1, -1, -1};
+    std::string levelPath[kMaxLevels];
+
+    // Closes everything; the first failure as a code (5002 data, 5005 level).
+    int closeAll()
+    {
+        int rc = CD_OK;
+        if (dataFd >= 0 && !cdeng::closeFile(dataFd))
+            rc = CD_E_DATA_CLOSE;
+        dataFd = -1;
+        dataPath.clear();
+        indexStem.clear();
+        for (int i = 0; i < kMaxLevels; ++i) {
+            if (levelFd[i] >= 0 && !cdeng::closeFile(levelFd[i]) && rc == CD_OK)
+                rc = CD_E_INDEX_CLOSE;
+            levelFd[i] = -1;
+            levelPath[i].clear();
+        }
+        return rc;
+    }
+
+    ~CdHandleCache() { closeAll(); }
+};
+
+CdHandleCache* g_cache = nullptr;
+cdeng::Walker g_walker(cdeng::Form::Dbl);
+// Level files of a second index: opened for one search, never cached.
+std::vector<int> g_extraLevels;
+
+CdHandleCache& cache()
+{
+    if (!g_cache)
+        g_cache = new CdHandleCache;
+    return *g_cache;
+}
+
+int closeExtraLevels()
+{
+    int rc = CD_OK;
+    for (int fd : g_extraLevels)
+        if (!cdeng::closeFile(fd) && rc == CD_OK)
+            rc = CD_E_INDEX_CLOSE;
+    g_extraLevels.clear();
+    return rc;
+}
+
+// Closes the files of the search and removes them from the cache, so that
+// the next search opens them again.
+int closeSearchFiles()
+{
+    int rc = cache().closeAll();
+    const int rc2 = closeExtraLevels();
+    return rc != CD_OK ? rc : rc2;
+}
+
+void endSearch()
+{
+    g_walker.release();
+    closeExtraLevels();
+}
+
+bool endsWithAcd(const std::string& path)
+{
+    if (path.size() < 4)
+        return false;
+    const char* tail = path.c_str() + path.size() - 4;
+    return tail[0] == '.' && (tail[1] | 0x20) == 'a' && (tail[2] | 0x20) == 'c' && (tail[3] | 0x20) == 'd';
+}
+
+// The common start of both search exports: checks, data file (or its ".acd"
+// form), cache, level files, level 1 positioned.
+int commonStart(const CdSearchSpec* spec)
+{
+    if (!spec)
+        return CD_E_DATA_OPEN;
+    const int checked = cdeng::checkSpec(*spec, {kMaxRecord, true});
+    if (checked != CD_OK)
+        return checked;
+
+    std::string dataPath = spec->dataFile;
+    bool enciphered = endsWithAcd(dataPath);
+    if (!cdeng::fileExists(dataPath.c_str())) {
+        if (dataPath.size() < 3)
+            return CD_E_DATA_OPEN;
+        dataPath.replace(dataPath.size() - 3, 3, "acd");
+        if (!cdeng::fileExists(dataPath.c_str()))
+            return CD_E_DATA_OPEN;
+        enciphered = true;
+    }
+
+    const std::string stem = cdeng::given(spec->indexFile) ? spec->indexFile : "";
+    CdHandleCache& c = cache();
+    const bool cached = c.dataFd >= 0 && c.dataPath == dataPath && c.indexStem == stem;
+    if (!cached) {
+        c.closeAll();
+        const int fd = cdeng::openReadOnly(dataPath.c_str());
+        if (fd < 0)
+            return CD_E_DATA_OPEN;
+        c.dataFd = fd;
+        c.dataPath = dataPath;
+        c.indexStem = stem;
+    }
+
+    std::vector<int> levels;
+    if (!stem.empty()) {
+        for (int i = 0; i < kMaxLevels; ++i) {
+            if (cached) {
+                if (c.levelFd[i] < 0)
+                    break;
+            } else {
+                const std::string name = stem + char('1' + i);
+                const int fd = cdeng::openReadOnly(name.c_str());
+                if (fd < 0)
+                    break;
+                c.levelFd[i] = fd;
+                c.levelPath[i] = name;
+            }
+            levels.push_back(c.levelFd[i]);
+        }
+        if (cdeng::given(spec->secondIndexFile)) {
+            const std::string second = spec->secondIndexFile;
+            for (int i = 0; int(levels.size()) < kMaxLevels; ++i) {
+                const std::string name = second + char('1' + i);
+                const int fd = cdeng::openReadOnly(name.c_str());
+                if (fd < 0)
+                    break;
+                g_extraLevels.push_back(fd);
+                levels.push_back(fd);
+            }
+        }
+        if (levels.empty())
+            return CD_E_INDEX_OPEN;
+    }
+    return g_walker.prepare(*spec, c.dataFd, enciphered, levels, &Cd_DecryptoExec);
+}
+
+} // namespace
+
+extern "C" {
+
+CD_EXPORT int Cd_SearchToMemory(const CdSearchSpec* spec, unsigned char* buffer, int bufferBytes,
+                                int* count)
+{
+    int ignored = 0;
+    int* n = count ? count : &ignored;
+    *n = 0;
+    const int started = commonStart(spec);
+    if (started != CD_OK) {
+        endSearch();
+        return started;
+    }
+    const int rl = spec->recordLength;
+    long long room = buffer ? bufferBytes : 0;
+    unsigned char record[kMaxRecord];
+    for (;;) {
+        const int r = g_walker.fetch(record);
+        if (r == 0) {
+            endSearch();
+            return CD_OK;
+        }
+        if (r != 1) {
+            closeSearchFiles();
+            endSearch();
+            return r;
+        }
+        // A buffer of exactly n records holds n - 1: callers grow and retry.
+        if (room <= rl) {
+            endSearch();
+            return CD_E_BUFFER_FULL;
+        }
+        std::memcpy(buffer + size_t(*n) * size_t(rl), record, size_t(rl));
+        room -= rl;
+        ++*n;
+    }
+}
+
+CD_EXPORT int Cd_SearchToFile(const CdSearchSpec* spec, const char* outputPath, int* count)
+{
+    int ignored = 0;
+    int* n = count ? count : &ignored;
+    *n = 0;
+    const int started = commonStart(spec);
+    if (started != CD_OK) {
+        endSearch();
+        return started;
+    }
+    std::string used;
+    const int out = cdeng::createOutput(outputPath, &used);
+    if (out < 0) {
+        closeSearchFiles();
+        endSearch();
+        return CD_E_OUTPUT_CREATE;
+    }
+    auto fail = [&](int code, bool closeOutput) {
+        if (closeOutput)
+            ::close(out);
+        ::unlink(used.c_str());
+        closeSearchFiles();
+        endSearch();
+        return code;
+    };
+
+    const int rl = spec->recordLength;
+    std::vector<unsigned char> pending;
+    pending.reserve(64 * 1024);
+    unsigned char record[kMaxRecord];
+    for (;;) {
+        const int r = g_walker.fetch(record);
+        if (r == 0)
+            break;
+        if (r != 1)
+            return fail(r, true);
+        pending.insert(pending.end(), record, record + rl);
+        if (pending.size() >= 60 * 1024) {
+            if (!cdeng::writeAll(out, pending.data(), pending.size()))
+                return fail(CD_E_OUTPUT_WRITE, true);
+            pending.clear();
+        }
+        ++*n;
+    }
+    if (!pending.empty() && !cdeng::writeAll(out, pending.data(), pending.size()))
+        return fail(CD_E_OUTPUT_WRITE, true);
+    if (::close(out) != 0)
+        return fail(CD_E_OUTPUT_WRITE, false);
+    const int closed = closeSearchFiles();
+    if (closed != CD_OK) {
+        ::unlink(used.c_str());
+        endSearch();
+        return closed;
+    }
+    endSearch();
+    return CD_OK;
+}
+
+CD_EXPORT void Cd_AllCloseHandle(void)
+{
+    cache().closeAll();
+    delete g_cache;
+    g_cache = nullptr;
+}
+
+CD_EXPORT const char* Cd_GetErrorText(int code)
+{
+    return cdeng::errorText(code, true);
+}
+
+} // extern "C"

@@ -1,0 +1,589 @@
+// The index walk shared by qem_dbl and qem_dbl2.
+//
+// A fetch descends from the current level-1 entry through the levels to the
+// data blocks; every level keeps its sector and position, so the next fetch
+// goes down the same way and goes on right after the record it returned.
+// Corrupt index values (a start before the first sector or block, a count
+// that reaches past the end of a file, undecodable digits) end in 5014; keys
+// out of order may give odd results but every scan moves forward, so the
+// walk always ends.
+#include "CdWalk.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "CdCommon.h"
+
+namespace cdeng {
+
+namespace {
+constexpr int kDblEntries = 270;   // entries per sector, records per block (qem_dbl)
+constexpr int kDbl2Sector = 2048;  // bytes per sector and block (qem_dbl2)
+} // namespace
+
+Walker::Walker(Form form) : form_(form) {}
+
+int Walker::prepare(const CdSearchSpec& spec, int dataFd, bool dataEnciphered,
+                    const std::vector<int>& levelFds, DecodeFn decode)
+{
+    spec_ = spec;
+    const int kl = spec.keyLength;
+    keyFrom_.assign(spec.keyFrom, spec.keyFrom + kl);
+    keyTo_.assign(spec.keyTo, spec.keyTo + kl);
+    spec_.keyFrom = keyFrom_.data();
+    spec_.keyTo = keyTo_.data();
+    backward_ = form_ == Form::Dbl && spec.keyType == 'l';
+    fieldLength_ = kl + (spec.indexType == 'F' ? 1 : 0);
+
+    if (form_ == Form::Dbl) {
+        entrySize_ = kl + 8;
+        perSector_ = kDblEntries;
+        sectorSize_ = int64_t(kDblEntries) * entrySize_;
+        perBlock_ = kDblEntries;
+        blockSize_ = int64_t(kDblEntries) * spec.recordLength;
+    } else {
+        entrySize_ = kl + 9;
+        perSector_ = kDbl2Sector / entrySize_;
+        sectorSize_ = kDbl2Sector;
+        perBlock_ = kDbl2Sector / spec.recordLength;
+        blockSize_ = kDbl2Sector;
+    }
+
+    dataFd_ = dataFd;
+    dataSize_ = fileSize(dataFd);
+    enciphered_ = dataEnciphered;
+    decode_ = decode;
+    block_.resize(size_t(blockSize_));
+    blockNo_ = -1;
+    blockBytes_ = 0;
+    recPos_ = 0;
+    lastFilter_ = 0;
+    ended_ = false;
+    error_ = 0;
+    lowBuf_.assign(size_t(fieldLength_), 0);
+    highBuf_.assign(size_t(fieldLength_), 0);
+    keyBuf_.assign(size_t(kl), 0);
+
+    levels_.clear();
+    levels_.resize(levelFds.size());
+    for (size_t i = 0; i < levelFds.size(); ++i) {
+        Level& lv = levels_[i];
+        lv.fd = levelFds[i];
+        lv.size = fileSize(lv.fd);
+        if (lv.size < 0)
+            return CD_E_INDEX_OPEN;
+        lv.sector.assign(size_t(sectorSize_), 0);
+        lv.prev.assign(size_t(kl), 0);
+        lv.current = -1;
+    }
+    if (dataSize_ < 0)
+        return CD_E_DATA_OPEN;
+    if (levels_.empty())
+        return CD_OK;
+    if (perSector_ == 0)   // a key too long for any entry to fit a sector
+        return CD_E_INDEX_OPEN;
+    return form_ == Form::Dbl ? prepareLevel1Dbl() : prepareLevel1Dbl2();
+}
+
+void Walker::release()
+{
+    // The buffers keep their capacity for the next search of the process;
+    // their contents are meaningless from here on.
+    levels_.clear();
+    blockNo_ = -1;
+    dataFd_ = -1;
+}
+
+// --- level sectors ------------------------------------------------------------
+
+int Walker::wholeEntries(int bytes) const
+{
+    return std::min(perSector_, bytes / entrySize_);
+}
+
+void Walker::countEntries(Level& lv, int upTo)
+{
+    lv.entries = upTo;
+    lv.cutByBlank = false;
+    for (int i = 0; i < upTo; ++i) {
+        if (isBlank(lv.sector.data() + size_t(i) * entrySize_, entrySize_)) {
+            lv.entries = i;
+            lv.cutByBlank = true;
+            break;
+        }
+    }
+}
+
+bool Walker::parseEntry(const unsigned char* entry, int64_t* start, int64_t* count) const
+{
+    const unsigned char* p = entry + spec_.keyLength;
+    if (form_ == Form::Dbl) {
+        *start = int64_t(le32(p));
+        *count = int64_t(le32(p + 4));
+        return true;
+    }
+    int64_t s = 0;
+    for (int i = 0; i < 6; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+        s = s * 10 + (p[i] - '0');
+    }
+    int64_t n = 0;
+    for (int i = 6; i < 9; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+        n = n * 10 + (p[i] - '0');
+    }
+    *start = s;
+    *count = n;
+    return true;
+}
+
+int Walker::readLevelSector(Level& lv, int64_t sector, int shortCode, int beyondCode)
+{
+    if (sector < 0)
+        return beyondCode;
+    const int64_t offset = sectorOffset(sector);
+    if (offset >= lv.size)
+        return beyondCode;
+    // The last sector of a file may be short.
+    const int64_t want = std::min<int64_t>(sectorSize_, lv.size - offset);
+    const int64_t got = readAt(lv.fd, offset, lv.sector.data(), want);
+    if (got != want) {
+        lv.current = -1;
+        return shortCode;
+    }
+    lv.current = sector;
+    lv.sectorBytes = int(got);
+    lv.pos = 0;
+    int whole = wholeEntries(lv.sectorBytes);
+    if (form_ == Form::Dbl2 && &lv == &levels_[0] && sector == level1Last_)
+        whole = std::min(whole, level1LastBytes_ / entrySize_);
+    countEntries(lv, whole);
+    return CD_OK;
+}
+
+// Start entry in the first sector of level 1: the last entry whose key is
+// not above keyFrom (entry 0 when every key is above it), moved back to the
+// first of its run of equal entries.
+int Walker::chooseStart(const Level& lv, int whole, int* start) const
+{
+    const unsigned char* base = lv.sector.data();
+    auto entry = [&](int i) { return base + size_t(i) * entrySize_; };
+    const int kl = spec_.keyLength;
+    const unsigned char* from = keyFrom_.data();
+
+    int m = whole - 1;
+    while (m >= 0 && isBlank(entry(m), entrySize_))
+        --m;
+    if (m < 0)
+        return CD_E_INDEX_OPEN;
+
+    int lo = 0, hi = m, mid = m / 2;
+    bool equal = false;
+    for (;;) {
+        const int c = compare(from, entry(mid), kl);
+        if (mid == lo || mid == hi) {
+            equal = c == 0;
+            break;
+        }
+        if (c < 0) {
+            hi = mid;
+            mid = lo + (mid - lo) / 2;
+        } else if (c == 0) {
+            equal = true;
+            break;
+        } else {
+            lo = mid;
+            mid = mid + (hi - mid) / 2;
+        }
+    }
+    if (!equal) {
+        if (mid == lo && compare(entry(hi), from, kl) < 0)
+            mid = hi;
+        else if (mid == hi && compare(entry(mid), from, kl) > 0)
+            mid = lo;
+    }
+    while (mid > 0 && compare(entry(mid), from, kl) == 0 && compare(entry(mid - 1), from, kl) == 0)
+        --mid;
+    *start = mid;
+    return CD_OK;
+}
+
+int Walker::prepareLevel1Dbl()
+{
+    Level& l1 = levels_[0];
+    if (l1.size == 0)
+        return CD_E_INCONSISTENT;
+    const int rc = readLevelSector(l1, 0, CD_E_INDEX_OPEN, CD_E_INDEX_OPEN);
+    if (rc != CD_OK)
+        return rc;
+    level1Last_ = (l1.size - 1) / sectorSize_;
+    int start = 0;
+    const int rc2 = chooseStart(l1, wholeEntries(l1.sectorBytes), &start);
+    if (rc2 != CD_OK)
+        return rc2;
+    l1.pos = start;
+    return CD_OK;
+}
+
+int Walker::prepareLevel1Dbl2()
+{
+    Level& l1 = levels_[0];
+    // The last sector and the bytes its entries use.
+    int64_t last = l1.size / kDbl2Sector;
+    if (l1.size % kDbl2Sector == 0)
+        --last;
+    if (last < 0)
+        return CD_E_INDEX_OPEN;
+    const int64_t offset = last * kDbl2Sector;
+    const int64_t want = std::min<int64_t>(kDbl2Sector, l1.size - offset);
+    if (readAt(l1.fd, offset, l1.sector.data(), want) != want)
+        return CD_E_INDEX_OPEN;
+    int used = 0;
+    for (int i = 0; i < perSector_ && int64_t(i + 1) * entrySize_ <= want; ++i) {
+        if (isBlank(l1.sector.data() + size_t(i) * entrySize_, entrySize_))
+            break;
+        used += entrySize_;
+    }
+    if (used == 0)
+        return CD_E_INCONSISTENT;
+    level1Last_ = last;
+    level1LastBytes_ = used;
+
+    const int rc = readLevelSector(l1, 0, CD_E_INDEX_OPEN, CD_E_INDEX_OPEN);
+    if (rc != CD_OK)
+        return rc;
+    int whole = wholeEntries(l1.sectorBytes);
+    if (last == 0)
+        whole = std::min(whole, used / entrySize_);
+    int start = 0;
+    const int rc2 = chooseStart(l1, whole, &start);
+    if (rc2 != CD_OK)
+        return rc2;
+    l1.pos = start;
+    return CD_OK;
+}
+
+// --- fetch ----------------------------------------------------------------------
+
+int Walker::fetch(unsigned char* record)
+{
+    // A filter result with the value-4 bit (5: keep and end) ends the search
+    // after the record it kept.
+    if (lastFilter_ & 4) {
+        lastFilter_ = 0;
+        ended_ = true;
+        return 0;
+    }
+    lastFilter_ = 0;
+    if (ended_)
+        return 0;
+    if (levels_.empty())
+        return fetchSequential(record);
+
+    const int kl = spec_.keyLength;
+    Level& l1 = levels_[0];
+    for (;;) {
+        if (l1.pos >= l1.entries) {
+            if (l1.current >= level1Last_) {
+                ended_ = true;
+                return 0;
+            }
+            const int rc = readLevelSector(l1, l1.current + 1, CD_E_INDEX_READ, CD_E_INDEX_READ);
+            if (rc != CD_OK)
+                return rc;
+            continue;
+        }
+        if (!isBlank(l1.prev.data(), kl) && compare(l1.prev.data(), keyTo_.data(), kl) > 0) {
+            ended_ = true;
+            return 0;
+        }
+        const unsigned char* entry = l1.sector.data() + size_t(l1.pos) * entrySize_;
+        int64_t start = 0, count = 0;
+        if (!parseEntry(entry, &start, &count))
+            return CD_E_INCONSISTENT;
+        switch (visit(1, entry, start, count, nullptr, record)) {
+        case Failed:
+            return error_;
+        case Found:
+            return 1;
+        case End:
+            ended_ = true;
+            return 0;
+        case Nothing:
+            break;
+        }
+        std::memcpy(l1.prev.data(), entry, size_t(kl));
+        ++l1.pos;
+    }
+}
+
+Walker::Outcome Walker::visit(int level, const unsigned char* key, int64_t start, int64_t count,
+                              const unsigned char* inheritedLow, unsigned char* record)
+{
+    const int kl = spec_.keyLength;
+    const bool last = level == int(levels_.size());
+    const unsigned char* p = levels_[size_t(level - 1)].prev.data();
+    const bool pBlank = isBlank(p, kl);
+    const unsigned char* from = keyFrom_.data();
+    const unsigned char* to = keyTo_.data();
+
+    if (spec_.indexType == 'A' && last) {
+        if (compare(key, to, kl) > 0)
+            return End;
+        if (compare(key, from, kl) < 0)
+            return Nothing;
+    } else if (pBlank) {
+        if (compare(key, from, kl) < 0)
+            return Nothing;
+    } else {
+        if (compare(p, to, kl) > 0 && compare(key, to, kl) > 0)
+            return End;
+        if (compare(p, from, kl) < 0 && compare(key, from, kl) < 0)
+            return Nothing;
+    }
+
+    // The key before this entry in index order: its own previous entry, or
+    // for the first entry of a range the bound its range came down with.
+    const unsigned char* effectiveLow = (pBlank && inheritedLow) ? inheritedLow : p;
+
+    if (!last) {
+        const int64_t first = form_ == Form::Dbl ? start - 1 : start;
+        return scanLevel(level + 1, first, first + count, p, key, effectiveLow, record);
+    }
+    const int64_t first = form_ == Form::Dbl ? start - 1 : start;
+    // Index type 'A' lists keys of records that are not in key order: its
+    // ranges must not take records of earlier keys again.
+    const unsigned char* low = spec_.indexType == 'A' ? effectiveLow : p;
+    return scanData(first, first + count, low, key, record);
+}
+
+Walker::Outcome Walker::scanLevel(int level, int64_t first, int64_t lastExclusive,
+                                  const unsigned char* lowUp, const unsigned char* highUp,
+                                  const unsigned char* inheritedLow, unsigned char* record)
+{
+    const int kl = spec_.keyLength;
+    Level& lv = levels_[size_t(level - 1)];
+
+    if (!(lv.current >= 0 && lv.current >= first && lv.current < lastExclusive)) {
+        if (first >= 0 && first >= lastExclusive)
+            return Nothing;   // a count of 0 covers nothing
+        std::fill(lv.prev.begin(), lv.prev.end(), 0);
+        const int rc = readLevelSector(lv, first, CD_E_INCONSISTENT, CD_E_INCONSISTENT);
+        if (rc != CD_OK) {
+            error_ = rc;
+            return Failed;
+        }
+    }
+
+    for (;;) {
+        if (lv.pos >= lv.entries) {
+            if (lv.cutByBlank)
+                break;
+            const int64_t next = lv.current + 1;
+            if (next >= lastExclusive)
+                break;
+            const int rc = readLevelSector(lv, next, CD_E_INCONSISTENT, CD_E_INCONSISTENT);
+            if (rc != CD_OK) {
+                error_ = rc;
+                return Failed;
+            }
+            continue;
+        }
+        const unsigned char* entry = lv.sector.data() + size_t(lv.pos) * entrySize_;
+        int64_t start = 0, count = 0;
+        if (!parseEntry(entry, &start, &count)) {
+            error_ = CD_E_INCONSISTENT;
+            return Failed;
+        }
+        if (compare(entry, highUp, kl) > 0)
+            break;
+        if (compare(entry, lowUp, kl) >= 0) {
+            switch (visit(level, entry, start, count, inheritedLow, record)) {
+            case Failed:
+                return Failed;
+            case Found:
+                return Found;
+            case End:
+                return Nothing;   // ends this range; the level above goes on
+            case Nothing:
+                break;
+            }
+        }
+        std::memcpy(lv.prev.data(), entry, size_t(kl));
+        ++lv.pos;
+    }
+    lv.current = -1;
+    std::fill(lv.prev.begin(), lv.prev.end(), 0);
+    return Nothing;
+}
+
+// --- data blocks ------------------------------------------------------------------
+
+int Walker::readBlock(int64_t block)
+{
+    const int64_t offset = block * blockSize_;
+    if (block < 0 || offset >= dataSize_)
+        return CD_E_INCONSISTENT;
+    const int64_t want = std::min<int64_t>(blockSize_, dataSize_ - offset);
+    const int64_t got = readAt(dataFd_, offset, block_.data(), want);
+    if (got != want) {
+        blockNo_ = -1;
+        return CD_E_INCONSISTENT;
+    }
+    if (enciphered_ && decode_)
+        decode_(block_.data(), block_.data(), int(got));
+    int64_t usable = std::min<int64_t>(got, int64_t(perBlock_) * spec_.recordLength);
+    usable -= usable % spec_.recordLength;
+    blockNo_ = block;
+    blockBytes_ = int(usable);
+    recPos_ = 0;
+    return CD_OK;
+}
+
+Walker::Outcome Walker::scanData(int64_t first, int64_t last, const unsigned char* low,
+                                 const unsigned char* high, unsigned char* record)
+{
+    const int rl = spec_.recordLength;
+    const int fl = fieldLength_;
+    const unsigned char* lo = low;
+    const unsigned char* hi = high;
+    if (spec_.indexType == 'F') {
+        widen(low, lowBuf_.data());
+        widen(high, highBuf_.data());
+        lo = lowBuf_.data();
+        hi = highBuf_.data();
+    }
+    const bool single = compare(lo, hi, fl) == 0;
+
+    if (!(blockNo_ >= 0 && blockNo_ >= first && blockNo_ <= last)) {
+        const int rc = readBlock(first);
+        if (rc != CD_OK) {
+            error_ = rc;
+            return Failed;
+        }
+    }
+
+    for (;;) {
+        if (recPos_ + rl > blockBytes_) {
+            const int64_t next = blockNo_ + 1;
+            if (next > last || next * blockSize_ >= dataSize_)
+                break;
+            const int rc = readBlock(next);
+            if (rc != CD_OK) {
+                if (next == last)
+                    break;
+                error_ = rc;
+                return Failed;
+            }
+            continue;
+        }
+        const unsigned char* rec = block_.data() + recPos_;
+        if (isBlank(rec, rl)) {
+            blockNo_ = -1;   // a blank record ends the data
+            return Nothing;
+        }
+        const unsigned char* field = rec + spec_.keyOffset;
+        if (spec_.indexType != 'A' && compare(field, hi, fl) > 0)
+            return Nothing;   // the next range may begin at this record
+        const bool candidate = single ? compare(field, lo, fl) == 0
+                                      : (compare(field, lo, fl) > 0 && compare(field, hi, fl) <= 0);
+        recPos_ += rl;
+        if (candidate && matches(rec)) {
+            std::memcpy(record, rec, size_t(rl));
+            return Found;
+        }
+    }
+    // Range done. For the sorted types the position stays at the end of the
+    // last block, so that a following range that shares it goes on there.
+    // The ranges of type 'A' are unrelated to each other: the next one reads
+    // its blocks afresh.
+    if (spec_.indexType == 'A')
+        blockNo_ = -1;
+    return Nothing;
+}
+
+bool Walker::matches(const unsigned char* rec)
+{
+    const int kl = spec_.keyLength;
+    const unsigned char* key = rec + spec_.keyOffset;
+    if (spec_.indexType == 'F') {
+        searchKey(rec, keyBuf_.data());
+        key = keyBuf_.data();
+    }
+    if (compare(key, keyFrom_.data(), kl) < 0 || compare(key, keyTo_.data(), kl) > 0)
+        return false;
+    if (!spec_.filter)
+        return true;
+    const int r = spec_.filter(rec);
+    lastFilter_ = r;
+    return r == CD_FILTER_KEEP || r == CD_FILTER_KEEP_AND_END;
+}
+
+int Walker::fetchSequential(unsigned char* record)
+{
+    const int rl = spec_.recordLength;
+    if (blockNo_ < 0) {
+        if (dataSize_ <= 0) {
+            ended_ = true;
+            return 0;
+        }
+        const int rc = readBlock(0);
+        if (rc != CD_OK)
+            return rc;
+    }
+    for (;;) {
+        if (recPos_ + rl > blockBytes_) {
+            const int64_t next = blockNo_ + 1;
+            if (next * blockSize_ >= dataSize_) {
+                ended_ = true;
+                return 0;
+            }
+            const int rc = readBlock(next);
+            if (rc != CD_OK)
+                return rc;
+            continue;
+        }
+        const unsigned char* rec = block_.data() + recPos_;
+        if (isBlank(rec, rl)) {
+            ended_ = true;
+            return 0;
+        }
+        recPos_ += rl;
+        if (matches(rec)) {
+            std::memcpy(record, rec, size_t(rl));
+            return 1;
+        }
+    }
+}
+
+// --- keys ---------------------------------------------------------------------------
+
+int Walker::compare(const unsigned char* a, const unsigned char* b, int len) const
+{
+    return compareKeys(a, b, len, backward_);
+}
+
+// Index type 'F': the search key of a record is its key field without the
+// sixth byte.
+void Walker::searchKey(const unsigned char* rec, unsigned char* out) const
+{
+    const int kl = spec_.keyLength;
+    const int split = std::min(5, kl);
+    const unsigned char* field = rec + spec_.keyOffset;
+    std::memcpy(out, field, size_t(split));
+    std::memcpy(out + split, field + split + 1, size_t(kl - split));
+}
+
+// Index type 'F': a bound taken from the index gets "0" as its sixth byte.
+void Walker::widen(const unsigned char* key, unsigned char* out) const
+{
+    const int kl = spec_.keyLength;
+    const int split = std::min(5, kl);
+    std::memcpy(out, key, size_t(split));
+    out[split] = '0';
+    std::memcpy(out + split + 1, key + split, size_t(kl - split));
+}
+
+} // namespace cdeng
