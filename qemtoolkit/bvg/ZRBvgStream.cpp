@@ -1,0 +1,116 @@
+#include "ZRBvgStream.h"
+
+#include <cstring>
+
+namespace zrbvg {
+
+bool readBytes(std::istream& in, void* out, std::size_t n)
+{
+    if (!in)
+        return false;
+    if (n == 0)
+        return true;
+    in.read(static_cast<char*>(out), static_cast<std::streamsize>(n));
+    if (static_cast<std::size_t>(in.gcount()) != n) {
+        in.setstate(std::ios::failbit);
+        return false;
+    }
+    return true;
+}
+
+bool readU8(std::istream& in, std::uint8_t& out) { return readBytes(in, &out, 1); }
+
+bool readU32(std::istream& in, std::uint32_t& out)
+{
+    unsigned char b[4];
+    if (!readBytes(in, b, 4))
+        return false;
+    out = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+          std::uint32_t(b[3]) << 24;
+    return true;
+}
+
+bool readI32(std::istream& in, std::int32_t& out)
+{
+    std::uint32_t u;
+    if (!readU32(in, u))
+        return false;
+    out = static_cast<std::int32_t>(u);
+    return true;
+}
+
+bool readF32(std::istream& in, float& out)
+{
+    std::uint32_t u;
+    if (!readU32(in, u))
+        return false;
+    std::memcpy(&out, &u, 4);
+    return true;
+}
+
+std::uint64_t bytesLeft(std::istream& in)
+{
+    if (!in)
+        return 0;
+    std::streambuf* buf = in.rdbuf();
+    if (!buf)
+        return 0;
+    std::streampos here = buf->pubseekoff(0, std::ios::cur, std::ios::in);
+    if (here == std::streampos(-1))
+        return 0;
+    std::streampos end = buf->pubseekoff(0, std::ios::end, std::ios::in);
+    buf->pubseekpos(here, std::ios::in);
+    if (end == std::streampos(-1) || end < here)
+        return 0;
+    return static_cast<std::uint64_t>(end - here);
+}
+
+bool skipBytes(std::istream& in, std::uint64_t n)
+{
+    if (!in)
+        return false;
+    char chunk[4096];
+    while (n > 0) {
+        std::size_t step = n > sizeof chunk ? sizeof chunk : static_cast<std::size_t>(n);
+        if (!readBytes(in, chunk, step))
+            return false;
+        n -= step;
+    }
+    return true;
+}
+
+} // namespace zrbvg
+
+ZRMemoryStreamBuf::ZRMemoryStreamBuf(const char* data, std::size_t size)
+{
+    char* begin = const_cast<char*>(data);
+    setg(begin, begin, begin + size);
+}
+
+std::streambuf::pos_type ZRMemoryStreamBuf::seekoff(off_type off, std::ios::seekdir dir, std::ios::openmode which)
+{
+    if (!(which & std::ios::in))
+        return pos_type(off_type(-1));
+    off_type base = dir == std::ios::beg ? 0 : dir == std::ios::cur ? gptr() - eback() : egptr() - eback();
+    off_type target = base + off;
+    if (target < 0 || target > egptr() - eback())
+        return pos_type(off_type(-1));
+    setg(eback(), eback() + target, egptr());
+    return pos_type(target);
+}
+
+std::streambuf::pos_type ZRMemoryStreamBuf::seekpos(pos_type pos, std::ios::openmode which)
+{
+    return seekoff(off_type(pos), std::ios::beg, which);
+}
+
+std::streamsize ZRMemoryStreamBuf::xsgetn(char* s, std::streamsize n)
+{
+    std::streamsize available = egptr() - gptr();
+    std::streamsize count = n < available ? n : available;
+    if (count > 0) {
+        std::memcpy(s, gptr(), static_cast<std::size_t>(count));
+        gbump(static_cast<int>(count));
+    }
+    return count;
+}

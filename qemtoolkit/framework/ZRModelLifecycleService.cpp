@@ -1,0 +1,73 @@
+#include "ZRModelLifecycleService.h"
+
+#include "../bvg/ZRBvgElement.h"
+#include "../bvg/ZRBvgLayer.h"
+
+ZRModelLifecycleService::ZRModelLifecycleService() = default;
+
+ZRModelLifecycleService::~ZRModelLifecycleService()
+{
+    m_elements.Clear();
+    m_elementModel.clear();
+    m_models.Clear();
+}
+
+ZRHandle ZRModelLifecycleService::LoadModel(IZRModelBuilder* builder)
+{
+    IZRModel* model = builder ? builder->build() : nullptr;
+    if (!model)
+        return 0;
+    return m_models.Register(model);
+}
+
+int ZRModelLifecycleService::AddModelReference(ZRHandle handle)
+{
+    return m_models.AddReference(handle);
+}
+
+int ZRModelLifecycleService::ReleaseModel(ZRHandle handle)
+{
+    IZRModel* model = m_models.Get(handle);
+    if (model && m_models.GetReferences(handle) <= 1) {
+        // The model goes now: no element handle may outlive it.
+        m_elements.ForgetIf([&](IZRElement* element) {
+            auto it = m_elementModel.find(element);
+            return it != m_elementModel.end() && it->second == model;
+        });
+        for (auto it = m_elementModel.begin(); it != m_elementModel.end();) {
+            if (it->second == model)
+                it = m_elementModel.erase(it);
+            else
+                ++it;
+        }
+    }
+    return m_models.Release(handle);
+}
+
+IZRModel* ZRModelLifecycleService::GetModel(ZRHandle handle) { return m_models.Get(handle); }
+
+int ZRModelLifecycleService::HasModel(ZRHandle handle) { return m_models.Get(handle) ? 1 : 0; }
+
+ZRHandle ZRModelLifecycleService::RegisterElement(IZRElement* element)
+{
+    ZRHandle handle = m_elements.Register(element);
+    if (handle != 0 && m_elementModel.find(element) == m_elementModel.end()) {
+        // Walk up to the model that holds the element.
+        const IZRModel* model = dynamic_cast<const IZRModel*>(element);
+        for (IZRLayer* up = element->GetParent(); !model && up; up = up->GetParent())
+            model = dynamic_cast<const IZRModel*>(up);
+        m_elementModel.emplace(element, model);
+    }
+    return handle;
+}
+
+int ZRModelLifecycleService::ReleaseElement(ZRHandle handle)
+{
+    IZRElement* element = m_elements.Get(handle);
+    int result = m_elements.Release(handle);
+    if (element && !m_elements.Get(handle))
+        m_elementModel.erase(element);
+    return result;
+}
+
+IZRElement* ZRModelLifecycleService::GetElement(ZRHandle handle) { return m_elements.Get(handle); }

@@ -1,0 +1,48 @@
+// Owner of one region (in place of a region handle of the graphics device
+// interface): union, rectangle test and bounding box behave as the region
+// operations of that interface, on integer rectangles whose right and bottom
+// edges are exclusive.
+#pragma once
+
+#include <QRegion>
+
+// Combination modes of Combine (the toolkit uses ZR_RGN_OR).
+enum { ZR_RGN_AND = 1, ZR_RGN_OR = 2, ZR_RGN_XOR = 3, ZR_RGN_DIFF = 4, ZR_RGN_COPY = 5 };
+// Results of GetBox and Combine.
+enum { ZR_RGN_ERROR = 0, ZR_RGN_NULLREGION = 1, ZR_RGN_SIMPLEREGION = 2, ZR_RGN_COMPLEXREGION = 3 };
+
+struct ZRRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+class ZRRegion {
+public:
+    ZRRegion() = default;
+    ZRRegion(const ZRRegion&) = delete;
+    ZRRegion& operator=(const ZRRegion&) = delete;
+    ~ZRRegion() = default;
+
+    void CreateEmpty();
+    void CreateRect(int left, int top, int right, int bottom);
+    void SetHandle(const QRegion& region);
+    // The region; an empty one when none has been created.
+    const QRegion& GetHandle() const { return m_region; }
+    bool HasHandle() const { return m_valid; }
+    // this := this (mode) other; returns the kind of the result.
+    int Combine(const QRegion& other, int mode);
+    // 1 when any part of the rectangle lies in the region.
+    int ContainsRect(const ZRRect& rect) const;
+    // The bounding box (all 0 for an empty region); returns the region kind.
+    int GetBox(ZRRect& rect) const;
+    // Gives the region up; 1 when there was one.
+    int Delete();
+
+private:
+    int kind() const;
+
+    QRegion m_region;
+    bool m_valid = false;
+};
