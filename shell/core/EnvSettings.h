@@ -128,6 +128,10 @@ public:
     static bool fileExists(const QString& path);
     QString getGroupFolder() const;
     bool isGroupSetupMissing() const;
+    // Data availability tests (DatasetCheck.cpp; they ask the data-file table).
+    bool hasBraxPartsFile() const;
+    bool hasFigureNameFile(const QString& catalogue, const QString& component, short* status) const;
+    bool getDatasetCheck(const QString& component) const;
 
 private:
     static QString entryName(const QString& section, const QString& key);

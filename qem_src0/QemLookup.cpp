@@ -1,0 +1,231 @@
+#include "QemLookup.h"
+
+#include "QemException.h"
+
+#include <Codec.h>
+
+#include <QFile>
+
+#include <climits>
+#include <cstring>
+#include <new>
+
+namespace qem {
+
+namespace {
+
+// The callable filter of the running search (searches never overlap).
+std::function<int(const unsigned char*)>* g_activeFilter = nullptr;
+
+extern "C" int callActiveFilter(const unsigned char* record)
+{
+    return g_activeFilter ? (*g_activeFilter)(record) : CD_FILTER_KEEP;
+}
+
+struct ActiveFilter {
+    explicit ActiveFilter(std::function<int(const unsigned char*)>* f) { g_activeFilter = f; }
+    ~ActiveFilter() { g_activeFilter = nullptr; }
+};
+
+} // namespace
+
+void setNotAvailable()
+{
+    QEM_SetErrorStatus(QEM_NOT_AVAILABLE, 0, QString());
+}
+
+void fail(int code, const char* source, int line, const QString& text)
+{
+    throw QEM_Exception(code, line, QString::fromLatin1(source), text);
+}
+
+Lookup::Lookup(const char* source, int line)
+    : m_source(source), m_line(line)
+{
+}
+
+Lookup::~Lookup() = default;
+
+bool Lookup::openFiles(const QString& master, const QString& indexStem)
+{
+    m_master = master;
+    m_index = indexStem;
+    if (m_master.isEmpty()) {
+        setNotAvailable();
+        return false;
+    }
+    return true;
+}
+
+bool Lookup::open(const QString& kind, const QString& catalogue, const QString& component)
+{
+    QString master, index;
+    file_settings_getmstfilename(&master, kind, catalogue, component);
+    if (master.isEmpty())
+        return openFiles(master, index);
+    file_settings_getIDXfilename(&index, kind, catalogue, component);
+    return openFiles(master, index);
+}
+
+bool Lookup::openWithLanguage(const QString& kind, const QString& catalogue, const QString& component,
+                              const QString& language)
+{
+    QString master, index;
+    file_settings_getmstfilename2(&master, kind, catalogue, component, language);
+    if (master.isEmpty())
+        return openFiles(master, index);
+    file_settings_getIDXfilename2(&index, kind, catalogue, component, language);
+    return openFiles(master, index);
+}
+
+bool Lookup::openFrameNo(const QString& stem, const QString& component)
+{
+    QString master, index;
+    file_settings_getFCDmstfilename(&master, QStringLiteral("F072"), stem, component);
+    if (master.isEmpty())
+        return openFiles(master, index);
+    file_settings_getFCDIDXmstfilename(&index, QStringLiteral("F072"), stem, component);
+    return openFiles(master, index);
+}
+
+void Lookup::setRecord(int recordLength, int keyOffset, int keyLength, char keyType, char indexType)
+{
+    m_recordLength = recordLength;
+    m_keyOffset = keyOffset;
+    m_keyLength = keyLength;
+    m_keyType = keyType;
+    m_indexType = indexType;
+}
+
+void Lookup::setKey(const QString& key)
+{
+    setRange(key, key);
+}
+
+void Lookup::setKey(const QByteArray& key)
+{
+    setRange(key, key);
+}
+
+void Lookup::setRange(const QString& from, const QString& to)
+{
+    m_from = Key{QByteArray(), from, true};
+    m_to = Key{QByteArray(), to, true};
+}
+
+void Lookup::setRange(const QByteArray& from, const QByteArray& to)
+{
+    m_from = Key{from, QString(), false};
+    m_to = Key{to, QString(), false};
+}
+
+void Lookup::setFilter(CdRecordFilter filter)
+{
+    m_plainFilter = filter;
+    m_filter = nullptr;
+}
+
+void Lookup::setFilter(std::function<int(const unsigned char*)> filter)
+{
+    m_plainFilter = nullptr;
+    m_filter = std::move(filter);
+}
+
+QByteArray Lookup::keyBytes(const Key& key) const
+{
+    const int length = qMax(0, m_keyLength);
+    if (key.isText)
+        return kaldor::encodeFixed(key.text, length, ' ');
+    QByteArray bytes = key.bytes.left(length);
+    if (bytes.size() < length)
+        bytes.append(QByteArray(length - bytes.size(), ' '));
+    return bytes;
+}
+
+int Lookup::search(int firstRecords, Growth growth, int line)
+{
+    if (line < 0)
+        line = m_line;
+    m_buffer.reset();
+    m_count = 0;
+    m_history.clear();
+
+    const QByteArray dataPath = QFile::encodeName(m_master);
+    const QByteArray indexPath = QFile::encodeName(m_index);
+    const QByteArray from = keyBytes(m_from);
+    const QByteArray to = keyBytes(m_to);
+
+    CdSearchSpec spec;
+    std::memset(&spec, 0, sizeof spec);
+    spec.dataFile = dataPath.constData();
+    spec.recordLength = m_recordLength;
+    spec.keyOffset = m_keyOffset;
+    spec.indexFile = m_index.isEmpty() ? nullptr : indexPath.constData();
+    spec.secondIndexFile = nullptr;
+    spec.indexType = m_indexType;
+    spec.keyType = m_keyType;
+    spec.keyLength = m_keyLength;
+    spec.keyFrom = reinterpret_cast<const unsigned char*>(from.constData());
+    spec.keyTo = reinterpret_cast<const unsigned char*>(to.constData());
+    if (m_filter)
+        spec.filter = callActiveFilter;
+    else
+        spec.filter = m_plainFilter;
+    ActiveFilter active(m_filter ? &m_filter : nullptr);
+
+    int records = qMax(1, firstRecords);
+    const int recordBytes = qMax(1, m_recordLength);
+    for (;;) {
+        if (records > INT_MAX / recordBytes)
+            fail(CD_E_MEMORY, m_source, line);
+        const int bufferBytes = records * recordBytes;
+        m_buffer.reset(new (std::nothrow) unsigned char[size_t(bufferBytes)]);
+        if (!m_buffer)
+            fail(CD_E_MEMORY, m_source, line);
+        m_history.push_back(records);
+        int found = 0;
+        const int rc = Cd_SearchToMemory(&spec, m_buffer.get(), bufferBytes, &found);
+        if (rc == CD_OK) {
+            m_count = found;
+            return m_count;
+        }
+        if (rc != CD_E_BUFFER_FULL) {
+            m_buffer.reset();
+            fail(rc, m_source, line);
+        }
+        if (growth == Growth::ByTen)
+            records = records < 10 ? 10 : (records > INT_MAX - 10 ? INT_MAX : records + 10);
+        else
+            records = records > INT_MAX / 2 ? INT_MAX : records * 2;
+    }
+}
+
+const unsigned char* Lookup::record(int i) const
+{
+    if (!m_buffer || i < 0 || i >= m_count)
+        return nullptr;
+    return m_buffer.get() + size_t(i) * size_t(m_recordLength);
+}
+
+QByteArray Lookup::bytes(int i, int offset, int length) const
+{
+    const unsigned char* r = record(i);
+    if (!r || offset < 0 || length <= 0 || offset >= m_recordLength)
+        return QByteArray();
+    length = qMin(length, m_recordLength - offset);
+    return QByteArray(reinterpret_cast<const char*>(r + offset), length);
+}
+
+QString Lookup::text(int i, int offset, int length) const
+{
+    return kaldor::decode8(bytes(i, offset, length));
+}
+
+QByteArray Lookup::records() const
+{
+    if (!m_buffer || m_count <= 0)
+        return QByteArray();
+    return QByteArray(reinterpret_cast<const char*>(m_buffer.get()), m_count * m_recordLength);
+}
+
+} // namespace qem
