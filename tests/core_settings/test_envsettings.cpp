@@ -1,0 +1,307 @@
+#include "Fixture.h"
+
+#include "AppSettings.h"
+#include "Codec.h"
+#include "EnvSettings.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+class IniTest : public TreeFixture {
+protected:
+    QString file(const QString& name, const QByteArray& contents)
+    {
+        const QString p = prog + "/" + name;
+        write(p, contents);
+        return p;
+    }
+};
+
+TEST_F(IniTest, ReadingSyntax)
+{
+    const QString p = file("syntax.ini",
+                           "top=before any section\r\n"
+                           "  [ENVSET]  \r\n"
+                           "ScreenLANG = 02 \r\n"
+                           "a=b=c\r\n"
+                           "=invalid\r\n"
+                           "#comment=ignored\r\n"
+                           ";semi=colon\r\n"
+                           "key =blank before equals\r\n"
+                           "free text without equals\r\n"
+                           "dup=first\r\n"
+                           "dup=second\r\n"
+                           "empty=\r\n"
+                           "[ with blanks ]\r\n"
+                           "x=1\r\n"
+                           "[[doubled]]\r\n"
+                           "y=2\r\n"
+                           "[bracket=1]\r\n"
+                           "z=3\r\n"
+                           "[envset]\r\n"
+                           "ScreenLANG=01\r\n"
+                           "\r\n"
+                           "[ENVSET]\r\n"
+                           "late=in a second block\n");
+    const CEnvSettings s(p);
+    EXPECT_FALSE(s.isFileMissing());
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"", "top", "before any section"},
+        {"ENVSET", "ScreenLANG ", "02"},          // the blank before "=" is part of the key
+        {"ENVSET", "ScreenLANG", ""},
+        {"ENVSET", "a", "b=c"},
+        {"ENVSET", "", ""},
+        {"ENVSET", "#comment", ""},
+        {"ENVSET", ";semi", "colon"},
+        {"ENVSET", "key ", "blank before equals"},
+        {"ENVSET", "dup", "second"},
+        {"ENVSET", "empty", ""},
+        {" with blanks ", "x", "1"},
+        {"with blanks", "x", ""},
+        {"doubled", "y", "2"},
+        {"doubled", "[bracket", "1]"},           // a bracketed line with "=" is a key line
+        {"doubled", "z", "3"},
+        {"envset", "ScreenLANG", "01"},           // sections are case-sensitive
+        {"ENVSET", "late", "in a second block"},
+        {"", "ScreenLANG", ""},
+    };
+    for (const Case& c : cases) {
+        const QString v = s.getValue(QString::fromUtf8(c.key), QString::fromUtf8(c.section));
+        EXPECT_EQ(v, QString::fromUtf8(c.value)) << c.section << "/" << c.key;
+        EXPECT_FALSE(v.isNull());
+    }
+}
+
+TEST_F(IniTest, StopKeyAndShiftJis)
+{
+    const QString p = file("msg.ini", "[A]\r\nk1=1\r\n[B]\r\nSTOP=here\r\nk2=" + kaldor::toSjis(QString::fromUtf8("部品"))
+                                          + "\r\n[C]\r\nSTOP=again\r\n");
+    const CEnvSettings stopped(p, true, 0, "STOP");
+    EXPECT_EQ(stopped.getValue("k1", "A"), "1");
+    EXPECT_EQ(stopped.getValue("STOP", "B"), "here");
+    EXPECT_EQ(stopped.getValue("k2", "B"), "");
+    EXPECT_EQ(stopped.getValue("STOP", "C"), "");
+    const CEnvSettings whole(p);
+    EXPECT_EQ(whole.getValue("k2", "B"), QString::fromUtf8("部品"));
+    EXPECT_EQ(whole.getValue("STOP", "C"), "again");
+
+    const QString l1 = file("latin.ini", "t=Gr\xf6\xdf" "e\r\n");
+    const CEnvSettings latin(l1, true, CEnvSettings::Latin1);
+    EXPECT_EQ(latin.getValue("t"), QString::fromUtf8("Größe"));
+}
+
+TEST_F(IniTest, PackageKindAndMissingFile)
+{
+    const CEnvSettings missing(prog + "/none.ini");
+    EXPECT_TRUE(missing.isFileMissing());
+    EXPECT_FALSE(missing.isDomesticPackage());
+    EXPECT_EQ(missing.getValue("x", "ENVSET"), "");
+
+    struct Case {
+        const char* contents;
+        bool domestic;
+    } cases[] = {{"[ENVSET]\r\nCDAreaVer=4\r\n", true},
+                 {"[ENVSET]\r\nPkgKBN=1\r\n", false},
+                 {"[ENVSET]\r\nPkgKBN=0\r\n", true},
+                 {"[envset]\r\nPkgKBN=1\r\n", true}};
+    for (const Case& c : cases) {
+        CEnvSettings s(file("pkg.ini", c.contents));
+        EXPECT_EQ(s.isDomesticPackage(), c.domestic) << c.contents;
+        EXPECT_FALSE(s.isFileMissing());
+    }
+    CEnvSettings s(file("pkg.ini", "[ENVSET]\r\nPkgKBN=0\r\n"));
+    EXPECT_EQ(s.setValue("PkgKBN", "1", "ENVSET", true), 1);
+    EXPECT_FALSE(s.isDomesticPackage());
+}
+
+TEST_F(IniTest, SetValuePlacesLines)
+{
+    const QByteArray base = "; head\r\n"
+                            "[ENVSET]\r\n"
+                            "HanbaiCode=85000\r\n"
+                            "dup=1\r\n"
+                            "dup=2\r\n"
+                            "key =blank\r\n"
+                            "  # a comment  \r\n"
+                            "\r\n"
+                            "[Other]\r\n"
+                            "o=1\r\n";
+    struct Case {
+        const char* name;
+        const char* key;
+        const char* value;
+        const char* section;
+        int result;
+        QByteArray expected;
+    } cases[] = {
+        {"existing key: its last line", "dup", "3", "ENVSET", 0,
+         "; head\r\n[ENVSET]\r\nHanbaiCode=85000\r\ndup=1\r\ndup=3\r\nkey =blank\r\n# a comment\r\n\r\n[Other]\r\no=1\r\n"},
+        {"new key: after the section line", "New", "v", "Other", 0,
+         "; head\r\n[ENVSET]\r\nHanbaiCode=85000\r\ndup=1\r\ndup=2\r\nkey =blank\r\n# a comment\r\n\r\n[Other]\r\nNew=v\r\no=1\r\n"},
+        {"new section at the end", "k", "v", "Fresh", 0,
+         "; head\r\n[ENVSET]\r\nHanbaiCode=85000\r\ndup=1\r\ndup=2\r\nkey =blank\r\n# a comment\r\n\r\n[Other]\r\no=1\r\n[Fresh]\r\nk=v\r\n"},
+        {"empty section: first line", "k", "v", "", 0,
+         "k=v\r\n; head\r\n[ENVSET]\r\nHanbaiCode=85000\r\ndup=1\r\ndup=2\r\nkey =blank\r\n# a comment\r\n\r\n[Other]\r\no=1\r\n"},
+        {"DaiChoSearch after HanbaiCode", "DaiChoSearch", "1", "ENVSET", 0,
+         "; head\r\n[ENVSET]\r\nHanbaiCode=85000\r\nDaiChoSearch=1\r\ndup=1\r\ndup=2\r\nkey =blank\r\n# a comment\r\n\r\n[Other]\r\no=1\r\n"},
+        {"DaiChoSearch without HanbaiCode", "DaiChoSearch", "1", "Other", 0,
+         "; head\r\n[ENVSET]\r\nHanbaiCode=85000\r\ndup=1\r\ndup=2\r\nkey =blank\r\n# a comment\r\n\r\n[Other]\r\nDaiChoSearch=1\r\no=1\r\n"},
+        {"key without the blank is new", "key", "x", "ENVSET", 0,
+         "; head\r\n[ENVSET]\r\nkey=x\r\nHanbaiCode=85000\r\ndup=1\r\ndup=2\r\nkey =blank\r\n# a comment\r\n\r\n[Other]\r\no=1\r\n"},
+        {"line feed refused", "dup", "a\n[ENVSET]\nPkgKBN=1", "ENVSET", -1, base},
+        {"carriage return refused", "New", "a\rb", "Other", -1, base},
+    };
+    for (const Case& c : cases) {
+        const QString p = file("place.ini", base);
+        CEnvSettings s(p);
+        EXPECT_EQ(s.setValue(c.key, c.value, c.section), c.result) << c.name;
+        EXPECT_EQ(read(p), c.expected) << c.name;
+        if (c.result == 0)
+            EXPECT_EQ(s.getValue(c.key, c.section), c.value) << c.name;
+        else
+            EXPECT_NE(s.getValue(c.key, c.section), c.value) << c.name;
+    }
+}
+
+TEST_F(IniTest, SetValueResults)
+{
+    // memoryOnly first: the key then counts as existing but has no line.
+    const QString p = file("mem.ini", "[ENVSET]\r\na=1\r\n");
+    CEnvSettings s(p);
+    EXPECT_EQ(s.setValue("ListMode", "2", "ENVSET", true), 1);
+    EXPECT_EQ(s.getValue("ListMode", "ENVSET"), "2");
+    EXPECT_EQ(s.setValue("ListMode", "3", "ENVSET"), -1);
+    EXPECT_EQ(s.getValue("ListMode", "ENVSET"), "3");
+    EXPECT_EQ(read(p), QByteArray("[ENVSET]\r\na=1\r\n"));
+
+    // The file vanished: the value stays in memory, nothing is created.
+    const QString gone = file("gone.ini", "[S]\r\nk=1\r\n");
+    CEnvSettings g(gone);
+    QFile::remove(gone);
+    EXPECT_EQ(g.setValue("k", "2", "S"), 0);
+    EXPECT_EQ(g.getValue("k", "S"), "2");
+    EXPECT_FALSE(QFile::exists(gone));
+
+    // Long lines and the bytes of untouched lines stay whole.
+    const QByteArray longLine = "long=" + QByteArray(3000, 'x');
+    const QByteArray sjis = "name=" + kaldor::toSjis(QString::fromUtf8("～①Ⅱ㈱ｱｲｳ"));
+    const QString l = file("long.ini", "[S]\r\n" + longLine + "\r\n" + sjis + "\r\nk=1");
+    CEnvSettings ls(l);
+    EXPECT_EQ(ls.getValue("long", "S").size(), 3000);
+    EXPECT_EQ(ls.setValue("k", QString::fromUtf8("値"), "S"), 0);
+    EXPECT_EQ(read(l), "[S]\r\n" + longLine + "\r\n" + sjis + "\r\nk=" + kaldor::toSjis(QString::fromUtf8("値")) + "\r\n");
+}
+
+TEST_F(IniTest, SetValueInAnySectionBlock)
+{
+    // A section given twice: the last line of the key in any of its blocks.
+    const QString p = file("twice.ini", "[A]\r\nx=1\r\n[B]\r\nb=1\r\n[A]\r\ny=2\r\n");
+    CEnvSettings s(p);
+    EXPECT_EQ(s.setValue("x", "9", "A"), 0);
+    EXPECT_EQ(s.setValue("y", "8", "A"), 0);
+    EXPECT_EQ(s.setValue("n", "7", "A"), 0);
+    EXPECT_EQ(read(p), QByteArray("[A]\r\nx=9\r\n[B]\r\nb=1\r\n[A]\r\nn=7\r\ny=8\r\n"));
+}
+
+TEST_F(IniTest, ReloadReplacesEntries)
+{
+    const QString p = file("r.ini", "[S]\r\na=1\r\nb=2\r\n");
+    CEnvSettings s(p);
+    write(p, "[S]\r\na=3\r\na=4\r\n");
+    EXPECT_TRUE(s.reload());
+    EXPECT_EQ(s.getValue("a", "S"), "4");
+    EXPECT_EQ(s.getValue("b", "S"), "");   // removed from the file
+    write(p, "[ENVSET]\r\nPkgKBN=1\r\n");
+    EXPECT_TRUE(s.reload());
+    EXPECT_FALSE(s.isDomesticPackage());
+    EXPECT_EQ(s.getValue("a", "S"), "");
+    QFile::remove(p);
+    EXPECT_FALSE(s.reload());
+    EXPECT_EQ(s.getValue("PkgKBN", "ENVSET"), "1");   // a failed read keeps what was there
+    EXPECT_FALSE(s.isFileMissing());                  // set only by the constructor
+}
+
+TEST_F(IniTest, BackupOnlyOfTheProgramFoldersOwnFile)
+{
+    const QByteArray oldBak = "old backup\r\n";
+    write(prog + "/DOZIRO.BAK", oldBak);
+    // Other ini files, the server's doziro.ini among them, leave DOZIRO.BAK alone.
+    const QString server = root + "/server/dovo/doziro.ini";
+    write(server, "[ENVSET]\r\nA=1\r\n");
+    for (const QString& other : {server, file("link.pat", "[ENVSET]\r\nA=1\r\n"), file("info.ini", "[ENVSET]\r\nA=1\r\n")}) {
+        CEnvSettings s(other);
+        EXPECT_EQ(s.setValue("A", "2", "ENVSET"), 0);
+        EXPECT_EQ(read(other), QByteArray("[ENVSET]\r\nA=2\r\n"));
+        EXPECT_EQ(read(prog + "/DOZIRO.BAK"), oldBak) << qPrintable(other);
+    }
+    // The program folder's own file, named in any case or path form.
+    file("doziro.ini", "[ENVSET]\r\nCDAreaVer=4\r\n");
+    int area = 1;
+    for (const char* name : {"./DOZIRO.INI", "C:\\KALDOR\\DOVO\\DOZIRO.INI", "../dovo/doziro.ini"}) {
+        CEnvSettings s(name);
+        EXPECT_FALSE(s.isFileMissing()) << name;
+        EXPECT_EQ(s.setValue("CDAreaVer", QString::number(area), "ENVSET"), 0) << name;
+        EXPECT_EQ(read(prog + "/doziro.ini"), "[ENVSET]\r\nCDAreaVer=" + QByteArray::number(area) + "\r\n") << name;
+        EXPECT_EQ(read(prog + "/DOZIRO.BAK"), read(prog + "/doziro.ini")) << name;
+        ++area;
+    }
+    // No new files beside them (temporary copies are gone).
+    EXPECT_EQ(QDir(prog).entryList(QDir::Files, QDir::Name),
+              (QStringList{"DOZIRO.BAK", "doziro.ini", "info.ini", "link.pat"}));
+}
+
+void crashBeforeCommit()
+{
+    ::_exit(7);
+}
+
+TEST_F(IniTest, CrashBetweenWriteAndRenameLeavesBothFiles)
+{
+    const QByteArray ini = "[ENVSET]\r\nHanbaiCode=12345\r\n";
+    const QByteArray bak = "[ENVSET]\r\nHanbaiCode=12345\r\n";
+    write(prog + "/DOZIRO.INI", ini);
+    write(prog + "/DOZIRO.BAK", bak);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        CEnvSettings::setCommitHook(crashBeforeCommit);
+        CEnvSettings s("./DOZIRO.INI");
+        s.setValue("HanbaiCode", "99999", "ENVSET");
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7);
+    EXPECT_EQ(read(prog + "/DOZIRO.INI"), ini);
+    EXPECT_EQ(read(prog + "/DOZIRO.BAK"), bak);
+
+    // Without the crash both are replaced.
+    CEnvSettings s("./DOZIRO.INI");
+    EXPECT_EQ(s.setValue("HanbaiCode", "99999", "ENVSET"), 0);
+    EXPECT_EQ(read(prog + "/DOZIRO.INI"), QByteArray("[ENVSET]\r\nHanbaiCode=99999\r\n"));
+    EXPECT_EQ(read(prog + "/DOZIRO.BAK"), read(prog + "/DOZIRO.INI"));
+}
+
+TEST_F(IniTest, ApplicationSettingsObject)
+{
+    write(prog + "/DOZIRO.INI", "[ENVSET]\r\nCDAreaVer=3\r\n");
+    setAppSettings(nullptr);
+    EXPECT_FALSE(hasAppSettings());
+    EXPECT_EQ(appSettings().getCDAreaVer(), 3);   // made on first use from ./DOZIRO.INI
+    EXPECT_TRUE(hasAppSettings());
+    CEnvSettings mine(prog + "/DOZIRO.INI");
+    mine.setValue("CDAreaVer", "2", "ENVSET", true);
+    setAppSettings(&mine);
+    EXPECT_EQ(&appSettings(), &mine);
+    EXPECT_EQ(appSettings().getCDAreaVer(), 2);
+    setAppSettings(nullptr);
+    EXPECT_FALSE(hasAppSettings());
+}
+
+} // namespace
