@@ -250,6 +250,18 @@ QString driveOf(const QString& folder)
     return currentDrive();
 }
 
+// The drive letter of a data-set field; "" unless it is a letter ("*"
+// stays when no drive holds the disc).
+QString letterOf(const QString& field)
+{
+    if (field.isEmpty())
+        return QString();
+    const QChar c = field.at(0);
+    if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
+        return QString(c.toUpper());
+    return QString();
+}
+
 bool sameLetter(const QString& a, const QString& b)
 {
     return !a.isEmpty() && a.left(1).compare(b.left(1), Qt::CaseInsensitive) == 0;
@@ -662,16 +674,18 @@ QString FileSettings::datasetFolder(const QString& medium, const QString& letter
     };
 
     if (!isClient(env)) {
-        if (medium == QLatin1String("CD"))
-            return letter1.isEmpty() ? QString() : letter1.left(1) + QStringLiteral(":/");
+        if (medium == QLatin1String("CD")) {
+            const QString letter = letterOf(letter1);
+            return letter.isEmpty() ? QString() : letter + QStringLiteral(":/");
+        }
         QString letter;
         if (medium == QLatin1String("HD"))
-            letter = letter2;
+            letter = letterOf(letter2);
         else if (medium == QLatin1String("SV"))
-            letter = letter1;
+            letter = letterOf(letter1);
         if (letter.isEmpty())
             return QString();
-        return letter.left(1) + QLatin1Char(':')
+        return letter + QLatin1Char(':')
             + (env->isDomesticPackage() ? QStringLiteral("/kaldor") : QStringLiteral("/VEDAZUV3"))
             + QStringLiteral("/qemdata/") + subfolder + componentPart(component);
     }
@@ -689,14 +703,14 @@ QString FileSettings::datasetFolder(const QString& medium, const QString& letter
         value = server->getDatasetValue(comp.isEmpty() ? QStringLiteral("A1") : comp, env->getCDAreaVer(), true);
     }
     const QStringList f = value.split(QLatin1Char(','));
-    const QString letter = letter1.isEmpty() ? env->getServerDrive().trimmed() : letter1;
+    const QString letter = letterOf(letter1.isEmpty() ? env->getServerDrive().trimmed() : letter1);
     if (letter.isEmpty())
         return QString();
     if (field(f, 2) == QLatin1String("HD"))
-        return letter.left(1) + QLatin1Char(':')
+        return letter + QLatin1Char(':')
             + (server->isDomesticPackage() ? QStringLiteral("/qemdata/") : QStringLiteral("/VEDAZUV3/qemdata/"))
             + subfolder + componentPart(comp);
-    return letter.left(1) + QStringLiteral(":/");
+    return letter + QStringLiteral(":/");
 }
 
 QString FileSettings::serverDataFolder(QString* component, const QString& letterIn, bool* onHardDisk)
@@ -723,11 +737,11 @@ QString FileSettings::serverDataFolder(QString* component, const QString& letter
 
     std::unique_ptr<CEnvSettings> server = openServerSettings(env);
     QString comp = component->isEmpty() ? QStringLiteral("A1") : *component;
-    QString letter = letterIn;
+    QString letter = letterOf(letterIn);
     if (env->getCDAreaVer() == 4 && server->hasQZDataset()) {
         comp = QStringLiteral("QZ");
-        if (letter.isEmpty())
-            letter = env->getDatasetValue(QStringLiteral("QZ"), 4, true).left(1);
+        if (letterIn.isEmpty())
+            letter = letterOf(env->getDatasetValue(QStringLiteral("QZ"), 4, true));
     }
     QString folder;
     if (!letter.isEmpty()) {
@@ -735,12 +749,12 @@ QString FileSettings::serverDataFolder(QString* component, const QString& letter
         if (field(f, 2) == QLatin1String("HD")) {
             if (onHardDisk)
                 *onHardDisk = true;
-            folder = letter.left(1) + QLatin1Char(':')
+            folder = letter + QLatin1Char(':')
                 + (server->isDomesticPackage() ? QStringLiteral("/qemdata/") : QStringLiteral("/VEDAZUV3/qemdata/"))
                 + (comp.startsWith(QLatin1Char('M')) && comp != QLatin1String("QZ") ? QStringLiteral("NKOV/")
                                                                                      : areaFolder);
         } else {
-            folder = letter.left(1) + QLatin1Char(':');
+            folder = letter + QLatin1Char(':');
         }
     }
     cache.folder = folder;
@@ -830,7 +844,7 @@ bool FileSettings::isDataUnavailable()
         value = env->getDatasetValue(QStringLiteral("QZ"), -1, true);
     }
     if (isClient(env)) {
-        const QString letter = field(value.split(QLatin1Char(',')), 0).left(1);
+        const QString letter = letterOf(field(value.split(QLatin1Char(',')), 0));
         if (!letter.isEmpty()) {
             const QString folder = letter + QLatin1Char(':')
                 + (env->isDomesticPackage() ? QStringLiteral("/qemdata/") : QStringLiteral("/VEDAZUV3/qemdata/"));
@@ -860,7 +874,7 @@ QString FileSettings::frameNoFolder(const QString& medium, const QString& letter
     } else if (medium != QLatin1String("CD") && env->isDomesticPackage() && env->getCDAreaVer() == 4) {
         const QString letter = medium == QLatin1String("HD") ? letter2
                              : medium == QLatin1String("SV") ? letter1 : QString();
-        if (!letter.isEmpty() && existsPath(letter.left(1) + QStringLiteral(":/kaldor/qemdata/info.ini")))
+        if (!letterOf(letter).isEmpty() && existsPath(letterOf(letter) + QStringLiteral(":/kaldor/qemdata/info.ini")))
             subfolder.clear();
     }
     return datasetFolder(medium, letter1, letter2, isClient(env) ? component : QString(), subfolder);
@@ -870,7 +884,7 @@ QString FileSettings::frameNoFileName(QString kind, QString stem, QString compon
 {
     const CEnvSettings* env = settings();
     m_cdRequested = false;
-    if (!cleanComponent(&component) || !cleanCode(&stem, kNameMax))
+    if (!cleanComponent(&component) || !cleanCode(&stem, kCatalogueMax))
         return QString();
     const bool client = isClient(env);
     QString comp = component.isEmpty() ? QStringLiteral("F1") : component;
