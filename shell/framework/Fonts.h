@@ -1,0 +1,42 @@
+// The font set of every screen, chosen by package (domestic or overseas)
+// and screen size.
+//
+// The Windows families keep their names on the fonts ("ＭＳ ゴシック",
+// "Arial", "Courier New"); installSubstitutes() maps them to the fonts of
+// this system: a monospaced CJK gothic whose full-width glyphs are twice
+// as wide as the half-width ones for "ＭＳ ゴシック", a proportional CJK
+// gothic for "ＭＳ Ｐゴシック", a CJK mincho for "ＭＳ 明朝".
+#pragma once
+
+#include <QFont>
+
+class QWidget;
+
+class Fonts {
+public:
+    static QFont defaultFont();
+    // The widget's font with family and size replaced by the default ones.
+    static QFont defaultFont(const QWidget* widget);
+    static QFont listFont();
+    static QFont keyFont();
+    static QFont labelFont();
+    static QFont messageFont();
+    static QFont buttonFont();
+
+    static QString defaultFamily();
+    static QString fixedFamily();
+    // True when the default screen is narrower than 1024 or lower than 768
+    // pixels; computed once.
+    static bool isSmallScreen();
+    static bool isDomestic();
+
+    // Maps the Windows font families to installed fonts (once).
+    static void installSubstitutes();
+
+    // Test seams: forget the package and screen answers so that they are
+    // computed again.
+    static void reset();
+
+private:
+    static QFont make(const QString& family, int normalSize, int smallSize);
+};
