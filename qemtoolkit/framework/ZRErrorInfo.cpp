@@ -1,0 +1,4 @@
+#include "ZRErrorInfo.h"
+
+IZRErrorInfoManager::~IZRErrorInfoManager() = default;
+IZRErrorInformer::~IZRErrorInformer() = default;
