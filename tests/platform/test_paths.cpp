@@ -35,6 +35,8 @@ protected:
         QDir().mkpath(root + "/cdrom/DOVO");
         touch(root + "/kaldor/dovo/DOZIRO.INI");
         touch(root + "/cdrom/cdinfo.ini");
+        ASSERT_EQ(::symlink(QFile::encodeName(root + "/cdrom").constData(),
+                            QFile::encodeName(root + "/kaldor/CdLink").constData()), 0);
         setProgramDir(root + "/kaldor/dovo");
         qunsetenv("KALDOR_DRIVES");
         DriveTable::instance().reload();
@@ -69,6 +71,8 @@ TEST_F(PathsTest, ResolvesDriveLettersCaseAndDots)
         {"../DOVO/./../dovo/doziro.INI", root + "/kaldor/dovo/DOZIRO.INI"},
         {"C:/../../kaldor/dovo", root + "/kaldor/dovo"},           // ".." stops at the drive root
         {"C:/NoSuch/Folder/File.TXT", root + "/NoSuch/Folder/File.TXT"},
+        {"C:/KALDOR/cdlink/CDINFO.ini", root + "/kaldor/CdLink/cdinfo.ini"},   // through a link
+        {"C:/kaldor/cdlink/../dovo", root + "/kaldor/dovo"},   // ".." is taken by name, as on Windows
         {"Q:/kaldor", "Q:/kaldor"},                                // unknown drive stays as given
         {"", ""},
     };
