@@ -295,7 +295,7 @@ int Walker::fetch(unsigned char* record)
                 return rc;
             continue;
         }
-        if (!isBlank(l1.prev.data(), kl) && compare(l1.prev.data(), keyTo_.data(), kl) > 0) {
+        if (l1.hasPrev && compare(l1.prev.data(), keyTo_.data(), kl) > 0) {
             ended_ = true;
             return 0;
         }
@@ -315,6 +315,7 @@ int Walker::fetch(unsigned char* record)
             break;
         }
         std::memcpy(l1.prev.data(), entry, size_t(kl));
+        l1.hasPrev = true;
         ++l1.pos;
     }
 }
@@ -324,8 +325,11 @@ Walker::Outcome Walker::visit(int level, const unsigned char* key, int64_t start
 {
     const int kl = spec_.keyLength;
     const bool last = level == int(levels_.size());
-    const unsigned char* p = levels_[size_t(level - 1)].prev.data();
-    const bool pBlank = isBlank(p, kl);
+    const Level& lv = levels_[size_t(level - 1)];
+    const unsigned char* p = lv.prev.data();
+    // A cleared previous-key buffer means that there is no previous entry.
+    // It is told by a flag, not by its bytes: a key of zero bytes is a key.
+    const bool noPrev = !lv.hasPrev;
     const unsigned char* from = keyFrom_.data();
     const unsigned char* to = keyTo_.data();
 
@@ -334,7 +338,7 @@ Walker::Outcome Walker::visit(int level, const unsigned char* key, int64_t start
             return End;
         if (compare(key, from, kl) < 0)
             return Nothing;
-    } else if (pBlank) {
+    } else if (noPrev) {
         if (compare(key, from, kl) < 0)
             return Nothing;
     } else {
@@ -345,17 +349,19 @@ Walker::Outcome Walker::visit(int level, const unsigned char* key, int64_t start
     }
 
     // The key before this entry in index order: its own previous entry, or
-    // for the first entry of a range the bound its range came down with.
-    const unsigned char* effectiveLow = (pBlank && inheritedLow) ? inheritedLow : p;
+    // for the first entry of a range the bound its range came down with
+    // (null: none, the range is open below).
+    const unsigned char* before = noPrev ? inheritedLow : p;
 
     if (!last) {
         const int64_t first = form_ == Form::Dbl ? start - 1 : start;
-        return scanLevel(level + 1, first, first + count, p, key, effectiveLow, record);
+        return scanLevel(level + 1, first, first + count, p, key, before, record);
     }
     const int64_t first = form_ == Form::Dbl ? start - 1 : start;
     // Index type 'A' lists keys of records that are not in key order: its
-    // ranges must not take records of earlier keys again.
-    const unsigned char* low = spec_.indexType == 'A' ? effectiveLow : p;
+    // ranges must not take records of earlier keys again. Without a previous
+    // entry the range is open below.
+    const unsigned char* low = spec_.indexType == 'A' ? before : (noPrev ? nullptr : p);
     return scanData(first, first + count, low, key, record);
 }
 
@@ -370,6 +376,7 @@ Walker::Outcome Walker::scanLevel(int level, int64_t first, int64_t lastExclusiv
         if (first >= 0 && first >= lastExclusive)
             return Nothing;   // a count of 0 covers nothing
         std::fill(lv.prev.begin(), lv.prev.end(), 0);
+        lv.hasPrev = false;
         const int rc = readLevelSector(lv, first, CD_E_INCONSISTENT, CD_E_INCONSISTENT);
         if (rc != CD_OK) {
             error_ = rc;
@@ -412,10 +419,12 @@ Walker::Outcome Walker::scanLevel(int level, int64_t first, int64_t lastExclusiv
             }
         }
         std::memcpy(lv.prev.data(), entry, size_t(kl));
+        lv.hasPrev = true;
         ++lv.pos;
     }
     lv.current = -1;
     std::fill(lv.prev.begin(), lv.prev.end(), 0);
+    lv.hasPrev = false;
     return Nothing;
 }
 
@@ -450,12 +459,14 @@ Walker::Outcome Walker::scanData(int64_t first, int64_t last, const unsigned cha
     const unsigned char* lo = low;
     const unsigned char* hi = high;
     if (spec_.indexType == 'F') {
-        widen(low, lowBuf_.data());
+        if (low) {
+            widen(low, lowBuf_.data());
+            lo = lowBuf_.data();
+        }
         widen(high, highBuf_.data());
-        lo = lowBuf_.data();
         hi = highBuf_.data();
     }
-    const bool single = compare(lo, hi, fl) == 0;
+    const bool single = lo && compare(lo, hi, fl) == 0;
 
     if (!(blockNo_ >= 0 && blockNo_ >= first && blockNo_ <= last)) {
         const int rc = readBlock(first);
@@ -488,7 +499,7 @@ Walker::Outcome Walker::scanData(int64_t first, int64_t last, const unsigned cha
         if (spec_.indexType != 'A' && compare(field, hi, fl) > 0)
             return Nothing;   // the next range may begin at this record
         const bool candidate = single ? compare(field, lo, fl) == 0
-                                      : (compare(field, lo, fl) > 0 && compare(field, hi, fl) <= 0);
+                                      : ((!lo || compare(field, lo, fl) > 0) && compare(field, hi, fl) <= 0);
         recPos_ += rl;
         if (candidate && matches(rec)) {
             std::memcpy(record, rec, size_t(rl));

@@ -53,7 +53,8 @@ private:
         int fd = -1;
         int64_t size = 0;
         std::vector<unsigned char> sector;
-        std::vector<unsigned char> prev;   // keyLength bytes; zero = no previous entry
+        std::vector<unsigned char> prev;   // keyLength bytes: key of the previous entry
+        bool hasPrev = false;             // false: no previous entry (prev cleared)
         int64_t current = -1;             // sector in memory, -1 none
         int sectorBytes = 0;              // bytes of it that were read
         int entries = 0;                  // usable entries of the sector
@@ -76,6 +77,7 @@ private:
     Outcome scanLevel(int level, int64_t first, int64_t lastExclusive, const unsigned char* lowUp,
                       const unsigned char* highUp, const unsigned char* inheritedLow,
                       unsigned char* record);
+    // low null: no lower bound.
     Outcome scanData(int64_t first, int64_t last, const unsigned char* low,
                      const unsigned char* high, unsigned char* record);
     int readBlock(int64_t block);
