@@ -119,15 +119,8 @@ void Lookup::setRange(const QByteArray& from, const QByteArray& to)
     m_to = Key{to, QString(), false};
 }
 
-void Lookup::setFilter(CdRecordFilter filter)
-{
-    m_plainFilter = filter;
-    m_filter = nullptr;
-}
-
 void Lookup::setFilter(std::function<int(const unsigned char*)> filter)
 {
-    m_plainFilter = nullptr;
     m_filter = std::move(filter);
 }
 
@@ -167,11 +160,14 @@ int Lookup::search(int firstRecords, Growth growth, int line)
     spec.keyLength = m_keyLength;
     spec.keyFrom = reinterpret_cast<const unsigned char*>(from.constData());
     spec.keyTo = reinterpret_cast<const unsigned char*>(to.constData());
-    if (m_filter)
+    // A plain function goes to the engine as it is; any other callable
+    // through the trampoline.
+    const CdRecordFilter* plain = m_filter ? m_filter.target<CdRecordFilter>() : nullptr;
+    if (plain)
+        spec.filter = *plain;
+    else if (m_filter)
         spec.filter = callActiveFilter;
-    else
-        spec.filter = m_plainFilter;
-    ActiveFilter active(m_filter ? &m_filter : nullptr);
+    ActiveFilter active(m_filter && !plain ? &m_filter : nullptr);
 
     int records = qMax(1, firstRecords);
     const int recordBytes = qMax(1, m_recordLength);

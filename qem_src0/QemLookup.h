@@ -106,9 +106,10 @@ public:
     // A key range (low and high bound, e.g. a run of "Z" as the high bound).
     void setRange(const QString& from, const QString& to);
     void setRange(const QByteArray& from, const QByteArray& to);
-    // Record filter: 1 keeps the record, 5 keeps it and ends the search, any
-    // other value skips it. A plain function or any callable; null removes it.
-    void setFilter(CdRecordFilter filter);
+    // Record filter, called with the first byte of every record in the key
+    // range: 1 keeps the record, 5 keeps it and ends the search, any other
+    // value skips it. A plain CdRecordFilter or any callable (a lambda with
+    // captures too); nullptr removes it.
     void setFilter(std::function<int(const unsigned char*)> filter);
 
     // Steps 3 and 4: runs the search with a first buffer of firstRecords
@@ -155,7 +156,6 @@ private:
     char m_indexType = 'B';
     Key m_from;
     Key m_to;
-    CdRecordFilter m_plainFilter = nullptr;
     std::function<int(const unsigned char*)> m_filter;
     std::unique_ptr<unsigned char[]> m_buffer;
     int m_count = 0;
