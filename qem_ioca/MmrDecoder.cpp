@@ -336,6 +336,7 @@ bool mmrDecode(const uint32_t* words, size_t wordCount, uint32_t codedBytes,
     ref[0] = ref[1] = ref[2] = width;
 
     uint16_t* runs = nullptr;
+    const size_t maxValues = size_t(height) * size_t(maxEntries + 1);
     size_t capacity = 0; // values
     size_t count = 0;    // values stored
 
@@ -431,7 +432,11 @@ bool mmrDecode(const uint32_t* words, size_t wordCount, uint32_t codedBytes,
         // Store the black runs of the row.
         if (n > 0) {
             if (count + size_t(n) > capacity) {
-                const size_t grown = capacity + kRunGrowthValues;
+                // Steps of 1,000,000 bytes, but never more than the picture
+                // can hold: two values per column and row, two more a row.
+                size_t grown = capacity + kRunGrowthValues;
+                if (grown > maxValues)
+                    grown = maxValues;
                 auto* p = static_cast<uint16_t*>(std::realloc(runs, grown * sizeof(uint16_t)));
                 if (!p) {
                     failed = true;
