@@ -1,9 +1,8 @@
 #include "Codec.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QTextCodec>
 
+#include <atomic>
 #include <cstring>
 
 namespace kaldor {
@@ -16,22 +15,15 @@ QTextCodec* sjisCodec()
     return codec;
 }
 
-QTextCodec*& currentCodec()
+std::atomic<QTextCodec*>& currentCodec()
 {
-    static QTextCodec* codec = sjisCodec();
+    static std::atomic<QTextCodec*> codec{sjisCodec()};
     return codec;
-}
-
-QMutex& codecMutex()
-{
-    static QMutex m;
-    return m;
 }
 
 QTextCodec* fileCodec()
 {
-    QMutexLocker lock(&codecMutex());
-    return currentCodec();
+    return currentCodec().load(std::memory_order_acquire);
 }
 
 QByteArray encodeWith(QTextCodec* codec, const QString& text)
@@ -67,8 +59,7 @@ bool setFileCodec(const QByteArray& name)
     QTextCodec* codec = QTextCodec::codecForName(name);
     if (!codec)
         return false;
-    QMutexLocker lock(&codecMutex());
-    currentCodec() = codec;
+    currentCodec().store(codec, std::memory_order_release);
     return true;
 }
 
