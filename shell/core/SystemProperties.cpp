@@ -1,5 +1,9 @@
 #include "SystemProperties.h"
 
+#include "AppSettings.h"
+#include "EnvSettings.h"
+
+#include <Clock.h>
 #include <Codec.h>
 #include <Dialogs.h>
 #include <Paths.h>
@@ -11,6 +15,7 @@
 #include <QImage>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -47,6 +52,53 @@ QString readFirstLine(const QString& path)
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
     return kaldor::decode8(line);
+}
+
+QString fieldOf(const QString& value, int n)
+{
+    const QStringList f = value.split(QLatin1Char(','));
+    return n < f.size() ? f.at(n).trimmed() : QString();
+}
+
+QString partsValue(const CEnvSettings& settings)
+{
+    QString value = settings.getDatasetValue(QStringLiteral("A1"), -1, true);
+    if (value.isEmpty())
+        value = settings.getDatasetValue(QStringLiteral("A2"), -1, true);
+    return value;
+}
+
+// Region prefix and data date of the parts data set: "JP:20240315".
+QString standardText(const CEnvSettings& local, const QString& serverFile)
+{
+    static const char* const prefixes[] = {"JP:", "US:", "GE:", "EU:"};
+    bool ok = false;
+    const int area = local.getValue(QStringLiteral("CDAreaVer"), QStringLiteral("ENVSET")).trimmed().toInt(&ok);
+    if (!ok || area < 1 || area > 4)
+        return QString();
+    const QString prefix = QCoreApplication::translate("SystemProperties", prefixes[area - 1]);
+    QString value;
+    if (local.getSystemEnv() == 3) {
+        const CEnvSettings server(serverFile);
+        value = partsValue(server);
+    } else {
+        value = partsValue(local);
+    }
+    const QStringList f = value.split(QLatin1Char(','));
+    if (f.size() < 4 || f.at(3).size() != 8)
+        return QString();
+    return prefix + f.at(3);
+}
+
+// " CA:20240315(NEW)" from an information file of a satellite delivery.
+QString deliveryPart(const QString& label, const QString& infoFile)
+{
+    const CEnvSettings info(infoFile);
+    const QString date = info.getValue(QStringLiteral("Date"), QStringLiteral("Information"));
+    const int limit = info.getValue(QStringLiteral("NewOldHanteiDate"), QStringLiteral("Information")).trimmed().toInt();
+    const QDate delivered(date.mid(0, 4).toInt(), date.mid(4, 2).toInt(), date.mid(6, 2).toInt());
+    const qint64 days = delivered.isValid() ? delivered.daysTo(kaldor::today()) : 0;
+    return label + date.left(8) + (days < limit ? QStringLiteral("(NEW)") : QStringLiteral("(OLD)"));
 }
 
 } // namespace
@@ -96,4 +148,32 @@ ScreenDefaults& SystemProperties::getScreenDefaults()
     if (defaults.applicationIcon.isNull())
         defaults.applicationIcon = applicationIcon();
     return defaults;
+}
+
+QString SystemProperties::dataVersionText()
+{
+    const CEnvSettings& settings = appSettings();
+    const QString drive = settings.getServerDrive().trimmed().left(1);
+    if (!settings.isDomesticPackage())
+        return standardText(settings, drive + QStringLiteral(":/VEDAZUV3/dovo/DOZIRO.INI"));
+
+    const QStringList components = settings.getDatasetComponents(false);
+    if (components.isEmpty() || components.first().trimmed().isEmpty())
+        return QString();
+    if (!settings.hasQZDataset())
+        return standardText(settings, drive + QStringLiteral(":/dovo/DOZIRO.INI"));
+
+    QString folder;
+    if (settings.getSystemEnv() != 3) {
+        const QString letter = fieldOf(settings.getDatasetValue(QStringLiteral("QZ"), -1, true), 1).left(1);
+        folder = letter + QStringLiteral(":/kaldor/qemdata/");
+    } else {
+        const CEnvSettings server(drive + QStringLiteral(":/dovo/doziro.ini"));
+        if (!server.hasQZDataset())
+            return standardText(settings, drive + QStringLiteral(":/dovo/DOZIRO.INI"));
+        const QString letter = fieldOf(partsValue(settings), 0).left(1);
+        folder = letter + QStringLiteral(":/qemdata/");
+    }
+    return deliveryPart(QStringLiteral(" CA:"), folder + QStringLiteral("info.ini"))
+        + deliveryPart(QStringLiteral(" ZW:"), folder + QStringLiteral("infoZW.ini"));
 }
