@@ -1,0 +1,479 @@
+// qem_dbl: checks of the specification, buffer sizes, the enciphered form,
+// level-1 troubles, filters, the handle cache, searches to file and damaged
+// indexes.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <sys/resource.h>
+
+#include "CdKey.h"
+#include "Fixtures.h"
+
+using namespace cdtest;
+using kaldor::catw::IndexOptions;
+using kaldor::catw::RecordBuilder;
+
+namespace {
+
+// A table of 600 records "Knnnn" + payload (three blocks of 270 records),
+// keys K0000 ... K0299, each twice; two index levels (two entries a sector).
+class DblTable : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        records.clear();
+        layout.recordLength = 12;
+        layout.keyOffset = 0;
+        layout.keyLength = 5;
+        for (int i = 0; i < 600; ++i)
+            records << RecordBuilder(12, '.')
+                           .put(0, "K" + QByteArray::number(i / 2).rightJustified(4, '0'))
+                           .put(5, QByteArray::number(i).rightJustified(7, '0'))
+                           .bytes();
+        IndexOptions options;
+        options.entriesPerSector = 2;
+        QString error;
+        ASSERT_TRUE(kaldor::catw::writeTable(Form::Dbl, path("T.DAT"), path("T.IA"), records, layout,
+                                             options, &error))
+            << error.toStdString();
+        query.dataFile = QFile::encodeName(path("T.DAT"));
+        query.indexFile = QFile::encodeName(path("T.IA"));
+        query.layout = layout;
+        query.from = "K0000";
+        query.to = "K9999";
+    }
+    void TearDown() override { Cd_AllCloseHandle(); }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    int searchInto(int bufferRecords, int* count, QList<QByteArray>* got = nullptr)
+    {
+        const CdSearchSpec spec = specOf(query);
+        std::vector<unsigned char> buffer(size_t(bufferRecords) * 12 + 1, 0);
+        const int rc = Cd_SearchToMemory(&spec, buffer.data(), bufferRecords * 12, count);
+        if (got)
+            for (int i = 0; i < *count; ++i)
+                *got << QByteArray(reinterpret_cast<const char*>(buffer.data()) + i * 12, 12);
+        return rc;
+    }
+
+    QTemporaryDir dir;
+    Layout layout;
+    QList<QByteArray> records;
+    Query query;
+};
+
+// --- checks of the specification ----------------------------------------------------
+
+struct CheckCase {
+    const char* name;
+    std::function<void(CdSearchSpec&)> change;
+    int code;
+};
+
+TEST(DblChecks, EachCheckGivesItsCodeBeforeAnyFileIsTouched)
+{
+    const std::string longName(260, 'x');
+    static const unsigned char low[] = "AAAA";
+    static const unsigned char high[] = "BBBB";
+    static const unsigned char lsbLow[] = {0x01, 0x00, 0x00, 0x00};   // 1 as 'l'
+    static const unsigned char lsbHigh[] = {0x00, 0x01, 0x00, 0x00};  // 256 as 'l'
+    const CheckCase cases[] = {
+        {"data name of 260", [&](CdSearchSpec& s) { s.dataFile = longName.c_str(); }, CD_E_DATA_OPEN},
+        {"record length 0", [](CdSearchSpec& s) { s.recordLength = 0; }, CD_E_RECORD_LENGTH},
+        {"record length 301", [](CdSearchSpec& s) { s.recordLength = 301; }, CD_E_RECORD_LENGTH},
+        {"key length 0", [](CdSearchSpec& s) { s.keyLength = 0; }, CD_E_KEY_LENGTH},
+        {"key longer than record", [](CdSearchSpec& s) { s.keyLength = 11; }, CD_E_KEY_LENGTH},
+        {"key offset -1", [](CdSearchSpec& s) { s.keyOffset = -1; }, CD_E_KEY_OFFSET},
+        {"key past the record", [](CdSearchSpec& s) { s.keyOffset = 7; }, CD_E_KEY_OFFSET},
+        {"F field past the record", [](CdSearchSpec& s) { s.indexType = 'F'; s.keyOffset = 6; }, CD_E_KEY_OFFSET},
+        {"index name of 260", [&](CdSearchSpec& s) { s.indexFile = longName.c_str(); }, CD_E_INDEX_OPEN},
+        {"second index of 260", [&](CdSearchSpec& s) { s.secondIndexFile = longName.c_str(); }, CD_E_INDEX_OPEN},
+        {"second index alone", [](CdSearchSpec& s) { s.indexFile = nullptr; s.secondIndexFile = "X.IB"; }, CD_E_INDEX_OPEN},
+        {"index type C", [](CdSearchSpec& s) { s.indexType = 'C'; }, CD_E_INDEX_TYPE},
+        {"key type x", [](CdSearchSpec& s) { s.keyType = 'x'; }, CD_E_KEY_TYPE},
+        {"from above to", [](CdSearchSpec& s) { std::swap(s.keyFrom, s.keyTo); }, CD_E_KEY_RANGE},
+        {"from above to as l keys",
+         [](CdSearchSpec& s) { s.keyType = 'l'; s.keyFrom = lsbHigh; s.keyTo = lsbLow; }, CD_E_KEY_RANGE},
+        {"l keys in order, data missing",
+         [](CdSearchSpec& s) { s.keyType = 'l'; s.keyFrom = lsbLow; s.keyTo = lsbHigh; }, CD_E_DATA_OPEN},
+        {"all well, data and .acd missing", [](CdSearchSpec&) {}, CD_E_DATA_OPEN},
+    };
+    for (const CheckCase& c : cases) {
+        CdSearchSpec s;
+        std::memset(&s, 0, sizeof s);
+        s.dataFile = "/nonexistent/folder/DATA.DAT";
+        s.recordLength = 10;
+        s.keyOffset = 2;
+        s.indexFile = "/nonexistent/folder/DATA.IA";
+        s.indexType = 'B';
+        s.keyType = 'c';
+        s.keyLength = 4;
+        s.keyFrom = low;
+        s.keyTo = high;
+        c.change(s);
+        int count = -1;
+        unsigned char buffer[64];
+        EXPECT_EQ(Cd_SearchToMemory(&s, buffer, sizeof buffer, &count), c.code) << c.name;
+        EXPECT_EQ(count, 0) << c.name;
+        EXPECT_EQ(Cd_SearchToFile(&s, "/nonexistent/out", &count), c.code) << c.name;
+    }
+}
+
+// --- buffers ------------------------------------------------------------------------------
+
+TEST_F(DblTable, BufferOfExactlyNRecordsHoldsNMinusOneAndAsksForMore)
+{
+    query.from = query.to = "K0007";   // two records
+    int count = -1;
+    EXPECT_EQ(searchInto(1, &count), CD_E_BUFFER_FULL);
+    EXPECT_EQ(count, 0);
+    QList<QByteArray> got;
+    EXPECT_EQ(searchInto(2, &count, &got), CD_E_BUFFER_FULL);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(got[0], records[14]);
+    got.clear();
+    EXPECT_EQ(searchInto(3, &count, &got), CD_OK);
+    EXPECT_EQ(got, (QList<QByteArray>{records[14], records[15]}));
+
+    query.from = query.to = "K5000";   // nothing
+    EXPECT_EQ(searchInto(0, &count), CD_OK);
+    EXPECT_EQ(count, 0);
+}
+
+// --- the enciphered form -------------------------------------------------------------
+
+TEST_F(DblTable, EncipheredFileIsTakenWhenThePlainOneIsMissingAndDecodedBlockByBlock)
+{
+    for (const char* key : {static_cast<const char*>(nullptr), "0x3c", "201"}) {
+        if (key)
+            ::setenv(CD_SCRAMBLE_KEY_ENV, key, 1);
+        QString error;
+        ASSERT_TRUE(kaldor::catw::writeTable(Form::Dbl, path("S.acd"), path("S.IA"), records, layout,
+                                             IndexOptions(), &error));
+        const QByteArray disk = readAll(path("S.acd"));
+        ASSERT_EQ(disk.size(), 600 * 12);
+        const unsigned char k = Cd_ScrambleKey();
+        EXPECT_EQ(k, key ? (std::strtol(key, nullptr, 0)) : CD_SCRAMBLE_KEY_DEFAULT);
+        EXPECT_EQ(uchar(disk[0]), uchar('K' ^ k));
+
+        Query q = query;
+        q.dataFile = QFile::encodeName(path("S.DAT"));
+        q.indexFile = QFile::encodeName(path("S.IA"));
+        q.from = "K0150";
+        q.to = "K0160";
+        int rc = -1;
+        EXPECT_EQ(search(Form::Dbl, q, &rc), records.mid(300, 22));
+        EXPECT_EQ(rc, 0);
+        Cd_AllCloseHandle();
+        ::unsetenv(CD_SCRAMBLE_KEY_ENV);
+    }
+}
+
+TEST(DblKey, SettingOutsideTheByteRangeFallsBackToTheDefault)
+{
+    for (const char* bad : {"", "256", "-1", "0x", "12abc", "0x1ff"}) {
+        ::setenv(CD_SCRAMBLE_KEY_ENV, bad, 1);
+        EXPECT_EQ(Cd_ScrambleKey(), CD_SCRAMBLE_KEY_DEFAULT) << bad;
+    }
+    ::setenv(CD_SCRAMBLE_KEY_ENV, "0", 1);
+    EXPECT_EQ(Cd_ScrambleKey(), 0);
+    ::unsetenv(CD_SCRAMBLE_KEY_ENV);
+
+    unsigned char buf[4] = {1, 2, 3, 4};
+    Cd_DecryptoExec(buf, buf, 0);
+    Cd_DecryptoExec(buf, buf, -3);
+    EXPECT_EQ(buf[3], 4);
+    Cd_DecryptoExec(buf, buf, 4);   // in place
+    EXPECT_EQ(buf[0], 1 ^ CD_SCRAMBLE_KEY_DEFAULT);
+    unsigned char back[4];
+    Cd_DecryptoExec(buf, back, 4);
+    EXPECT_EQ(back[3], 4);
+}
+
+// --- level 1 ------------------------------------------------------------------------------
+
+TEST_F(DblTable, UnusableLevelOneFiles)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        int code;
+    };
+    const Case cases[] = {
+        {"empty level 1", [&] { writeAll(path("T.IA1"), QByteArray()); }, CD_E_INCONSISTENT},
+        {"first 270 entries blank",
+         [&] { writeAll(path("T.IA1"), QByteArray(270 * 13, '\0') + dblEntry("K9999", 1, 1)); }, CD_E_INDEX_OPEN},
+        {"blank entries of spaces", [&] { writeAll(path("T.IA1"), QByteArray(5 * 13, ' ')); }, CD_E_INDEX_OPEN},
+        {"level 1 missing", [&] { QFile::remove(path("T.IA1")); }, CD_E_INDEX_OPEN},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.damage();
+        int count = -1;
+        EXPECT_EQ(searchInto(10, &count), c.code) << c.name;
+        Cd_AllCloseHandle();
+    }
+}
+
+// --- filters ------------------------------------------------------------------------------
+
+int g_filterCalls = 0;
+int filterFive(const unsigned char*) { ++g_filterCalls; return CD_FILTER_KEEP_AND_END; }
+int filterSix(const unsigned char*) { ++g_filterCalls; return CD_FILTER_SKIP_ALSO; }
+int filterOddSerials(const unsigned char* r) { return (r[11] - '0') % 2 ? CD_FILTER_KEEP : CD_FILTER_SKIP; }
+
+TEST_F(DblTable, FilterResults)
+{
+    int rc = -1;
+    query.from = "K0010";
+    query.to = "K0020";
+    query.filter = filterFive;
+    g_filterCalls = 0;
+    EXPECT_EQ(search(Form::Dbl, query, &rc), records.mid(20, 1));
+    EXPECT_EQ(rc, 0);
+
+    query.filter = filterSix;
+    g_filterCalls = 0;
+    EXPECT_TRUE(search(Form::Dbl, query, &rc).isEmpty());
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(g_filterCalls, 22);   // every record of the range, to the normal end
+
+    query.filter = filterOddSerials;
+    QList<QByteArray> odd;
+    for (int i = 21; i < 42; i += 2)
+        odd << records[i];
+    EXPECT_EQ(search(Form::Dbl, query, &rc), odd);
+}
+
+// --- the handle cache ------------------------------------------------------------------------
+
+TEST_F(DblTable, HandleCacheKeepsTheFilesOfTheLastSearch)
+{
+    int count = 0;
+    EXPECT_TRUE(openFilesUnder(dir.path()).isEmpty());
+    ASSERT_EQ(searchInto(1000, &count), CD_OK);
+    const QStringList open = openFilesUnder(dir.path());
+    EXPECT_EQ(open, (QStringList{path("T.DAT"), path("T.IA1"), path("T.IA2")}));
+    ASSERT_EQ(searchInto(1000, &count), CD_OK);
+    EXPECT_EQ(openFilesUnder(dir.path()), open);   // opened once
+    ASSERT_EQ(searchInto(1, &count), CD_E_BUFFER_FULL);
+    EXPECT_EQ(openFilesUnder(dir.path()), open);   // 5013 keeps them too
+    Cd_AllCloseHandle();
+    EXPECT_TRUE(openFilesUnder(dir.path()).isEmpty());
+    Cd_AllCloseHandle();   // twice is harmless
+    ASSERT_EQ(searchInto(1000, &count), CD_OK);
+    EXPECT_EQ(openFilesUnder(dir.path()), open);
+}
+
+TEST_F(DblTable, SameDataThroughAnotherIndexStemWalksThatIndex)
+{
+    // A second index of the same data with a shorter key: its entries have
+    // another size, so walking the first index's levels with it goes wrong.
+    Layout shortKey = layout;
+    shortKey.keyLength = 4;
+    QString error;
+    ASSERT_TRUE(kaldor::catw::writeIndex(Form::Dbl, path("U.IA"), records, shortKey, IndexOptions(), &error));
+    int rc = -1;
+    query.from = query.to = "K0123";
+    EXPECT_EQ(search(Form::Dbl, query, &rc), records.mid(246, 2));
+
+    Query other = query;
+    other.indexFile = QFile::encodeName(path("U.IA"));
+    other.layout = shortKey;
+    other.from = other.to = "K012";
+    EXPECT_EQ(search(Form::Dbl, other, &rc), records.mid(240, 20));
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(openFilesUnder(dir.path()), (QStringList{path("T.DAT"), path("U.IA1")}));
+    EXPECT_EQ(search(Form::Dbl, query, &rc), records.mid(246, 2));
+}
+
+TEST_F(DblTable, ReadFailureClosesAndForgetsTheFiles)
+{
+    int count = 0;
+    ASSERT_EQ(searchInto(1000, &count), CD_OK);
+    // Level 2 cut short: its second sector is gone.
+    const QByteArray level2 = readAll(path("T.IA2"));
+    Cd_AllCloseHandle();
+    writeAll(path("T.IA2"), level2.left(13));
+    EXPECT_EQ(searchInto(1000, &count), CD_E_INCONSISTENT);
+    EXPECT_TRUE(openFilesUnder(dir.path()).isEmpty());
+    writeAll(path("T.IA2"), level2);
+    EXPECT_EQ(searchInto(1000, &count), CD_OK);   // opened again
+    EXPECT_EQ(count, 600);
+}
+
+// --- search to file --------------------------------------------------------------------------
+
+TEST_F(DblTable, SearchToFileWritesTheRecordsAndNothingElse)
+{
+    query.from = "K0001";
+    query.to = "K0002";
+    query.filter = filterOddSerials;   // three of the four: 3, 5
+    const CdSearchSpec spec = specOf(query);
+    int count = -1;
+    const QByteArray out = QFile::encodeName(path("out.bin"));
+    ASSERT_EQ(Cd_SearchToFile(&spec, out.constData(), &count), CD_OK);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(readAll(path("out.bin")), records[3] + records[5]);
+    EXPECT_TRUE(openFilesUnder(dir.path()).isEmpty());   // files closed after a search to file
+
+    query.filter = nullptr;
+    query.from = "K0000";
+    query.to = "K0001";
+    const CdSearchSpec four = specOf(query);
+    ASSERT_EQ(Cd_SearchToFile(&four, out.constData(), &count), CD_OK);
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(readAll(path("out.bin")).size(), 4 * 12);
+
+    EXPECT_EQ(Cd_SearchToFile(&four, QFile::encodeName(path("no/such/folder/out")).constData(), &count),
+              CD_E_OUTPUT_CREATE);
+}
+
+TEST_F(DblTable, SearchToFileThatFailsLeavesNoFile)
+{
+    const CdSearchSpec spec = specOf(query);
+    const QByteArray out = QFile::encodeName(path("big.bin"));
+    // A write that fails: the file size limit stops it (in a child process).
+    auto limitedSearch = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit;
+        limit.rlim_cur = limit.rlim_max = 100;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int count = 0;
+        const int rc = Cd_SearchToFile(&spec, out.constData(), &count);
+        std::exit(rc == CD_E_OUTPUT_WRITE && !QFile::exists(QFile::decodeName(out)) ? 0 : 1);
+    };
+    EXPECT_EXIT(limitedSearch(),
+        ::testing::ExitedWithCode(0), "");
+
+    // A fetch error: the file is removed too.
+    writeAll(path("T.IA2"), readAll(path("T.IA2")).left(13));
+    int count = 0;
+    writeAll(path("big.bin"), "old");
+    EXPECT_EQ(Cd_SearchToFile(&spec, out.constData(), &count), CD_E_INCONSISTENT);
+    EXPECT_FALSE(QFile::exists(path("big.bin")));
+}
+
+// --- indexes written by hand -----------------------------------------------------------------
+
+class DblHandIndex : public DblTable {
+protected:
+    int run(const QList<QByteArray>& levels, const QByteArray& from, const QByteArray& to,
+            QList<QByteArray>* got)
+    {
+        for (int i = 1; i <= 5; ++i)
+            QFile::remove(path("H.IA%1").arg(i));
+        for (int i = 0; i < levels.size(); ++i)
+            writeAll(path("H.IA%1").arg(i + 1), levels[i]);
+        Query q = query;
+        q.indexFile = QFile::encodeName(path("H.IA"));
+        q.from = from;
+        q.to = to;
+        int rc = -1;
+        *got = search(Form::Dbl, q, &rc);
+        Cd_AllCloseHandle();
+        return rc;
+    }
+};
+
+TEST_F(DblHandIndex, LastLevelEntryReadsOneBlockMoreThanItsCount)
+{
+    // Block 0 holds K0000 ... K0134, block 1 K0135 ... K0269.
+    QList<QByteArray> got;
+    EXPECT_EQ(run({dblEntry("K0200", 1, 1)}, "K0140", "K0140", &got), CD_OK);
+    EXPECT_EQ(got, records.mid(280, 2));   // named block 0, found in block 1
+    EXPECT_EQ(run({dblEntry("K0200", 1, 0)}, "K0140", "K0140", &got), CD_OK);
+    EXPECT_TRUE(got.isEmpty());             // count 0: block 0 alone
+}
+
+TEST_F(DblHandIndex, CorruptValuesEndInACode)
+{
+    struct Case {
+        const char* name;
+        QList<QByteArray> levels;
+        int code;
+        int records;   // -1: any
+    };
+    const QByteArray last = dblEntry("K0134", 1, 1) + dblEntry("K0269", 2, 1) + dblEntry("K0299", 3, 1);
+    const Case cases[] = {
+        {"start 0 at the last level", {dblEntry("K0299", 0, 1)}, CD_E_INCONSISTENT, 0},
+        {"start 0 at an upper level", {dblEntry("K0299", 0, 1), last}, CD_E_INCONSISTENT, 0},
+        {"upper count past the end of level 2", {dblEntry("K0299", 1, 7), last}, CD_E_INCONSISTENT, -1},
+        {"upper count of 2^32 - 1", {dblEntry("K0299", 1, 0xffffffffu), last}, CD_E_INCONSISTENT, -1},
+        {"start past the end of the data", {dblEntry("K0299", 9, 1)}, CD_E_INCONSISTENT, 0},
+        {"start of 2^32 - 1", {dblEntry("K0299", 0xffffffffu, 1)}, CD_E_INCONSISTENT, 0},
+        {"data count past the end of the file", {dblEntry("K0299", 1, 100000)}, CD_OK, 600},
+        {"data count of 2^32 - 1", {dblEntry("K0299", 1, 0xffffffffu)}, CD_OK, 600},
+        {"keys out of order", {dblEntry("K0299", 3, 1) + dblEntry("K0001", 1, 1) + dblEntry("K0200", 2, 1)}, -1, -1},
+        {"upper keys out of order", {dblEntry("K0299", 2, 1) + dblEntry("K0000", 1, 1), last + last}, -1, -1},
+        {"every entry pointing at the whole level", {dblEntry("K0299", 1, 1) + dblEntry("K0299", 1, 1), last}, CD_OK, -1},
+    };
+    for (const Case& c : cases) {
+        QList<QByteArray> got;
+        const int rc = run(c.levels, "K0000", "K9999", &got);
+        if (c.code >= 0) {
+            EXPECT_EQ(rc, c.code) << c.name;
+        }
+        if (c.records >= 0) {
+            EXPECT_EQ(got.size(), c.records) << c.name;
+        }
+    }
+}
+
+TEST_F(DblHandIndex, LevelOneOfSeveralSectorsIsScannedToItsLastEntry)
+{
+    // 270 entries of block 0 fill the first sector; the next sector holds
+    // the entries of blocks 1 and 2.
+    QByteArray level1;
+    for (int i = 0; i < 270; ++i)
+        level1 += dblEntry("K0000", 1, 0);
+    level1 += dblEntry("K0134", 1, 1) + dblEntry("K0269", 2, 1) + dblEntry("K0299", 3, 1);
+    QList<QByteArray> got;
+    EXPECT_EQ(run({level1}, "K0250", "K0299", &got), CD_OK);
+    EXPECT_EQ(got, records.mid(500, 100));
+    // A sector cut short by the end of the file is used as far as it goes.
+    EXPECT_EQ(run({level1.left(level1.size() - 13)}, "K0250", "K0299", &got), CD_OK);
+    EXPECT_EQ(got, records.mid(500, 40));
+}
+
+// --- no index ------------------------------------------------------------------------------
+
+TEST_F(DblTable, WithoutIndexTheDataIsReadInOrderToTheFirstBlankRecord)
+{
+    QByteArray data = readAll(path("T.DAT"));
+    data.replace(300 * 12, 12, QByteArray(12, ' '));
+    writeAll(path("T.DAT"), data);
+    query.indexFile.clear();
+    query.from = "K0100";
+    query.to = "K0200";
+    int rc = -1;
+    EXPECT_EQ(search(Form::Dbl, query, &rc), records.mid(200, 100));
+    EXPECT_EQ(rc, 0);
+}
+
+TEST(DblEmpty, EmptyTableFindsNothing)
+{
+    QTemporaryDir dir;
+    Layout l;
+    l.recordLength = 8;
+    l.keyLength = 3;
+    for (Form form : {Form::Dbl, Form::Dbl2}) {
+        ASSERT_TRUE(kaldor::catw::writeTable(form, dir.filePath("E.DAT"), dir.filePath("E.IA"), {}, l));
+        Query q;
+        q.dataFile = QFile::encodeName(dir.filePath("E.DAT"));
+        q.indexFile = QFile::encodeName(dir.filePath("E.IA"));
+        q.layout = l;
+        q.from = "AAA";
+        q.to = "ZZZ";
+        int rc = -1;
+        EXPECT_TRUE(search(form, q, &rc).isEmpty());
+        EXPECT_EQ(rc, 0);
+        Cd_AllCloseHandle();
+    }
+}
+
+} // namespace
