@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QTranslator>
 #include <exception>
 
 #include "AppSettings.h"
@@ -15,6 +16,7 @@
 #include "HardCopyPrintJob.h"
 #include "ListPrintJob.h"
 #include "MsgTranslator.h"
+#include "Paths.h"
 #include "PrintError.h"
 #include "PrintGlobals.h"
 #include "SystemProperties.h"
@@ -133,6 +135,10 @@ int runPrintProgram(const QStringList& arguments)
         if (language == QLatin1String("02"))
             kaldor::setFileCodec("Shift-JIS");
         messages().load(language);
+        // The program's translation (the application title of the box).
+        static QTranslator translation;
+        if (translation.load(QStringLiteral("pelkora_") + language, kaldor::resolvePath(QStringLiteral("translations"))))
+            QCoreApplication::installTranslator(&translation);
         QApplication::setWindowIcon(QIcon(printJobIcon()));
 
         std::unique_ptr<PrintJob> job = createPrintJob(arguments);
