@@ -89,3 +89,78 @@ TEST(PrnJobFile, ListLinesOfOtherLanguagesAreLatin1)
     LanguageScope scope(QStringLiteral("01"));
     EXPECT_EQ(decodeListText(QByteArray("Pi\xE8" "ce")), QString::fromUtf8("Pièce"));
 }
+
+#include "DirectFormPrinter.h"
+#include "FormPrinter.h"
+#include "PrintError.h"
+
+namespace {
+
+// Records the lines; fails the textOut call number failAt (from 1).
+class RecordingFormPrinter : public FormPrinter {
+public:
+    bool begin(const QString&) override { return true; }
+    int verticalDpi() const override { return 72; }
+    bool selectFont(const QString&, int h, int) override { height = h; return true; }
+    bool textOut(int, int y, const QString& text) override
+    {
+        if (++calls == failAt)
+            return false;
+        lines.append(QString::number(y / height) + ":" + text);
+        return true;
+    }
+    bool nextForm() override { lines.append("--"); return true; }
+    bool end() override { return true; }
+
+    QStringList lines;
+    int height = 1;
+    int calls = 0;
+    int failAt = 0;
+};
+
+} // namespace
+
+TEST(PrnFormUnits, FormSizeModesAndDrawingFailures)
+{
+    EXPECT_TRUE(ContinuousForm::fits(345440, 76200));
+    EXPECT_TRUE(ContinuousForm::fits(400000, 76200));   // wider, same height
+    EXPECT_FALSE(ContinuousForm::fits(345439, 76200));
+    EXPECT_FALSE(ContinuousForm::fits(345440, 76201));
+
+    LanguageScope scope(QStringLiteral("02"));
+    QByteArray data("<head>\nH\n</head>\n<list>\nAB CD\nAB CE\n</list>\n");
+    {
+        // Mode 0 prints lines unchanged; other modes are refused.
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        JobFileReader reader(&buffer);
+        RecordingFormPrinter device;
+        DirectFormPrinter form(reader, device, 150, false);
+        ASSERT_TRUE(form.open("doc", 9, "face"));
+        EXPECT_EQ(form.setMode(2), 5503);
+        EXPECT_EQ(form.setMode(0), 0);
+        EXPECT_EQ(form.setMode(7), 5503);
+        form.readHead();
+        form.readAndPrintList();
+        EXPECT_TRUE(form.close());
+        EXPECT_EQ(device.lines, QStringList({"0:H", "1:", "2:AB CD", "3:AB CE"}));
+    }
+    {
+        // A line that cannot be drawn stops the print as a printer failure.
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        JobFileReader reader(&buffer);
+        RecordingFormPrinter device;
+        device.failAt = 3;
+        DirectFormPrinter form(reader, device, 150, false);
+        ASSERT_TRUE(form.open("doc", 9, "face"));
+        form.readHead();
+        try {
+            form.readAndPrintList();
+            FAIL() << "no error";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.code, 5009);
+        }
+        EXPECT_EQ(device.lines, QStringList({"0:H", "1:"}));
+    }
+}
