@@ -1,0 +1,353 @@
+// The illustration model: layers, run-time attributes, display lists, the
+// effective view box, per-view attributes and layer regions.
+#include "ToolkitTestSupport.h"
+#include "bvg/ZRBvgDisplayData.h"
+#include "bvg/ZRBvgOptionalModelAttribute.h"
+#include "bvg/ZRBvgReaders.h"
+#include "bvg/ZRBvgStyle.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+
+using bvg::LayerKind;
+
+namespace {
+
+// One layer of each kind that matters, each holding one path.
+std::unique_ptr<ZRBvgModel> sample()
+{
+    auto w = tk::header();
+    w.layer(LayerKind::Normal, "N").path().pathData('M', {0, 0}).endData().endLayer();
+    w.layer(LayerKind::SelectablePath, "P", {"C"}).style("stroke:#000000").path().endData().endLayer();
+    w.layer(LayerKind::ChildSelectablePath, "C").path().endData().endLayer();
+    w.end();
+    return tk::build(w.data());
+}
+
+// A leaf attribute holding a rectangle region for a view.
+void giveRegion(IZRElement* leaf, ZRViewId view, int l, int t, int r, int b)
+{
+    auto* attribute = new ZRBvgOptionalModelAttribute(view);
+    auto* region = new ZRRegion;
+    region->CreateRect(l, t, r, b);
+    attribute->SetRegion(region);
+    leaf->SetOptionalAttribute(view, attribute);
+}
+
+struct Counting : IZROptionalAttributeByViewService {
+    explicit Counting(int* deaths) : deaths(deaths) {}
+    ~Counting() override { ++*deaths; }
+    int* deaths;
+};
+
+} // namespace
+
+TEST(BvgModel, SelectionAndHighlightFollowSelectability)
+{
+    auto model = sample();
+    ASSERT_TRUE(model);
+    ZRBvgLayer* normal = tk::layerAt(model.get(), 0);
+    ZRBvgLayer* path = tk::layerAt(model.get(), 1);
+    model->GetDisplayData();   // clears every changed mark
+    EXPECT_EQ(path->IsChanged(), 0);
+
+    normal->Select();
+    normal->Highlight();
+    EXPECT_EQ(normal->IsSelected(), 0);
+    EXPECT_EQ(normal->IsHighlighted(), 0);
+    EXPECT_EQ(normal->IsChanged(), 0) << "nothing happens to a layer that is not selectable";
+
+    path->Select();
+    EXPECT_EQ(path->IsSelected(), 1);
+    EXPECT_EQ(path->IsChanged(), 1);
+    path->ClearChanged();
+    path->Select();
+    EXPECT_EQ(path->IsChanged(), 0) << "selecting again changes nothing";
+    path->Unselect();
+    EXPECT_EQ(path->IsSelected(), 0);
+    EXPECT_EQ(path->IsChanged(), 1);
+    path->ClearChanged();
+    path->Unselect();
+    EXPECT_EQ(path->IsChanged(), 0);
+    path->Highlight();
+    EXPECT_EQ(path->GetTempAttributes().highlighted, 1);
+    EXPECT_EQ(path->GetTempAttributes().HasEmphasis(), 1);
+    path->Unhighlight();
+    EXPECT_EQ(path->IsHighlighted(), 0);
+}
+
+TEST(BvgModel, AttributeSettersMarkChangedAndOnlyTheWeightMarksRegions)
+{
+    auto model = sample();
+    ZRBvgLayer* path = tk::layerAt(model.get(), 1);
+    ZRBvgAttributePair pair{0, 0x123456};
+    using Setter = void (ZRBvgLayer::*)(const ZRBvgAttributePair*);
+    struct Case {
+        const char* what;
+        Setter set;
+        const ZRBvgAttributePair ZRBvgTempAttributes::*field;
+        bool region;
+    } cases[] = {
+        {"text colour", &ZRBvgLayer::SetTextColor, &ZRBvgTempAttributes::textColor, false},
+        {"text background", &ZRBvgLayer::SetTextBackgroundColor, &ZRBvgTempAttributes::textBackgroundColor, false},
+        {"font weight", &ZRBvgLayer::SetFontWeight, &ZRBvgTempAttributes::fontWeight, true},
+        {"line colour", &ZRBvgLayer::SetLineColor, &ZRBvgTempAttributes::lineColor, false},
+        {"fill colour", &ZRBvgLayer::SetFillColor, &ZRBvgTempAttributes::fillColor, false},
+    };
+    for (const Case& c : cases) {
+        model->GetDisplayData();
+        path->GetRegion(1);
+        ASSERT_EQ(path->IsChanged(), 0);
+        ASSERT_EQ(path->IsRegionDirty(), 0);
+        (path->*c.set)(&pair);
+        EXPECT_EQ(path->IsChanged(), 1) << c.what;
+        EXPECT_EQ(path->IsRegionDirty(), c.region ? 1 : 0) << c.what;
+        const ZRBvgAttributePair& stored = path->GetTempAttributes().*c.field;
+        EXPECT_EQ(stored.set, 0) << c.what << ": a pair with set 0 is kept as given";
+        EXPECT_EQ(stored.value, 0x123456u) << c.what;
+    }
+}
+
+TEST(BvgModel, DisplayListOfTheWholeTree)
+{
+    auto w = tk::header();
+    w.layer(LayerKind::Normal, "A").style("fill:none").path().pathData('M', {0, 0}).endData().endLayer().end();
+    auto model = tk::build(w.data());
+    ZRBvgLayer* a = tk::layerAt(model.get(), 0);
+    IZRElement* path = a->GetChildren()[0];
+    const ZRDisplayList& pathList = path->GetDisplayData();
+    const ZRDisplayList list = model->GetDisplayData();
+    ASSERT_EQ(list.size(), 2u + 3u + pathList.size() + 1u + 1u);
+    EXPECT_EQ(list[0], model->GetBegin());
+    EXPECT_TRUE(dynamic_cast<ZRBvgTempAttributesDisplayData*>(list[1]));
+    EXPECT_EQ(list[2], a->GetBegin());
+    EXPECT_EQ(list[3], a->GetStyle());
+    EXPECT_TRUE(dynamic_cast<ZRBvgTempAttributesDisplayData*>(list[4]));
+    for (std::size_t i = 0; i < pathList.size(); ++i)
+        EXPECT_EQ(list[5 + i], pathList[i]);
+    EXPECT_EQ(list[list.size() - 2], a->GetEnd());
+    EXPECT_EQ(list.back(), model->GetEnd());
+    EXPECT_EQ(model->IsTreeUnchanged(), 1);
+
+    // Unchanged: the same list comes back without assembling it.
+    const ZRDisplayList* first = &model->GetDisplayData();
+    EXPECT_EQ(first, &model->GetDisplayData());
+}
+
+TEST(BvgModel, AChangeDeepInTheTreeReassemblesTheModelList)
+{
+    auto model = sample();
+    model->GetDisplayData();
+    ZRBvgLayer* child = tk::layerAt(tk::layerAt(model.get(), 1), 1);
+    ASSERT_EQ(child->GetId(), "C");
+    EXPECT_EQ(model->IsTreeUnchanged(), 1);
+    child->Highlight();
+    EXPECT_EQ(model->IsTreeUnchanged(), 0);
+    model->GetDisplayData();
+    EXPECT_EQ(child->IsChanged(), 0);
+    EXPECT_EQ(model->IsTreeUnchanged(), 1);
+}
+
+TEST(BvgModel, FindLayersInPreOrder)
+{
+    auto w = tk::header();
+    w.layer(LayerKind::Normal, "T").endLayer();
+    w.layer(LayerKind::Normal, "X").endLayer();
+    w.layer(LayerKind::Normal, "X").endLayer();   // a second top-level X
+    w.end();
+    auto model = tk::build(w.data());
+    // Nest a third X three levels down below the first X by hand.
+    ZRBvgLayer* first = tk::layerAt(model.get(), 1);
+    ZRBvgLayer* deep = first;
+    for (const char* id : {"L1", "L2", "X"}) {
+        ZRBVGLayerHeader h(1);
+        std::strncpy(h.layer_id, id, sizeof h.layer_id);
+        auto* layer = new ZRBvgNormalLayer(h.CopyContent());
+        deep->AddChild(layer);
+        deep = layer;
+    }
+    std::vector<IZRLayer*> direct = model->FindLayers("X", 0);
+    ASSERT_EQ(direct.size(), 2u);
+    EXPECT_EQ(direct[0], static_cast<IZRLayer*>(first));
+    std::vector<IZRLayer*> all = model->FindLayers("X", 1);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0], static_cast<IZRLayer*>(first));
+    EXPECT_EQ(all[1], static_cast<IZRLayer*>(deep)) << "after the direct child that contains it";
+    EXPECT_EQ(all[2], direct[1]);
+    EXPECT_TRUE(model->FindLayers("x", 1).empty());
+}
+
+TEST(BvgModel, EffectiveViewBox)
+{
+    struct Case {
+        float vw, vh;
+        BVGViewBox box, expected;
+    } cases[] = {
+        {400, 300, {0, 0, 800, 600}, {0, 0, 800, 600}},
+        {400, 300, {10, 20, 800, 800}, {10, 20, 800, 600}},
+        {400, 300, {0, 0, 300, 900}, {0, 0, 1200, 900}},
+        {200, 100, {0, 0, 100, 100}, {0, 0, 100, 50}},
+        {100, 100, {10, 20, 300, 100}, {10, 20, 300, 300}},
+        {300, 150, {5, 5, 60, 30}, {5, 5, 60, 30}},
+    };
+    for (const Case& c : cases) {
+        ZRBvgModel model(BVGViewport{c.vw, c.vh}, c.box);
+        const BVGViewBox* e = model.GetEffectiveViewBox();
+        EXPECT_FLOAT_EQ(e->min_x, c.expected.min_x);
+        EXPECT_FLOAT_EQ(e->min_y, c.expected.min_y);
+        EXPECT_FLOAT_EQ(e->width, c.expected.width) << c.vw << "x" << c.vh;
+        EXPECT_FLOAT_EQ(e->height, c.expected.height) << c.vw << "x" << c.vh;
+        EXPECT_EQ(model.GetEffectiveViewBox(), e) << "computed once";
+    }
+}
+
+TEST(BvgModel, PerViewAttributes)
+{
+    int deaths = 0;
+    ZRBvgPath leaf;
+    leaf.SetOptionalAttribute(1, new Counting(&deaths));
+    leaf.SetOptionalAttribute(1, new Counting(&deaths));
+    EXPECT_EQ(deaths, 1) << "the replaced attribute is deleted";
+    leaf.SetOptionalAttribute(2, new Counting(&deaths));
+    EXPECT_NE(leaf.GetOptionalAttribute(1), nullptr);
+    EXPECT_NE(leaf.GetOptionalAttribute(2), nullptr);
+    EXPECT_EQ(leaf.GetOptionalAttribute(3), nullptr);
+    leaf.RemoveOptionalAttribute(3);
+    EXPECT_EQ(leaf.GetAttributeViews().size(), 2u);
+    leaf.RemoveOptionalAttribute(2);
+    EXPECT_EQ(deaths, 2);
+    EXPECT_EQ(leaf.GetOptionalAttribute(2), nullptr);
+    EXPECT_NE(ZRNewViewId(), ZRNewViewId()) << "view ids are never reused";
+}
+
+TEST(BvgModel, LayerRegionsAreTheUnionOfTheirLeaves)
+{
+    auto w = tk::header();
+    w.layer(LayerKind::SelectablePath, "A", {"B"}).path().endData().path().endData().endLayer();
+    w.layer(LayerKind::ChildSelectablePath, "B").path().endData().endLayer();
+    w.layer(LayerKind::SelectablePath, "E").endLayer();
+    w.end();
+    auto model = tk::build(w.data());
+    ZRBvgLayer* a = tk::layerAt(model.get(), 0);
+    ZRBvgLayer* b = tk::layerAt(a, 2);
+    const ZRViewId viewA = ZRNewViewId(), viewB = ZRNewViewId();
+    giveRegion(a->GetChildren()[0], viewA, 0, 0, 10, 10);
+    giveRegion(a->GetChildren()[1], viewA, 20, 0, 30, 10);
+    giveRegion(b->GetChildren()[0], viewA, 0, 40, 5, 45);
+
+    ZRRegion* region = a->GetRegion(viewA);
+    EXPECT_EQ(region->ContainsRect({2, 2, 4, 4}), 1);
+    EXPECT_EQ(region->ContainsRect({22, 2, 24, 4}), 1);
+    EXPECT_EQ(region->ContainsRect({12, 2, 18, 4}), 0) << "nothing between the two";
+    EXPECT_EQ(region->ContainsRect({1, 41, 2, 42}), 1) << "the nested layer counts inside";
+    ZRRect box;
+    region->GetBox(box);
+    EXPECT_EQ(box.left, 0);
+    EXPECT_EQ(box.right, 30);
+    EXPECT_EQ(box.bottom, 45);
+    EXPECT_EQ(a->GetRegion(viewA), region) << "stored while nothing is dirty";
+    EXPECT_EQ(model->IsRegionDirty(), 1) << "layer E was never computed";
+    model->GetRegion(viewA);
+    EXPECT_EQ(model->IsRegionDirty(), 0);
+    ZRRect empty;
+    tk::layerAt(model.get(), 1)->GetRegion(viewA)->GetBox(empty);
+    EXPECT_EQ(empty.right, 0) << "a layer without children has an empty region";
+
+    // The weight marks the regions again: a new region, with a new leaf in it.
+    giveRegion(a->GetChildren()[1], viewA, 50, 50, 60, 60);
+    b->SetFontWeight(nullptr);
+    EXPECT_EQ(a->IsRegionDirty(), 1);
+    ZRRegion* again = a->GetRegion(viewA);
+    EXPECT_EQ(again->ContainsRect({55, 55, 56, 56}), 1);
+    EXPECT_EQ(again->ContainsRect({22, 2, 24, 4}), 0);
+
+    // A leaf that was only laid out in view A adds nothing in view B.
+    b->SetFontWeight(nullptr);
+    ZRRect inB;
+    a->GetRegion(viewB)->GetBox(inB);
+    EXPECT_EQ(inB.right, 0);
+}
+
+TEST(BvgModel, ChangedRegionCoversTheLeavesOfChangedLayers)
+{
+    auto w = tk::header();
+    w.layer(LayerKind::SelectablePath, "A").path().endData().endLayer();
+    w.layer(LayerKind::SelectablePath, "B").path().endData().endLayer();
+    w.end();
+    auto model = tk::build(w.data());
+    ZRBvgLayer* a = tk::layerAt(model.get(), 0);
+    ZRBvgLayer* b = tk::layerAt(model.get(), 1);
+    const ZRViewId view = ZRNewViewId();
+    giveRegion(a->GetChildren()[0], view, 0, 0, 10, 10);
+    giveRegion(b->GetChildren()[0], view, 100, 100, 110, 110);
+
+    model->GetDisplayData();
+    std::unique_ptr<ZRRegion> none(model->CreateChangedRegion(view));
+    EXPECT_TRUE(none->GetHandle().isEmpty());
+
+    b->Select();
+    std::unique_ptr<ZRRegion> changed(model->CreateChangedRegion(view));
+    ZRRect box;
+    changed->GetBox(box);
+    EXPECT_EQ(box.left, 100);
+    EXPECT_EQ(box.right, 110);
+    EXPECT_EQ(changed->ContainsRect({1, 1, 2, 2}), 0);
+    EXPECT_EQ(b->IsChanged(), 1) << "asking for the changed region clears nothing";
+}
+
+TEST(BvgModel, BoundingBoxesOfAttributes)
+{
+    ZRBvgOptionalModelAttribute none(5);
+    ZRRect r{1, 2, 3, 4};
+    none.GetBoundingBox(r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.bottom, 0);
+
+    ZRBvgOptionalModelAttribute attribute(5);
+    auto* region = new ZRRegion;
+    region->CreateRect(100, 100, 120, 110);
+    attribute.SetRegion(region);
+    attribute.GetBoundingBox(r);
+    EXPECT_EQ(r.left, 97);
+    EXPECT_EQ(r.top, 97);
+    EXPECT_EQ(r.right, 124);
+    EXPECT_EQ(r.bottom, 114);
+
+    ZRBvgOptionalModelAttribute collect(5);
+    auto* first = new ZRRegion;
+    first->CreateRect(0, 0, 1, 1);
+    collect.AddRegion(first, 1);
+    EXPECT_EQ(collect.GetRegion(), first) << "taken over even when deleteOther is set";
+    auto* second = new ZRRegion;
+    second->CreateRect(10, 10, 20, 20);
+    collect.AddRegion(second, 1);
+    EXPECT_EQ(collect.GetRegion()->ContainsRect({15, 15, 16, 16}), 1);
+}
+
+TEST(BvgModel, DestroyingTheTreeDeletesEveryEntryOnce)
+{
+    // Entries of leaves also sit in their layer's assembled list; a double
+    // delete would show under the sanitizers and as a crash here.
+    auto model = sample();
+    model->GetDisplayData();
+    tk::layerAt(model.get(), 0)->GetDisplayData();
+    model.reset();
+    SUCCEED();
+}
+
+TEST(BvgModel, PathDumpListsItsRecords)
+{
+    auto w = tk::header();
+    w.layer(LayerKind::Normal, "A").path().style("fill:none").pathData('M', {1, 2}).pathData('Z').endData();
+    w.endLayer().end();
+    auto model = tk::build(w.data());
+    std::ostringstream out;
+    tk::layerAt(model.get(), 0)->GetChildren()[0]->Dump(out);
+    const std::string text = out.str();
+    EXPECT_EQ(text.rfind("class name : ZRBvgPath \n  class name : ZRBvgPathDisplayData\n    command    : M\n", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("    command    : Z\n    coordcount : 0\n"), std::string::npos);
+    EXPECT_EQ(tk::layerAt(model.get(), 0)->GetChildren()[0]->IsLayer(), 0);
+}
