@@ -345,6 +345,20 @@ FileSettings FileSettings::on(const CEnvSettings* settings)
     return FileSettings([settings] { return settings; });
 }
 
+QStringList FileSettings::kinds()
+{
+    QStringList ids;
+    for (const Entry& e : kTable)
+        ids << QString::fromLatin1(e.id);
+    return ids;
+}
+
+bool FileSettings::usesCatalogue(const QString& kind)
+{
+    const Entry* e = findEntry(kind);
+    return e && (e->fill == Fill::Catalogue || e->fill == Fill::CatalogueLanguage || e->fill == Fill::WholeCatalogue);
+}
+
 void FileSettings::resetServerCache()
 {
     serverCache() = ServerCache();

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class CEnvSettings;
@@ -103,6 +104,12 @@ public:
     // the buttons are OK and Cancel; true for OK.
     bool showMessageBox(const QString& msgId, const QString& arg1 = QString(),
                         const QString& arg2 = QString(), bool withCancel = false);
+
+    // Every data-file id of the indexed and plain files, in table order
+    // (without the technical-catalogue, accessory and frame-number ids).
+    static QStringList kinds();
+    // True for the ids whose name or folder holds a catalogue code.
+    static bool usesCatalogue(const QString& kind);
 
     // Forgets the kept server data folder (a test starts afresh with it).
     static void resetServerCache();

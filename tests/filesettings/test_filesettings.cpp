@@ -478,3 +478,40 @@ TEST_F(FileTable, DataAvailabilityTests)
 }
 
 } // namespace
+
+// --- the qem-files command ----------------------------------------------------------
+
+#include <QProcess>
+
+namespace {
+
+TEST_F(FileTable, QemFilesPrintsWhatEveryIdResolvesTo)
+{
+    standAlone();
+    fx.file(QStringLiteral("D:/kaldor/qemdata/EU/ABCDEFG/KPTABCDE.DAT"));
+    fx.file(QStringLiteral("D:/kaldor/qemdata/EU/ABCDEFG/KPTABCDE.IA1"));
+    fx.text(QStringLiteral("./drives.ini"), QStringLiteral("[Drives]\nC=%1\nD=%2\n")
+                                                .arg(fx.root(), kaldor::DriveTable::instance().folder('D')));
+    QProcess run;
+    run.setProcessChannelMode(QProcess::SeparateChannels);
+    const QString program = QStringLiteral(KALDOR_PROGRAM_DIR "/qem-files");
+    run.start(program, {"--catalogue", "ABCDEFG", "--stem", "KZJ95", fx.dovo() + "/DOZIRO.INI"});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitCode(), 0);
+    const QString output = QString::fromUtf8(run.readAllStandardOutput());
+    const QString d = kaldor::DriveTable::instance().folder('D');
+    EXPECT_TRUE(output.contains("F031  master D:/kaldor/qemdata/EU/ABCDEFG/KPTABCDE.DAT  ->  " + d
+                                + "/kaldor/qemdata/EU/ABCDEFG/KPTABCDE.DAT  [found]"))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains("F031  index  D:/kaldor/qemdata/EU/ABCDEFG/KPTABCDE.IA  ->  " + d
+                                + "/kaldor/qemdata/EU/ABCDEFG/KPTABCDE.IA  [found (level 1)]"));
+    EXPECT_TRUE(output.contains("F002  master D:/kaldor/qemdata/EU/JOHOKT.DAT  ->  "));   // no catalogue folder
+    EXPECT_TRUE(output.contains("F072  master D:/kaldor/qemdata/FL/DM/KZJ95.DAT"));
+
+    run.start(program, {fx.dovo() + "/NOPE.INI"});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(run.readAllStandardError()).contains("DOZIRO.INI not found"));
+}
+
+} // namespace
