@@ -131,6 +131,16 @@ WindowBase::~WindowBase()
             QMainWindow* w = m_window;
             w->removeEventFilter(this);
             w->close();
+            // Windows of other screens placed over this one are not owned
+            // by it: they go on without a parent.
+            const QList<QMainWindow*> over = w->findChildren<QMainWindow*>();
+            for (QMainWindow* o : over)
+                if (o->isWindow() && o->parentWidget() == w) {
+                    const bool visible = o->isVisible();
+                    o->setParent(nullptr, o->windowFlags());
+                    if (visible)
+                        o->show();
+                }
             delete w;
         }
         if (g_mainWindow == this) {
@@ -406,7 +416,7 @@ void WindowBase::releaseWidgets(bool alsoWindowMenu)
         return;
     m_released = true;
     if (m_kind != Page) {
-        delete m_buttonBar;
+        delete m_buttonBar.data();
         m_buttonBar = nullptr;
     }
     if (m_menuBar) {
@@ -415,7 +425,7 @@ void WindowBase::releaseWidgets(bool alsoWindowMenu)
         m_menuBar = nullptr;
     }
     if (m_kind != Page) {
-        delete m_messageBar;
+        delete m_messageBar.data();
         m_messageBar = nullptr;
     }
     if (m_form) {

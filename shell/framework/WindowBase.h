@@ -12,9 +12,9 @@
 #include <QWidget>
 #include <functional>
 
-class ButtonBar;
-class MenuBar;
-class MessageBar;
+#include "ButtonBar.h"
+#include "MenuBar.h"
+
 #include <QMainWindow>
 class QMenuBar;
 #include <QStackedWidget>
@@ -138,8 +138,8 @@ private:
     QPointer<QMainWindow> m_window;
     QPointer<QStackedWidget> m_stack;
     int m_kind = Page;
-    ButtonBar* m_buttonBar = nullptr;
-    MessageBar* m_messageBar = nullptr;
+    QPointer<ButtonBar> m_buttonBar;
+    QPointer<MessageBar> m_messageBar;
     MenuBar* m_menuBar = nullptr;
     WindowBaseController* m_controller = nullptr;
     QString m_screenName;

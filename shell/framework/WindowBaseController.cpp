@@ -128,7 +128,10 @@ void WindowBaseController::prepareWidget(QWidget* w)
 {
     if (!w)
         return;
-    w->setFont(Fonts::defaultFont(w));
+    // "_NODC" and "_NONE" widgets keep the font they were designed with.
+    const QString name = w->objectName();
+    if (!name.endsWith(QLatin1String("_NODC")) && !name.endsWith(QLatin1String("_NONE")))
+        w->setFont(Fonts::defaultFont(w));
     if (qstrcmp(w->metaObject()->className(), "QStackedWidget") == 0) {
         auto* stack = static_cast<QStackedWidget*>(w);
         connect(stack, &QStackedWidget::currentChanged, this,
