@@ -14,7 +14,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: qem_ioca_fuzz_seeds FOLDER\n");
         return 1;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString folder = QFile::decodeName(argv[1]);
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "cannot make %s\n", argv[1]);
         return 1;

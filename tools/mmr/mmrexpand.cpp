@@ -45,8 +45,8 @@ int main(int argc, char** argv)
 {
     if (argc != 3)
         return fail(1, QStringLiteral("usage: mmrexpand RECORD OUT.pbm|OUT.bmp"));
-    const QString inPath = QString::fromLocal8Bit(argv[1]);
-    const QString outPath = QString::fromLocal8Bit(argv[2]);
+    const QString inPath = QFile::decodeName(argv[1]);
+    const QString outPath = QFile::decodeName(argv[2]);
     const bool bmp = outPath.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive);
     if (!bmp && !outPath.endsWith(QLatin1String(".pbm"), Qt::CaseInsensitive))
         return fail(1, QStringLiteral("the output file must end in .pbm or .bmp: %1").arg(outPath));
@@ -81,6 +81,6 @@ int main(int argc, char** argv)
     MiDeleteBitmap(bitmap);
     if (!written)
         return fail(4, QStringLiteral("cannot write %1").arg(outPath));
-    std::printf("%s: %d x %d\n", outPath.toLocal8Bit().constData(), w, h);
+    std::printf("%s: %d x %d\n", QFile::encodeName(outPath).constData(), w, h);
     return 0;
 }

@@ -1,0 +1,92 @@
+// The demonstration catalogue's raster diagrams, read back the way the
+// viewer reads them: position index, image loader, MiExpand.
+#include "MiBitmap.h"
+#include "MiExpand.h"
+#include "RasterDemo.h"
+#include "qem_dbl.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <cstring>
+#include <vector>
+
+TEST(RasterDemo, ArchiveLoadsAndExpands)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QList<mmr::RasterDemoImage> images;
+    QString error;
+    ASSERT_TRUE(mmr::writeRasterDemo(dir.path(), &images, &error)) << error.toStdString();
+    ASSERT_EQ(images.size(), 2);
+    const QString base = QDir(dir.path()).filePath(mmr::rasterDemoArchiveName());
+    const QByteArray archive = QFile::encodeName(base + QStringLiteral(".dat"));
+    const QByteArray master = QFile::encodeName(base + QStringLiteral(".ia0"));
+    const QByteArray stem = QFile::encodeName(base + QStringLiteral(".ia"));
+
+    for (const mmr::RasterDemoImage& image : images) {
+        SCOPED_TRACE(image.figure.toStdString());
+        // Position index: key, offset from 1, size.
+        const QByteArray key = image.imageKey.toLatin1();
+        ASSERT_EQ(key.size(), 7);
+        CdSearchSpec spec;
+        std::memset(&spec, 0, sizeof spec);
+        spec.dataFile = master.constData();
+        spec.recordLength = 15;
+        spec.indexFile = stem.constData();
+        spec.indexType = 'B';
+        spec.keyType = 'c';
+        spec.keyLength = 7;
+        spec.keyFrom = reinterpret_cast<const unsigned char*>(key.constData());
+        spec.keyTo = spec.keyFrom;
+        unsigned char found[15 * 4] = {};
+        int count = 0;
+        ASSERT_EQ(Cd_SearchToMemory(&spec, found, sizeof found, &count), 0);
+        Cd_AllCloseHandle();
+        ASSERT_EQ(count, 1);
+        int offset1 = 0, size = 0;
+        std::memcpy(&offset1, found + 7, 4);
+        std::memcpy(&size, found + 11, 4);
+        EXPECT_EQ(offset1, image.offset + 1);
+        EXPECT_EQ(size, image.size);
+
+        std::vector<unsigned char> buffer(size_t(size), 0);
+        std::vector<CdImageCodeEntry> codes(1024);
+        int codeCount = 0;
+        ASSERT_EQ(Cd_ImageLoadToMemory(archive.constData(), offset1 - 1, buffer.data(), size,
+                                       codes.data(), 1024, &codeCount),
+                  0);
+        EXPECT_EQ(codeCount, image.codeCount);
+        int partNumbers = 0, figureRefs = 0;
+        for (int i = 0; i < codeCount; ++i) {
+            const CdImageCodeEntry& c = codes[size_t(i)];
+            EXPECT_LT(c.x1, c.x2);
+            EXPECT_LT(c.y1, c.y2);
+            EXPECT_LE(c.x2, image.width);
+            EXPECT_LE(c.y2, image.height);
+            partNumbers += c.text[0] == '3';
+            figureRefs += c.text[0] == '1';
+        }
+        EXPECT_GE(partNumbers, 5);
+        EXPECT_EQ(figureRefs, 1);
+
+        MiBitmapHandle bitmap = nullptr;
+        ASSERT_EQ(MiExpand(buffer.data(), &bitmap), MI_OK);
+        EXPECT_EQ(bitmap->width, image.width);
+        EXPECT_EQ(bitmap->height, image.height);
+        // Callout frames are black where the code entries say, their margins white.
+        const QImage q = MiBitmapToImage(bitmap);
+        for (int i = 0; i < codeCount; ++i) {
+            const CdImageCodeEntry& c = codes[size_t(i)];
+            EXPECT_EQ(q.pixel(c.x1, c.y1), qRgb(0, 0, 0));
+            EXPECT_EQ(q.pixel(c.x2, c.y2), qRgb(0, 0, 0));
+            EXPECT_EQ(q.pixel(c.x1 + 6, c.y1 + 6), qRgb(255, 255, 255));
+        }
+        if (qEnvironmentVariableIsSet("KALDOR_KEEP_RASTER_DEMO"))
+            q.save(QDir(qEnvironmentVariable("KALDOR_KEEP_RASTER_DEMO")).filePath(image.imageKey + QStringLiteral(".png")));
+        MiDeleteBitmap(bitmap);
+    }
+}
