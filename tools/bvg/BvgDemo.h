@@ -1,0 +1,57 @@
+// The vector illustrations of the demonstration catalogue: exploded diagrams
+// of a few figures with part callouts, a section overview and one section
+// diagram per section.
+//
+// Every selectable layer's id is the element key that the catalogue data
+// names for it: a part number (kind 3 of the picture's element table), a
+// part-name code (kind 4), a figure number as a figure reference (kind 5) or
+// a note key (kind 6); the sections' layers carry the four-character section
+// codes. A part is drawn as a selectable-path layer and labelled by a
+// selectable-text layer with the same id.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace bvg {
+
+struct DemoCallout {
+    QByteArray key;     // layer id
+    int kind = 3;       // 3 part number, 4 part-name code, 5 figure reference, 6 note
+    QString label;      // callout text
+    float x = 0;        // where the label stands
+    float y = 0;
+};
+
+struct DemoFigure {
+    QByteArray figureNo;        // four digits
+    QString name;               // figure name
+    QString fileName;           // file written into the demonstration folder
+    QList<DemoCallout> callouts;
+};
+
+struct DemoSection {
+    QByteArray code;            // four characters: the layer id
+    QString name;
+    float x, y, w, h;           // area on the overview, in user units
+    QList<QByteArray> parts;    // sub-areas of the section diagram (four-character layer ids)
+};
+
+QList<DemoFigure> demoFigures();
+QList<DemoSection> demoSections();
+
+QByteArray explodedDiagram(const DemoFigure& figure);
+QByteArray sectionOverview(const QList<DemoSection>& sections);
+QByteArray sectionDiagram(const DemoSection& section);
+
+// Writes every illustration into folder, and an index "figures.txt" (one
+// line per file: file name, kind, then the selectable layer ids). Returns
+// false when a file could not be written.
+bool writeDemoIllustrations(const QString& folder);
+
+// Small files that between them hold every record kind, path command and
+// picture format: the seeds of the reader's fuzz target.
+bool writeFuzzSeeds(const QString& folder);
+
+} // namespace bvg
