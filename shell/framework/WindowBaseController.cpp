@@ -15,6 +15,7 @@
 #include "WindowDecorator.h"
 
 #include "Dialogs.h"
+#include "EnvSettings.h"
 #include "MiscUtil.h"
 
 #include <QApplication>
@@ -545,4 +546,94 @@ bool CEventCatcher::mouseEvent(QObject* watched, QMouseEvent* e)
         return report();
     }
     return false;
+}
+
+// ---- environment pass-throughs ------------------------------------------------------
+
+FileSettings* WindowBaseController::getFileSettings() { return ShellEnv::fileSettings(); }
+
+#define KALDOR_ENV(expr, fallback)                      \
+    do {                                                \
+        const CEnvSettings* env = ShellEnv::settings(); \
+        return env ? (expr) : (fallback);               \
+    } while (0)
+
+bool WindowBaseController::partsDatasetsExist() { KALDOR_ENV(env->partsDatasetsAvailable(), false); }
+void WindowBaseController::getAccessoryDatasets(int flags[3])
+{
+    flags[0] = flags[1] = flags[2] = 0;
+    if (const CEnvSettings* env = ShellEnv::settings())
+        env->getAccessoryDatasets(flags);
+}
+QString WindowBaseController::accessoryDatasetKey(const int flags[3]) { return CEnvSettings::accessoryDatasetKey(flags); }
+void WindowBaseController::getTechDatasets(int flags[3])
+{
+    flags[0] = flags[1] = flags[2] = 0;
+    if (const CEnvSettings* env = ShellEnv::settings())
+        env->getTechDatasets(flags);
+}
+QString WindowBaseController::techDatasetKey(const int flags[3]) { return CEnvSettings::techDatasetKey(flags); }
+bool WindowBaseController::hasM1Dataset() { KALDOR_ENV(env->hasM1Dataset(), false); }
+bool WindowBaseController::isPriceFileAvailable() { KALDOR_ENV(env->isPriceFileAvailable(), false); }
+bool WindowBaseController::priceFileExists() { KALDOR_ENV(env->priceFileKind() != 0, false); }
+int WindowBaseController::priceFileKind() { KALDOR_ENV(env->priceFileKind(), 0); }
+int WindowBaseController::hasFrameDatasets() { KALDOR_ENV(env->hasFrameDatasets(), 0); }
+bool WindowBaseController::hasLocalPartsFile1() { KALDOR_ENV(env->hasLocalPartsFile1(), false); }
+bool WindowBaseController::hasLocalPartsFile2() { KALDOR_ENV(env->hasLocalPartsFile2(), false); }
+bool WindowBaseController::isWexLinkAvailable() { KALDOR_ENV(env->isWexLinkAvailable(), false); }
+bool WindowBaseController::isBraxLinkAvailable() { KALDOR_ENV(env->isBraxLinkAvailable(), false); }
+bool WindowBaseController::hasBraxPartsFile() { KALDOR_ENV(env->hasBraxPartsFile(), false); }
+int WindowBaseController::getSystemKbn() { KALDOR_ENV(env->getSystemKbn(), 2); }
+int WindowBaseController::readCDInfo(const QString& component, int includeAll, int area)
+{
+    KALDOR_ENV(env->readCDInfo(component, includeAll, area), 100);
+}
+QStringList WindowBaseController::getDatasetComponents(bool withDates)
+{
+    KALDOR_ENV(env->getDatasetComponents(withDates), QStringList());
+}
+bool WindowBaseController::getPrinter() { KALDOR_ENV(env->getPrinter(), true); }
+QString WindowBaseController::getPrintLang() { KALDOR_ENV(env->getPrintLang(), QString()); }
+QString WindowBaseController::getDataLang() { KALDOR_ENV(env->getDataLang(), QString()); }
+QString WindowBaseController::getScreenLang() { KALDOR_ENV(env->getScreenLang(), QString()); }
+int WindowBaseController::getSystemEnv() { KALDOR_ENV(env->getSystemEnv(), 0); }
+int WindowBaseController::getCDAreaVer() { KALDOR_ENV(env->getCDAreaVer(), 1); }
+QString WindowBaseController::getServerDrive() { KALDOR_ENV(env->getServerDrive(), QString()); }
+QString WindowBaseController::getHanbaiCode() { KALDOR_ENV(env->getHanbaiCode(), QString()); }
+QString WindowBaseController::getDaiChoSearch() { KALDOR_ENV(env->getDaiChoSearch(), QString()); }
+QString WindowBaseController::getDatasetValue(const QString& component, int area, bool resolveDrive)
+{
+    KALDOR_ENV(env->getDatasetValue(component, area, resolveDrive), QString());
+}
+QString WindowBaseController::getFDatasetValue(const QString& component, int destination, bool resolveDrive)
+{
+    KALDOR_ENV(env->getFDatasetValue(component, destination, resolveDrive), QString());
+}
+int WindowBaseController::getDestKbn() { KALDOR_ENV(env->getDestKbn(), 0); }
+QStringList WindowBaseController::getDatasetFields(bool withDates, int area, bool includeAll)
+{
+    KALDOR_ENV(env->getDatasetList(withDates, area, includeAll), QStringList());
+}
+
+#undef KALDOR_ENV
+
+void WindowBaseController::setHanbaiCode(const QString& value, bool memoryOnly)
+{
+    if (CEnvSettings* env = ShellEnv::settings())
+        env->setHanbaiCode(value, memoryOnly);
+}
+void WindowBaseController::setDaiChoSearch(const QString& value, bool memoryOnly)
+{
+    if (CEnvSettings* env = ShellEnv::settings())
+        env->setDaiChoSearch(value, memoryOnly);
+}
+void WindowBaseController::setSystemEnv(int value, bool memoryOnly)
+{
+    if (CEnvSettings* env = ShellEnv::settings())
+        env->setSystemEnv(value, memoryOnly);
+}
+void WindowBaseController::setServerDrive(const QString& value, bool memoryOnly)
+{
+    if (CEnvSettings* env = ShellEnv::settings())
+        env->setServerDrive(value, memoryOnly);
 }

@@ -18,6 +18,7 @@
 class ButtonBar;
 class CTableEventHandler;
 class CEnvSettings;
+class FileSettings;
 class MenuBar;
 class QKeyEvent;
 class QMouseEvent;
@@ -110,6 +111,50 @@ public:
     void getDistributorNo(QString* out) { *out = getDistributorNo(); }
     bool isDomesticPackage();
     bool isEuroCarLinkAvailable() { return false; }
+    FileSettings* getFileSettings();
+
+    // ---- the environment settings' answers, passed through (false, 0 or ""
+    // without settings)
+    bool partsDatasetsExist();
+    bool partsDatasetsInstalled() { return partsDatasetsExist(); }
+    void getAccessoryDatasets(int flags[3]);
+    QString accessoryDatasetKey(const int flags[3]);
+    void getTechDatasets(int flags[3]);
+    QString techDatasetKey(const int flags[3]);
+    bool hasM1Dataset();
+    bool isPriceFileAvailable();
+    bool priceFileExists();
+    int priceFileKind();
+    int hasFrameDatasets();
+    bool hasLocalPartsFile1();
+    bool hasLocalPartsFile2();
+    bool isWexLinkAvailable();
+    bool isBraxLinkAvailable();
+    bool hasBraxPartsFile();
+    int getSystemKbn();
+    int readCDInfo(const QString& component, int includeAll, int area = -1);
+    QStringList getDatasetComponents(bool withDates);
+    void getDatasetComponents(QStringList* out, bool withDates) { *out = getDatasetComponents(withDates); }
+    bool getPrinter();
+    QString getPrintLang();
+    QString getDataLang();
+    QString getScreenLang();
+    int getSystemEnv();
+    int getCDAreaVer();
+    QString getServerDrive();
+    void setHanbaiCode(const QString& value, bool memoryOnly);
+    QString getHanbaiCode();
+    void getHanbaiCode(QString* out) { *out = getHanbaiCode(); }
+    QString getDaiChoSearch();
+    void getDaiChoSearch(QString* out) { *out = getDaiChoSearch(); }
+    QString getDatasetValue(const QString& component, int area, bool resolveDrive);
+    QString getFDatasetValue(const QString& component, int destination, bool resolveDrive);
+    // The settings program's writers and readers.
+    void setDaiChoSearch(const QString& value, bool memoryOnly);
+    int getDestKbn();
+    QStringList getDatasetFields(bool withDates, int area, bool includeAll);
+    void setSystemEnv(int value, bool memoryOnly);
+    void setServerDrive(const QString& value, bool memoryOnly);
 
     // The dealer-link object of every controller is made and deleted
     // through these hooks (installed by the program that carries the link
