@@ -62,13 +62,15 @@ TEST(RasterDemo, ArchiveLoadsAndExpands)
         EXPECT_EQ(codeCount, image.codeCount);
         int partNumbers = 0, figureRefs = 0;
         for (int i = 0; i < codeCount; ++i) {
-            const CdImageCodeEntry& c = codes[size_t(i)];
-            EXPECT_LT(c.x1, c.x2);
-            EXPECT_LT(c.y1, c.y2);
-            EXPECT_LE(c.x2, image.width);
-            EXPECT_LE(c.y2, image.height);
-            partNumbers += c.text[0] == '3';
-            figureRefs += c.text[0] == '1';
+            // Fields of the packed entry copied out before comparing.
+            const int x1 = codes[size_t(i)].x1, y1 = codes[size_t(i)].y1;
+            const int x2 = codes[size_t(i)].x2, y2 = codes[size_t(i)].y2;
+            EXPECT_LT(x1, x2);
+            EXPECT_LT(y1, y2);
+            EXPECT_LE(x2, image.width);
+            EXPECT_LE(y2, image.height);
+            partNumbers += codes[size_t(i)].text[0] == '3';
+            figureRefs += codes[size_t(i)].text[0] == '1';
         }
         EXPECT_GE(partNumbers, 5);
         EXPECT_EQ(figureRefs, 1);
@@ -80,10 +82,11 @@ TEST(RasterDemo, ArchiveLoadsAndExpands)
         // Callout frames are black where the code entries say, their margins white.
         const QImage q = MiBitmapToImage(bitmap);
         for (int i = 0; i < codeCount; ++i) {
-            const CdImageCodeEntry& c = codes[size_t(i)];
-            EXPECT_EQ(q.pixel(c.x1, c.y1), qRgb(0, 0, 0));
-            EXPECT_EQ(q.pixel(c.x2, c.y2), qRgb(0, 0, 0));
-            EXPECT_EQ(q.pixel(c.x1 + 6, c.y1 + 6), qRgb(255, 255, 255));
+            const int x1 = codes[size_t(i)].x1, y1 = codes[size_t(i)].y1;
+            const int x2 = codes[size_t(i)].x2, y2 = codes[size_t(i)].y2;
+            EXPECT_EQ(q.pixel(x1, y1), qRgb(0, 0, 0));
+            EXPECT_EQ(q.pixel(x2, y2), qRgb(0, 0, 0));
+            EXPECT_EQ(q.pixel(x1 + 6, y1 + 6), qRgb(255, 255, 255));
         }
         if (qEnvironmentVariableIsSet("KALDOR_KEEP_RASTER_DEMO"))
             q.save(QDir(qEnvironmentVariable("KALDOR_KEEP_RASTER_DEMO")).filePath(image.imageKey + QStringLiteral(".png")));
