@@ -156,6 +156,11 @@ QString fillName(const char* pattern, Fill fill, const QString& catalogue, const
 // ---------------------------------------------------------------------------
 // Checks of the codes that become parts of paths
 
+constexpr int kCatalogueMax = 16;
+constexpr int kLanguageMax = 4;
+constexpr int kNameMax = 32;
+constexpr int kFrameStemMax = 24;
+
 const QRegularExpression& codeChars()
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_-]+$"));
@@ -174,6 +179,16 @@ bool cleanCode(QString* code, int maxLength)
     return code->size() <= maxLength && codeChars().match(*code).hasMatch();
 }
 
+// A frame-number file stem: the frame model, "/" and the first four serial
+// characters ("KZJ95/1234"; "@" leads a six-digit serial: "KZJ95/@123").
+bool cleanFrameStem(QString* stem)
+{
+    while (!stem->isEmpty() && stem->endsWith(QLatin1Char(' ')))
+        stem->chop(1);
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_-]+(/[A-Za-z0-9_@-]+)?$"));
+    return stem->isEmpty() || (stem->size() <= kFrameStemMax && re.match(*stem).hasMatch());
+}
+
 bool cleanComponent(QString* component)
 {
     if (*component == QStringLiteral("衛星"))
@@ -189,9 +204,6 @@ bool cleanNumber(QString* number)
     return number->isEmpty() || re.match(*number).hasMatch();
 }
 
-constexpr int kCatalogueMax = 16;
-constexpr int kLanguageMax = 4;
-constexpr int kNameMax = 32;
 
 // ---------------------------------------------------------------------------
 // Small path helpers (paths stay in the system's Windows form)
@@ -898,27 +910,38 @@ QString FileSettings::frameNoFileName(QString kind, QString stem, QString compon
 {
     const CEnvSettings* env = settings();
     m_cdRequested = false;
-    if (!cleanComponent(&component) || !cleanCode(&stem, kCatalogueMax))
+    if (!cleanComponent(&component) || !cleanFrameStem(&stem))
         return QString();
     const bool client = isClient(env);
     QString comp = component.isEmpty() ? QStringLiteral("F1") : component;
     if (!client && env->hasQZDataset())
         comp = QStringLiteral("QZ");
 
-    QString value;
-    if (client) {
-        std::unique_ptr<CEnvSettings> server = openServerSettings(env);
-        value = comp == QLatin1String("QZ") ? server->getDatasetValue(comp, env->getCDAreaVer(), true)
-                                            : server->getFDatasetValue(comp, -1, true);
-    } else {
-        value = comp == QLatin1String("QZ") ? env->getDatasetValue(comp, -1, true)
-                                            : env->getFDatasetValue(comp, -1, true);
-    }
-    const QStringList f = value.split(QLatin1Char(','));
+    auto readValue = [&]() {
+        QString value;
+        if (client) {
+            std::unique_ptr<CEnvSettings> server = openServerSettings(env);
+            value = comp == QLatin1String("QZ") ? server->getDatasetValue(comp, env->getCDAreaVer(), true)
+                                                : server->getFDatasetValue(comp, -1, true);
+        } else {
+            value = comp == QLatin1String("QZ") ? env->getDatasetValue(comp, -1, true)
+                                                : env->getFDatasetValue(comp, -1, true);
+        }
+        return value.split(QLatin1Char(','));
+    };
+    QStringList f = readValue();
     const QString medium = field(f, 2);
 
     QString areaMessage;
     QString folder = frameNoFolder(medium, field(f, 0), field(f, 1), comp, &areaMessage);
+    if (medium == QLatin1String("CD")) {
+        // The disc first: its drive letter is known once it is in a drive.
+        m_cdRequested = true;
+        if (!requestDataCD(areaMessage, comp))
+            return QString();
+        f = readValue();
+        folder = frameNoFolder(medium, field(f, 0), field(f, 1), comp, &areaMessage);
+    }
     if (folder.isEmpty())
         return QString();
     bool viaInfo = false;
@@ -938,12 +961,25 @@ QString FileSettings::frameNoFileName(QString kind, QString stem, QString compon
 
     if (medium == QLatin1String("SV") && isDataUnavailable())
         return QString();
-    if (medium == QLatin1String("CD")) {
-        m_cdRequested = true;
-        if (!requestDataCD(areaMessage, comp))
-            return QString();
-    }
     return joinPath(folder, name);
+}
+
+QString FileSettings::setFolder(const QString& component, const QString& subfolder)
+{
+    const CEnvSettings* env = m_env;
+    if (isClient(env) && isDataUnavailable())
+        return QString();
+    QStringList f = env->getDatasetValue(component, -1, true).split(QLatin1Char(','));
+    if (field(f, 2) == QLatin1String("CD")) {
+        // The disc first: its drive letter is known once it is in a drive.
+        QString areaMessage;
+        cdRequestMessage(&areaMessage, nullptr);
+        m_cdRequested = true;
+        if (!requestDataCD(areaMessage, component))
+            return QString();
+        f = env->getDatasetValue(component, -1, true).split(QLatin1Char(','));
+    }
+    return datasetFolder(field(f, 2), field(f, 0), field(f, 1), component, subfolder);
 }
 
 QString FileSettings::getPlovFileName(QString kind, QString component, QString catalogue, QString subCatalogue,
@@ -980,22 +1016,10 @@ QString FileSettings::getPlovFileName(QString kind, QString component, QString c
     QString comp = component.isEmpty() ? QStringLiteral("T1") : component;
     if (env->hasQZDataset())
         comp = QStringLiteral("QZ");
-    const QStringList f = env->getDatasetValue(comp, -1, true).split(QLatin1Char(','));
-    const QString medium = field(f, 2);
     const bool isModel = kind == QLatin1String("F213");
-    QString folder = datasetFolder(medium, field(f, 0), field(f, 1), comp,
-                                   isModel ? QString() : QStringLiteral("PLOV/"));
+    QString folder = setFolder(comp, isModel ? QString() : QStringLiteral("PLOV/"));
     if (folder.isEmpty())
         return QString();
-    if (isClient(env) && isDataUnavailable())
-        return QString();
-    if (medium == QLatin1String("CD")) {
-        QString areaMessage;
-        cdRequestMessage(&areaMessage, nullptr);
-        m_cdRequested = true;
-        if (!requestDataCD(areaMessage, comp))
-            return QString();
-    }
     if (entry->addition >= 1)
         folder = joinPath(folder, catalogue + QLatin1Char('/'));
     if (entry->addition == 2)
@@ -1054,22 +1078,10 @@ QString FileSettings::getAccessoryFileName(QString kind, QString component, QStr
     QString comp = component.isEmpty() ? QStringLiteral("Y1") : component;
     if (env->hasQZDataset())
         comp = QStringLiteral("QZ");
-    const QStringList f = env->getDatasetValue(comp, -1, true).split(QLatin1Char(','));
-    const QString medium = field(f, 2);
     const bool isModel = kind == QLatin1String("F110");
-    QString folder = datasetFolder(medium, field(f, 0), field(f, 1), comp,
-                                   isModel ? QString() : QStringLiteral("YOUHIN/"));
+    QString folder = setFolder(comp, isModel ? QString() : QStringLiteral("YOUHIN/"));
     if (folder.isEmpty())
         return QString();
-    if (isClient(env) && isDataUnavailable())
-        return QString();
-    if (medium == QLatin1String("CD")) {
-        QString areaMessage;
-        cdRequestMessage(&areaMessage, nullptr);
-        m_cdRequested = true;
-        if (!requestDataCD(areaMessage, comp))
-            return QString();
-    }
     if (entry->inFolder)
         folder = joinPath(folder, folderName + QLatin1Char('/'));
     return joinPath(folder, name);

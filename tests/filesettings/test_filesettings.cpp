@@ -224,7 +224,9 @@ TEST_F(FileTable, CodesThatWouldLeaveTheirFolderNameNothing)
         EXPECT_EQ(fs.getmstfilename("F012", bad), QString()) << bad;
         EXPECT_EQ(fs.getmstfilename("F002", "", bad), QString()) << bad;   // as component
         EXPECT_EQ(fs.getmstfilename("F006", "", "", bad), QString()) << bad;  // as language
-        EXPECT_EQ(fs.frameNoFileName("F072", bad, "", 1), QString()) << bad;
+        if (QByteArray(bad) != "AB/CD") {   // a frame stem is model "/" serial head
+            EXPECT_EQ(fs.frameNoFileName("F072", bad, "", 1), QString()) << bad;
+        }
         EXPECT_EQ(fs.getAccessoryFileName("F103", "", bad, "", "", "", 0), QString()) << bad;
         EXPECT_EQ(fs.getPlovFileName("F210", "", bad, "", 0), QString()) << bad;
     }
@@ -232,7 +234,7 @@ TEST_F(FileTable, CodesThatWouldLeaveTheirFolderNameNothing)
     EXPECT_EQ(fs.getmstfilename("F031", tooLong), QString());
     EXPECT_EQ(fs.getmstfilename("F002", "", "A1234"), QString());
     EXPECT_EQ(fs.getmstfilename("F006", "", "", "02345"), QString());
-    EXPECT_EQ(fs.frameNoFileName("F072", tooLong, "", 1), QString());
+    EXPECT_EQ(fs.frameNoFileName("F072", "ABCDEFGHIJKL/MNOPQRSTUVWXY", "", 1), QString());
     // A fixed-width field's trailing blanks are not part of the code.
     EXPECT_EQ(fs.getmstfilename("F031", "ABCDEFG   "), QString("D:/kaldor/qemdata/EU/ABCDEFG/KPTABCDE.DAT"));
     EXPECT_TRUE(fx.boxes.isEmpty());
@@ -259,6 +261,21 @@ TEST_F(CdTable, DiscInTheDrive)
     EXPECT_EQ(fs.getIDXfilename("F002"), QString("E:/JOHOKT.IA"));
     EXPECT_EQ(fs.getmstfilename("F062"), QString("E:/IMAGE/"));
     EXPECT_TRUE(fx.boxes.isEmpty());
+}
+
+TEST_F(CdTable, FrameNumberAndTechnicalCatalogueDiscs)
+{
+    fx.ini(QStringLiteral("[ENVSET]\nSystemENV=1\nCDAreaVer=1\n[FDatasetSA0]\nF1=*,,CD,20240101\n"
+                          "[DatasetSA01]\nT1=*,,CD,20240101\n"));
+    FileSettings fs = table();
+    EXPECT_EQ(fs.frameNoFileName("F072", "KZJ95", "", 1), QString());   // no disc, and nobody to insert one
+    EXPECT_TRUE(fs.cdRequested());
+    fx.disc('E', "F1", "J", "20240101");
+    fx.file(QStringLiteral("E:/NewCD.DAT"));
+    EXPECT_EQ(fs.frameNoFileName("F072", "KZJ95", "", 1), QString("E:/FRAME/KZJ95.DAT"));
+    fx.disc('E', "T1", "T", "20240101");
+    EXPECT_EQ(fs.getPlovFileName("F201", "", "", "", 0), QString("E:/catalog.csv"));
+    EXPECT_TRUE(fs.cdRequested());
 }
 
 TEST_F(CdTable, NoCdRequestForNoReqCdrom)
@@ -411,6 +428,9 @@ TEST_F(FileTable, FrameNumberData)
     FileSettings fs = table();
     EXPECT_EQ(fs.frameNoFileName("F072", "KZJ95", "", 1), QString("D:/kaldor/qemdata/FL/DM/KZJ95.DAT"));
     EXPECT_EQ(fs.frameNoFileName("F072", "KZJ95", "F1", 2), QString("D:/kaldor/qemdata/FL/DM/KZJ95.IA"));
+    // The stem the vehicle input passes: frame model, "/" and the serial head.
+    EXPECT_EQ(fs.frameNoFileName("F072", "KZJ95/@123", "", 1), QString("D:/kaldor/qemdata/FL/DM/KZJ95/@123.DAT"));
+    EXPECT_EQ(fs.frameNoFileName("F072", "KZJ95/12/3", "", 1), QString());
     EXPECT_EQ(fs.frameNoFileName("F07X", "", "", 1), QString("D:/kaldor/qemdata/FL/DM/"));
     EXPECT_EQ(fs.frameNoFileName("F072", "", "", 1), QString());
     EXPECT_EQ(fs.frameNoFileName("F072", "KZJ95", "F2", 1), QString());   // F2 not set up

@@ -1,0 +1,205 @@
+// kmain's application-wide record of the current look-up: the candidate
+// catalogues and vehicles that the vehicle input found, the chosen model,
+// the lists that feed the result list and the dealer links, the parts
+// picked, the saved-data state and a few start flags.
+//
+// One object per process, made on first use (instance()). Screens read and
+// write the members directly; most members are string lists holding one
+// value per candidate, in step with each other. clear() resets the
+// look-up: the members marked "cleared" below are emptied, everything else
+// (saved-data state, start flags, accessory selection, texts) survives.
+//
+// The members named only by a type and a number carry data that the screens
+// put there; the screens of the vehicle input, illustration search, result
+// list and dealer links give their meaning. Where a screen uses a
+// descriptive name for a member, that name is declared right after it as a
+// second name of the same member.
+#pragma once
+
+#include "HardCopyFile.h"
+#include "PartNoInfo.h"
+#include "SectionEntry.h"
+#include "VehicleRecords.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// An accessory picture entry of the accessory selection screen; the
+// picture table owns the entries, the common data only points at them.
+class CYouhinImageDef;
+using AccessoryItem = CYouhinImageDef;
+
+// A record of N texts, every text empty at construction.
+template <int N>
+struct TextRecord {
+    TextRecord()
+    {
+        for (QString& t : text)
+            t = QStringLiteral("");
+    }
+    QString text[N];
+};
+
+// Three texts and a number (0 when built).
+struct TextNumberRecord {
+    QString text1, text2, text3;
+    int number = 0;
+};
+
+// Two texts, a list of texts and a text, all empty when built.
+struct TextListRecord {
+    QString text1 = QStringLiteral("");
+    QString text2 = QStringLiteral("");
+    QStringList items;
+    QString text3 = QStringLiteral("");
+};
+
+// A list with a counter that starts at 0; writes "CComList" when made and
+// "~CComList" when destroyed on the debug channel.
+template <typename T>
+class CComList : public QList<T> {
+public:
+    CComList();
+    CComList(const CComList& other) : QList<T>(other), counter(other.counter) {}
+    CComList& operator=(const CComList& other)
+    {
+        QList<T>::operator=(other);
+        counter = other.counter;
+        return *this;
+    }
+    ~CComList();
+    int counter = 0;
+};
+
+void comListTrace(const char* text);
+
+template <typename T>
+CComList<T>::CComList()
+{
+    comListTrace("CComList");
+}
+
+template <typename T>
+CComList<T>::~CComList()
+{
+    comListTrace("~CComList");
+}
+
+// The picked part-number records: each element is a QEM_PartNoInfo.
+using CHinbanData = QEM_PartNoInfo;
+class CHinbanDataList : public CComList<CHinbanData> {};
+
+class CommonData : public HardCopyFile {
+public:
+    CommonData();
+    ~CommonData();
+    CommonData(const CommonData&) = delete;
+    CommonData& operator=(const CommonData&) = delete;
+
+    // The process-wide object, made by the first call.
+    static CommonData* instance();
+    static CommonData* create();
+    // Deletes the process-wide object (program end; tests).
+    static void destroy();
+
+    // Empties the members of the current look-up.
+    void clear();
+
+    //                                                           cleared by clear()
+    QList<TextRecord<11>> recordList01;                         // yes
+    QList<QString> recordList02;                                // yes
+    QString text01;
+    QList<TextRecord<10>> recordList03;                         // yes
+    QStringList list01, list02, list03;
+    QList<TextRecord<4>> recordList04;                          // yes
+    QString text02;
+    QList<TextRecord<4>> recordList05;                          // yes
+    QList<TextRecord<2>> recordList06;                          // yes
+    QList<TextRecord<6>> recordList07;                          // yes
+    QList<TextRecord<8>> recordList08;                          // yes
+    QList<TextRecord<5>> recordList09;                          // yes
+    QList<TextRecord<6>> recordList10;                          // yes
+    QList<TextRecord<2>> recordList11;                          // yes
+    QList<TextRecord<4>> recordList12;                          // yes
+    QList<AccessoryItem*> selectedAccessories;                  // not owned
+    int vehicleSearchState = 0;                                 // 0, 1 or 3
+    bool flag01 = false;
+    bool flag02 = true;
+    QString vehicleInputText = QStringLiteral("");
+    int selectedModelIndex = 999;                               // 999: none
+    QString text03, text04;
+    bool flag03 = false;
+
+    // The catalogue lists, in step, one entry per candidate catalogue
+    // (QEM_CatalogRec fields 3, 2, 4, 5, 6, 7, 8, 9 and 10).
+    QStringList catalogueCodeList;                              // yes
+    QStringList& catalogCodeList = catalogueCodeList;
+    QStringList& catalogCDList = catalogueCodeList;
+    QStringList carNameList;                                    // yes
+    QStringList catalogueText4List;                             // yes
+    QStringList& representativeModelList = catalogueText4List;
+    QStringList catalogueText5List;                             // yes
+    QStringList& catalogPeriodFromList = catalogueText5List;
+    QStringList catalogueText6List;                             // yes
+    QStringList& catalogPeriodToList = catalogueText6List;
+    QStringList cdNumberList;                                   // yes: data-set components
+    QStringList& cdNoList = cdNumberList;
+    QStringList catalogueText8List;                             // yes
+    QStringList& catalogIssueList = catalogueText8List;
+    QStringList hiddenFlagList;                                 // yes
+    QStringList& catalogRestrictionList = hiddenFlagList;
+    QStringList catalogueText10List;                            // no
+    QStringList& partNarrowingClassList = catalogueText10List;
+
+    QList<QEM_ShakataJohoRec> modelCandidates;                  // yes
+    QStringList productionList;                                 // yes
+    QStringList& productionDateList = productionList;
+    QStringList frameModelList;                                 // yes
+    QStringList list04, list05;                                 // yes
+    QStringList list06;
+    QStringList list07, list08, list09, list10, list11, list12; // yes
+    QStringList frameNoFromList, frameNoToList;                 // yes
+    QStringList list13, list14, list15;                         // yes
+    QList<TextNumberRecord> recordList13;                       // yes
+    QStringList list16, list17, list18, list19, list20, list21; // yes
+    QList<TextListRecord> recordList14;                         // yes
+    QString text05, text06, text07, text08;
+    QStringList list22;
+    QStringList list23;                                         // yes
+    QStringList list24;
+    QStringList vinList, linkOrderList01;                       // yes
+    QString linkOrderText01;
+    QStringList linkOrderList02;                                // yes
+    QString linkOrderText02;
+    QStringList linkOrderList03, linkOrderList04, linkOrderList05, linkOrderList06;   // yes
+    QStringList linkOrderList07, linkOrderList08, linkOrderList09, linkOrderList10;
+    QStringList linkOrderList11, linkOrderList12, linkOrderList13, linkOrderList14,   // yes
+        linkOrderList15, linkOrderList16, linkOrderList17, linkOrderList18;
+    QString text09, text10;
+    QStringList list25;                                         // yes
+    CHinbanDataList partDataList;
+    QStringList list26;
+    QStringList list27, list28;                                 // yes
+    QString text11;
+    int savedDataState = 1;                                     // 1 new, 2 changed, 3 recalled
+    QString savedDataName = QStringLiteral("");
+    int savedDataNumber = 1;
+    QStringList list29;                                         // yes
+    QString text12, text13, text14, text15, text16, text17, text18;
+    QStringList list30;                                         // yes
+    QString text19;
+    QList<SectionEntry> sectionEntries;                         // yes
+    QList<SectionEntry>& sectionSelection = sectionEntries;
+    QString modelName, modelFrameNo, vin;
+    bool flag04 = false, flag05 = false;
+    QStringList list31;
+    QString text20, text21, text22;
+    QString errorCode;                                          // five-digit code of a fatal error
+    QString text23, text24;
+    bool startedWithArguments = false;
+    bool overseasCall = false;
+    bool versionOption = false;
+    bool flag06 = false;
+    QString text25 = QStringLiteral("");
+};
