@@ -26,7 +26,7 @@ typedef struct MiBitmap {
     unsigned char* bits; // byteCount bytes, owned by the bitmap
 } MiBitmap;
 
-// Stands where the bitmap handle of the old platform stood.
+// The handle that MiExpand hands out; the caller releases it with MiDeleteBitmap.
 typedef MiBitmap* MiBitmapHandle;
 
 // Results of MiExpand.

@@ -41,7 +41,7 @@ bool mmrDecode(const uint32_t* words, size_t wordCount, uint32_t codedBytes,
                int width, int height, RunList& out);
 
 // Paints every run of the list as 1 bits into a zero-filled plane of
-// out.height rows of bytesPerRow bytes (bit 7 the leftmost pixel of a byte).
+// list.height rows of bytesPerRow bytes (bit 7 the leftmost pixel of a byte).
 void drawRunList(const RunList& list, unsigned char* plane, int bytesPerRow);
 
 } // namespace qem_ioca
