@@ -123,6 +123,7 @@ private:
     QString ruleR3(const QString& kind, const QString& name, const QString& catalogue,
                    const QString& component, bool allowCd);
     QString braxiFixedFolder();
+    QString setFolder(const QString& component, const QString& subfolder);
     QString frameNoFolder(const QString& medium, const QString& letter1, const QString& letter2,
                           const QString& component, QString* areaMessage);
     QString messageText(const QString& msgId);
