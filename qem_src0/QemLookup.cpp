@@ -135,10 +135,67 @@ QByteArray Lookup::keyBytes(const Key& key) const
     return bytes;
 }
 
+Plan Plan::byTen()
+{
+    Plan p;
+    p.firstRecords = 1;
+    p.secondRecords = 10;
+    p.stepRecords = 10;
+    return p;
+}
+
+Plan Plan::doubling(int n)
+{
+    Plan p;
+    p.firstRecords = n;
+    return p;
+}
+
+Plan Plan::adding(int n, int step)
+{
+    Plan p;
+    p.firstRecords = n;
+    p.stepRecords = step;
+    return p;
+}
+
+Plan Plan::single(int n)
+{
+    Plan p;
+    p.firstRecords = n;
+    p.once = true;
+    return p;
+}
+
+void Lookup::fail(int code, int line, const QString& text) const
+{
+    qem::fail(code, m_source, line < 0 ? m_line : line, text);
+}
+
 int Lookup::search(int firstRecords, Growth growth, int line)
 {
-    if (line < 0)
-        line = m_line;
+    Plan plan;
+    plan.firstRecords = firstRecords;
+    if (growth == Growth::ByTen) {
+        plan.secondRecords = firstRecords < 10 ? 10 : 0;
+        plan.stepRecords = 10;
+    }
+    return search(plan, line);
+}
+
+int Lookup::search(const Plan& plan, int line, const QString& text)
+{
+    const int rc = trySearch(plan, line);
+    if (rc != CD_OK) {
+        m_buffer.reset();
+        m_count = 0;
+        fail(rc, line, text);
+    }
+    return m_count;
+}
+
+int Lookup::trySearch(const Plan& plan, int line)
+{
     m_buffer.reset();
     m_count = 0;
     m_history.clear();
@@ -169,30 +226,35 @@ int Lookup::search(int firstRecords, Growth growth, int line)
         spec.filter = callActiveFilter;
     ActiveFilter active(m_filter && !plain ? &m_filter : nullptr);
 
-    int records = qMax(1, firstRecords);
     const int recordBytes = qMax(1, m_recordLength);
-    for (;;) {
-        if (records > INT_MAX / recordBytes)
-            fail(CD_E_MEMORY, m_source, line);
-        const int bufferBytes = records * recordBytes;
+    const qint64 limit = INT_MAX / recordBytes;
+    qint64 records = qMax(1, plan.firstRecords);
+    for (int attempt = 0;; ++attempt) {
+        if (records > limit)
+            fail(CD_E_MEMORY, line);
+        const int bufferBytes = int(records) * recordBytes;
         m_buffer.reset(new (std::nothrow) unsigned char[size_t(bufferBytes)]);
         if (!m_buffer)
-            fail(CD_E_MEMORY, m_source, line);
-        m_history.push_back(records);
+            fail(CD_E_MEMORY, line);
+        if (plan.zeroFill)
+            std::memset(m_buffer.get(), 0, size_t(bufferBytes));
+        m_history.push_back(int(records));
         int found = 0;
         const int rc = Cd_SearchToMemory(&spec, m_buffer.get(), bufferBytes, &found);
-        if (rc == CD_OK) {
+        if (rc == CD_OK || (rc == CD_E_BUFFER_FULL && plan.once)) {
             m_count = found;
-            return m_count;
+            return CD_OK;
         }
         if (rc != CD_E_BUFFER_FULL) {
-            m_buffer.reset();
-            fail(rc, m_source, line);
+            m_count = qMax(0, found);
+            return rc;
         }
-        if (growth == Growth::ByTen)
-            records = records < 10 ? 10 : (records > INT_MAX - 10 ? INT_MAX : records + 10);
+        if (attempt == 0 && plan.secondRecords > 0)
+            records = plan.secondRecords;
+        else if (plan.stepRecords > 0)
+            records += plan.stepRecords;
         else
-            records = records > INT_MAX / 2 ? INT_MAX : records * 2;
+            records *= 2;
     }
 }
 

@@ -15,9 +15,12 @@
 //      keyLength-byte values padded with blanks, an optional record filter;
 //   3. the search into memory, growing the buffer while the engine answers
 //      5013 (the whole search runs again each time): from one record to 10,
-//      then by 10 records (Growth::ByTen: 1, 10, 20, 30 ...), or doubling a
-//      first buffer of a fixed number of records (Growth::Doubling: 100,
-//      200, 400 ...);
+//      then by 10 records (Growth::ByTen, Plan::byTen(): 1, 10, 20, 30 ...),
+//      doubling a first buffer of a fixed number of records
+//      (Growth::Doubling, Plan::doubling(100): 100, 200, 400 ...), adding a
+//      fixed step (Plan::adding(50, 50)), or one buffer whose records are
+//      the answer even when it is full (Plan::single(n); the engine leaves
+//      n - 1 records in a full buffer of n);
 //   4. failures: an allocation that fails throws QEM_Exception 5035, any
 //      other engine code throws QEM_Exception with that code; both carry
 //      the look-up's source name (".\srch101" ... ".\srch803") and line and
@@ -39,6 +42,10 @@
 //       *cdNo = q.count() > 0 ? q.text(0, 91, 2) : QString();
 //       return true;
 //   }
+//
+// A look-up that treats some engine codes itself calls trySearch(), which
+// hands the code back instead of throwing it, and throws with fail() what
+// it does not treat.
 //
 // A Lookup can run several searches on its file one after the other (set
 // another key, search again); each search replaces the records of the one
@@ -62,6 +69,30 @@ namespace qem {
 enum class Growth {
     ByTen,     // first buffer (usually one record), then 10, 20, 30 ... records
     Doubling   // first buffer of a fixed number of records, doubled at each 5013
+};
+
+// How the result buffer of a search starts and grows while the engine
+// answers 5013, in records.
+struct QEM_SRC0_EXPORT Plan {
+    int firstRecords = 1;
+    int secondRecords = 0;   // size of the second buffer; 0: the step rule from the start
+    int stepRecords = 0;     // added at each further 5013; 0: doubled
+    bool once = false;       // one buffer only: a full one counts as success
+    bool zeroFill = false;   // the buffer is cleared before each call
+
+    // One record, then 10, 20, 30 ...
+    static Plan byTen();
+    // n records, doubled at each 5013.
+    static Plan doubling(int n);
+    // n records, then step records more at each 5013.
+    static Plan adding(int n, int step);
+    // One buffer of n records; the records that fit are the answer.
+    static Plan single(int n);
+    Plan& zeroed()
+    {
+        zeroFill = true;
+        return *this;
+    }
 };
 
 // Stores code 1000 (detail 0, empty text) in the error record.
@@ -118,6 +149,17 @@ public:
     // out and QEM_Exception with the engine's code on any other failure
     // (line: the given one, or the constructor's when -1).
     int search(int firstRecords = 1, Growth growth = Growth::ByTen, int line = -1);
+    // The same with any buffer plan; text goes into the exception of an
+    // engine code (empty for the engine's codes as a rule, the data file's
+    // name where a look-up names it).
+    int search(const Plan& plan, int line = -1, const QString& text = QString());
+    // For the look-ups that treat some engine codes themselves: runs the
+    // search and returns 0 or the engine's code instead of throwing it
+    // (only a failed allocation still throws 5035). The records found so
+    // far stay readable.
+    int trySearch(const Plan& plan, int line = -1);
+    // Throws QEM_Exception with this look-up's source name.
+    [[noreturn]] void fail(int code, int line = -1, const QString& text = QString()) const;
 
     // Step 5: the records of the last search.
     int count() const { return m_count; }

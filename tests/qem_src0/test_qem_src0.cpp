@@ -185,6 +185,32 @@ TEST_F(Src0, BufferDoublesFromAFixedSize)
     EXPECT_EQ(q.bufferHistory(), (std::vector<int>{100, 200, 400}));
 }
 
+TEST_F(Src0, OtherBufferPlans)
+{
+    standAlone();
+    catalogue(12);
+    qem::Lookup q(".\\srch101", __LINE__);
+    ASSERT_TRUE(q.open("F001"));
+    q.setRecord(kRecord, 0, 6);
+    q.setRange(QString("K"), QString("Z"));
+    EXPECT_EQ(q.search(qem::Plan::adding(5, 3)), 12);
+    EXPECT_EQ(q.bufferHistory(), (std::vector<int>{5, 8, 11, 14}));
+    // One buffer: a full one holds one record less than its size.
+    EXPECT_EQ(q.search(qem::Plan::single(10).zeroed()), 9);
+    EXPECT_EQ(q.bufferHistory(), (std::vector<int>{10}));
+    EXPECT_EQ(q.text(8, 0, 6), QString("K00009"));
+    EXPECT_EQ(q.search(4, qem::Growth::ByTen), 12);
+    EXPECT_EQ(q.bufferHistory(), (std::vector<int>{4, 10, 20}));
+
+    // The code handed back instead of thrown.
+    qem::Lookup missing(".\\srch101", __LINE__);
+    ASSERT_TRUE(missing.openFiles("../qemdata/EU/NOPE.DAT", "../qemdata/EU/NOPE.IA"));
+    missing.setRecord(kRecord, 0, 6);
+    missing.setKey(QString("K00001"));
+    EXPECT_EQ(missing.trySearch(qem::Plan::byTen()), 5001);
+    EXPECT_THROW(missing.fail(5001), QEM_Exception);
+}
+
 TEST_F(Src0, KeysRangesAndFilters)
 {
     standAlone();
