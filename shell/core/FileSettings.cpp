@@ -623,6 +623,7 @@ QString FileSettings::ruleR3(const QString& kind, const QString& name, const QSt
     }
 
     // 4. The data disc.
+    bool viaInfo = false;
     if (allowCd) {
         if (field(f, 2) == QLatin1String("CD")) {
             m_cdRequested = true;
@@ -636,14 +637,13 @@ QString FileSettings::ruleR3(const QString& kind, const QString& name, const QSt
             const QString server = folderForm(serverDataFolder(&checkComp, field(f, 0), &onHd));
             if (server.isEmpty())
                 return QString();
-            if (!checkDataMedium(onHd ? joinPath(server, checkComp) : server, checkComp, areaMessage))
+            if (!checkDataMedium(onHd ? joinPath(server, checkComp) : server, checkComp, areaMessage, &viaInfo))
                 return QString();
         }
     }
     const QString medium = field(f, 2);
 
     // 5. Folder by id.
-    bool viaInfo = false;
     if (isBraxi) {
         if (field(f, 3).isEmpty())
             return braxiFixedFolder() + name;
