@@ -176,10 +176,11 @@ TEST(BvgLayerHeader, IdAndChildIds)
         EXPECT_EQ(copy->datum_type, 2);
         EXPECT_EQ(copy->list_size, c.listSize);
         EXPECT_EQ(int(ZRLayerHeaderIdCount(*copy)), c.idCount);
-        if (c.idCount == 0)
+        if (c.idCount == 0) {
             EXPECT_EQ(copy->p_layer_id, nullptr);
-        else
+        } else {
             EXPECT_EQ(copy->p_layer_id[0][0], 'P');
+        }
         ZRDeleteLayerHeader(copy);
     }
     // An id that fills all 40 bytes has no zero byte.

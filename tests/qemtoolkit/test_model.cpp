@@ -163,7 +163,7 @@ TEST(BvgModel, FindLayersInPreOrder)
     ZRBvgLayer* deep = first;
     for (const char* id : {"L1", "L2", "X"}) {
         ZRBVGLayerHeader h(1);
-        std::strncpy(h.layer_id, id, sizeof h.layer_id);
+        std::memcpy(h.layer_id, id, std::strlen(id));
         auto* layer = new ZRBvgNormalLayer(h.CopyContent());
         deep->AddChild(layer);
         deep = layer;

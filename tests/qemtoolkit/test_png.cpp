@@ -84,10 +84,12 @@ TEST(BvgPng, FormatsByColourTypeAndDepth)
         EXPECT_EQ(q.size(), QSize(2, 2)) << c.what;
         EXPECT_EQ(q.colorCount(), c.colors) << c.what;
         EXPECT_EQ(q.pixel(1, 1), c.lastPixel) << c.what;
-        if (c.lastIndex >= 0)
+        if (c.lastIndex >= 0) {
             EXPECT_EQ(q.pixelIndex(1, 1), c.lastIndex) << c.what;
-        if (c.colors > int(pal.size()) && c.png.colorType == 3)
+        }
+        if (c.colors > int(pal.size()) && c.png.colorType == 3) {
             EXPECT_EQ(q.color(c.colors - 1), qRgb(0, 0, 0)) << c.what << ": the rest of the table is black";
+        }
         EXPECT_FLOAT_EQ(image->GetWidth(), 30);
         EXPECT_FLOAT_EQ(image->GetCoord().y, 2);
     }

@@ -48,8 +48,9 @@ TEST(BvgStyle, Paints)
     for (const Case& c : cases) {
         auto s = parsed(c.text);
         EXPECT_EQ(s->GetFill().kind, c.kind) << c.text;
-        if (c.kind == 2)
+        if (c.kind == 2) {
             EXPECT_EQ(s->GetFill().color, c.color) << c.text;
+        }
     }
     auto stroke = parsed("stroke:#123456;fill:none");
     EXPECT_EQ(stroke->GetStroke().kind, 2);
@@ -100,10 +101,11 @@ TEST(BvgStyle, StrokeWidthsAndFontSizes)
         EXPECT_EQ(s->GetFontSize().kind, c.kind) << c.text;
         if (c.kind == 1) {
             EXPECT_EQ(s->GetFontSize().unit, c.unit) << c.text;
-            if (c.unit == 2)
+            if (c.unit == 2) {
                 EXPECT_EQ(s->GetFontSize().keyword, c.keyword) << c.text;
-            else
+            } else {
                 EXPECT_FLOAT_EQ(s->GetFontSize().value, c.value) << c.text;
+            }
         }
     }
 }
