@@ -1,6 +1,7 @@
 #include "ShellEnv.h"
 
 #include "AppSettings.h"
+#include "CommonData.h"
 #include "EnvSettings.h"
 #include "FileSettings.h"
 
@@ -59,6 +60,6 @@ void deleteFileSettings()
 
 FileSettings* fileSettings() { return g_fileSettings; }
 
-void deleteCommonData() {}
+void deleteCommonData() { CommonData::destroy(); }
 
 } // namespace ShellEnv

@@ -84,6 +84,20 @@ TEST_F(ControllerTest, KeysAreDroppedWhileTheScreenChangeGrabsInput)
     EXPECT_EQ(TestCtrl::log, QStringList({"G30100:home"}));
 }
 
+TEST_F(ControllerTest, ScreenChangeSwallowsInputEverywhereUntilReleased)
+{
+    // A widget of the form that the key catcher does not watch.
+    QLineEdit outside;
+    outside.show();
+    c->gotoscreen("G30200", 0, 0);   // input grab held for 200 ms after the change
+    ASSERT_TRUE(KeyGrabberWidget::grabBusy());
+    QTest::keyClicks(&outside, "abc");
+    EXPECT_EQ(outside.text(), "");
+    releaseGrab();
+    QTest::keyClicks(&outside, "abc");
+    EXPECT_EQ(outside.text(), "abc");
+}
+
 TEST_F(ControllerTest, ArrowsLeavingATableWithoutSelectionAreSwallowed)
 {
     form->table->setFocus();
