@@ -114,7 +114,7 @@ void dumpElement(IZRElement* element, int depth)
 std::string fixedText(const QByteArray& field)
 {
     int n = field.indexOf('\0');
-    return QString::fromLatin1(n < 0 ? field : field.left(n)).toStdString();
+    return kaldor::fromSjis(n < 0 ? field : field.left(n)).toStdString();
 }
 
 float floatAt(const QByteArray& data, int offset)
@@ -147,7 +147,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    QFile file(QString::fromLocal8Bit(argv[1]));
+    QFile file(QFile::decodeName(argv[1]));
     QByteArray head;
     if (file.open(QIODevice::ReadOnly))
         head = file.read(42);
