@@ -1,0 +1,42 @@
+// The process-wide cache of part names behind QEM_GetHinmei.
+//
+// Maps a code text, exactly as the caller passed it (not stripped, not
+// padded), to the name found for it; a code that the file lacks is cached as
+// an empty name. Screens and the other search libraries ask for the name of
+// every part they show, so repeated codes are answered without reading the
+// data files.
+//
+// The cache remembers the part-name file (master and index) it was filled
+// from. When the data-file table names another file (another data language,
+// another data set, a reloaded DOZIRO.INI that moved the data), the cache is
+// emptied before the look-up, so that names of the old file are never
+// answered for the new one. QEM_GetHinmeiClear empties it as well.
+//
+// Created on first use, never destroyed. One GUI thread calls it; no locks.
+#pragma once
+
+#include "qem_src2.h"
+
+#include <QMap>
+#include <QString>
+
+class QEM_SRC2_EXPORT CHinmeiCache {
+public:
+    static CHinmeiCache& instance();
+
+    // The name of code: from the map, or read with QEM_GetHinmei3 from
+    // master / index and stored. False (name emptied, nothing cached) when
+    // QEM_GetHinmei3 answers false; any exception while reading gives an
+    // empty name, nothing cached, and true.
+    bool lookup(const QString& code, QString& name, const QString& master, const QString& index);
+    void clear();
+    int size() const { return static_cast<int>(m_names.size()); }
+    bool contains(const QString& code) const { return m_names.contains(code); }
+
+private:
+    CHinmeiCache() = default;
+
+    QMap<QString, QString> m_names;
+    QString m_master;
+    QString m_index;
+};

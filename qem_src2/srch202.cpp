@@ -1,0 +1,134 @@
+// Part names of part-name codes: the name cache, the look-up through it,
+// and the direct look-ups of the part-name file.
+#include "CHinmeiCache.h"
+#include "StepSearch.h"
+#include "qem_src2.h"
+
+#include "qem_src0.h"
+
+namespace {
+
+const char kSource[] = ".\\srch202";
+
+constexpr int kRecord = 66;
+constexpr int kCodeBytes = 6;
+constexpr int kNameOffset = 6;
+constexpr int kNameBytes = 60;
+constexpr int kFirstRecords = 100;   // 6,600 bytes, and as much again at each 5013
+
+void partNameFiles(QString* master, QString* index, const QString& language, bool withLanguage)
+{
+    if (withLanguage) {
+        file_settings_getmstfilename2(master, QStringLiteral("F008"), QString(), QString(), language);
+        if (!master->isEmpty())
+            file_settings_getIDXfilename2(index, QStringLiteral("F008"), QString(), QString(), language);
+    } else {
+        file_settings_getmstfilename(master, QStringLiteral("F008"), QString(), QString());
+        if (!master->isEmpty())
+            file_settings_getIDXfilename(index, QStringLiteral("F008"), QString(), QString());
+    }
+}
+
+} // namespace
+
+CHinmeiCache& CHinmeiCache::instance()
+{
+    static CHinmeiCache* cache = new CHinmeiCache;   // lives until the process ends
+    return *cache;
+}
+
+void CHinmeiCache::clear()
+{
+    m_names.clear();
+}
+
+bool CHinmeiCache::lookup(const QString& code, QString& name, const QString& master, const QString& index)
+{
+    if (master != m_master || index != m_index) {
+        // Another part-name file than the one the names came from.
+        m_names.clear();
+        m_master = master;
+        m_index = index;
+    }
+    try {
+        const auto it = m_names.constFind(code);
+        if (it != m_names.constEnd()) {
+            name = it.value();
+            return true;
+        }
+        QString found;
+        QString m = master;
+        QString i = index;
+        if (QEM_GetHinmei3(code, found, m, i)) {
+            m_names.insert(code, found);
+            name = found;
+            return true;
+        }
+        name = QString();
+        return false;
+    } catch (...) {
+        name = QString();
+        return true;
+    }
+}
+
+extern "C" {
+
+bool QEM_GetHinmei3(const QString& code, QString& name, QString& master, QString& index)
+{
+    if (master.isEmpty()) {
+        master.clear();
+        index.clear();
+        partNameFiles(&master, &index, QString(), false);
+    }
+    if (master.isEmpty()) {
+        qem::setNotAvailable();
+        return false;
+    }
+
+    qem::StepSearch search(kSource);
+    search.setFiles(master, index);
+    search.setLayout(kRecord, 0, kCodeBytes);
+    search.setKey(qem::fixedKey(code, kCodeBytes));
+    const int rc = search.run(kFirstRecords, kFirstRecords, __LINE__);
+    if (rc == CD_OK) {
+        if (search.count() > 0)
+            name = kaldor::decode8(qem::cString(search.record(0) + kNameOffset, kNameBytes)).left(kNameBytes);
+        return true;
+    }
+    if (rc == CD_E_DATA_OPEN || rc == CD_E_INDEX_OPEN) {
+        name = QString();
+        return true;
+    }
+    search.release();
+    qem::throwLookup(rc, kSource, __LINE__);
+}
+
+bool QEM_GetHinmei(const QString& code, QString& name)
+{
+    QString master, index;
+    partNameFiles(&master, &index, QString(), false);
+    if (master.isEmpty()) {
+        qem::setNotAvailable();
+        return false;
+    }
+    return CHinmeiCache::instance().lookup(QString(code), name, master, index);
+}
+
+void QEM_GetHinmeiClear()
+{
+    CHinmeiCache::instance().clear();
+}
+
+bool QEM_GetHinmei2(const QString& code, QString& name, const QString& language)
+{
+    QString master, index;
+    partNameFiles(&master, &index, language, true);
+    if (master.isEmpty()) {
+        qem::setNotAvailable();
+        return false;
+    }
+    return QEM_GetHinmei3(code, name, master, index);
+}
+
+} // extern "C"
