@@ -262,8 +262,10 @@ bool WholeFile::next(QByteArray* record, int length, bool zeroFillShort)
     if (!m_open || length <= 0)
         return false;
     QByteArray r = d->file.read(length);
-    if (r.size() < length && (!zeroFillShort || r.isEmpty()))
+    if (r.size() < length && (!zeroFillShort || r.isEmpty())) {
+        m_leftOver = int(r.size());
         return false;
+    }
     if (m_enciphered)
         Cd_DecryptoExec(reinterpret_cast<const unsigned char*>(r.constData()),
                         reinterpret_cast<unsigned char*>(r.data()), r.size());

@@ -120,8 +120,11 @@ public:
     // Reads the next record of length bytes; false at a short read. With
     // zeroFillShort a short last record is zero-filled and returned once.
     bool next(QByteArray* record, int length, bool zeroFillShort = false);
+    // Bytes of a short last record that next() did not return.
+    int leftOver() const { return m_leftOver; }
 
 private:
+    int m_leftOver = 0;
     struct Data;
     std::shared_ptr<Data> d;
     bool m_open = false;

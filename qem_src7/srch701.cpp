@@ -1,0 +1,499 @@
+// Picture index and exploded-diagram look-ups.
+#include "qem_src7.h"
+#include "SrchFrame.h"
+
+#include "QemLookup.h"
+#include "qem_src0.h"
+
+#include <Codec.h>
+
+#include <QMap>
+
+#include <cstring>
+
+namespace {
+
+const char kSource[] = ".\\srch701";
+
+using srch::Plan;
+using srch::Search;
+
+// The compared code of the sub-middle class filter (searches never overlap).
+char g_compared[4];
+
+int comparedFilter(const unsigned char* r)
+{
+    return std::memcmp(r + 4, g_compared, 4) == 0 ? CD_FILTER_KEEP : CD_FILTER_SKIP;
+}
+
+QString masterOf(const QString& kind, const QString& catalogue = QString(), const QString& component = QString())
+{
+    QString master;
+    file_settings_getmstfilename(&master, kind, catalogue, component);
+    return master;
+}
+
+// Figure names of a name file read whole: number -> names.
+void readNames(const QString& path, QMap<int, QStringList>* names, bool second)
+{
+    srch::WholeFile file(path);
+    QByteArray r;
+    while (file.next(&r, 124)) {
+        const int number = QString::fromLatin1(r.left(4)).trimmed().toInt();
+        const QString name = kaldor::decode8(r.mid(4, 120)).trimmed();
+        auto it = names->find(number);
+        if (!second) {
+            if (it == names->end())
+                names->insert(number, QStringList{name});
+        } else if (it != names->end()) {
+            it->append(name);
+        } else {
+            names->insert(number, QStringList{QString(), name});
+        }
+    }
+}
+
+void insertSorted(QList<QEM_EmokujiFigRec>& list, const QEM_EmokujiFigRec& e)
+{
+    for (int i = 0; i < list.size(); ++i) {
+        if (list.at(i).figureNo.compare(e.figureNo) > 0) {
+            list.insert(i, e);
+            return;
+        }
+    }
+    list.append(e);
+}
+
+template <typename Rec>
+void appendRaw(const Search& s, int length, QList<Rec>& out)
+{
+    for (int i = 0; i < s.count(); ++i)
+        out.append(Rec{s.bytes(i, 0, length)});
+}
+
+} // namespace
+
+extern "C" {
+
+bool QEM_GetEmokujiFigNoMeisyoHanshita(const QStringList& tabKinds, const QString& catalogue,
+                                       const QString& component, QList<QEM_EmokujiFigRec>* lists)
+{
+    QMap<int, QStringList> names;
+    const QString figmei = masterOf(QStringLiteral("F007"));
+    if (figmei.isEmpty()) {
+        qem::setNotAvailable();
+        return false;
+    }
+    readNames(figmei, &names, false);
+    const QString fignmr = masterOf(QStringLiteral("F017"));
+    if (fignmr.isEmpty()) {
+        qem::setNotAvailable();
+        return false;
+    }
+    readNames(fignmr, &names, true);
+
+    const QString index = masterOf(QStringLiteral("F032"), catalogue, component);
+    if (index.isEmpty()) {
+        qem::setNotAvailable();
+        return false;
+    }
+    if (!lists)
+        return false;
+    srch::WholeFile file(index);
+    if (!file.isOpen())
+        qem::fail(CD_E_DATA_OPEN, kSource, __LINE__, file.path());
+
+    // The first letters of the first three tab kinds (the fourth list
+    // takes every other letter); missing or empty kinds match nothing.
+    QChar kinds[3];
+    for (int i = 0; i < 3; ++i)
+        kinds[i] = i < tabKinds.size() && !tabKinds.at(i).isEmpty() ? tabKinds.at(i).at(0) : QChar();
+
+    QByteArray r;
+    while (file.next(&r, 12)) {
+        const QChar letter = QLatin1Char(r.at(0));
+        int tab = 3;
+        for (int i = 0; i < 3; ++i) {
+            if (!kinds[i].isNull() && letter == kinds[i]) {
+                tab = i;
+                break;
+            }
+        }
+        QEM_EmokujiFigRec e;
+        e.imageKey = kaldor::decode8(r.mid(5, 7));
+        e.figureNo = kaldor::decode8(r.mid(1, 4));
+        const auto it = names.constFind(e.figureNo.trimmed().toInt());
+        if (it != names.constEnd()) {
+            e.figureName = it->value(0).trimmed();
+            e.figureName2 = it->value(1).trimmed();
+            if (e.figureName2.isEmpty())
+                e.figureName2 = e.figureName;
+        }
+        insertSorted(lists[tab], e);
+    }
+    return true;
+}
+
+bool QEM_GetEmokujiFigNo(const QString& kind, const QString& catalogue, const QString& component,
+                         QList<QEM_EmokujiFigRec>& out)
+{
+    Search s(kSource, __LINE__);
+    if (!s.open(QStringLiteral("F032"), catalogue, component))
+        return false;
+    s.setLayout(12, 0, 1);
+    s.setKey(srch::fixedText(kind.left(1), 1));
+    s.run(Plan::adding(12, 100, 100), __LINE__);
+    for (int i = 0; i < s.count(); ++i) {
+        QEM_EmokujiFigRec e;
+        e.imageKey = s.text(i, 5, 7);
+        e.figureNo = s.text(i, 1, 4);
+        insertSorted(out, e);
+    }
+    return true;
+}
+
+bool QEM_GetEmokujiFigName(const QString& figureNo, QString& name)
+{
+    Search s(kSource, __LINE__);
+    if (!s.open(QStringLiteral("F007")))
+        return false;
+    s.setLayout(124, 0, 4);
+    s.setKey(srch::fixedText(figureNo, 4));
+    const int rc = s.tryRun(Plan::adding(124, 100, 100), __LINE__);
+    if (rc == CD_E_DATA_OPEN) {
+        name = QString();
+        return true;
+    }
+    if (rc != CD_OK)
+        s.fail(rc, __LINE__);
+    name = s.count() > 0 ? srch::fieldTextToNul(s.record(0), 4, 120).trimmed() : QString();
+    return true;
+}
+
+void QEM_FigName(const QString& figureNo, QString& name)
+{
+    Search s(kSource, __LINE__);
+    if (!s.open(QStringLiteral("F007")))
+        return;
+    s.setLayout(124, 0, 4);
+    s.setKey(srch::fixedText(figureNo, 4));
+    const int rc = s.tryRun(Plan::single(124, 100), __LINE__);
+    if (rc == CD_E_DATA_OPEN) {
+        name = QString();
+        return;
+    }
+    if (rc == CD_E_INDEX_OPEN)
+        return;
+    if (rc != CD_OK)
+        s.fail(rc, __LINE__);
+    name = s.count() > 0 ? s.text(0, 4, 120) : QString();
+}
+
+bool QEM_GetEmokujiFigNameAll(QList<QEM_FigNameRec>& out)
+{
+    out.clear();
+    Search s(kSource, __LINE__);
+    if (!s.open(QStringLiteral("F007")))
+        return false;
+    s.setLayout(124, 0, 4);
+    s.setRange(QByteArray("    "), QByteArray("zzzz"));
+    const int rc = s.tryRun(Plan::adding(124, 1000, 1000), __LINE__);
+    if (rc == CD_E_DATA_OPEN)
+        return true;
+    appendRaw(s, 124, out);
+    if (rc != CD_OK)
+        s.fail(rc, __LINE__);
+    return true;
+}
+
+bool QEM_GetEmokujiImageIndex(const QString& kind, const QString& catalogue, const QString& component,
+                              QStringList* out)
+{
+    if (!out) {
+        qem::setNotAvailable();
+        return false;
+    }
+    QString master, index;
+    file_settings_getmstfilename(&master, kind, catalogue, component);
+    if (master.isEmpty()) {
+        qem::setNotAvailable();
+        return false;
+    }
+    out->append(master);
+    file_settings_getIDXfilename(&index, kind, catalogue, component);
+    if (index.isEmpty()) {
+        qem::setNotAvailable();
+        return false;
+    }
+    out->append(index);
+    return true;
+}
+
+bool QEM_GetFigNoList(const QString& key, int mode, QList<QEM_FigNoListRec>& out)
+{
+    if (key.isEmpty())
+        return false;
+    Search s(kSource, __LINE__);
+    if (!s.open(QStringLiteral("FL43")))
+        return false;
+    s.setLayout(132, 0, 10);
+    if (mode == 0) {
+        const QByteArray group = srch::fixedText(key, 6);
+        s.setRange(group + "0000", group + "ZZZZ");
+    } else {
+        s.setKey(srch::fixedText(key, 10));
+    }
+    const int rc = s.tryRun(Plan::adding(132, 100, 100).zeroed(), __LINE__);
+    if (rc == CD_E_DATA_OPEN) {
+        qem::setNotAvailable();
+        return false;
+    }
+    if (rc != CD_OK)
+        s.fail(rc, __LINE__);
+    QByteArray previous;
+    for (int i = 0; i < s.count(); ++i) {
+        const QByteArray figure = s.bytes(i, 6, 4);
+        if (mode == 0 && i > 0 && figure == previous)
+            continue;
+        previous = figure;
+        out.append(QEM_FigNoListRec(s.text(i, 0, 6), s.text(i, 6, 4), s.text(i, 10, 30), s.text(i, 40, 12),
+                                    s.text(i, 52, 12), s.text(i, 64, 4), s.text(i, 68, 4), s.text(i, 72, 30),
+                                    s.text(i, 102, 30)));
+    }
+    return true;
+}
+
+bool QEM_GetBlockNo(const QString& catalogue, QList<QEM_BlockNoRec>& out)
+{
+    const QString master = masterOf(QStringLiteral("F081"), catalogue);
+    if (master.isEmpty()) {
+        qem::setNotAvailable();
+        return false;
+    }
+    srch::WholeFile file(master);
+    if (!file.isOpen())
+        qem::fail(CD_E_DATA_OPEN, kSource, __LINE__, file.path());
+    QByteArray r;
+    while (file.next(&r, 11, false)) {
+        if (r.at(4) != '\0')
+            out.append(QEM_BlockNoRec{r});
+    }
+    if (file.leftOver() > 0)
+        qem::fail(CD_E_DATA_READ, kSource, __LINE__, file.path());
+    return true;
+}
+
+bool QEM_GetBuiImgInfo(const QString& catalogue, const QString& imageKey, QList<QEM_BuiImgRec>& out)
+{
+    Search s(kSource, __LINE__);
+    if (!s.open(QStringLiteral("F086"), catalogue))
+        return false;
+    s.setLayout(15, 0, 7);
+    s.setKey(srch::fixedText(imageKey, 7));
+    const int rc = s.tryRun(Plan::adding(15, 100, 100).zeroed(), __LINE__);
+    if (rc != CD_OK) {
+        out.clear();
+        s.fail(rc, __LINE__, s.master());
+    }
+    appendRaw(s, 15, out);
+    return true;
+}
+
+bool QEM_DaibunruiName(const QString& unused, const QString& classCode, QString& name)
+{
+    Q_UNUSED(unused);
+    Search s(kSource, __LINE__);
+    if (!s.open(QStringLiteral("F085")))
+        return false;
+    s.setLayout(124, 0, 4);
+    s.setKey(srch::fixedText(classCode, 4));
+    const int rc = s.tryRun(Plan::doubling(124, 100), __LINE__);
+    if (rc == CD_E_DATA_OPEN)
+        return true;
+    if (rc != CD_OK)
+        s.fail(rc, __LINE__);
+    if (s.count() > 0)
+        name = s.text(0, 4, 120);
+    return true;
+}
+
+bool QEM_Buityubunrui(const QString& catalogue, const QString& unused, const QString& component,
+                      QList<QEM_BuiBunruiRec>& out)
+{
+    Q_UNUSED(unused);
+    const QString master = masterOf(QStringLiteral("F082"), catalogue, component);
+    if (master.isEmpty()) {
+        qem::setNotAvailable();
+        return false;
+    }
+    srch::WholeFile file(master);
+    if (!file.isOpen())
+        qem::fail(CD_E_DATA_OPEN, kSource, __LINE__, file.path());
+    QByteArray r;
+    while (file.next(&r, 15))
+        out.append(QEM_BuiBunruiRec{kaldor::decode8(r.mid(0, 4)), kaldor::decode8(r.mid(4, 4)),
+                                    kaldor::decode8(r.mid(8, 7))});
+    return true;
+}
+
+void QEM_GetChuChuBunCode(const QString& classCode, const QString& comparedCode, const QString& catalogue,
+                          const QString& component, QString& code)
+{
+    Search s(kSource, __LINE__);
+    if (!s.open(QStringLiteral("F083"), catalogue, component))
+        return;
+    const QByteArray compared = srch::fixedText(comparedCode.left(4), 4);
+    std::memcpy(g_compared, compared.constData(), 4);
+    s.setLayout(12, 0, 4);
+    s.setKey(srch::fixedText(classCode, 4));
+    s.setFilter(comparedFilter);
+    s.run(Plan::adding(12, 100, 100).zeroed(), __LINE__);
+    code = s.count() > 0 ? s.text(0, 8, 4) : QString();
+}
+
+bool QEM_GetBunkaizuInfo(const QString& catalogue, const QString& component, const QString& figureNo,
+                         QList<QEM_BunkaizuInfoRec>& out)
+{
+    Search s(kSource, __LINE__);
+    if (!s.open(QStringLiteral("F033"), catalogue, component))
+        return false;
+    s.setLayout(37, 0, 4);
+    s.setKey(srch::fixedText(figureNo, 4));
+    const int rc = s.tryRun(Plan::adding(37, 100, 100).zeroed(), __LINE__);
+    if (rc != CD_OK) {
+        out.clear();
+        s.fail(rc, __LINE__, s.master());
+    }
+    appendRaw(s, 37, out);
+    return true;
+}
+
+bool QEM_GetFigNoInfo(const QString& catalogue, const QString& key, QList<QEM_FigNoInfoRec>& out,
+                      const QString& component)
+{
+    Search s(kSource, __LINE__);
+    if (!s.open(QStringLiteral("F040"), catalogue, component))
+        return false;
+    s.setLayout(22, 0, 12);
+    s.setKey(srch::fixedText(key, 12));
+    Plan plan;
+    plan.firstBytes = 2200;
+    plan.secondBytes = 7400;
+    plan.stepBytes = 3700;
+    plan.zeroFill = true;
+    const int rc = s.tryRun(plan, __LINE__);
+    if (rc != CD_OK) {
+        out.clear();
+        s.fail(rc, __LINE__, s.master());
+    }
+    appendRaw(s, 22, out);
+    return true;
+}
+
+void QEM_GetBunkaizuImg(int imageNo, const QString& catalogue, const QString& component,
+                        QList<QEM_BunkaizuImgRec>& out)
+{
+    Search s(kSource, __LINE__);
+    if (!s.open(QStringLiteral("F034"), catalogue, component))
+        return;
+    const quint32 n = quint32(imageNo);
+    const char key[4] = {char(n & 0xff), char((n >> 8) & 0xff), char((n >> 16) & 0xff), char((n >> 24) & 0xff)};
+    s.setLayout(105, 0, 4, 'l');
+    s.setKey(QByteArray(key, 4));
+    s.run(Plan::adding(105, 100, 100).zeroed(), __LINE__);
+    appendRaw(s, 105, out);
+}
+
+bool QEM_GetBunkaizuPos(const QString& imageKey, const QString& masterFile, const QString& indexFile,
+                        int* position, int* length)
+{
+    Search s(kSource, __LINE__);
+    s.setFiles(masterFile, indexFile);
+    s.setLayout(15, 0, 7);
+    s.setKey(srch::fixedText(imageKey, 7));
+    const int rc = s.tryRun(Plan::single(15, 100).zeroed(), __LINE__);
+    if (rc != CD_OK && rc != CD_E_DATA_OPEN)
+        s.fail(rc, __LINE__);
+    const unsigned char* r = rc == CD_OK ? s.record(0) : nullptr;
+    if (position)
+        *position = r ? int(srch::le32(r + 7)) : 0;
+    if (length)
+        *length = r ? int(srch::le32(r + 11)) : 0;
+    return true;
+}
+
+void QEM_GetChukiEx(const QString& noteKey, QString& text)
+{
+    Search s(kSource, __LINE__);
+    if (!s.open(QStringLiteral("F013")))
+        return;
+    s.setLayout(203, 0, 3);
+    s.setKey(srch::fixedText(noteKey, 3));
+    const int rc = s.tryRun(Plan::single(203, 100), __LINE__);
+    if (rc == CD_E_DATA_OPEN || rc == CD_E_INDEX_OPEN) {
+        text = QString();
+        return;
+    }
+    if (rc != CD_OK)
+        s.fail(rc, __LINE__);
+    text = s.count() > 0 ? srch::fieldTextToNul(s.record(0), 3, 200) : QString();
+}
+
+void QEM_GetFigHansitalist(const QString& code1, const QString& code2, const QString& catalogue,
+                           const QString& component, QStringList& out)
+{
+    Search s(kSource, __LINE__);
+    if (!s.open(QStringLiteral("F084"), catalogue, component))
+        return;
+    s.setLayout(19, 0, 8);
+    s.setKey(srch::fixedText(code1 + code2, 8));
+    s.run(Plan::adding(19, 100, 100).zeroed(), __LINE__);
+    for (int i = 0; i < s.count(); ++i)
+        out << s.text(i, 8, 4) + s.text(i, 12, 7);
+}
+
+bool QEM_HinmeiCode(const QString& catalogue, const QString& partNameCode, const QString& component)
+{
+    Search s(kSource, __LINE__);
+    QString master, index;
+    file_settings_getmstfilename(&master, QStringLiteral("F041"), catalogue, component);
+    file_settings_getIDXfilename(&index, QStringLiteral("F041"), catalogue, component);
+    s.setFiles(master, index);
+    s.setLayout(10, 4, 6);
+    s.setKey(srch::fixedText(partNameCode, 6));
+    Plan plan = Plan::adding(10, 1, 100).zeroed();
+    const int rc = s.tryRun(plan, __LINE__);
+    if (rc == CD_E_DATA_OPEN)
+        return false;   // no part-name code file: the code is absent
+    if (rc != CD_OK)
+        s.fail(rc, __LINE__);
+    return s.count() > 0;
+}
+
+void QEM_SVGsearch(const QString& figureKey, QString& fileName, const QString& component, bool firstRecord)
+{
+    const QString master = masterOf(QStringLiteral("F061"), QString(), component);
+    if (master.isEmpty()) {
+        qem::setNotAvailable();
+        return;
+    }
+    if (firstRecord) {
+        srch::WholeFile file(master);
+        if (!file.isOpen())
+            qem::fail(CD_E_DATA_OPEN, kSource, __LINE__, file.path());
+        QByteArray r;
+        fileName = file.next(&r, 15) ? kaldor::decode8(r.mid(7, 8)) : QString();
+        return;
+    }
+    Search s(kSource, __LINE__);
+    QString index;
+    file_settings_getIDXfilename(&index, QStringLiteral("F061"), QString(), component);
+    s.setFiles(master, index);
+    s.setLayout(15, 0, 7);
+    const QByteArray prefix = srch::fixedText(figureKey.left(5), 5);
+    s.setRange(prefix + "  ", prefix + "zz");
+    s.run(Plan::single(15, 100).zeroed(), __LINE__);
+    fileName = s.count() > 0 ? s.text(0, 7, 8) : QString();
+}
+
+} // extern "C"
