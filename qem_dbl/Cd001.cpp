@@ -21,7 +21,8 @@ constexpr int kMaxRecord = 300;
 
 struct CdHandleCache {
     int dataFd = -1;
-    std::string dataPath;
+    std::string dataPath;        // the file opened (the name or its ".acd" form)
+    cdeng::FileId dataId;        // its state when last looked at
     std::string indexStem;
     int levelFd[kMaxLevels] = {-1, -1, -1, -1, -1};
     std::string levelPath[kMaxLevels];
@@ -34,6 +35,7 @@ struct CdHandleCache {
             rc = CD_E_DATA_CLOSE;
         dataFd = -1;
         dataPath.clear();
+        dataId = cdeng::FileId();
         indexStem.clear();
         for (int i = 0; i < kMaxLevels; ++i) {
             if (levelFd[i] >= 0 && !cdeng::closeFile(levelFd[i]) && rc == CD_OK)
@@ -104,11 +106,12 @@ int commonStart(const CdSearchSpec* spec)
 
     std::string dataPath = spec->dataFile;
     bool enciphered = endsWithAcd(dataPath);
-    if (!cdeng::fileExists(dataPath.c_str())) {
+    cdeng::FileId named;
+    if (!cdeng::statFile(dataPath.c_str(), &named)) {
         if (dataPath.size() < 3)
             return CD_E_DATA_OPEN;
         dataPath.replace(dataPath.size() - 3, 3, "acd");
-        if (!cdeng::fileExists(dataPath.c_str()))
+        if (!cdeng::statFile(dataPath.c_str(), &named))
             return CD_E_DATA_OPEN;
         enciphered = true;
     }
@@ -125,6 +128,14 @@ int commonStart(const CdSearchSpec* spec)
         c.dataPath = dataPath;
         c.indexStem = stem;
     }
+    // While the name still leads to the file the handle holds, unchanged,
+    // its look-up tells the handle's state too.
+    cdeng::FileId dataId;
+    if (cached && named == c.dataId)
+        dataId = named;
+    else if (!cdeng::fileIdOf(c.dataFd, &dataId))
+        return CD_E_DATA_OPEN;
+    c.dataId = dataId;
 
     std::vector<int> levels;
     if (!stem.empty()) {
@@ -156,7 +167,7 @@ int commonStart(const CdSearchSpec* spec)
         if (levels.empty())
             return CD_E_INDEX_OPEN;
     }
-    return g_walker.prepare(*spec, c.dataFd, enciphered, levels, &Cd_DecryptoExec);
+    return g_walker.prepare(*spec, c.dataFd, enciphered, levels, &Cd_DecryptoExec, &dataId);
 }
 
 } // namespace

@@ -24,7 +24,7 @@ constexpr int kDbl2Sector = 2048;  // bytes per sector and block (qem_dbl2)
 Walker::Walker(Form form) : form_(form) {}
 
 int Walker::prepare(const CdSearchSpec& spec, int dataFd, bool dataEnciphered,
-                    const std::vector<int>& levelFds, DecodeFn decode)
+                    const std::vector<int>& levelFds, DecodeFn decode, const FileId* knownDataId)
 {
     spec_ = spec;
     const int kl = spec.keyLength;
@@ -50,9 +50,21 @@ int Walker::prepare(const CdSearchSpec& spec, int dataFd, bool dataEnciphered,
     }
 
     dataFd_ = dataFd;
-    dataSize_ = fileSize(dataFd);
+    FileId dataId;
+    if (knownDataId)
+        dataId = *knownDataId;
+    else if (!fileIdOf(dataFd, &dataId))
+        return CD_E_DATA_OPEN;
+    dataSize_ = dataId.size;
     enciphered_ = dataEnciphered;
     decode_ = decode;
+    // A block decoded in an earlier search is not kept: the scrambling byte
+    // is a setting that may change between searches.
+    if (dataId != dataId_ || enciphered_ || int64_t(block_.size()) != blockSize_
+        || bufferedRecordLength_ != spec.recordLength)
+        bufferedBlock_ = -1;
+    dataId_ = dataId;
+    bufferedRecordLength_ = spec.recordLength;
     block_.resize(size_t(blockSize_));
     blockNo_ = -1;
     blockBytes_ = 0;
@@ -64,17 +76,25 @@ int Walker::prepare(const CdSearchSpec& spec, int dataFd, bool dataEnciphered,
     highBuf_.assign(size_t(fieldLength_), 0);
     keyBuf_.assign(size_t(kl), 0);
 
-    levels_.clear();
     levels_.resize(levelFds.size());
     for (size_t i = 0; i < levelFds.size(); ++i) {
         Level& lv = levels_[i];
-        lv.fd = levelFds[i];
-        lv.size = fileSize(lv.fd);
-        if (lv.size < 0)
+        FileId id;
+        if (!fileIdOf(levelFds[i], &id))
             return CD_E_INDEX_OPEN;
-        lv.sector.assign(size_t(sectorSize_), 0);
+        if (id != lv.id || int64_t(lv.sector.size()) != sectorSize_) {
+            lv.sector.assign(size_t(sectorSize_), 0);
+            lv.buffered = -1;
+        }
+        lv.id = id;
+        lv.fd = levelFds[i];
+        lv.size = id.size;
         lv.prev.assign(size_t(kl), 0);
+        lv.hasPrev = false;
+        lv.prevBelowFrom = -1;
         lv.current = -1;
+        lv.pos = 0;
+        lv.entries = 0;
     }
     if (dataSize_ < 0)
         return CD_E_DATA_OPEN;
@@ -87,11 +107,10 @@ int Walker::prepare(const CdSearchSpec& spec, int dataFd, bool dataEnciphered,
 
 void Walker::release()
 {
-    // The buffers keep their capacity for the next search of the process;
-    // their contents are meaningless from here on.
-    levels_.clear();
     blockNo_ = -1;
     dataFd_ = -1;
+    for (Level& lv : levels_)
+        lv.fd = -1;
 }
 
 // --- level sectors ------------------------------------------------------------
@@ -148,7 +167,12 @@ int Walker::readLevelSector(Level& lv, int64_t sector, int shortCode, int beyond
         return beyondCode;
     // The last sector of a file may be short.
     const int64_t want = std::min<int64_t>(sectorSize_, lv.size - offset);
-    const int64_t got = readAt(lv.fd, offset, lv.sector.data(), want);
+    int64_t got = want;
+    if (sector != lv.buffered || lv.bufferedBytes != want) {
+        got = readAt(lv.fd, offset, lv.sector.data(), want);
+        lv.buffered = got == want ? sector : -1;
+        lv.bufferedBytes = int(got);
+    }
     if (got != want) {
         lv.current = -1;
         return shortCode;
@@ -238,8 +262,13 @@ int Walker::prepareLevel1Dbl2()
         return CD_E_INDEX_OPEN;
     const int64_t offset = last * kDbl2Sector;
     const int64_t want = std::min<int64_t>(kDbl2Sector, l1.size - offset);
-    if (readAt(l1.fd, offset, l1.sector.data(), want) != want)
-        return CD_E_INDEX_OPEN;
+    if (last != l1.buffered || l1.bufferedBytes != want) {
+        const int64_t got = readAt(l1.fd, offset, l1.sector.data(), want);
+        l1.buffered = got == want ? last : -1;
+        l1.bufferedBytes = int(got);
+        if (got != want)
+            return CD_E_INDEX_OPEN;
+    }
     int used = 0;
     for (int i = 0; i < perSector_ && int64_t(i + 1) * entrySize_ <= want; ++i) {
         if (isBlank(l1.sector.data() + size_t(i) * entrySize_, entrySize_))
@@ -303,7 +332,8 @@ int Walker::fetch(unsigned char* record)
         int64_t start = 0, count = 0;
         if (!parseEntry(entry, &start, &count))
             return CD_E_INCONSISTENT;
-        switch (visit(1, entry, start, count, nullptr, record)) {
+        int below = -1;
+        switch (visit(1, entry, start, count, nullptr, record, &below)) {
         case Failed:
             return error_;
         case Found:
@@ -316,13 +346,15 @@ int Walker::fetch(unsigned char* record)
         }
         std::memcpy(l1.prev.data(), entry, size_t(kl));
         l1.hasPrev = true;
+        l1.prevBelowFrom = below;
         ++l1.pos;
     }
 }
 
 Walker::Outcome Walker::visit(int level, const unsigned char* key, int64_t start, int64_t count,
-                              const unsigned char* inheritedLow, unsigned char* record)
+                              const unsigned char* inheritedLow, unsigned char* record, int* keyBelowFrom)
 {
+    *keyBelowFrom = -1;
     const int kl = spec_.keyLength;
     const bool last = level == int(levels_.size());
     const Level& lv = levels_[size_t(level - 1)];
@@ -336,16 +368,25 @@ Walker::Outcome Walker::visit(int level, const unsigned char* key, int64_t start
     if (spec_.indexType == 'A' && last) {
         if (compare(key, to, kl) > 0)
             return End;
-        if (compare(key, from, kl) < 0)
+        const bool below = compare(key, from, kl) < 0;
+        *keyBelowFrom = below ? 1 : 0;
+        if (below)
             return Nothing;
     } else if (noPrev) {
-        if (compare(key, from, kl) < 0)
+        const bool below = compare(key, from, kl) < 0;
+        *keyBelowFrom = below ? 1 : 0;
+        if (below)
             return Nothing;
     } else {
-        if (compare(p, to, kl) > 0 && compare(key, to, kl) > 0)
-            return End;
-        if (compare(p, from, kl) < 0 && compare(key, from, kl) < 0)
-            return Nothing;
+        const bool below = compare(key, from, kl) < 0;
+        *keyBelowFrom = below ? 1 : 0;
+        if (below) {
+            const bool pBelow = lv.prevBelowFrom >= 0 ? lv.prevBelowFrom == 1 : compare(p, from, kl) < 0;
+            if (pBelow)
+                return Nothing;   // both below the range
+        } else if (compare(key, to, kl) > 0 && compare(p, to, kl) > 0) {
+            return End;           // both above the range
+        }
     }
 
     // The key before this entry in index order: its own previous entry, or
@@ -377,6 +418,7 @@ Walker::Outcome Walker::scanLevel(int level, int64_t first, int64_t lastExclusiv
             return Nothing;   // a count of 0 covers nothing
         std::fill(lv.prev.begin(), lv.prev.end(), 0);
         lv.hasPrev = false;
+        lv.prevBelowFrom = -1;
         const int rc = readLevelSector(lv, first, CD_E_INCONSISTENT, CD_E_INCONSISTENT);
         if (rc != CD_OK) {
             error_ = rc;
@@ -406,8 +448,9 @@ Walker::Outcome Walker::scanLevel(int level, int64_t first, int64_t lastExclusiv
         }
         if (compare(entry, highUp, kl) > 0)
             break;
+        int below = -1;
         if (compare(entry, lowUp, kl) >= 0) {
-            switch (visit(level, entry, start, count, inheritedLow, record)) {
+            switch (visit(level, entry, start, count, inheritedLow, record, &below)) {
             case Failed:
                 return Failed;
             case Found:
@@ -420,11 +463,13 @@ Walker::Outcome Walker::scanLevel(int level, int64_t first, int64_t lastExclusiv
         }
         std::memcpy(lv.prev.data(), entry, size_t(kl));
         lv.hasPrev = true;
+        lv.prevBelowFrom = below;
         ++lv.pos;
     }
     lv.current = -1;
     std::fill(lv.prev.begin(), lv.prev.end(), 0);
     lv.hasPrev = false;
+    lv.prevBelowFrom = -1;
     return Nothing;
 }
 
@@ -436,13 +481,19 @@ int Walker::readBlock(int64_t block)
     if (block < 0 || offset >= dataSize_)
         return CD_E_INCONSISTENT;
     const int64_t want = std::min<int64_t>(blockSize_, dataSize_ - offset);
-    const int64_t got = readAt(dataFd_, offset, block_.data(), want);
-    if (got != want) {
-        blockNo_ = -1;
-        return CD_E_INCONSISTENT;
+    int64_t got = want;
+    if (block != bufferedBlock_ || bufferedBlockBytes_ != want) {
+        got = readAt(dataFd_, offset, block_.data(), want);
+        if (got != want) {
+            blockNo_ = -1;
+            bufferedBlock_ = -1;
+            return CD_E_INCONSISTENT;
+        }
+        if (enciphered_ && decode_)
+            decode_(block_.data(), block_.data(), int(got));
+        bufferedBlock_ = block;
+        bufferedBlockBytes_ = int(got);
     }
-    if (enciphered_ && decode_)
-        decode_(block_.data(), block_.data(), int(got));
     int64_t usable = std::min<int64_t>(got, int64_t(perBlock_) * spec_.recordLength);
     usable -= usable % spec_.recordLength;
     blockNo_ = block;
@@ -496,12 +547,16 @@ Walker::Outcome Walker::scanData(int64_t first, int64_t last, const unsigned cha
             return Nothing;
         }
         const unsigned char* field = rec + spec_.keyOffset;
-        if (spec_.indexType != 'A' && compare(field, hi, fl) > 0)
+        const int aboveHigh = compare(field, hi, fl);
+        if (spec_.indexType != 'A' && aboveHigh > 0)
             return Nothing;   // the next range may begin at this record
-        const bool candidate = single ? compare(field, lo, fl) == 0
-                                      : ((!lo || compare(field, lo, fl) > 0) && compare(field, hi, fl) <= 0);
         recPos_ += rl;
-        if (candidate && matches(rec)) {
+        // The wanted range is tested first: it rejects most records at once.
+        if (!inWantedRange(rec))
+            continue;
+        const bool candidate = single ? compare(field, lo, fl) == 0
+                                      : ((!lo || compare(field, lo, fl) > 0) && aboveHigh <= 0);
+        if (candidate && passesFilter(rec)) {
             std::memcpy(record, rec, size_t(rl));
             return Found;
         }
@@ -515,7 +570,7 @@ Walker::Outcome Walker::scanData(int64_t first, int64_t last, const unsigned cha
     return Nothing;
 }
 
-bool Walker::matches(const unsigned char* rec)
+bool Walker::inWantedRange(const unsigned char* rec)
 {
     const int kl = spec_.keyLength;
     const unsigned char* key = rec + spec_.keyOffset;
@@ -523,13 +578,21 @@ bool Walker::matches(const unsigned char* rec)
         searchKey(rec, keyBuf_.data());
         key = keyBuf_.data();
     }
-    if (compare(key, keyFrom_.data(), kl) < 0 || compare(key, keyTo_.data(), kl) > 0)
-        return false;
+    return compare(key, keyFrom_.data(), kl) >= 0 && compare(key, keyTo_.data(), kl) <= 0;
+}
+
+bool Walker::passesFilter(const unsigned char* rec)
+{
     if (!spec_.filter)
         return true;
     const int r = spec_.filter(rec);
     lastFilter_ = r;
     return r == CD_FILTER_KEEP || r == CD_FILTER_KEEP_AND_END;
+}
+
+bool Walker::matches(const unsigned char* rec)
+{
+    return inWantedRange(rec) && passesFilter(rec);
 }
 
 int Walker::fetchSequential(unsigned char* record)

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "CdCommon.h"
 #include "qem_dbl.h"
 
 namespace cdeng {
@@ -36,14 +37,17 @@ public:
     // empty (no index: the data file is read in order). dataEnciphered: every
     // block is decoded with Cd_DecryptoExec right after it is read. Returns 0
     // or the code of preparing level 1.
+    // knownDataId: the data file's identity when the caller has it already.
     int prepare(const CdSearchSpec& spec, int dataFd, bool dataEnciphered,
-                const std::vector<int>& levelFds, DecodeFn decode);
+                const std::vector<int>& levelFds, DecodeFn decode,
+                const FileId* knownDataId = nullptr);
 
     // The next record into record (recordLength bytes): 1 = a record,
     // 0 = the search has ended, otherwise an engine code.
     int fetch(unsigned char* record);
 
-    // Frees the buffers of the search.
+    // Ends the search. The buffers and what they hold are kept for the next
+    // search of the same files.
     void release();
 
 private:
@@ -55,11 +59,17 @@ private:
         std::vector<unsigned char> sector;
         std::vector<unsigned char> prev;   // keyLength bytes: key of the previous entry
         bool hasPrev = false;             // false: no previous entry (prev cleared)
+        int prevBelowFrom = -1;           // prev below keyFrom: 1 yes, 0 no, -1 not known
         int64_t current = -1;             // sector in memory, -1 none
         int sectorBytes = 0;              // bytes of it that were read
         int entries = 0;                  // usable entries of the sector
         bool cutByBlank = false;          // the entries ended at a blank entry
         int pos = 0;                      // next entry
+        // The sector the buffer holds, kept across searches while the file
+        // stays the same (catalogue files are read-only).
+        FileId id;
+        int64_t buffered = -1;
+        int bufferedBytes = 0;
     };
 
     int64_t sectorOffset(int64_t sector) const { return sector * sectorSize_; }
@@ -72,8 +82,10 @@ private:
     int prepareLevel1Dbl2();
     int chooseStart(const Level& lv, int whole, int* start) const;
 
+    // *keyBelowFrom: whether the key lies below keyFrom, when the visit
+    // found out (1 yes, 0 no, -1 not known).
     Outcome visit(int level, const unsigned char* key, int64_t start, int64_t count,
-                  const unsigned char* inheritedLow, unsigned char* record);
+                  const unsigned char* inheritedLow, unsigned char* record, int* keyBelowFrom);
     Outcome scanLevel(int level, int64_t first, int64_t lastExclusive, const unsigned char* lowUp,
                       const unsigned char* highUp, const unsigned char* inheritedLow,
                       unsigned char* record);
@@ -81,6 +93,8 @@ private:
     Outcome scanData(int64_t first, int64_t last, const unsigned char* low,
                      const unsigned char* high, unsigned char* record);
     int readBlock(int64_t block);
+    bool inWantedRange(const unsigned char* rec);
+    bool passesFilter(const unsigned char* rec);
     bool matches(const unsigned char* rec);
     int fetchSequential(unsigned char* record);
 
@@ -108,7 +122,11 @@ private:
     bool enciphered_ = false;
     DecodeFn decode_ = nullptr;
     std::vector<unsigned char> block_;
-    int64_t blockNo_ = -1;    // block in memory, -1 none
+    int64_t blockNo_ = -1;    // current block of the scan, -1 none
+    FileId dataId_;
+    int64_t bufferedBlock_ = -1;   // block the buffer holds (decoded), -1 none
+    int bufferedBlockBytes_ = 0;
+    int bufferedRecordLength_ = 0;
     int blockBytes_ = 0;      // usable bytes of it (whole records)
     int recPos_ = 0;          // byte offset of the next record
 

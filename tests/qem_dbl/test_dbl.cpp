@@ -269,6 +269,17 @@ TEST_F(DblTable, HandleCacheKeepsTheFilesOfTheLastSearch)
     EXPECT_EQ(openFilesUnder(dir.path()), open);
 }
 
+TEST_F(DblTable, CachedDataFileThatWasRemovedIsLookedUpAgain)
+{
+    int count = 0;
+    ASSERT_EQ(searchInto(1000, &count), CD_OK);
+    QFile::rename(path("T.DAT"), path("T.OLD"));
+    EXPECT_EQ(searchInto(1000, &count), CD_E_DATA_OPEN);
+    QFile::rename(path("T.OLD"), path("T.DAT"));
+    EXPECT_EQ(searchInto(1000, &count), CD_OK);
+    EXPECT_EQ(count, 600);
+}
+
 TEST_F(DblTable, SameDataThroughAnotherIndexStemWalksThatIndex)
 {
     // A second index of the same data with a shorter key: its entries have
