@@ -77,6 +77,7 @@ public:
         m_keyType = keyType;
     }
     void setKeyOffset(int keyOffset) { m_keyOffset = keyOffset; }
+    QString dataFile() const { return QFile::decodeName(m_data); }
     // Bounds as bytes, cut or blank-filled to the key length at search time.
     void setRange(const QByteArray& from, const QByteArray& to)
     {

@@ -43,7 +43,7 @@ protected:
 
     void writeIni(const QString& dataLanguage, const QString& extra = QString())
     {
-        fx.ini(QStringLiteral("[ENVSET]\nSystemENV=1\nSystemKBN=1\nCDAreaVer=1\nDataLANG=%1\nScreenLANG=02\n"
+        fx.ini(QStringLiteral("[ENVSET]\nSystemENV=1\nSystemKBN=2\nCDAreaVer=1\nDataLANG=%1\nScreenLANG=02\n"
                               "[DatasetSA01]\nA1=,D,HD,20240101\n%2")
                    .arg(dataLanguage, extra));
     }
