@@ -7,6 +7,7 @@
 #include "MenuBar.h"
 #include "WindowBase.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -230,4 +231,30 @@ TEST(MessageBarLine, StripsBlanksAtBothEnds)
     EXPECT_EQ(bar.messageText(), "品番を入力してください");
     bar.setMessageBackground(QColor("#FFFFC0"));
     EXPECT_EQ(bar.label()->palette().color(QPalette::Window), QColor("#FFFFC0"));
+}
+
+TEST(FormattedButtonCaption, DrawsItsOwnTextLeftAligned)
+{
+    FormattedButton b(nullptr, "fb1");
+    EXPECT_EQ(b.objectName(), "fb1");
+    EXPECT_EQ(b.alignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
+    b.setText("old");
+    b.setFormattedText("12345-67890  ボルト");
+    EXPECT_EQ(b.text(), "");
+    EXPECT_EQ(b.formattedText(), "12345-67890  ボルト");
+    b.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(b.alignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    b.resize(200, 30);
+    const QImage shot = b.grab().toImage();
+    // Aligned right, the caption leaves the left end of the button bare.
+    int inkLeft = 0, inkRight = 0;
+    for (int y = 8; y < 22; ++y) {
+        const QRgb background = shot.pixel(3, y);
+        for (int x = 5; x < 40; ++x)
+            inkLeft += shot.pixel(x, y) != background;
+        for (int x = 160; x < 195; ++x)
+            inkRight += shot.pixel(x, y) != background;
+    }
+    EXPECT_GT(inkRight, 0);
+    EXPECT_EQ(inkLeft, 0);
 }

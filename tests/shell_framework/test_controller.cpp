@@ -225,3 +225,19 @@ TEST_F(ControllerTest, SettingsAndDistributorNumber)
     EXPECT_EQ(c->getScreenTitle(), "TG30100");
 }
 
+
+class StartTest : public FrameworkTest {};
+
+TEST_F(StartTest, MissingDoziroIniEndsTheProgramWithStatus1)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            kaldor::Dialogs::setHandler([](const kaldor::Dialogs::Request& r) {
+                fprintf(stderr, "box:%s\n", qPrintable(r.text));
+                return kaldor::Dialogs::Reply();
+            });
+            AppController<TestFactory> a("G10100");
+        },
+        ::testing::ExitedWithCode(1), "box:File DOZIRO.INI not found. Aborting.");
+}
