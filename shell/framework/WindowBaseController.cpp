@@ -516,8 +516,9 @@ bool CEventCatcher::mouseEvent(QObject* watched, QMouseEvent* e)
     }
     if (!table)
         return false;
-    const QPoint vp = (w == table->viewport()) ? e->position().toPoint()
-                                               : w->mapTo(table->viewport(), e->position().toPoint());
+    const QPoint vp = (w == table->viewport())
+        ? e->position().toPoint()
+        : table->viewport()->mapFromGlobal(w->mapToGlobal(e->position().toPoint()));
     auto report = [&]() -> bool {
         const int row = table->rowAt(vp.y());
         const int col = table->columnAt(vp.x());

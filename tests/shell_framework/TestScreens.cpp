@@ -108,3 +108,8 @@ TestFactory::TestFactory()
     for (const char* id : own)
         registerScreen<TestForm, TestCtrl>(QLatin1String(id), 1);
 }
+
+// Two screens of the main program's table registered the way the screen
+// folders register theirs.
+KALDOR_KMAIN_SCREEN(G30300, TestForm, TestCtrl)
+KALDOR_KMAIN_SCREEN(G30400, TestForm, TestCtrl)

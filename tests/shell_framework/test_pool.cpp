@@ -250,3 +250,16 @@ TEST(ScreenTable, MainProgramRegistersExactlyItsScreens)
         overlays += row.overlay;
     EXPECT_EQ(overlays, 1);
 }
+
+TEST(ScreenTable, MainProgramFactoryTakesTheRegisteredCreatorsInTableOrder)
+{
+    EXPECT_TRUE(WindowFactoryKmain::hasCreator("G30300"));
+    EXPECT_FALSE(WindowFactoryKmain::addCreator("G91100", nullptr));
+    WindowFactoryKmain factory;
+    // G30401 is built from the creator of G30400, under its own id.
+    EXPECT_EQ(factory.ids(), QStringList({"G30300", "G30400", "G30401"}));
+    ASSERT_NE(factory.creator("G30401"), nullptr);
+    EXPECT_NE(factory.creator("G30401"), factory.creator("G30400"));
+    EXPECT_EQ(factory.creator("G30401")->factType(), 0);
+    EXPECT_FALSE(factory.contains("G10100"));
+}
