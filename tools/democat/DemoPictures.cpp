@@ -1,0 +1,275 @@
+// Picture index, figure names, exploded-diagram data, illustrations and
+// the section data.
+#include "DemoCatalogue.h"
+
+#include "CatWriter.h"
+
+#include <Paths.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
+namespace democat {
+
+using kaldor::catw::RecordBuilder;
+
+namespace {
+
+QByteArray le32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((v >> (8 * i)) & 0xff);
+    return b;
+}
+
+// The folder of the illustration archives and of the illustration index:
+// with the delivery mark of the JP copy the area folder's IMAGE/ and the
+// area folder itself; otherwise the component's folder for both.
+QString imageFolder(const QString& root, const Area& area)
+{
+    return dataFolder(root, area) + (area.name == QLatin1String("JP") ? QStringLiteral("IMAGE/") : QStringLiteral("A1/"));
+}
+QString illustrationIndexFolder(const QString& root, const Area& area)
+{
+    return dataFolder(root, area) + (area.name == QLatin1String("JP") ? QString() : QStringLiteral("A1/"));
+}
+
+// Every figure of an area once, in catalogue order.
+QList<Figure> areaFigures(const Area& area)
+{
+    QList<Figure> out;
+    QStringList seen;
+    for (const Catalogue& c : area.catalogues) {
+        for (const Figure& f : c.figures) {
+            if (!seen.contains(f.figureNo)) {
+                seen << f.figureNo;
+                out << f;
+            }
+        }
+    }
+    return out;
+}
+
+bool copyFile(const QString& from, const QString& to, QString* error)
+{
+    QFile::remove(to);
+    if (!QFile::copy(from, to)) {
+        if (error)
+            *error = QStringLiteral("cannot copy %1 to %2").arg(from, to);
+        return false;
+    }
+    return true;
+}
+
+// The raster archive's images (image key -> offset from 0 and size) from
+// the listing the raster tool writes beside it.
+QMap<QString, QPair<qint64, qint64>> rasterImages(const QString& demoDir)
+{
+    QMap<QString, QPair<qint64, qint64>> out;
+    QFile f(demoDir + "/raster/images.csv");
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    f.readLine();
+    while (!f.atEnd()) {
+        const QStringList c = QString::fromUtf8(f.readLine()).trimmed().split(QLatin1Char(','));
+        if (c.size() >= 4)
+            out.insert(c.at(1), qMakePair(c.at(2).toLongLong(), c.at(3).toLongLong()));
+    }
+    return out;
+}
+
+} // namespace
+
+bool writePictureIndex(const QString& root, const Area& area, QString* error)
+{
+    const QString folder = dataFolder(root, area);
+    for (const Catalogue& c : area.catalogues) {
+        QList<QByteArray> records;
+        for (const Figure& f : c.figures)
+            records << RecordBuilder(12)
+                           .putText(0, 1, QByteArray(1, f.tab))
+                           .putText(1, 4, sjis(f.figureNo))
+                           .putText(5, 7, sjis(f.imageKey))
+                           .bytes();
+        const QString stem = folder + c.code + "/EMI" + c.code.left(5);
+        if (!writeIndexed(stem + ".DAT", stem + ".IA", records, 12, 0, 1, 'c', error))
+            return false;
+    }
+
+    // Figure names of the area, in the data language. The EU names are
+    // delivered in the enciphered form only.
+    QList<QByteArray> names, names2;
+    for (const Figure& f : areaFigures(area)) {
+        if (!f.name.isEmpty())
+            names << RecordBuilder(124).putText(0, 4, sjis(f.figureNo)).putText(4, 120, sjis(f.name)).bytes();
+        if (!f.name2.isEmpty())
+            names2 << RecordBuilder(124).putText(0, 4, sjis(f.figureNo)).putText(4, 120, sjis(f.name2)).bytes();
+    }
+    const QString figmei = folder + "FIGMEI" + area.language;
+    const QString fignmr = folder + "FIGNMR" + area.language;
+    const QString figmeiData = figmei + (area.name == QLatin1String("EU") ? ".acd" : ".DAT");
+    return writeIndexed(figmeiData, figmei + ".IA", names, 124, 0, 4, 'c', error)
+           && writeIndexed(fignmr + ".DAT", fignmr + ".IA", names2, 124, 0, 4, 'c', error);
+}
+
+bool writeDiagrams(const QString& root, const Area& area, const QString& demoDir, QString* error)
+{
+    const QString folder = dataFolder(root, area);
+    int imageNo = 1;
+    QList<QByteArray> notes, illustrations;
+    QStringList illustrationKeys;
+    for (const Catalogue& c : area.catalogues) {
+        const QString cat = c.code.left(5);
+        const QString base = folder + c.code + "/";
+        QList<QByteArray> views, images, figureInfo, partCodes;
+        int sheet = 1;
+        for (const Figure& f : c.figures) {
+            // One exploded view (sheet) per figure with its image number in
+            // byte 33, the state digit "3" in byte 36.
+            RecordBuilder v(37);
+            v.putText(0, 4, sjis(f.figureNo))
+                .putText(4, 4, QByteArray("0001"))
+                .putText(8, 7, sjis(f.imageKey))
+                .putText(15, 6, sjis(c.code))
+                .putText(21, 6, QByteArray("000000"))
+                .putText(27, 6, QByteArray("999999"))
+                .put(33, QByteArray(1, char(imageNo)))
+                .putText(34, 3, QByteArray("003"));
+            views << v.bytes();
+            images << RecordBuilder(105)
+                          .put(0, le32(quint32(imageNo)))
+                          .putText(4, 1, QByteArray("1"))
+                          .putText(5, 100, sjis(f.figureNo + QStringLiteral(" ") + (f.name.isEmpty() ? f.name2 : f.name)))
+                          .bytes();
+            figureInfo << RecordBuilder(22)
+                              .putText(0, 12, sjis(c.code + f.figureNo))
+                              .putText(12, 6, sjis(QStringLiteral("S%1").arg(sheet, 5, 10, QLatin1Char('0'))))
+                              .putText(18, 4, sjis(f.figureNo))
+                              .bytes();
+            if (!f.illustration.isEmpty() && !illustrationKeys.contains(f.imageKey)) {
+                illustrationKeys << f.imageKey;
+                illustrations << RecordBuilder(15).putText(0, 7, sjis(f.imageKey)).putText(7, 8, sjis(f.illustration)).bytes();
+            }
+            ++imageNo;
+            ++sheet;
+        }
+        // Part-name codes of the catalogue's figures.
+        for (const char* code : {"11041", "43512", "44101", "14300", "42310"})
+            partCodes << RecordBuilder(10).putText(0, 4, QByteArray("0001")).putText(4, 6, QByteArray(code)).bytes();
+        if (!writeIndexed(base + "BZI" + cat + ".DAT", base + "BZI" + cat + ".IA", views, 37, 0, 4, 'c', error)
+            || !writeIndexed(base + "INM" + cat + ".DAT", base + "INM" + cat + ".IA", images, 105, 0, 4, 'l', error)
+            || !writeIndexed(base + "FGI" + cat + ".DAT", base + "FGI" + cat + ".IA", figureInfo, 22, 0, 12, 'c', error)
+            || !writeIndexed(base + "HCD" + cat + ".DAT", base + "HCD" + cat + ".IA", partCodes, 10, 4, 6, 'c', error))
+            return false;
+    }
+
+    // Notes of the area, in the data language.
+    const bool jp = area.name == QLatin1String("JP");
+    notes << RecordBuilder(203).putText(0, 3, QByteArray("N01"))
+                 .putText(3, 200, sjis(jp ? QString::fromUtf8("※1 シリンダブロックはエンジン番号で確認してください")
+                                          : QStringLiteral("*1 CHECK THE ENGINE NUMBER")))
+                 .bytes();
+    notes << RecordBuilder(203).putText(0, 3, QByteArray("N02"))
+                 .putText(3, 200, sjis(jp ? QString::fromUtf8("※2 左右共通") : QStringLiteral("*2 LEFT AND RIGHT")))
+                 .bytes();
+    const QString ils = folder + "ILSCHK" + area.language;
+    if (!writeIndexed(ils + ".DAT", ils + ".IA", notes, 203, 0, 3, 'c', error))
+        return false;
+
+    // Illustration index and the illustrations themselves.
+    const QString indexFolder = illustrationIndexFolder(root, area);
+    const QString images = imageFolder(root, area);
+    if (!QDir().mkpath(indexFolder) || !QDir().mkpath(images)) {
+        if (error)
+            *error = QStringLiteral("cannot make %1").arg(images);
+        return false;
+    }
+    if (!writeIndexed(indexFolder + "BUNZKR.DAT", indexFolder + "BUNZKR.IA", illustrations, 15, 0, 7, 'c', error))
+        return false;
+    if (area.rasterPictures) {
+        const QDir raster(demoDir + "/raster");
+        for (const QString& name : raster.entryList({QStringLiteral("IOCA0001.*")}, QDir::Files)) {
+            if (!copyFile(raster.filePath(name), images + name, error))
+                return false;
+        }
+    } else {
+        const QDir bvg(demoDir + "/bvg");
+        for (const QString& name : bvg.entryList({QStringLiteral("*.bvg"), QStringLiteral("figures.txt")}, QDir::Files)) {
+            if (!copyFile(bvg.filePath(name), images + name, error))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool writeSections(const QString& root, const Area& area, const QString& demoDir, QString* error)
+{
+    const QString folder = dataFolder(root, area);
+    const bool jp = area.name == QLatin1String("JP");
+    struct Section {
+        const char* code;
+        const char* jpName;
+        const char* euName;
+        QList<QByteArray> middles;
+    };
+    const QList<Section> sections = {
+        {"A010", "エンジン", "ENGINE", {"A011", "A012"}},
+        {"B020", "足まわり・ブレーキ", "CHASSIS AND BRAKES", {"B021", "B022", "B023"}},
+        {"C030", "排気系", "EXHAUST", {"C031"}},
+        {"D040", "ボデー", "BODY", {"D041", "D042"}},
+    };
+    // Large-class names of the area, in the data language.
+    QList<QByteArray> names;
+    for (const Section& s : sections)
+        names << RecordBuilder(124).putText(0, 4, s.code)
+                     .putText(4, 120, sjis(jp ? QString::fromUtf8(s.jpName) : QString::fromLatin1(s.euName)))
+                     .bytes();
+    const QString buimei = folder + "BUIMEI" + area.language;
+    if (!writeIndexed(buimei + ".DAT", buimei + ".IA", names, 124, 0, 4, 'c', error))
+        return false;
+
+    const QMap<QString, QPair<qint64, qint64>> raster = rasterImages(demoDir);
+    for (const Catalogue& c : area.catalogues) {
+        if (!c.sections)
+            continue;
+        const QString cat = c.code.left(5);
+        const QString base = folder + c.code + "/";
+        QList<QByteArray> blocks, middles, subs, copies, positions;
+        int n = 0;
+        for (const Section& s : sections) {
+            blocks << RecordBuilder(11).putText(0, 4, s.code).putText(4, 7, QByteArray(s.code) + "S01").bytes();
+            for (const QByteArray& m : s.middles) {
+                const QByteArray image = m + "S01";
+                middles << RecordBuilder(15).putText(0, 4, s.code).putText(4, 4, m).putText(8, 7, image).bytes();
+                subs << RecordBuilder(12).putText(0, 4, m).putText(4, 4, QByteArray("0001")).putText(8, 4, m.left(1) + "1" + m.right(2)).bytes();
+                // Block-copy entries: the section's middle classes with the
+                // figures' image keys.
+                const Figure& f = c.figures.at(n++ % c.figures.size());
+                copies << RecordBuilder(19).putText(0, 8, QByteArray(s.code) + m).putText(8, 4, sjis(f.figureNo))
+                              .putText(12, 7, sjis(f.imageKey)).bytes();
+            }
+        }
+        // Part-position images: the raster pictures, in an archive of the catalogue.
+        for (auto it = raster.cbegin(); it != raster.cend(); ++it)
+            positions << RecordBuilder(15).putText(0, 7, it.key().toLatin1())
+                             .put(7, le32(quint32(it.value().first + 1)))
+                             .put(11, le32(quint32(it.value().second)))
+                             .bytes();
+        if (!writePlain(base + "BID" + cat + ".DAT", blocks, 11, error)
+            || !writeIndexed(base + "BIC" + cat + ".DAT", base + "BIC" + cat + ".IA", middles, 15, 0, 4, 'c', error)
+            || !writeIndexed(base + "BIG" + cat + ".DAT", base + "BIG" + cat + ".IA", subs, 12, 0, 4, 'c', error)
+            || !writeIndexed(base + "BIS" + cat + ".DAT", base + "BIS" + cat + ".IA", copies, 19, 0, 8, 'c', error))
+            return false;
+        if (!positions.isEmpty()) {
+            if (!writeIndexed(base + "BEM" + cat + ".IA0", base + "BEM" + cat + ".IA", positions, 15, 0, 7, 'c', error)
+                || !copyFile(demoDir + "/raster/IOCA0001.dat", base + "BEM" + cat + ".DAT", error))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace democat

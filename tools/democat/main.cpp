@@ -1,0 +1,39 @@
+// democat OUTPUT: writes the demonstration catalogue into OUTPUT (see
+// DemoCatalogue.h). The raster and vector diagrams are taken from
+// OUTPUT/raster and OUTPUT/bvg when the tools that make them have run.
+#include "DemoCatalogue.h"
+
+#include <Paths.h>
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fputs("usage: democat OUTPUT\n", stderr);
+        return 64;
+    }
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString root = out + QStringLiteral("/root");
+    kaldor::removeTree(root);
+
+    const QList<democat::Area> areas = {democat::jpArea(), democat::euArea()};
+    QString error;
+    bool ok = true;
+    for (const democat::Area& a : areas) {
+        ok = ok && democat::writeVehicles(root, a, &error) && democat::writeFrames(root, a, &error)
+             && democat::writeFeatures(root, a, &error) && democat::writePictureIndex(root, a, &error)
+             && democat::writeDiagrams(root, a, out, &error) && democat::writeSections(root, a, out, &error);
+    }
+    ok = ok && democat::writeSettings(root, areas, &error) && democat::writeInstallScript(out, &error)
+         && democat::writeContents(out, areas, &error);
+    if (!ok) {
+        std::fprintf(stderr, "democat: %s\n", qPrintable(error));
+        return 1;
+    }
+    return 0;
+}
