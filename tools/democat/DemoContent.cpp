@@ -153,8 +153,9 @@ Area jpArea()
         model("KB20-LMN", "JK1KB20LN", "201801", "202312", "KB20", {"2C"}, {"4AT"}),
         model("KB20-LMP", "JK1KB20LP", "201901", "202312", "KB20", {"2C-T"}, {"4AT"}),
     };
-    beta.figures = {engineFigures.at(0), engineFigures.at(2),
-                    {QStringLiteral("0601"), 'B', QStringLiteral("0601A01"), u("リヤサスペンション"), QString(), QString()}};
+    // Out of figure order within tab B: the picture index sorts them.
+    beta.figures = {{QStringLiteral("0601"), 'B', QStringLiteral("0601A01"), u("リヤサスペンション"), QString(), QString()},
+                    engineFigures.at(0), engineFigures.at(2)};
     beta.features = jpFeatures();
 
     Catalogue gamma;
