@@ -1,0 +1,264 @@
+// qem_src7 on the demonstration catalogue: picture-index tabs with names,
+// figure names (also from the enciphered form), image indexes, exploded
+// views, images, positions, notes, block copies, part-name codes, the
+// illustration index and the section data.
+#include "DemoInstall.h"
+
+#include "QemException.h"
+#include "qem_src7.h"
+
+namespace {
+
+QStringList figures(const QList<QEM_EmokujiFigRec>& list)
+{
+    QStringList out;
+    for (const QEM_EmokujiFigRec& e : list)
+        out << e.figureNo;
+    return out;
+}
+
+class Src7 : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(fx.ok) << "demonstration catalogue missing: " KALDOR_DEMO_DIR; }
+    DemoInstall fx;
+};
+
+} // namespace
+
+TEST_F(Src7, PictureIndexTabsWithNames)
+{
+    QList<QEM_EmokujiFigRec> tabs[4];
+    ASSERT_TRUE(QEM_GetEmokujiFigNoMeisyoHanshita({"A", "B", "C", "D"}, "1201A1", "A1", tabs));
+    EXPECT_EQ(figures(tabs[0]), QStringList({"0101", "0102"}));
+    EXPECT_EQ(figures(tabs[1]), QStringList({"0201"}));
+    EXPECT_EQ(figures(tabs[2]), QStringList({"0301"}));
+    EXPECT_EQ(figures(tabs[3]), QStringList({"0401", "0501"}));
+    const QEM_EmokujiFigRec& first = tabs[0].at(0);
+    EXPECT_EQ(first.imageKey, QString("0101A01"));
+    EXPECT_EQ(first.figureName, QString::fromUtf8("シリンダブロック"));
+    EXPECT_EQ(first.figureName2, QString::fromUtf8("シリンダブロック・ピストン"));
+    // A name only in the first file shows twice; one only in the second
+    // leaves the first empty.
+    EXPECT_EQ(tabs[0].at(1).figureName2, QString::fromUtf8("シリンダヘッド"));
+    EXPECT_EQ(tabs[3].at(1).figureName, QString());
+    EXPECT_EQ(tabs[3].at(1).figureName2, QString::fromUtf8("リヤゲート"));
+
+    // The fourth list takes every letter the first three do not name.
+    QList<QEM_EmokujiFigRec> other[4];
+    ASSERT_TRUE(QEM_GetEmokujiFigNoMeisyoHanshita({"A", "B", "C", "X"}, "1201A1", "A1", other));
+    EXPECT_EQ(figures(other[3]), QStringList({"0401", "0501"}));
+    // Fewer than four tab kinds: the missing ones name nothing.
+    QList<QEM_EmokujiFigRec> two[4];
+    ASSERT_TRUE(QEM_GetEmokujiFigNoMeisyoHanshita({"A", "B"}, "1201A1", "A1", two));
+    EXPECT_EQ(figures(two[3]), QStringList({"0301", "0401", "0501"}));
+    QList<QEM_EmokujiFigRec> none[4];
+    ASSERT_TRUE(QEM_GetEmokujiFigNoMeisyoHanshita({}, "1201A1", "A1", none));
+    EXPECT_EQ(none[3].size(), 6);
+
+    // Entries out of figure order in the file come out sorted.
+    QList<QEM_EmokujiFigRec> beta[4];
+    ASSERT_TRUE(QEM_GetEmokujiFigNoMeisyoHanshita({"A", "B", "C", "D"}, "1305B2", "A2", beta));
+    EXPECT_EQ(figures(beta[1]), QStringList({"0201", "0601"}));
+    QList<QEM_EmokujiFigRec> kind;
+    EXPECT_TRUE(QEM_GetEmokujiFigNo("B", "1305B2", "A2", kind));
+    EXPECT_EQ(figures(kind), QStringList({"0201", "0601"}));
+    EXPECT_EQ(kind.first().figureName, QString());
+
+    // A catalogue without a picture index file.
+    QList<QEM_EmokujiFigRec> missing[4];
+    try {
+        QEM_GetEmokujiFigNoMeisyoHanshita({"A", "B", "C", "D"}, "7777X7", "A1", missing);
+        FAIL() << "no exception";
+    } catch (const QEM_Exception& e) {
+        EXPECT_EQ(e.getCode(), 5001);
+        EXPECT_EQ(e.getFile(), QString(".\\srch701"));
+    }
+}
+
+TEST_F(Src7, FigureNames)
+{
+    QString name;
+    EXPECT_TRUE(QEM_GetEmokujiFigName("0101", name));
+    EXPECT_EQ(name, QString::fromUtf8("シリンダブロック"));
+    EXPECT_TRUE(QEM_GetEmokujiFigName("0999", name));
+    EXPECT_EQ(name, QString());
+    QEM_FigName("0201", name);
+    EXPECT_EQ(name.trimmed(), QString::fromUtf8("フロントブレーキ"));
+    EXPECT_EQ(kaldor::byteWidth(name), 120);   // as stored
+    QList<QEM_FigNameRec> all;
+    all.append(QEM_FigNameRec{"stale"});
+    EXPECT_TRUE(QEM_GetEmokujiFigNameAll(all));
+    ASSERT_EQ(all.size(), 6);
+    EXPECT_EQ(all.first().raw.left(4), QByteArray("0101"));
+    EXPECT_EQ(errorCode(), 0);
+}
+
+TEST(Src7Overseas, EncipheredFigureNamesAndRasterDiagrams)
+{
+    DemoInstall fx(DemoInstall::Area::EU);
+    ASSERT_TRUE(fx.ok);
+    // FIGMEI01 is delivered only in its enciphered form.
+    ASSERT_FALSE(QFileInfo::exists(fx.path("VEDAZUV3/qemdata/EU/FIGMEI01.DAT")));
+    QList<QEM_EmokujiFigRec> tabs[4];
+    ASSERT_TRUE(QEM_GetEmokujiFigNoMeisyoHanshita({"A", "B", "C", "D"}, "5501E1", "A1", tabs));
+    ASSERT_EQ(figures(tabs[1]), QStringList({"1201", "1302"}));
+    EXPECT_EQ(tabs[1].at(0).figureName, QString("FRONT BRAKE"));
+    EXPECT_EQ(tabs[1].at(0).figureName2, QString("FRONT DISC BRAKE"));
+    QString name;
+    EXPECT_TRUE(QEM_GetEmokujiFigName("1302", name));
+    EXPECT_EQ(name, QString("REAR AXLE HUB"));
+
+    // The raster archive: its name from the illustration index's first
+    // record, the position of an image from its position index.
+    QString archive;
+    QEM_SVGsearch("", archive, "A1", true);
+    EXPECT_EQ(archive, QString("IOCA0001"));
+    QStringList files;
+    ASSERT_TRUE(QEM_GetEmokujiImageIndex("F062", "", "A1", &files) || !files.isEmpty());
+    ASSERT_FALSE(files.isEmpty());
+    const QString base = files.first() + archive;
+    int position = -1, length = -1;
+    EXPECT_TRUE(QEM_GetBunkaizuPos("1302A01", base + ".ia0", base + ".ia", &position, &length));
+    EXPECT_EQ(position, 12184 + 1);
+    EXPECT_EQ(length, 8489);
+    EXPECT_TRUE(QEM_GetBunkaizuPos("9999A99", base + ".ia0", base + ".ia", &position, &length));
+    EXPECT_EQ(position, 0);
+    EXPECT_EQ(length, 0);
+    EXPECT_TRUE(QEM_GetBunkaizuPos("1302A01", base + "X.ia0", base + "X.ia", &position, &length));
+    EXPECT_EQ(position, 0);
+
+    QList<QEM_BuiImgRec> positions;
+    EXPECT_TRUE(QEM_GetBuiImgInfo("5501E1", "1201A01", positions));
+    ASSERT_EQ(positions.size(), 1);
+    EXPECT_EQ(positions.first().raw.left(7), QByteArray("1201A01"));
+}
+
+TEST_F(Src7, ImageIndexNames)
+{
+    QStringList files{"kept"};
+    EXPECT_TRUE(QEM_GetEmokujiImageIndex("F086", "1201A1", "", &files));
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_TRUE(files.at(1).endsWith("1201A1/BEM1201A.IA0")) << files.at(1).toStdString();
+    EXPECT_TRUE(files.at(2).endsWith("1201A1/BEM1201A.IA"));
+    QStringList untouched{"kept"};
+    EXPECT_FALSE(QEM_GetEmokujiImageIndex("F999", "1201A1", "", &untouched));
+    EXPECT_EQ(errorCode(), QEM_NOT_AVAILABLE);
+    EXPECT_EQ(untouched, QStringList({"kept"}));
+    EXPECT_FALSE(QEM_GetEmokujiImageIndex("F086", "1201A1", "", nullptr));
+    EXPECT_EQ(errorCode(), QEM_NOT_AVAILABLE);
+}
+
+TEST_F(Src7, ExplodedViewsImagesAndFigureRecords)
+{
+    QList<QEM_BunkaizuInfoRec> views;
+    ASSERT_TRUE(QEM_GetBunkaizuInfo("1201A1", "A1", "0201", views));
+    ASSERT_EQ(views.size(), 1);
+    EXPECT_EQ(views.first().raw.size(), 37);
+    EXPECT_EQ(views.first().raw.mid(8, 7), QByteArray("0201A01"));
+    const int imageNo = static_cast<unsigned char>(views.first().raw.at(33));
+
+    QList<QEM_BunkaizuImgRec> images;
+    QEM_GetBunkaizuImg(imageNo, "1201A1", "A1", images);
+    ASSERT_EQ(images.size(), 1);
+    EXPECT_EQ(kaldor::decode8(images.first().raw.mid(5, 100)).trimmed(), QString::fromUtf8("0201 フロントブレーキ"));
+    images.clear();
+    QEM_GetBunkaizuImg(258, "1201A1", "A1", images);   // key 02 01 00 00
+    EXPECT_TRUE(images.isEmpty());
+
+    QList<QEM_FigNoInfoRec> info;
+    ASSERT_TRUE(QEM_GetFigNoInfo("1201A1", "1201A10301", info, "A1"));
+    ASSERT_EQ(info.size(), 1);
+    EXPECT_EQ(info.first().raw.mid(18, 4), QByteArray("0301"));
+
+    // A missing exploded-view file is thrown with the file name.
+    QList<QEM_BunkaizuInfoRec> none;
+    none.append(QEM_BunkaizuInfoRec{"x"});
+    try {
+        QEM_GetBunkaizuInfo("7777X7", "A1", "0101", none);
+        FAIL() << "no exception";
+    } catch (const QEM_Exception& e) {
+        EXPECT_EQ(e.getCode(), 5001);
+        EXPECT_TRUE(e.getMessage().endsWith("BZI7777X.DAT"));
+        EXPECT_TRUE(none.isEmpty());
+    }
+}
+
+TEST_F(Src7, NotesBlockCopiesAndPartNameCodes)
+{
+    QString text = QStringLiteral("old");
+    QEM_GetChukiEx("N01", text);
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("※1 シリンダブロック")));
+    QEM_GetChukiEx("N99", text);
+    EXPECT_EQ(text, QString());
+
+    QStringList copies;
+    QEM_GetFigHansitalist("A010", "A011", "1201A1", "A1", copies);
+    EXPECT_EQ(copies, QStringList({"01010101A01"}));
+    copies.clear();
+    QEM_GetFigHansitalist("A01", "0A011", "1201A1", "A1", copies);   // the codes are joined, not padded
+    EXPECT_EQ(copies, QStringList({"01010101A01"}));
+
+    EXPECT_TRUE(QEM_HinmeiCode("1201A1", "11041", "A1"));
+    EXPECT_FALSE(QEM_HinmeiCode("1201A1", "99999", "A1"));
+    EXPECT_FALSE(QEM_HinmeiCode("7777X7", "11041", "A1"));   // no part-name code file
+    EXPECT_EQ(errorCode(), 0);
+}
+
+TEST_F(Src7, IllustrationIndex)
+{
+    QString name;
+    // Any figure key with the same five first characters.
+    QEM_SVGsearch("0101A99", name, "A1", false);
+    EXPECT_EQ(name, QString("FIG0101 "));
+    QEM_SVGsearch("0301Azz", name, "A1", false);
+    EXPECT_EQ(name, QString("FIG0301 "));
+    QEM_SVGsearch("0102A01", name, "A1", false);
+    EXPECT_EQ(name, QString());
+    QEM_SVGsearch("", name, "A1", true);
+    EXPECT_EQ(name, QString("FIG0101 "));
+    // The named vector illustration lies in the illustration folder.
+    QStringList folder;
+    QEM_GetEmokujiImageIndex("F062", "", "A1", &folder);
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(kaldor::resolvePath(folder.first() + "FIG0101.bvg")))
+        << folder.first().toStdString();
+}
+
+TEST_F(Src7, SectionData)
+{
+    QList<QEM_BlockNoRec> blocks;
+    EXPECT_TRUE(QEM_GetBlockNo("1201A1", blocks));
+    ASSERT_EQ(blocks.size(), 4);
+    EXPECT_EQ(blocks.first().raw, QByteArray("A010A010S01"));
+
+    QString name = QStringLiteral("kept");
+    EXPECT_TRUE(QEM_DaibunruiName("", "B020", name));
+    EXPECT_EQ(name.trimmed(), QString::fromUtf8("足まわり・ブレーキ"));
+    name = QStringLiteral("kept");
+    EXPECT_TRUE(QEM_DaibunruiName("", "Z999", name));
+    EXPECT_EQ(name, QString("kept"));
+
+    QList<QEM_BuiBunruiRec> middles;
+    EXPECT_TRUE(QEM_Buityubunrui("1201A1", "", "A1", middles));
+    ASSERT_EQ(middles.size(), 8);
+    EXPECT_EQ(middles.at(2).parentCode, QString("B020"));
+    EXPECT_EQ(middles.at(2).middleCode, QString("B021"));
+    EXPECT_EQ(middles.at(2).imageKey, QString("B021S01"));
+
+    QString code;
+    QEM_GetChuChuBunCode("A011", "0001", "1201A1", "A1", code);
+    EXPECT_EQ(code, QString("A111"));
+    QEM_GetChuChuBunCode("A011", "0002", "1201A1", "A1", code);
+    EXPECT_EQ(code, QString());
+}
+
+TEST_F(Src7, LocalPartFiguresWithoutTheLocalFile)
+{
+    QList<QEM_FigNoListRec> list;
+    EXPECT_FALSE(QEM_GetFigNoList("", 0, list));
+    EXPECT_EQ(errorCode(), 0);
+    // No local-parts file: no data, not an error.
+    EXPECT_FALSE(QEM_GetFigNoList("GRP001", 0, list));
+    EXPECT_EQ(errorCode(), QEM_NOT_AVAILABLE);
+    EXPECT_TRUE(list.isEmpty());
+}
