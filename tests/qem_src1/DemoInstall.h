@@ -40,8 +40,9 @@ public:
         ok = kaldor::copyTree(QStringLiteral(KALDOR_DEMO_DIR "/root"), m_root);
         QDir().mkpath(m_dovo + QStringLiteral("/translations"));
         QDir().mkpath(m_root + QStringLiteral("/kaldor/TEMP"));
+        // The message files as the build writes them (in the programs' codec).
         for (const char* name : {"pelkora_01.ini", "pelkora_02.ini"})
-            QFile::copy(QStringLiteral(KALDOR_SOURCE_DIR "/translations/") + QLatin1String(name),
+            QFile::copy(QStringLiteral(KALDOR_PROGRAM_DIR "/translations/") + QLatin1String(name),
                         m_dovo + QStringLiteral("/translations/") + QLatin1String(name));
         if (area == Area::EU) {
             QFile::remove(m_dovo + QStringLiteral("/DOZIRO.INI"));
