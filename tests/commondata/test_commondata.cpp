@@ -233,4 +233,14 @@ TEST(HardCopy, AFileThatCannotBeWrittenLeavesNone)
     EXPECT_FALSE(HardCopyFile::writeFile(blocked + "/HARDCOPY.PRN", {"printsize=1"}));
     EXPECT_TRUE(HardCopyFile::writeFile(fx.path("kaldor/TEMP/HARDCOPY.PRN"), {"a", "b"}));
     EXPECT_EQ(readLines(fx.path("kaldor/TEMP/HARDCOPY.PRN")), QStringList({"a", "b"}));
+
+    // A job file that cannot be replaced (here a link to a folder) is not
+    // left behind to print another vehicle's data.
+    const QString job = fx.path("kaldor/TEMP/HARDCOPY.PRN");
+    QFile::remove(job);
+    QDir().mkpath(fx.path("kaldor/TEMP/folder"));
+    ASSERT_TRUE(QFile::link(fx.path("kaldor/TEMP/folder"), job));
+    CommonData d;
+    d.write();
+    EXPECT_FALSE(QFileInfo(job).exists() || QFileInfo(job).isSymLink());
 }
