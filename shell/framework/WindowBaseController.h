@@ -21,11 +21,14 @@ class CEnvSettings;
 class FileSettings;
 class MenuBar;
 class QKeyEvent;
+class QLineEdit;
 class QMouseEvent;
 class QPushButton;
 class QTable;
 class QWidget;
+class SpecialTableHandler;
 class Tasystem;
+struct ProgramRequest;
 class WindowBase;
 class WindowBaseController;
 
@@ -99,6 +102,17 @@ public:
     void registerTableHandler(QTable* table, CTableEventHandler* handler);
     CTableEventHandler* getTableHandler(QTable* table) const;
     bool hasTableHandler(QTable* table) const;
+    // A SpecialTableHandler for the table (a Table2) in the selection mode,
+    // registered and attached; the handlers are in SpecialTableHandler.cpp.
+    SpecialTableHandler* createSpecialTableHandler(QTable* table, int selectionMode);
+    SpecialTableHandler* getSpecialTableHandler(QTable* table) const;
+    bool hasSpecialTableHandler(QTable* table) const { return hasTableHandler(table); }
+
+    // ---- other programs (ProgramRunner.cpp) and the on-screen keyboard
+    // (SoftKeyDlg.cpp)
+    int runProgram(ProgramRequest request);
+    int lastWaitMode() const { return m_waitMode; }
+    int showSoftKeyboard(QLineEdit* edit, int maxLength);
 
     // ---- other services
     bool decorate(const QString& backgroundName, bool pictureEverywhere);
@@ -172,6 +186,8 @@ public slots:
     void tableClickedDispatcher(int row, int col, int button, const QPoint& pos);
     void tableDoubleClickedDispatcher(int row, int col, int button, const QPoint& pos);
     void tableSelectionChangedDispatcher();
+    // The screen is given back after a program started by runProgram.
+    void appRestored();
     void widgetStackChanged(QWidget* page);
     void enterPressedDispatcher();
     void escapePressedDispatcher();

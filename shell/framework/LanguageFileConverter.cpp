@@ -1,0 +1,235 @@
+#include "LanguageFileConverter.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextCodec>
+#include <QTextStream>
+
+// ---- TSIniReader -------------------------------------------------------------------------
+
+TSIniReader::TSIniReader(const QString& path, bool suspendCodec, int encoding, const QString& stopKey,
+                         const QByteArray& codecName)
+    : m_path(path), m_suspendCodec(suspendCodec), m_encoding(encoding)
+{
+    readEntries(stopKey, codecName);
+}
+
+TSIniReader::~TSIniReader() = default;
+
+void TSIniReader::readEntries(const QString& stopKey, const QByteArray& codecName)
+{
+    QFile file(m_path);
+    if (!file.exists()) {
+        qDebug("TSIniReader::readEntries ini file not found : %s", qPrintable(m_path));
+        m_missing = true;
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug("TSIniReader::setValue : cannot create inifile %s", qPrintable(m_path));
+        m_missing = true;
+        return;
+    }
+    QTextCodec* codec = QTextCodec::codecForName(codecName.isEmpty() ? QByteArrayLiteral("UTF-8") : codecName);
+    if (!codec) {
+        qDebug("TSIniReader::readEntries: codec==NULL");
+        codec = QTextCodec::codecForName("UTF-8");
+    }
+    const QString content = codec->toUnicode(file.readAll());
+    QString section;
+    const QStringList lines = content.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        if (line.size() > 3 && line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = line;
+            section.remove(QLatin1Char('['));
+            section.remove(QLatin1Char(']'));
+            m_sections << section;
+            continue;
+        }
+        if (line.startsWith(QLatin1Char('[')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        if (eq == 0) {
+            qDebug("TSIniReader::readEntries : %s : invalid key %s", qPrintable(m_path), qPrintable(line));
+            continue;
+        }
+        const QString key = line.left(eq);
+        QString value = line.mid(eq + 1);
+        if (value.isNull())
+            value = QString("");
+        m_entries.insert(section + QLatin1Char('*') + key, value);
+        if (!stopKey.isEmpty() && key == stopKey)
+            break;
+    }
+}
+
+QString TSIniReader::getValue(const QString& key, const QString& section) const
+{
+    const auto it = m_entries.constFind(section + QLatin1Char('*') + key);
+    return it == m_entries.constEnd() ? QString() : it.value();
+}
+
+// ---- Ini2TsConverter ---------------------------------------------------------------------
+
+Ini2TsConverter::Ini2TsConverter(const QString& sourceFile, const QByteArray& sourceCodec,
+                                 const QString& translationFile, const QByteArray& translationCodec)
+    : m_source(new TSIniReader(sourceFile, false, 0, QString(), sourceCodec)),
+      m_translation(new TSIniReader(translationFile, true, 0, QString(), translationCodec))
+{
+}
+
+Ini2TsConverter::~Ini2TsConverter()
+{
+    delete m_source;
+    delete m_translation;
+}
+
+QString Ini2TsConverter::numericEntity(uint codePoint)
+{
+    if (codePoint <= 0x20)
+        return QStringLiteral("<byte value=\"x%1\"/>").arg(codePoint, 0, 16);
+    return QStringLiteral("&#x%1;").arg(codePoint, 0, 16);
+}
+
+QString Ini2TsConverter::encodeSource(const QString& text)
+{
+    if (text.contains(QLatin1String("&#x")))
+        return text;
+    QString out;
+    const QList<uint> points = text.toUcs4();
+    for (uint cp : points)
+        out += numericEntity(cp);
+    return out;
+}
+
+QString Ini2TsConverter::protect(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '\'':
+            out += QLatin1String("&apos;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        default:
+            if (c.unicode() < 0x20 && c != QLatin1Char('\n'))
+                out += numericEntity(c.unicode());
+            else
+                out += c;
+            break;
+        }
+    }
+    return out;
+}
+
+QString Ini2TsConverter::qmPathOf(const QString& tsPath)
+{
+    const QFileInfo fi(tsPath);
+    QString name = fi.fileName().toLower();
+    name.replace(QLatin1String(".ts"), QLatin1String(".qm"));
+    const QString dir = fi.path();
+    return dir == QLatin1String(".") && !tsPath.startsWith(QLatin1String("./")) ? name
+                                                                                 : dir + QLatin1Char('/') + name;
+}
+
+bool Ini2TsConverter::writeTsFile(const QString& tsPath) const
+{
+    QFile file(tsPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QTextStream out(&file);
+    out.setEncoding(QStringConverter::Utf8);
+    out << "<!DOCTYPE TS><TS>\n";
+    const QStringList sections = m_source->sections();
+    for (const QString& section : sections) {
+        // "SECTION=CMenus" names the context "CMenus".
+        const QString context = section.mid(8);
+        out << "<context>\n";
+        out << "<name>" << protect(context) << "</name>\n";
+        for (int n = 1;; ++n) {
+            const QString source = m_source->getValue(QStringLiteral("SRC%1").arg(n), section);
+            if (source.isNull())
+                break;
+            out << "  <message>\n";
+            out << "    <source>" << encodeSource(source) << "</source>\n";
+            qDebug().noquote() << source;
+            const QString comment = m_source->getValue(QStringLiteral("COMMENT%1").arg(n), section);
+            if (!comment.isNull())
+                out << "    <comment>" << protect(comment) << "</comment>\n";
+            const QString translation = m_translation->getValue(QStringLiteral("TRANS%1").arg(n), section);
+            if (!translation.isNull())
+                out << "    <translation>" << protect(translation) << "</translation>\n";
+            else
+                out << "    <translation type=\"unfinished\"></translation>\n";
+            out << "  </message>\n";
+        }
+        out << "</context>\n";
+    }
+    out << "</TS>\n";
+    out.flush();
+    file.close();
+    return file.error() == QFile::NoError;
+}
+
+QString Ini2TsConverter::lreleaseProgram()
+{
+    const QString qtBin = QLibraryInfo::path(QLibraryInfo::BinariesPath) + QStringLiteral("/lrelease");
+    if (QFileInfo(qtBin).isExecutable())
+        return qtBin;
+    for (const char* name : {"lrelease", "lrelease-qt6", "lrelease6"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!found.isEmpty())
+            return found;
+    }
+    return QString();
+}
+
+bool Ini2TsConverter::release(const QString& tsPath, const QString& qmPath)
+{
+    const QString program = lreleaseProgram();
+    if (program.isEmpty()) {
+        qDebug() << "ini2ts : cannot load" << tsPath << "(no lrelease program)";
+        return false;
+    }
+    QProcess lrelease;
+    lrelease.setProcessChannelMode(QProcess::MergedChannels);
+    lrelease.start(program, {QStringLiteral("-silent"), tsPath, QStringLiteral("-qm"), qmPath});
+    if (!lrelease.waitForFinished(120000) || lrelease.exitStatus() != QProcess::NormalExit
+        || lrelease.exitCode() != 0) {
+        qDebug().noquote() << "ini2ts : cannot release " + qmPath << lrelease.readAll();
+        return false;
+    }
+    return true;
+}
+
+bool Ini2TsConverter::writeTs(const QString& tsPath, const QByteArray&)
+{
+    if (!writeTsFile(tsPath))
+        return false;
+    const QString qmPath = qmPathOf(tsPath);
+    if (!release(tsPath, qmPath))
+        return false;
+    qDebug().noquote() << "-->ini2ts : released " + tsPath + "-->" + qmPath;
+    return true;
+}

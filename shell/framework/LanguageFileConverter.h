@@ -1,0 +1,88 @@
+// Conversion of the language ini files into a Qt translation.
+//
+// A source file holds the program's own texts by translation context and
+// message number, a translation file the translated texts by the same
+// context and number:
+//
+//   [SECTION=CMenus]            [SECTION=CMenus]
+//   SRC1=機能                   TRANS1=Functions
+//   COMMENT1=G10100
+//
+// Ini2TsConverter writes them as a Qt Linguist .ts file and has Qt's
+// lrelease (called as a program) compile that into the .qm file. Every
+// character of a source text is written as a numeric reference of its
+// code point, which Qt 6's lrelease reads back as that character: the .qm
+// file then finds each message by its UTF-8 source text.
+//
+// This file uses Qt Core only; the build compiles it into its own
+// converter program as well.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// The ini reader of the conversion: lines are taken as they stand (not
+// trimmed), a line longer than three characters in square brackets starts
+// a section (its name is the line without any bracket), a line not
+// beginning with "[" or "#" and holding "=" is an entry (key before the
+// first "=", value after it). Section lines are listed in file order,
+// repeated ones too; a later entry of a section hides an earlier one.
+class TSIniReader {
+public:
+    // codecName names the text codec of the file ("UTF-8"); an empty name
+    // reads UTF-8. With a stop key, reading ends after that key's entry.
+    TSIniReader(const QString& path, bool suspendCodec, int encoding, const QString& stopKey = QString(),
+                const QByteArray& codecName = QByteArrayLiteral("UTF-8"));
+    virtual ~TSIniReader();
+
+    // The value, or a null string when the section has no such entry.
+    QString getValue(const QString& key, const QString& section) const;
+    // The section lines' names in file order.
+    QStringList sections() const { return m_sections; }
+    bool isFileMissing() const { return m_missing; }
+
+private:
+    void readEntries(const QString& stopKey, const QByteArray& codecName);
+
+    QHash<QString, QString> m_entries;
+    QString m_path;
+    bool m_suspendCodec;
+    bool m_missing = false;
+    int m_encoding;
+    QStringList m_sections;
+};
+
+class Ini2TsConverter {
+public:
+    Ini2TsConverter(const QString& sourceFile, const QByteArray& sourceCodec, const QString& translationFile,
+                    const QByteArray& translationCodec);
+    ~Ini2TsConverter();
+    Ini2TsConverter(const Ini2TsConverter&) = delete;
+    Ini2TsConverter& operator=(const Ini2TsConverter&) = delete;
+
+    // Writes the .ts file and releases it into the .qm file beside it (the
+    // file name with ".ts" replaced by ".qm", lower-cased); true when the
+    // release succeeded.
+    bool writeTs(const QString& tsPath, const QByteArray& unusedCodec = QByteArray());
+    // Writes the .ts file only; false when it cannot be written.
+    bool writeTsFile(const QString& tsPath) const;
+
+    // "&#x6a5f;&#x80fd;" for "機能"; code points up to U+0020 as
+    // "<byte value=\"x20\"/>"; a text that holds "&#x" already is kept.
+    static QString encodeSource(const QString& text);
+    static QString numericEntity(uint codePoint);
+    // XML escapes of a translation; control characters other than the
+    // line feed become numeric references.
+    static QString protect(const QString& text);
+    // The .qm path of a .ts path.
+    static QString qmPathOf(const QString& tsPath);
+    // Runs lrelease on the .ts file; true when the .qm file was written.
+    static bool release(const QString& tsPath, const QString& qmPath);
+    // The lrelease program of the Qt in use ("" when none is found).
+    static QString lreleaseProgram();
+
+private:
+    TSIniReader* m_source;
+    TSIniReader* m_translation;
+};

@@ -1,0 +1,149 @@
+#include "LanguageSwitch.h"
+
+#include "LanguageFileConverter.h"
+
+#include "Codec.h"
+#include "MiscUtil.h"
+#include "MsgTranslator.h"
+#include "Paths.h"
+#include "ScreensDefinition.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QTranslator>
+
+#include <cstdlib>
+
+namespace {
+
+CLanguageSwitch* g_switch = nullptr;
+
+const char kFolder[] = "translations";
+const char kSecondFolder[] = "C:/KALDOR/DOVO/TRANSLATIONS/";
+
+QString folder() { return kaldor::resolvePath(QString::fromLatin1(kFolder)); }
+
+QString inFolder(const QString& name)
+{
+    return kaldor::resolvePath(QString::fromLatin1(kFolder) + QLatin1Char('/') + name);
+}
+
+QString lookup(const QString& msgId) { return g_switch ? g_switch->translate(msgId) : QString(); }
+
+} // namespace
+
+CLanguageSwitch::CLanguageSwitch(QApplication* application, const QString& baseName)
+    : m_application(application), m_baseName(baseName), m_qtTranslator(new QTranslator),
+      m_appTranslator(new QTranslator), m_messages(new CMsgTranslator)
+{
+    g_switch = this;
+    CMessages::setLanguageSwitch(&lookup);
+    checkTranslationFiles();
+}
+
+CLanguageSwitch::~CLanguageSwitch()
+{
+    if (g_switch == this) {
+        g_switch = nullptr;
+        CMessages::setLanguageSwitch(nullptr);
+    }
+    delete m_messages;
+    delete m_appTranslator;
+    delete m_qtTranslator;
+}
+
+CLanguageSwitch* CLanguageSwitch::instance() { return g_switch; }
+
+QString CLanguageSwitch::fileName(const QString& code) const { return m_baseName + QLatin1Char('_') + code; }
+
+QString CLanguageSwitch::translate(const QString& msgId) const { return m_messages->text(msgId); }
+
+QString CLanguageSwitch::codecName(const QString& code)
+{
+    if (code == QLatin1String("02"))
+        return QStringLiteral("Shift-JIS");
+    static const QStringList known = {QStringLiteral("01"), QStringLiteral("03"), QStringLiteral("04"),
+                                      QStringLiteral("05")};
+    if (!known.contains(code))
+        qDebug("CLanguageSwitch:set : unknown language : %s", qPrintable(code));
+    return QString();
+}
+
+QString CLanguageSwitch::missingTranslation() const
+{
+    for (const char* code : {"01", "02", "03", "04", "05"}) {
+        const QString name = fileName(QString::fromLatin1(code));
+        if (QFileInfo::exists(inFolder(name + QStringLiteral(".qm"))))
+            continue;
+        const QString second = QString::fromLatin1(kSecondFolder) + name;
+        if (QFileInfo::exists(kaldor::resolvePath(second + QStringLiteral(".qm"))))
+            continue;
+        return second;
+    }
+    return QString();
+}
+
+void CLanguageSwitch::checkTranslationFiles()
+{
+    const QString missing = missingTranslation();
+    if (missing.isEmpty())
+        return;
+    MiscUtil::messageBox(QMessageBox::Critical, QStringLiteral("Error"),
+                         QStringLiteral("File %1 not found. Aborting . ").arg(missing));
+    std::exit(1);
+}
+
+bool CLanguageSwitch::iniLanguageFileChanged(const QString& code) const
+{
+    const QFileInfo trans(inFolder(QStringLiteral("trans") + code + QStringLiteral(".ini")));
+    const QFileInfo source(inFolder(QStringLiteral("src") + code + QStringLiteral("-sjis.ini")));
+    const QFileInfo qm(inFolder(fileName(code) + QStringLiteral(".qm")));
+    if (!trans.exists() || !source.exists() || !qm.exists())
+        return false;
+    const QDateTime compiled = qm.lastModified();
+    return trans.lastModified() > compiled || source.lastModified() > compiled;
+}
+
+bool CLanguageSwitch::convertIniLanguageFile(const QString& code)
+{
+    if (!iniLanguageFileChanged(code))
+        return false;
+    qDebug("converting .ini language file");
+    Ini2TsConverter converter(inFolder(QStringLiteral("src") + code + QStringLiteral("-sjis.ini")), "UTF-8",
+                              inFolder(QStringLiteral("trans") + code + QStringLiteral(".ini")), "UTF-8");
+    converter.writeTs(inFolder(QStringLiteral("pelkora_") + code + QStringLiteral(".ts")));
+    return false;
+}
+
+void CLanguageSwitch::set(const QString& code)
+{
+    convertIniLanguageFile(code);
+
+    const QString codec = codecName(code);
+    if (!codec.isEmpty())
+        kaldor::setFileCodec(codec.toLatin1());
+
+    const QString dir = folder();
+    if (code != QLatin1String("01")) {
+        if (!m_qtTranslator->load(QStringLiteral("qt_") + code, dir))
+            qDebug("CLanguageSwitch::set : qt_%s file not found in directory %s", qPrintable(code), kFolder);
+        QCoreApplication::removeTranslator(m_qtTranslator);
+        QCoreApplication::installTranslator(m_qtTranslator);
+    }
+
+    QCoreApplication::removeTranslator(m_appTranslator);
+    delete m_appTranslator;
+    m_appTranslator = new QTranslator;
+    if (!m_appTranslator->load(fileName(code), dir))
+        qDebug("CLanguageSwitch::set : %s file not found in directory %s", qPrintable(fileName(code)), kFolder);
+    QCoreApplication::installTranslator(m_appTranslator);
+
+    if (CScreensDefinition::exists()) {
+        CScreensDefinition::deleteInstance();
+        CScreensDefinition::instance()->loadAll();
+    }
+    m_messages->load(code);
+    m_language = code;
+    Q_UNUSED(m_application);
+}

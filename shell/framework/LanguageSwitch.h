@@ -1,0 +1,66 @@
+// The screen language of the whole program.
+//
+// One CLanguageSwitch per program, made at start right after the
+// environment settings. set() selects a language by its two-digit code
+// ("01" ... "05"): it first rebuilds the compiled translation from its ini
+// sources when they are newer (LanguageFileConverter.h), sets the 8-bit
+// file codec of the language, loads Qt's own and the program's translation
+// ("translations/qt_NN.qm", "translations/pelkora_NN.qm"), builds the
+// screen definitions anew so that every function-key caption, title and
+// menu is translated again, and loads the language's message texts
+// (CMsgTranslator). The message table of the screen definitions asks the
+// switch for every message text while it exists.
+#pragma once
+
+#include <QString>
+
+class CMsgTranslator;
+class QApplication;
+class QTranslator;
+
+class CLanguageSwitch {
+public:
+    // Checks that the compiled translation of "01" to "05" exists (in
+    // "translations" or in "C:/KALDOR/DOVO/TRANSLATIONS/"); when one is
+    // missing it shows "File ... not found. Aborting . " and ends the
+    // process with status 1. Selects no language itself.
+    CLanguageSwitch(QApplication* application, const QString& baseName);
+    virtual ~CLanguageSwitch();
+    CLanguageSwitch(const CLanguageSwitch&) = delete;
+    CLanguageSwitch& operator=(const CLanguageSwitch&) = delete;
+
+    void set(const QString& code);
+    // Base name, "_" and the code: "pelkora_02".
+    QString fileName(const QString& code) const;
+    // The message text of the current language; "" when it has none.
+    QString translate(const QString& msgId) const;
+    // The code last selected ("" before the first set()).
+    QString language() const { return m_language; }
+
+    // "Shift-JIS" for "02"; "" for every other code (the codecs stay).
+    static QString codecName(const QString& code);
+
+    // The conversion of the language's ini files (when they are newer than
+    // its .qm file); always false.
+    bool convertIniLanguageFile(const QString& code);
+    // The source, the translation and the .qm file all exist and one of
+    // the ini files was modified later than the .qm file.
+    bool iniLanguageFileChanged(const QString& code) const;
+    // The first code of "01" to "05" without a compiled translation, as the
+    // text of the missing file (second place, without ".qm"); "" when every
+    // one exists.
+    QString missingTranslation() const;
+
+    // The program's switch; null when none exists.
+    static CLanguageSwitch* instance();
+
+private:
+    void checkTranslationFiles();
+
+    QApplication* m_application;
+    QString m_baseName;
+    QTranslator* m_qtTranslator;
+    QTranslator* m_appTranslator;
+    CMsgTranslator* m_messages;
+    QString m_language;
+};

@@ -1,0 +1,334 @@
+#include "Qt3Table.h"
+
+#include "TableItem.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+// ---- QTableSelection ------------------------------------------------------------
+
+QTableSelection::QTableSelection(int startRow, int startCol, int endRow, int endCol)
+{
+    init(startRow, startCol);
+    expandTo(endRow, endCol);
+}
+
+QTableSelection::QTableSelection(const QTableWidgetSelectionRange& r)
+    : QTableSelection(r.topRow(), r.leftColumn(), r.bottomRow(), r.rightColumn())
+{
+}
+
+void QTableSelection::init(int row, int col)
+{
+    m_active = false;
+    m_anchorRow = m_top = m_bottom = row;
+    m_anchorCol = m_left = m_right = col;
+}
+
+void QTableSelection::expandTo(int row, int col)
+{
+    m_top = qMin(m_anchorRow, row);
+    m_bottom = qMax(m_anchorRow, row);
+    m_left = qMin(m_anchorCol, col);
+    m_right = qMax(m_anchorCol, col);
+    m_active = m_anchorRow >= 0 && m_anchorCol >= 0;
+}
+
+bool QTableSelection::contains(int row, int col) const
+{
+    return m_active && row >= m_top && row <= m_bottom && col >= m_left && col <= m_right;
+}
+
+bool QTableSelection::operator==(const QTableSelection& o) const
+{
+    return m_active == o.m_active && m_top == o.m_top && m_bottom == o.m_bottom && m_left == o.m_left
+           && m_right == o.m_right;
+}
+
+// ---- Qt3Table -------------------------------------------------------------------
+
+Qt3Table::Qt3Table(QWidget* parent) : QTable(parent)
+{
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+Qt3Table::~Qt3Table() = default;
+
+QString Qt3Table::text(int row, int col) const
+{
+    const QTableWidgetItem* it = item(row, col);
+    return it ? it->text() : QString();
+}
+
+void Qt3Table::setText(int row, int col, const QString& text)
+{
+    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount())
+        return;
+    const QSignalBlocker blocker(this);
+    if (QTableWidgetItem* it = item(row, col))
+        it->setText(text);
+    else
+        setItem(row, col, new QTableItem(this, QTableItem::OnTyping, text));
+}
+
+void Qt3Table::clearCell(int row, int col)
+{
+    const QSignalBlocker blocker(this);
+    delete takeItem(row, col);
+}
+
+void Qt3Table::setColumnLabels(const QStringList& labels)
+{
+    for (int c = 0; c < labels.size() && c < columnCount(); ++c)
+        setHorizontalHeaderItem(c, new QTableWidgetItem(labels.at(c)));
+}
+
+void Qt3Table::setRowLabels(const QStringList& labels)
+{
+    for (int r = 0; r < labels.size() && r < rowCount(); ++r)
+        setVerticalHeaderItem(r, new QTableWidgetItem(labels.at(r)));
+}
+
+void Qt3Table::setLeftMargin(int margin)
+{
+    QHeaderView* h = verticalHeader();
+    h->setVisible(margin > 0);
+    if (margin > 0)
+        h->setFixedWidth(margin);
+}
+
+void Qt3Table::setTopMargin(int margin)
+{
+    QHeaderView* h = horizontalHeader();
+    h->setVisible(margin > 0);
+    if (margin > 0)
+        h->setFixedHeight(margin);
+}
+
+int Qt3Table::leftMargin() const { return verticalHeader()->isVisible() ? verticalHeader()->width() : 0; }
+int Qt3Table::topMargin() const { return horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0; }
+
+void Qt3Table::setReadOnly(bool on) { m_readOnly = on; }
+
+void Qt3Table::setRowReadOnly(int row, bool on)
+{
+    if (on)
+        m_readOnlyRows.insert(row);
+    else
+        m_readOnlyRows.remove(row);
+}
+
+void Qt3Table::setColumnReadOnly(int col, bool on)
+{
+    if (on)
+        m_readOnlyCols.insert(col);
+    else
+        m_readOnlyCols.remove(col);
+}
+
+bool Qt3Table::mayEditCell(int row, int col) const
+{
+    if (m_readOnly || isRowReadOnly(row) || isColumnReadOnly(col) || cellWidget(row, col))
+        return false;
+    const QTableWidgetItem* it = item(row, col);
+    if (it && !(it->flags() & Qt::ItemIsEnabled))
+        return false;
+    return editTypeOf(it) != QTableItem::Never;
+}
+
+void Qt3Table::setColumnStretchable(int col, bool on)
+{
+    if (col >= 0 && col < columnCount())
+        horizontalHeader()->setSectionResizeMode(col, on ? QHeaderView::Stretch : QHeaderView::Interactive);
+}
+
+bool Qt3Table::isColumnStretchable(int col) const
+{
+    return col >= 0 && col < columnCount() && horizontalHeader()->sectionResizeMode(col) == QHeaderView::Stretch;
+}
+
+void Qt3Table::setRowStretchable(int row, bool on)
+{
+    if (row >= 0 && row < rowCount())
+        verticalHeader()->setSectionResizeMode(row, on ? QHeaderView::Stretch : QHeaderView::Interactive);
+}
+
+bool Qt3Table::isRowStretchable(int row) const
+{
+    return row >= 0 && row < rowCount() && verticalHeader()->sectionResizeMode(row) == QHeaderView::Stretch;
+}
+
+int Qt3Table::rowPos(int row) const { return rowViewportPosition(row) + verticalOffset(); }
+int Qt3Table::columnPos(int col) const { return columnViewportPosition(col) + horizontalOffset(); }
+int Qt3Table::visibleWidth() const { return viewport()->width(); }
+int Qt3Table::visibleHeight() const { return viewport()->height(); }
+
+QPoint Qt3Table::contentsToViewport(const QPoint& p) const
+{
+    return QPoint(p.x() - horizontalOffset(), p.y() - verticalOffset());
+}
+
+QRect Qt3Table::cellGeometry(int row, int col) const
+{
+    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount())
+        return QRect();
+    return QRect(columnPos(col), rowPos(row), columnWidth(col), rowHeight(row));
+}
+
+void Qt3Table::ensureCellVisible(int row, int col)
+{
+    if (row >= 0 && col >= 0 && row < rowCount() && col < columnCount())
+        scrollTo(model()->index(row, col));
+}
+
+void Qt3Table::updateCell(int row, int col)
+{
+    if (row >= 0 && col >= 0 && row < rowCount() && col < columnCount())
+        viewport()->update(visualRect(model()->index(row, col)));
+}
+
+void Qt3Table::repaintContents() { viewport()->update(); }
+
+int Qt3Table::currEditRow() const { return isEditing() && m_editIndex.isValid() ? m_editIndex.row() : -1; }
+int Qt3Table::currEditCol() const { return isEditing() && m_editIndex.isValid() ? m_editIndex.column() : -1; }
+
+void Qt3Table::editCell(int row, int col, bool replace)
+{
+    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount())
+        return;
+    if (currentRow() != row || currentColumn() != col)
+        setCurrentCell(row, col);
+    beginEdit(row, col, replace, nullptr);
+}
+
+void Qt3Table::endEdit(bool accept)
+{
+    QWidget* editor = openEditor();
+    if (!editor)
+        return;
+    if (accept)
+        commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+QWidget* Qt3Table::openEditor() const
+{
+    if (!isEditing() || !m_editIndex.isValid())
+        return nullptr;
+    return indexWidget(m_editIndex);
+}
+
+bool Qt3Table::beginEdit(int row, int col, bool replace, QKeyEvent* key)
+{
+    if (!mayEditCell(row, col))
+        return false;
+    if (!item(row, col)) {
+        const QSignalBlocker blocker(this);
+        setItem(row, col, new QTableItem(this, QTableItem::OnTyping));
+    }
+    const QModelIndex index = model()->index(row, col);
+    const EditTriggers old = editTriggers();
+    bool opened;
+    if (replace && key) {
+        // Qt's own typing start: the editor opens with the typed key
+        // replacing the text.
+        setEditTriggers(QAbstractItemView::AnyKeyPressed);
+        opened = edit(index, QAbstractItemView::AnyKeyPressed, key);
+    } else {
+        setEditTriggers(QAbstractItemView::AllEditTriggers);
+        opened = edit(index, QAbstractItemView::AllEditTriggers, nullptr);
+        if (opened) {
+            if (auto* le = qobject_cast<QLineEdit*>(openEditor())) {
+                if (replace)
+                    le->clear();
+                le->deselect();
+                le->end(false);
+                if (key)
+                    QApplication::sendEvent(le, key);
+            }
+        }
+    }
+    setEditTriggers(old);
+    return opened;
+}
+
+bool Qt3Table::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (index.isValid() && trigger != QAbstractItemView::NoEditTriggers && !mayEditCell(index.row(), index.column()))
+        return false;
+    const bool opened = QTable::edit(index, trigger, event);
+    if (opened)
+        m_editIndex = index;
+    return opened;
+}
+
+int Qt3Table::numSelections() const { return selectedRanges().size(); }
+
+QTableSelection Qt3Table::selection(int n) const
+{
+    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+    return n >= 0 && n < ranges.size() ? QTableSelection(ranges.at(n)) : QTableSelection();
+}
+
+int Qt3Table::addSelection(const QTableSelection& s)
+{
+    if (!s.isActive())
+        return -1;
+    setRangeSelected(s.range(), true);
+    return numSelections() - 1;
+}
+
+void Qt3Table::removeSelection(const QTableSelection& s)
+{
+    if (s.isActive())
+        setRangeSelected(s.range(), false);
+}
+
+void Qt3Table::removeSelection(int n) { removeSelection(selection(n)); }
+
+void Qt3Table::clearSelection(bool repaint)
+{
+    QAbstractItemView::clearSelection();
+    if (repaint)
+        viewport()->update();
+}
+
+bool Qt3Table::isSelected(int row, int col) const
+{
+    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount())
+        return false;
+    return selectionModel()->isSelected(model()->index(row, col));
+}
+
+bool Qt3Table::isRowSelected(int row, bool full) const
+{
+    if (row < 0 || row >= rowCount())
+        return false;
+    for (int c = 0; c < columnCount(); ++c) {
+        const bool s = isSelected(row, c);
+        if (full && !s)
+            return false;
+        if (!full && s)
+            return true;
+    }
+    return full && columnCount() > 0;
+}
+
+bool Qt3Table::isColumnSelected(int col, bool full) const
+{
+    if (col < 0 || col >= columnCount())
+        return false;
+    for (int r = 0; r < rowCount(); ++r) {
+        const bool s = isSelected(r, col);
+        if (full && !s)
+            return false;
+        if (!full && s)
+            return true;
+    }
+    return full && rowCount() > 0;
+}

@@ -1,0 +1,142 @@
+// The Qt 3 table interface of the list tables on a Qt 6 table.
+//
+// Table2 and QSpecialTableWidget build on this class: the screens address
+// their tables through the names they have always used (numRows, setText,
+// setColumnReadOnly, selection ranges, editCell ...). Positions named
+// "contents" count from the top-left corner of the whole table (scroll
+// offsets added); Qt 6's rowAt/columnAt keep their viewport meaning.
+#pragma once
+
+#include "QTable.h"
+
+#include <QSet>
+#include <QTableWidgetSelectionRange>
+
+class QKeyEvent;
+
+// One rectangular selection of cells: an anchor and the cell it was
+// expanded to.
+class QTableSelection {
+public:
+    QTableSelection() = default;
+    QTableSelection(int startRow, int startCol, int endRow, int endCol);
+    explicit QTableSelection(const QTableWidgetSelectionRange& range);
+
+    void init(int row, int col);
+    void expandTo(int row, int col);
+    bool isActive() const { return m_active; }
+    bool isEmpty() const { return !m_active || m_top < 0; }
+    int anchorRow() const { return m_anchorRow; }
+    int anchorCol() const { return m_anchorCol; }
+    int topRow() const { return m_top; }
+    int bottomRow() const { return m_bottom; }
+    int leftCol() const { return m_left; }
+    int rightCol() const { return m_right; }
+    int numRows() const { return m_active ? m_bottom - m_top + 1 : 0; }
+    int numCols() const { return m_active ? m_right - m_left + 1 : 0; }
+    bool contains(int row, int col) const;
+    QTableWidgetSelectionRange range() const { return {m_top, m_left, m_bottom, m_right}; }
+    bool operator==(const QTableSelection& o) const;
+    bool operator!=(const QTableSelection& o) const { return !(*this == o); }
+
+private:
+    bool m_active = false;
+    int m_anchorRow = -1, m_anchorCol = -1;
+    int m_top = -1, m_left = -1, m_bottom = -1, m_right = -1;
+};
+
+class Qt3Table : public QTable {
+    Q_OBJECT
+public:
+    explicit Qt3Table(QWidget* parent = nullptr);
+    ~Qt3Table() override;
+
+    using QAbstractItemView::clearSelection;
+    using QAbstractItemView::edit;
+
+    // ---- size, cells and labels
+    void setNumRows(int rows) { setRowCount(rows); }
+    void setNumCols(int cols) { setColumnCount(cols); }
+    QString text(int row, int col) const;
+    // Writes the text without reporting it as a change of the user (no
+    // cellChanged or itemChanged); a cell without item gets a QTableItem.
+    virtual void setText(int row, int col, const QString& text);
+    void clearCell(int row, int col);
+    void clearCellWidget(int row, int col) { removeCellWidget(row, col); }
+    void setColumnLabels(const QStringList& labels);
+    void setRowLabels(const QStringList& labels);
+    // 0 hides the left (top) header; another value shows it that wide (high).
+    void setLeftMargin(int margin);
+    void setTopMargin(int margin);
+    int leftMargin() const;
+    int topMargin() const;
+
+    // ---- read-only rules
+    void setReadOnly(bool on);
+    bool isReadOnly() const { return m_readOnly; }
+    void setRowReadOnly(int row, bool on);
+    bool isRowReadOnly(int row) const { return m_readOnlyRows.contains(row); }
+    void setColumnReadOnly(int col, bool on);
+    bool isColumnReadOnly(int col) const { return m_readOnlyCols.contains(col); }
+    // Qt's editor may open on the cell: nothing read-only, no cell widget,
+    // an item that is enabled and not of edit type Never (or no item).
+    bool mayEditCell(int row, int col) const;
+
+    // ---- geometry
+    void setColumnStretchable(int col, bool on);
+    bool isColumnStretchable(int col) const;
+    void setRowStretchable(int row, bool on);
+    bool isRowStretchable(int row) const;
+    void adjustColumn(int col) { resizeColumnToContents(col); }
+    void adjustRow(int row) { resizeRowToContents(row); }
+    int rowPos(int row) const;
+    int columnPos(int col) const;
+    int contentsX() const { return horizontalOffset(); }
+    int contentsY() const { return verticalOffset(); }
+    int visibleWidth() const;
+    int visibleHeight() const;
+    QPoint contentsToViewport(const QPoint& contentsPos) const;
+    // The row (column) at a contents position, -1 when none.
+    int contentsRowAt(int y) const { return rowAt(y - verticalOffset()); }
+    int contentsColumnAt(int x) const { return columnAt(x - horizontalOffset()); }
+    // The cell's rectangle in contents coordinates.
+    QRect cellGeometry(int row, int col) const;
+    void ensureCellVisible(int row, int col);
+    void updateCell(int row, int col);
+    void repaintContents();
+
+    // ---- editing with Qt's cell editor
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+    int currEditRow() const;
+    int currEditCol() const;
+    // Opens the editor of the cell: replace true starts with an empty text,
+    // otherwise the cell's text is edited with the cursor at its end.
+    void editCell(int row, int col, bool replace = false);
+    // Closes an open editor, writing its text when accept is true.
+    void endEdit(bool accept);
+
+    // ---- selections
+    int numSelections() const;
+    QTableSelection selection(int n) const;
+    int addSelection(const QTableSelection& s);
+    void removeSelection(const QTableSelection& s);
+    void removeSelection(int n);
+    void clearSelection(bool repaint);
+    bool isSelected(int row, int col) const;
+    bool isRowSelected(int row, bool full = false) const;
+    bool isColumnSelected(int col, bool full = false) const;
+
+protected:
+    // Opens Qt's editor on the cell when the read-only rules allow it; with
+    // a key event the key is passed on to the editor. True when it opened.
+    bool beginEdit(int row, int col, bool replace, QKeyEvent* key);
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    // The editor widget of the cell that is being edited, or null.
+    QWidget* openEditor() const;
+
+private:
+    bool m_readOnly = false;
+    QSet<int> m_readOnlyRows;
+    QSet<int> m_readOnlyCols;
+    QPersistentModelIndex m_editIndex;
+};

@@ -1,0 +1,539 @@
+#include "Table2.h"
+
+#include "SpecialTableHandler.h"
+#include "TableItem.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolTip>
+
+// The transparent widget above the cells that paints the current-line
+// frame: a red dotted rectangle, no fill.
+class CurrentLineOverlay : public QWidget {
+public:
+    explicit CurrentLineOverlay(QWidget* table) : QWidget(table)
+    {
+        setObjectName(QStringLiteral("qt_currentline"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(table->rect());
+        show();
+        raise();
+    }
+
+    void setFrame(const QRect& frame)
+    {
+        if (frame == m_frame)
+            return;
+        if (!m_frame.isNull())
+            update(m_frame.adjusted(-1, -1, 2, 2));
+        m_frame = frame;
+        if (!m_frame.isNull()) {
+            raise();
+            update(m_frame.adjusted(-1, -1, 2, 2));
+        }
+    }
+    QRect frame() const { return m_frame; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_frame.isNull())
+            return;
+        QPainter p(this);
+        p.setPen(QPen(Qt::red, 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(m_frame);
+    }
+
+private:
+    QRect m_frame;
+};
+
+// Cells are painted selected exactly when the handler selects their row;
+// without a handler the current cell is painted as not selected. No cell
+// gets a focus rectangle: the current line marks the current row.
+class Table2Delegate : public QStyledItemDelegate {
+public:
+    explicit Table2Delegate(Table2* table) : QStyledItemDelegate(table), m_table(table) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        bool selected = opt.state & QStyle::State_Selected;
+        if (index.row() == m_table->currentRow() && index.column() == m_table->currentColumn())
+            selected = false;
+        if (SpecialTableHandler* h = m_table->m_sptHandler)
+            selected = h->isSelected(index.row());
+        if (selected)
+            opt.state |= QStyle::State_Selected;
+        else
+            opt.state &= ~QStyle::State_Selected;
+        opt.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, opt, index);
+    }
+
+private:
+    Table2* m_table;
+};
+
+// ---- Table2EvtFilter ---------------------------------------------------------------
+
+Table2EvtFilter::Table2EvtFilter() : QObject(nullptr) {}
+
+bool Table2EvtFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched->objectName() == QLatin1String("qt_hbar")) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            sliderPressed = true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            sliderPressed = false;
+            emit horizontalSliderButtonReleased();
+        }
+    }
+    return false;
+}
+
+// ---- Table2 ------------------------------------------------------------------------
+
+Table2::Table2(QWidget* parent, const char* name) : Qt3Table(parent)
+{
+    if (name)
+        setObjectName(QString::fromLatin1(name));
+    setItemDelegate(new Table2Delegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_overlay = new CurrentLineOverlay(this);
+
+    QScrollBar* hbar = horizontalScrollBar();
+    QScrollBar* vbar = verticalScrollBar();
+    if (hbar->objectName().isEmpty())
+        hbar->setObjectName(QStringLiteral("qt_hbar"));
+    connect(hbar, &QScrollBar::valueChanged, this, [this](int) { tableContentsMoving(contentsX(), contentsY()); });
+    connect(vbar, &QScrollBar::valueChanged, this, [this](int) { tableContentsMoving(contentsX(), contentsY()); });
+    connect(hbar, &QScrollBar::sliderPressed, this, &Table2::horizontalSliderPressed);
+    connect(hbar, &QScrollBar::sliderReleased, this, &Table2::horizontalSliderReleased);
+    connect(hbar, &QScrollBar::valueChanged, this, &Table2::hscrollChanged);
+    connect(vbar, &QScrollBar::valueChanged, this, &Table2::vscrollChanged);
+    m_sliderFilter = new Table2EvtFilter;
+    hbar->installEventFilter(m_sliderFilter);
+    connect(m_sliderFilter, &Table2EvtFilter::horizontalSliderButtonReleased, this,
+            &Table2::horizontalSliderReleased);
+}
+
+Table2::~Table2()
+{
+    detachSPTHandler();
+    horizontalScrollBar()->removeEventFilter(m_sliderFilter);
+    delete m_sliderFilter;
+    m_sliderFilter = nullptr;
+}
+
+void Table2::attachSPTHandler(SpecialTableHandler* handler)
+{
+    detachSPTHandler();
+    m_sptHandler = handler;
+    if (handler)
+        connect(handler, &QObject::destroyed, this, &Table2::detachSPTHandler);
+    viewport()->update();
+}
+
+void Table2::detachSPTHandler(QObject*)
+{
+    if (m_sptHandler)
+        disconnect(m_sptHandler, &QObject::destroyed, this, &Table2::detachSPTHandler);
+    m_sptHandler = nullptr;
+}
+
+void Table2::setHighlightCurrentLine(bool on)
+{
+    m_highlightCurrentLine = on;
+    if (!on)
+        m_overlay->setFrame(QRect());
+    const int row = currentRow();
+    for (int c = 0; row >= 0 && c < columnCount(); ++c)
+        repaintCellArea(row, c);
+    if (on)
+        paintFocus();
+}
+
+int Table2::numSelectedRows() const
+{
+    int rows = 0;
+    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+    for (const QTableWidgetSelectionRange& r : ranges) {
+        const int difference = r.bottomRow() - r.topRow();
+        qDebug("selection:%d -> %d = %d", r.bottomRow(), r.topRow(), difference);
+        rows += difference + 1;
+    }
+    return rows;
+}
+
+void Table2::repaintCellArea(int row, int col)
+{
+    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount())
+        return;
+    viewport()->update(visualRect(model()->index(row, col)).adjusted(-2, -2, 2, 2));
+}
+
+QRect Table2::currentLineRect() const { return m_overlay->frame(); }
+
+void Table2::eraseLastLine()
+{
+    m_overlay->setFrame(QRect());
+    if (m_lastLineRow < 0)
+        return;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (QWidget* w = cellWidget(m_lastLineRow, c))
+            w->update();
+    }
+}
+
+void Table2::paintCurrentLine(int row, bool forced)
+{
+    if (!m_highlightCurrentLine || !viewport()->updatesEnabled())
+        return;
+    m_lastLineRow = row;
+    if (row < 0 || row >= rowCount() || columnCount() == 0) {
+        m_overlay->setFrame(QRect());
+        return;
+    }
+    if (rowHeight(row) <= 0) {
+        // A hidden row cannot carry the frame: the first visible row does.
+        m_overlay->setFrame(QRect());
+        for (int r = 0; r < rowCount(); ++r) {
+            if (rowHeight(r) > 0) {
+                setCurrentCell(r, 0);
+                break;
+            }
+        }
+        return;
+    }
+
+    // Table-widget coordinates: contents -> viewport -> table.
+    const QPoint vp = viewport()->pos();
+    const int last = columnCount() - 1;
+    const int left = columnViewportPosition(0) + vp.x();
+    const int top = rowViewportPosition(row) + vp.y();
+    const int right = columnViewportPosition(last) + columnWidth(last) + vp.x();
+    const int h0 = rowHeight(row) - 1;
+    const QPoint first(columnViewportPosition(0) + vp.x(), rowViewportPosition(0) + vp.y());
+
+    const int x = left + horizontalOffset() + 3;
+    const int y = top;
+    int width = right - 6;
+    if (width > visibleWidth())
+        width = visibleWidth() - 6;
+    int height = h0;
+    const QScrollBar* hbar = horizontalScrollBar();
+    const bool hbarShown = hbar->isVisible();
+    const int hbarHeight = hbarShown ? hbar->height() : 0;
+    if (y + height - 6 > visibleHeight()) {
+        height = h0 + 1;
+        if (y + height > this->height()) {
+            height = h0 - 2;
+            update();
+        } else if (y + height > this->height() - hbarHeight - 3) {
+            height = h0 - 2;
+        }
+    }
+
+    bool draw = true;
+    if (hbarShown) {
+        const int barTop = hbar->mapTo(this, QPoint(0, 0)).y();
+        if (y >= barTop || y + height >= barTop)
+            draw = false;
+    }
+    if (!forced && left < first.x() + horizontalOffset())
+        draw = false;
+    if (top < first.y() + verticalOffset())
+        draw = false;
+    m_overlay->setFrame(draw ? QRect(x, y, width, height) : QRect());
+}
+
+void Table2::paintFocus()
+{
+    if (isEditing() || (m_sliderFilter && m_sliderFilter->sliderPressed))
+        return;
+    paintCurrentLine(currentRow(), true);
+}
+
+void Table2::schedulePaintFocus()
+{
+    if (m_focusPending)
+        return;
+    m_focusPending = true;
+    QTimer::singleShot(0, this, [this]() {
+        m_focusPending = false;
+        paintFocus();
+    });
+}
+
+void Table2::tableContentsMoving(int, int) {}
+void Table2::horizontalSliderPressed() {}
+
+void Table2::horizontalSliderReleased()
+{
+    eraseLastLine();
+    verticalScrollBar()->update();
+    paintCurrentLine(currentRow(), true);
+}
+
+void Table2::hscrollChanged(int)
+{
+    if (!m_repaintOnScroll)
+        return;
+    eraseLastLine();
+    paintCurrentLine(currentRow(), true);
+}
+
+void Table2::vscrollChanged(int)
+{
+    if (m_repaintOnScroll && m_lastLineRow != -1 && columnCount() > 0)
+        eraseLastLine();
+}
+
+bool Table2::viewportEvent(QEvent* event)
+{
+    const bool result = Qt3Table::viewportEvent(event);
+    // Every paint of the cells is followed by the frame (outside the paint
+    // event: the frame may move the current cell).
+    if (event->type() == QEvent::Paint)
+        schedulePaintFocus();
+    return result;
+}
+
+void Table2::resizeEvent(QResizeEvent* event)
+{
+    Qt3Table::resizeEvent(event);
+    m_overlay->setGeometry(rect());
+    schedulePaintFocus();
+}
+
+void Table2::focusInEvent(QFocusEvent* event)
+{
+    Qt3Table::focusInEvent(event);
+    paintFocus();
+}
+
+void Table2::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    Qt3Table::currentChanged(current, previous);
+    paintFocus();
+    // An item edited when current opens its editor now (the handler's
+    // tables have their own line editor).
+    if (!m_sptHandler && current.isValid()) {
+        const QTableItem::EditType type = editTypeOf(item(current.row(), current.column()));
+        if ((type == QTableItem::WhenCurrent || type == QTableItem::Always) && item(current.row(), current.column())
+            && !isEditing())
+            beginEdit(current.row(), current.column(), false, nullptr);
+    }
+}
+
+bool Table2::skipOnTab(int row, int col) const
+{
+    if (isColumnReadOnly(col))
+        return true;
+    const QTableWidgetItem* it = item(row, col);
+    return it && !(it->flags() & Qt::ItemIsEnabled);
+}
+
+int Table2::tabTarget(int row, int col, bool forward) const
+{
+    const int last = columnCount() - 1;
+    if (forward) {
+        if (col >= last)
+            return col;
+        int target = col + 1;
+        while (target < last && skipOnTab(row, target))
+            ++target;
+        return target;
+    }
+    if (col <= 0)
+        return col;
+    int target = col - 1;
+    while (target > 0 && skipOnTab(row, target))
+        --target;
+    return target;
+}
+
+void Table2::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    if (isEditing())
+        return;
+    if (rowCount() == 0 || columnCount() == 0)
+        return;
+    int row = qMax(0, currentRow());
+    int col = qMax(0, currentColumn());
+    const int lastRow = rowCount() - 1;
+    const int lastCol = columnCount() - 1;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+
+    switch (event->key()) {
+    case Qt::Key_Tab:
+        col = tabTarget(row, col, !shift);
+        break;
+    case Qt::Key_Backtab:
+        col = tabTarget(row, col, false);
+        break;
+    case Qt::Key_Left:
+        col = qMax(0, col - 1);
+        break;
+    case Qt::Key_Right:
+        col = qMin(lastCol, col + 1);
+        break;
+    case Qt::Key_Up:
+        row = qMax(0, row - 1);
+        break;
+    case Qt::Key_Down:
+        row = qMin(lastRow, row + 1);
+        break;
+    case Qt::Key_Home:
+        row = 0;
+        break;
+    case Qt::Key_End:
+        row = lastRow;
+        break;
+    case Qt::Key_PageUp: {
+        int r = contentsRowAt(rowPos(row) - visibleHeight());
+        if (r < 0)
+            r = 0;
+        if (r < row)
+            row = r;
+        break;
+    }
+    case Qt::Key_PageDown: {
+        int r = contentsRowAt(rowPos(row) + visibleHeight());
+        if (r < 0 || r > lastRow)
+            r = lastRow;
+        row = r > row ? r : lastRow;
+        break;
+    }
+    default: {
+        const QString text = event->text();
+        if (!text.isEmpty() && text.at(0).isPrint()) {
+            QTableWidgetItem* it = item(row, col);
+            if (!it || editTypeOf(it) == QTableItem::OnTyping) {
+                const auto* own = dynamic_cast<QTableItem*>(it);
+                beginEdit(row, col, !own || own->isReplaceable(), event);
+            }
+        }
+        break;
+    }
+    }
+    if (row != currentRow() || col != currentColumn())
+        setCurrentCell(row, col);
+}
+
+void Table2::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+
+void Table2::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A handler reports the clicks of its table itself.
+    if (m_sptHandler)
+        QTableWidget::mouseReleaseEvent(event);
+    else
+        Qt3Table::mouseReleaseEvent(event);
+}
+
+void Table2::commitData(QWidget* editor)
+{
+    const int row = currEditRow();
+    const int col = currEditCol();
+    Qt3Table::commitData(editor);
+    if (row >= 0 && col >= 0)
+        emit valueChanged(row, col);
+}
+
+void Table2::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    switch (hint) {
+    case QAbstractItemDelegate::SubmitModelCache:
+        Qt3Table::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        activateNextCell();
+        break;
+    case QAbstractItemDelegate::EditNextItem:
+    case QAbstractItemDelegate::EditPreviousItem: {
+        Qt3Table::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        const int row = currentRow();
+        const int col = tabTarget(row, currentColumn(), hint == QAbstractItemDelegate::EditNextItem);
+        if (col != currentColumn())
+            setCurrentCell(row, col);
+        break;
+    }
+    default:
+        Qt3Table::closeEditor(editor, hint);
+        break;
+    }
+    paintFocus();
+}
+
+void Table2::activateNextCell()
+{
+    if (rowCount() == 0 || columnCount() == 0)
+        return;
+    int row = currentRow() + 1;
+    int col = qMax(0, currentColumn());
+    if (row >= rowCount()) {
+        row = 0;
+        ++col;
+        if (col >= columnCount())
+            col = 0;
+    }
+    setCurrentCell(row, col);
+}
+
+// ---- ChumonListItem --------------------------------------------------------------------
+
+ChumonListItem::ChumonListItem(QTable* table, const QStringList& tips, int firstColumn, int columnCount,
+                               int rowCount)
+    : QObject(table), m_table(table), m_tips(tips), m_firstColumn(firstColumn), m_columnCount(columnCount),
+      m_rowCount(rowCount)
+{
+    table->viewport()->installEventFilter(this);
+    table->horizontalHeader()->installEventFilter(this);
+}
+
+bool ChumonListItem::maybeTip(const QPoint& p, bool header)
+{
+    const int column = header ? m_table->horizontalHeader()->logicalIndexAt(p.x()) : m_table->columnAt(p.x());
+    const int row = header ? -1 : m_table->rowAt(p.y());
+    qDebug("maybetip: col->%d/row->%d/_nPos->%d/_nCnt->%d/Gyo=%d", column, row, m_firstColumn, m_columnCount,
+           m_rowCount);
+    if (column < m_firstColumn || column > m_firstColumn + m_columnCount - 1)
+        return false;
+    // Over the header sections the tip shows too.
+    if (!header && (row < 0 || row > m_rowCount - 1))
+        return false;
+    const int n = column - m_firstColumn;
+    if (n >= m_tips.size())
+        return false;
+    m_lastText = m_tips.at(n);
+    m_lastRect = QRect(p.x(), p.y(), 120, 30);
+    qDebug().noquote() << m_lastText;
+    if (m_tipWidget)
+        QToolTip::showText(m_globalPos, m_lastText, m_tipWidget, m_lastRect);
+    return true;
+}
+
+bool ChumonListItem::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return false;
+    auto* help = static_cast<QHelpEvent*>(event);
+    const bool header = watched == m_table->horizontalHeader();
+    m_tipWidget = qobject_cast<QWidget*>(watched);
+    m_globalPos = help->globalPos();
+    if (!maybeTip(help->pos(), header))
+        QToolTip::hideText();
+    m_tipWidget = nullptr;
+    return true;
+}

@@ -1,0 +1,145 @@
+// Table2: the table class of every list form of the catalogue viewer.
+//
+// On top of Qt's table it marks the current row with a red dotted frame
+// over the whole row (the current line), paints a row as selected exactly
+// when its SpecialTableHandler has it selected, navigates with its own keys
+// (Tab and Backtab skip read-only columns and never wrap, Return and Enter
+// stay on the cell, a printable key starts editing), starts nothing on a
+// double click, and counts its selected rows.
+//
+// The frame is painted by a transparent overlay widget above the cells and
+// cell widgets; it is recomputed after every change of the current cell,
+// after painting and scrolling, and when the horizontal slider is let go.
+#pragma once
+
+#include "Qt3Table.h"
+
+#include <QPointer>
+#include <QStringList>
+
+class CurrentLineOverlay;
+class SpecialTableHandler;
+class QScrollBar;
+
+// Watches the horizontal scroll bar of a Table2: knows while its slider is
+// pressed and reports its release.
+class Table2EvtFilter : public QObject {
+    Q_OBJECT
+public:
+    Table2EvtFilter();
+    bool sliderPressed = false;
+
+signals:
+    void horizontalSliderButtonReleased();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+class Table2 : public Qt3Table {
+    Q_OBJECT
+public:
+    explicit Table2(QWidget* parent = nullptr, const char* name = nullptr);
+    ~Table2() override;
+
+    void attachSPTHandler(SpecialTableHandler* handler);
+    SpecialTableHandler* sptHandler() const { return m_sptHandler; }
+
+    // Draws (true) or removes (false) the current-line frame.
+    void setHighlightCurrentLine(bool on);
+    bool highlightCurrentLine() const { return m_highlightCurrentLine; }
+    // Renews the frame whenever the table scrolls.
+    void setRepaintOnScroll(bool on) { m_repaintOnScroll = on; }
+    bool repaintOnScroll() const { return m_repaintOnScroll; }
+    // The rows covered by all selections of the table; every selection is
+    // written to the debug channel.
+    int numSelectedRows() const;
+    // Places the current-line frame on the row; forced also draws it while
+    // the table is scrolled horizontally.
+    void paintCurrentLine(int row, bool forced);
+    // Repaints the cell's area grown by 2 pixels on every side.
+    void repaintCellArea(int row, int col);
+
+    // The row of the frame last placed, -1 before the first.
+    int lastLineRow() const { return m_lastLineRow; }
+    // The frame on display in the table widget's coordinates; a null
+    // rectangle when no frame shows.
+    QRect currentLineRect() const;
+
+signals:
+    // The user changed the cell's text with the table's own editor (not
+    // sent for texts the program writes).
+    void valueChanged(int row, int col);
+
+public slots:
+    void tableContentsMoving(int x, int y);
+    void horizontalSliderPressed();
+    void horizontalSliderReleased();
+    void hscrollChanged(int value);
+    void vscrollChanged(int value);
+    void detachSPTHandler(QObject* handler = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    // In place of a focus rectangle: the current-line frame.
+    virtual void paintFocus();
+    // The move after an edit is confirmed: down the column, then to the top
+    // of the next column, after the last column back to column 0.
+    virtual void activateNextCell();
+
+private:
+    friend class Table2Delegate;
+    void eraseLastLine();
+    void schedulePaintFocus();
+    // The column Tab (forward) or Backtab reaches from col; col itself when
+    // the move stops at the edge.
+    int tabTarget(int row, int col, bool forward) const;
+    bool skipOnTab(int row, int col) const;
+
+    QPointer<SpecialTableHandler> m_sptHandler;
+    Table2EvtFilter* m_sliderFilter = nullptr;
+    bool m_highlightCurrentLine = true;
+    int m_lastLineRow = -1;
+    bool m_repaintOnScroll = false;
+    CurrentLineOverlay* m_overlay = nullptr;
+    bool m_focusPending = false;
+};
+
+// A tooltip over a table: over the columns firstColumn ... firstColumn +
+// columnCount - 1 of its first rowCount rows (and over their header
+// sections) it shows the text of that column, tips[column - firstColumn].
+class ChumonListItem : public QObject {
+    Q_OBJECT
+public:
+    ChumonListItem(QTable* table, const QStringList& tips, int firstColumn, int columnCount, int rowCount);
+
+    // The tip for a point of the table's viewport (header true: a point of
+    // the top header); false when there is none.
+    bool maybeTip(const QPoint& point, bool header = false);
+    // The text and the area (in the coordinates of the widget asked) of the
+    // last tip shown.
+    QString lastTipText() const { return m_lastText; }
+    QRect lastTipRect() const { return m_lastRect; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QTable* m_table;
+    QStringList m_tips;
+    int m_firstColumn;
+    int m_columnCount;
+    int m_rowCount;
+    QString m_lastText;
+    QRect m_lastRect;
+    QPoint m_globalPos;
+    QWidget* m_tipWidget = nullptr;
+};
