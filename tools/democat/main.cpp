@@ -2,6 +2,7 @@
 // DemoCatalogue.h). The raster and vector diagrams are taken from
 // OUTPUT/raster and OUTPUT/bvg when the tools that make them have run.
 #include "DemoCatalogue.h"
+#include "DemoParts.h"
 
 #include <Paths.h>
 
@@ -27,9 +28,11 @@ int main(int argc, char** argv)
     for (const democat::Area& a : areas) {
         ok = ok && democat::writeVehicles(root, a, &error) && democat::writeFrames(root, a, &error)
              && democat::writeFeatures(root, a, &error) && democat::writePictureIndex(root, a, &error)
-             && democat::writeDiagrams(root, a, out, &error) && democat::writeSections(root, a, out, &error);
+             && democat::writeDiagrams(root, a, out, &error) && democat::writeSections(root, a, out, &error)
+             && democat::writeParts(root, a, &error);
     }
-    ok = ok && democat::writeSettings(root, areas, &error) && democat::writeInstallScript(out, &error)
+    ok = ok && democat::writeSettings(root, areas, &error) && democat::writeDealerParts(root, areas, &error)
+         && democat::writeInstallScript(out, &error)
          && democat::writeContents(out, areas, &error);
     if (!ok) {
         std::fprintf(stderr, "democat: %s\n", qPrintable(error));
