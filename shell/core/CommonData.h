@@ -136,6 +136,7 @@ public:
     QStringList catalogueCodeList;                              // yes
     QStringList& catalogCodeList = catalogueCodeList;
     QStringList& catalogCDList = catalogueCodeList;
+    QStringList& catalogCodes = catalogueCodeList;
     QStringList carNameList;                                    // yes
     QStringList catalogueText4List;                             // yes
     QStringList& representativeModelList = catalogueText4List;
@@ -155,7 +156,9 @@ public:
     QList<QEM_ShakataJohoRec> modelCandidates;                  // yes
     QStringList productionList;                                 // yes
     QStringList& productionDateList = productionList;
+    QStringList& productionDates = productionList;
     QStringList frameModelList;                                 // yes
+    QStringList& frameModelCodes = frameModelList;
     QStringList list04, list05;                                 // yes
     QStringList list06;
     QStringList list07, list08, list09, list10, list11, list12; // yes
