@@ -12,3 +12,7 @@ class ZRBvgModel;
 ZRBvgModel* ZRGetBvgModel(ZRModelHandle model);
 // The layer of an element handle, or null. Records nothing.
 ZRBvgLayer* ZRGetElementLayer(ZRElementHandle element);
+
+class ZRBvgViewService;
+// The view service of a view handle, or null. Records nothing.
+ZRBvgViewService* ZRGetViewService(ZRViewServiceHandle view);

@@ -13,9 +13,20 @@
 // Until the first ZRInitialize only ZRInitialize, ZRTerminate, ZREqualHandle,
 // ZRFreeMemory and the ZR:: functions do anything; every other function
 // fails with its error result and records nothing.
+//
+// The window of a view service is a QWidget (its client area is rect()), a
+// device context is a QPainter that paints on a widget or an image, and a
+// print bitmap is a QImage (RGB32). A view service paints only when its
+// window's paint event calls ZRUpdateView; attribute changes reach the
+// screen through ZRInvalidateChangedArea, which schedules a repaint of the
+// changed area with QWidget::update.
 #pragma once
 
 #include <cstdint>
+
+class QImage;
+class QPainter;
+class QWidget;
 
 #define ZR_EXPORT __attribute__((visibility("default")))
 
@@ -153,6 +164,12 @@ struct ZRElementAttributes {
     ZRDisplayAttributes* display;   // 0x8
 };
 
+enum ZRSearchKind {
+    ZR_SEARCH_POINT = 1,
+    ZR_SEARCH_RECTANGLE = 2,
+    ZR_SEARCH_ALL = 3
+};
+
 struct ZRSearchCriteria {
     std::int32_t size;
     std::int32_t kind;      // 1 at a point, 2 in a rectangle, 3 every selectable layer
@@ -179,6 +196,27 @@ struct ZRModelInfo {
 // 3 hit regions rebuilt) and the user data; the result is not used.
 typedef std::int32_t (*ZRNotifyFunction)(std::int32_t event, std::intptr_t userData);
 
+// Notification events.
+enum ZRViewEvent {
+    ZR_EVENT_INITIALIZED = 1,
+    ZR_EVENT_PAINTED = 2,
+    ZR_EVENT_REGIONS_BUILT = 3
+};
+
+enum ZRViewServiceOptionFlags {
+    ZR_OPTION_FIT_MODE = 0x1,
+    ZR_OPTION_NOTIFY = 0x2,
+    ZR_OPTION_USER_DATA = 0x4,
+    ZR_OPTION_HIGHLIGHT_TEXT_COLOR = 0x8,
+    ZR_OPTION_HIGHLIGHT_TEXT_BACKGROUND_COLOR = 0x10,
+    ZR_OPTION_REVERSE_TEXT_COLOR = 0x20,
+    ZR_OPTION_REVERSE_TEXT_BACKGROUND_COLOR = 0x40,
+    ZR_OPTION_HIGHLIGHT_PATH_COLOR = 0x80,
+    ZR_OPTION_HIGHLIGHT_FILL_COLOR = 0x100
+};
+
+// fitMode 0: the whole illustration, centred in the window; 1: natural size
+// (one viewport unit per pixel) from the top-left corner.
 struct ZRViewServiceOptions {
     std::int32_t size;                              // not read
     std::uint32_t flags;
@@ -212,6 +250,51 @@ ZR_EXPORT std::int32_t ZRGetModelInfo(ZRModelHandle model, ZRModelInfo* info);
 ZR_EXPORT std::int32_t ZREqualHandle(std::int32_t a, std::int32_t b);
 // Frees memory the toolkit handed out; null is ignored.
 ZR_EXPORT void ZRFreeMemory(void* memory);
+
+// A view service that shows the model in the window (the model must outlive
+// it); 0 when the handle names no BVG model. options may leave every bit
+// clear: the colours then come from the toolkit profile.
+ZR_EXPORT ZRViewServiceHandle ZRCreateViewService(QWidget* window, ZRModelHandle model,
+                                                  const ZRViewServiceOptions* options);
+// Destroys the view service and the hit regions it kept on the model's
+// elements; -1 (9998) when the handle is unknown, (5) when it names no view.
+ZR_EXPORT std::int32_t ZRRemoveViewService(ZRViewServiceHandle view);
+// Paints the view into dc, normally the painter of the window's paint event
+// (or of an image); fits the illustration into the window on the first call.
+// -1 (5, 6) on failure.
+ZR_EXPORT std::int32_t ZRUpdateView(ZRViewServiceHandle view, QPainter* dc);
+// Schedules the repaint of the window area of the elements whose attributes
+// changed; the next ZRUpdateView draws only there. -1 (5, 6) on failure.
+ZR_EXPORT std::int32_t ZRInvalidateChangedArea(ZRViewServiceHandle view);
+// Sets the visible area (0x4) or the zoom (0x10, keeping the centre); both
+// bits, or a bad record: -1 (9); zoom <= 0: -1 (7).
+ZR_EXPORT std::int32_t ZRSetViewInfo(ZRViewServiceHandle view, const ZRViewInfo* info);
+// Copies the groups the caller's flags name (size set to 60, flags kept);
+// -1 before the first paint or on a bad record.
+ZR_EXPORT std::int32_t ZRGetViewInfo(ZRViewServiceHandle view, ZRViewInfo* info);
+// The selectable layers at a point, in a rectangle (client pixels) or all of
+// them, topmost first (in drawing order for kind 3). count receives their
+// number and, when it is not 0, handles a new array (ZRFreeMemory); every
+// handle found adds one reference (ZRRemoveElementHandle gives it back).
+ZR_EXPORT std::int32_t ZRSearchElements(ZRViewServiceHandle view, const ZRSearchCriteria* criteria,
+                                        std::uint32_t* count, ZRElementHandle** handles);
+// Applies the display groups of attributes->display to each selectable
+// layer in turn (view is not used); mark the view with
+// ZRInvalidateChangedArea afterwards.
+ZR_EXPORT std::int32_t ZRSetElementAttributes(ZRViewServiceHandle view, std::uint32_t count,
+                                              const ZRElementHandle* handles,
+                                              const ZRElementAttributes* attributes);
+// Reads the groups the flags name; the id is a new copy (ZRFreeMemory), the
+// bounds are the layer's box in that view, in model units.
+ZR_EXPORT std::int32_t ZRGetElementAttributes(ZRViewServiceHandle view, ZRElementHandle element,
+                                              ZRElementAttributes* attributes);
+// Gives one reference of each non-zero handle back; always 0 once initialised.
+ZR_EXPORT std::int32_t ZRRemoveElementHandle(ZRViewServiceHandle view, std::uint32_t count,
+                                             const ZRElementHandle* handles);
+// Renders the whole illustration at its natural size (the viewport, one
+// pixel per viewport unit) into *bitmap, at the resolution of dc (which may
+// be null: 96 dpi). -1 (5, 6, 9) on failure.
+ZR_EXPORT std::int32_t ZRCreateBitmapImageForPrinting(ZRViewServiceHandle view, QPainter* dc, QImage* bitmap);
 
 } // extern "C"
 

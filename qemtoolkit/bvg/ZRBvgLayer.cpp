@@ -7,6 +7,8 @@
 #include "ZRBvgReaders.h"
 #include "ZRBvgStyle.h"
 
+#include <unordered_map>
+
 ZR_DEFINE_CLASS_ID(ZRBvgTempAttributesDisplayData)
 ZR_DEFINE_CLASS_ID(ZRBvgNormalLayer)
 ZR_DEFINE_CLASS_ID(ZRBvgLayerWithSelectableText)
@@ -138,11 +140,29 @@ void ZRBvgLayer::SetStyle(ZRBvgStyleDisplayData* style)
     m_style = style;
 }
 
+namespace {
+
+// Marks the regions of a layer and of the layers below it for computing
+// again in every view: a new font weight changes the texts of the subtree.
+void markRegionsDirty(ZRBvgLayer* layer)
+{
+    for (ZRViewId view : layer->GetAttributeViews()) {
+        if (auto* a = dynamic_cast<ZRBvgOptionalModelAttribute*>(layer->GetOptionalAttribute(view)))
+            a->SetRegionDirty(1);
+    }
+    for (IZRElement* child : layer->GetChildren()) {
+        if (auto* below = dynamic_cast<ZRBvgLayer*>(child))
+            markRegionsDirty(below);
+    }
+}
+
+} // namespace
+
 void ZRBvgLayer::SetChanged(int regionToo)
 {
     m_changed = 1;
     if (regionToo)
-        m_regionDirty = 1;
+        markRegionsDirty(this);
 }
 
 int ZRBvgLayer::IsSelected() const { return m_tempAttributes->IsSelected(); }
@@ -241,22 +261,29 @@ std::vector<std::string> ZRBvgLayer::GetChildIds() const
     return ids;
 }
 
-int ZRBvgLayer::IsRegionDirty() const
+int ZRBvgLayer::IsRegionDirty(ZRViewId view) const
 {
-    if (m_regionDirty)
+    auto* own = dynamic_cast<ZRBvgOptionalModelAttribute*>(GetOptionalAttribute(view));
+    if (!own || !own->GetRegion() || own->IsRegionDirty())
         return 1;
     for (IZRElement* child : m_children) {
         auto* layer = dynamic_cast<ZRBvgLayer*>(child);
-        if (layer && layer->IsRegionDirty())
+        if (layer && layer->IsRegionDirty(view))
             return 1;
     }
     return 0;
 }
 
+void ZRBvgLayer::ClearRegionDirty(ZRViewId view)
+{
+    if (auto* own = dynamic_cast<ZRBvgOptionalModelAttribute*>(GetOptionalAttribute(view)))
+        own->SetRegionDirty(0);
+}
+
 ZRRegion* ZRBvgLayer::GetRegion(ZRViewId view)
 {
     auto* attribute = dynamic_cast<ZRBvgOptionalModelAttribute*>(GetOptionalAttribute(view));
-    if (!IsRegionDirty() && attribute && attribute->GetRegion())
+    if (attribute && attribute->GetRegion() && !IsRegionDirty(view))
         return attribute->GetRegion();
     if (!attribute) {
         attribute = new ZRBvgOptionalModelAttribute(view);
@@ -277,7 +304,7 @@ ZRRegion* ZRBvgLayer::GetRegion(ZRViewId view)
                 attribute->CombineRegion(leaf->GetRegion());
         }
     }
-    ClearRegionDirty();
+    ClearRegionDirty(view);
     return region;
 }
 
@@ -303,10 +330,42 @@ ZRRegion* ZRBvgLayer::CreateChangedRegion(ZRViewId view)
 
 // ---------------------------------------------------------------- ZRBvgModel
 
+namespace {
+
+std::unordered_map<std::uint64_t, ZRBvgModel*>& liveModels()
+{
+    static std::unordered_map<std::uint64_t, ZRBvgModel*> models;
+    return models;
+}
+
+std::uint64_t g_modelSerial = 0;
+
+} // namespace
+
 ZRBvgModel::ZRBvgModel(const BVGViewport& viewport, const BVGViewBox& viewBox)
-    : ZRBvgLayer(), m_viewport(viewport), m_viewBox(viewBox)
+    : ZRBvgLayer(), m_viewport(viewport), m_viewBox(viewBox), m_serial(++g_modelSerial)
 {
     m_id = "bvg_model";
+    liveModels().emplace(m_serial, this);
+}
+
+ZRBvgModel::~ZRBvgModel() { liveModels().erase(m_serial); }
+
+ZRBvgModel* ZRBvgModel::FindBySerial(std::uint64_t serial)
+{
+    auto it = liveModels().find(serial);
+    return it == liveModels().end() ? nullptr : it->second;
+}
+
+void ZRRemoveViewAttributes(IZRElement* root, ZRViewId view)
+{
+    if (!root)
+        return;
+    root->RemoveOptionalAttribute(view);
+    if (auto* layer = dynamic_cast<IZRLayer*>(root)) {
+        for (IZRElement* child : layer->GetChildren())
+            ZRRemoveViewAttributes(child, view);
+    }
 }
 
 const ZRDisplayList& ZRBvgModel::GetDisplayData()

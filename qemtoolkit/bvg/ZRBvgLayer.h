@@ -110,6 +110,8 @@ public:
     // A new region over the leaves that sit directly under a changed layer
     // of the subtree; the caller deletes it. Never null.
     virtual ZRRegion* CreateChangedRegion(ZRViewId view);
+    // changed := 1; with regionToo the regions of this layer and of the
+    // layers below it are marked for computing again in every view.
     virtual void SetChanged(int regionToo);
     virtual int IsSelected() const;
     virtual void Select();
@@ -126,9 +128,11 @@ public:
     const ZRBvgTempAttributes& GetTempAttributes() const;
     // 1 when the header's child-id table lists the id.
     int ListsChildId(const std::string& id) const;
-    // 1 when this layer or a layer below it must compute its regions again.
-    int IsRegionDirty() const;
-    void ClearRegionDirty() { m_regionDirty = 0; }
+    // 1 when this layer or a layer below it must compute its region in the
+    // view again: it has none there yet, or its geometry changed since.
+    // Every view keeps its own mark.
+    int IsRegionDirty(ZRViewId view) const;
+    void ClearRegionDirty(ZRViewId view);
 
     const _bvg_layer_header* GetHeader() const { return m_header; }
     // The child ids of the header, in order.
@@ -145,7 +149,6 @@ protected:
     _bvg_layer_header* m_header = nullptr;    // owned, with its id table
     std::string m_id;
     std::int32_t m_changed = 1;
-    std::int32_t m_regionDirty = 1;
     ZRBvgBeginDisplayData* m_begin = nullptr;
     ZRBvgEndDisplayData* m_end = nullptr;
     ZRBvgTempAttributesDisplayData* m_tempAttributes = nullptr;
@@ -205,6 +208,11 @@ public:
     // The view box stretched to the viewport's aspect ratio (the longer side
     // kept, the origin too), computed once.
     const BVGViewBox* GetEffectiveViewBox();
+    // Every model of the process has a serial number of its own, never
+    // reused; FindBySerial answers the model while it lives, else null.
+    std::uint64_t GetSerial() const { return m_serial; }
+    static ZRBvgModel* FindBySerial(std::uint64_t serial);
+    ~ZRBvgModel() override;
     // The first direct child layer whose child-id list holds the id; the
     // model itself when there is none.
     ZRBvgLayer* FindParentLayer(const std::string& id);
@@ -214,7 +222,11 @@ private:
     BVGViewBox m_viewBox;
     BVGViewBox m_effectiveViewBox;
     std::int32_t m_effectiveViewBoxValid = 0;
+    std::uint64_t m_serial = 0;
 };
+
+// Removes the per-view attributes of a view from every element of a tree.
+void ZRRemoveViewAttributes(IZRElement* root, ZRViewId view);
 
 // The effective view box of a viewport and a view box (see ZRBvgModel).
 BVGViewBox ZREffectiveViewBox(const BVGViewport& viewport, const BVGViewBox& viewBox);

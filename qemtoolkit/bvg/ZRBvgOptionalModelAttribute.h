@@ -27,7 +27,13 @@ public:
     void GetBoundingBox(ZRRect& rect) const;
     ZRViewId GetView() const { return m_view; }
 
+    // A layer's attribute keeps whether the layer's region in this view must
+    // be computed again (leaves do not use the mark).
+    int IsRegionDirty() const { return m_regionDirty; }
+    void SetRegionDirty(int dirty) { m_regionDirty = dirty ? 1 : 0; }
+
 private:
     ZRRegion* m_region = nullptr;
     ZRViewId m_view;
+    std::int32_t m_regionDirty = 0;
 };

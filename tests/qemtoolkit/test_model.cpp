@@ -100,10 +100,10 @@ TEST(BvgModel, AttributeSettersMarkChangedAndOnlyTheWeightMarksRegions)
         model->GetDisplayData();
         path->GetRegion(1);
         ASSERT_EQ(path->IsChanged(), 0);
-        ASSERT_EQ(path->IsRegionDirty(), 0);
+        ASSERT_EQ(path->IsRegionDirty(1), 0);
         (path->*c.set)(&pair);
         EXPECT_EQ(path->IsChanged(), 1) << c.what;
-        EXPECT_EQ(path->IsRegionDirty(), c.region ? 1 : 0) << c.what;
+        EXPECT_EQ(path->IsRegionDirty(1), c.region ? 1 : 0) << c.what;
         const ZRBvgAttributePair& stored = path->GetTempAttributes().*c.field;
         EXPECT_EQ(stored.set, 0) << c.what << ": a pair with set 0 is kept as given";
         EXPECT_EQ(stored.value, 0x123456u) << c.what;
@@ -248,9 +248,10 @@ TEST(BvgModel, LayerRegionsAreTheUnionOfTheirLeaves)
     EXPECT_EQ(box.right, 30);
     EXPECT_EQ(box.bottom, 45);
     EXPECT_EQ(a->GetRegion(viewA), region) << "stored while nothing is dirty";
-    EXPECT_EQ(model->IsRegionDirty(), 1) << "layer E was never computed";
+    EXPECT_EQ(model->IsRegionDirty(viewA), 1) << "layer E was never computed";
     model->GetRegion(viewA);
-    EXPECT_EQ(model->IsRegionDirty(), 0);
+    EXPECT_EQ(model->IsRegionDirty(viewA), 0);
+    EXPECT_EQ(model->IsRegionDirty(viewB), 1) << "every view keeps its own mark";
     ZRRect empty;
     tk::layerAt(model.get(), 1)->GetRegion(viewA)->GetBox(empty);
     EXPECT_EQ(empty.right, 0) << "a layer without children has an empty region";
@@ -258,16 +259,30 @@ TEST(BvgModel, LayerRegionsAreTheUnionOfTheirLeaves)
     // The weight marks the regions again: a new region, with a new leaf in it.
     giveRegion(a->GetChildren()[1], viewA, 50, 50, 60, 60);
     b->SetFontWeight(nullptr);
-    EXPECT_EQ(a->IsRegionDirty(), 1);
+    EXPECT_EQ(a->IsRegionDirty(viewA), 1);
     ZRRegion* again = a->GetRegion(viewA);
     EXPECT_EQ(again->ContainsRect({55, 55, 56, 56}), 1);
     EXPECT_EQ(again->ContainsRect({22, 2, 24, 4}), 0);
 
-    // A leaf that was only laid out in view A adds nothing in view B.
-    b->SetFontWeight(nullptr);
+    // A leaf that was only laid out in view A adds nothing in view B, and
+    // building B's regions leaves A's as they are.
     ZRRect inB;
     a->GetRegion(viewB)->GetBox(inB);
     EXPECT_EQ(inB.right, 0);
+    EXPECT_EQ(a->GetRegion(viewA), again);
+
+    // A weight set on the outer layer marks the nested one too (its texts
+    // change size), in every view.
+    a->SetFontWeight(nullptr);
+    EXPECT_EQ(b->IsRegionDirty(viewA), 1);
+    EXPECT_EQ(b->IsRegionDirty(viewB), 1);
+
+    // The attributes of a view go with it.
+    ZRRemoveViewAttributes(model.get(), viewA);
+    EXPECT_EQ(a->GetOptionalAttribute(viewA), nullptr);
+    EXPECT_EQ(a->GetChildren()[0]->GetOptionalAttribute(viewA), nullptr);
+    EXPECT_EQ(b->GetChildren()[0]->GetOptionalAttribute(viewA), nullptr);
+    EXPECT_NE(a->GetOptionalAttribute(viewB), nullptr);
 }
 
 TEST(BvgModel, ChangedRegionCoversTheLeavesOfChangedLayers)

@@ -1,0 +1,470 @@
+#include "ZRBvgViewService.h"
+
+#include "../framework/ZRProfile.h"
+#include "../framework/ZRRegion.h"
+#include "ZRBvgLayer.h"
+#include "ZRBvgOptionalModelAttribute.h"
+
+#include <QEvent>
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include <cmath>
+
+ZR_DEFINE_CLASS_ID(ZRBvgViewService)
+
+namespace {
+
+const char kSource[] = "bvg/ZRBvgViewService";
+
+bool positive(float v) { return v > 0 && std::isfinite(v); }
+
+void prepare(QPainter* p)
+{
+    p->setRenderHint(QPainter::Antialiasing, true);
+    p->setRenderHint(QPainter::TextAntialiasing, true);
+    p->setRenderHint(QPainter::SmoothPixmapTransform, true);
+}
+
+bool isCandidate(const IZRElement* e)
+{
+    const ZRClassId id = e->GetClassId();
+    return id == ZRBvgLayerWithSelectableText::ClassId() || id == ZRBvgLayerWithSelectablePath::ClassId();
+}
+
+ZRColorRef colour(const ZRViewServiceOptions* o, std::uint32_t flags, std::uint32_t bit, ZRColorRef given,
+                  const char* section, const char* key, ZRColorRef fallback)
+{
+    if (o && (flags & bit))
+        return given;
+    return ZRColorRef(ZRProfileReadNumber(section, key, std::int32_t(fallback)));
+}
+
+} // namespace
+
+// Keeps the region of the window's latest paint event: a paint straight into
+// the window draws only what that region shows.
+class ZRWindowWatcher : public QObject {
+public:
+    explicit ZRWindowWatcher(QWidget* window)
+    {
+        if (window)
+            window->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            region = static_cast<QPaintEvent*>(event)->region();
+            known = true;
+        }
+        return false;
+    }
+    QRegion region;
+    bool known = false;
+};
+
+ZRBvgViewService::ZRBvgViewService(QWidget* window, ZRBvgModel* model, const ZRViewServiceOptions* options)
+    : m_window(window), m_watcher(std::make_unique<ZRWindowWatcher>(window))
+{
+    m_look.view = ZRNewViewId();
+    if (model) {
+        m_modelSerial = model->GetSerial();
+        const float boxWidth = model->GetEffectiveViewBox()->width;
+        const float ratio = model->GetViewport()->width / boxWidth;
+        m_look.scaleRatio = positive(ratio) ? ratio : 1.0f;
+    }
+    const std::uint32_t flags = options ? options->flags : 0;
+    if (options && (flags & ZR_OPTION_FIT_MODE))
+        m_fitMode = options->fitMode;
+    m_look.highlightTextColor = colour(options, flags, ZR_OPTION_HIGHLIGHT_TEXT_COLOR,
+                                       options ? options->highlightTextColor : 0, "highlight", "text_fore_color", 0);
+    m_look.highlightTextBackgroundColor =
+        colour(options, flags, ZR_OPTION_HIGHLIGHT_TEXT_BACKGROUND_COLOR,
+               options ? options->highlightTextBackgroundColor : 0, "highlight", "text_back_color", 0x00FFFF);
+    m_look.reverseTextColor = colour(options, flags, ZR_OPTION_REVERSE_TEXT_COLOR,
+                                     options ? options->reverseTextColor : 0, "reverse", "text_fore_color", 0xFFFFFF);
+    m_look.reverseTextBackgroundColor =
+        colour(options, flags, ZR_OPTION_REVERSE_TEXT_BACKGROUND_COLOR,
+               options ? options->reverseTextBackgroundColor : 0, "reverse", "text_back_color", 0);
+    m_look.highlightPathColor = colour(options, flags, ZR_OPTION_HIGHLIGHT_PATH_COLOR,
+                                       options ? options->highlightPathColor : 0, "highlight", "path_color", 0x00FFFF);
+    m_look.highlightFillColor =
+        colour(options, flags, ZR_OPTION_HIGHLIGHT_FILL_COLOR, options ? options->highlightFillColor : 0, "highlight",
+               "closed_path_fill_color", 0x00FFFF);
+    if (options && (flags & ZR_OPTION_NOTIFY))
+        m_notify = options->notify;
+    if (options && (flags & ZR_OPTION_USER_DATA))
+        m_userData = options->userData;
+}
+
+ZRBvgViewService::~ZRBvgViewService()
+{
+    if (ZRBvgModel* model = GetModel())
+        ZRRemoveViewAttributes(model, m_look.view);
+}
+
+ZRBvgModel* ZRBvgViewService::GetModel() const { return ZRBvgModel::FindBySerial(m_modelSerial); }
+
+QRect ZRBvgViewService::readClientRect() const { return m_window ? m_window->rect() : QRect(); }
+
+void ZRBvgViewService::notify(int event) const
+{
+    if (m_notify)
+        m_notify(event, m_userData);
+}
+
+ZRViewWindow ZRBvgViewService::FittedWindow(float cw, float ch, int fitMode) const
+{
+    ZRViewWindow w;
+    ZRBvgModel* model = GetModel();
+    if (!model)
+        return w;
+    const BVGViewBox box = *model->GetEffectiveViewBox();
+    const BVGViewport port = *model->GetViewport();
+    w = {box.min_x, box.min_y, box.width, box.height};
+    // Without a client area (or a viewport) nothing can be fitted: the view
+    // box stands in until the window has a size.
+    if (!positive(cw) || !positive(ch) || !positive(port.width) || !positive(port.height))
+        return w;
+    if (fitMode == 1) {
+        w.width = cw * (box.width / port.width);
+        w.height = ch * (box.height / port.height);
+        return w;
+    }
+    const float c = cw / port.width;
+    const float d = ch / port.height;
+    if (c >= d) {
+        w.width = box.width / (d / c);
+        w.height = box.height;
+    } else {
+        w.width = box.width;
+        w.height = box.height / (c / d);
+    }
+    w.x = box.min_x - (w.width - box.width) / 2;
+    w.y = box.min_y - (w.height - box.height) / 2;
+    return w;
+}
+
+void ZRBvgViewService::setVisibleWindow(const ZRViewWindow& w)
+{
+    m_visible = w;
+    const ZRViewWindow fitted = FittedWindow(float(m_client.width()), float(m_client.height()), m_fitMode);
+    const float zoom = w.height / fitted.height * 100.0f;
+    m_zoom = std::isfinite(zoom) ? zoom : 100.0f;
+}
+
+void ZRBvgViewService::ensureInitialized()
+{
+    if (m_initialized)
+        return;
+    m_client = readClientRect();
+    setVisibleWindow(FittedWindow(float(m_client.width()), float(m_client.height()), m_fitMode));
+    m_initialized = 1;
+    notify(ZR_EVENT_INITIALIZED);
+}
+
+QPoint ZRBvgViewService::ClientToModel(QPoint p) const
+{
+    const float cw = float(m_client.width());
+    const float ch = float(m_client.height());
+    return QPoint(ZRTruncToInt(double(m_visible.width / cw * float(p.x()) + m_visible.x)),
+                  ZRTruncToInt(double(m_visible.height / ch * float(p.y()) + m_visible.y)));
+}
+
+double ZRBvgViewService::deviceDpi(QPainter* dc) const
+{
+    if (dc && dc->device() && dc->device()->logicalDpiY() > 0)
+        return dc->device()->logicalDpiY();
+    return 96;
+}
+
+int ZRBvgViewService::buildRegions(double dpi)
+{
+    ZRBvgModel* model = GetModel();
+    if (!model->IsRegionDirty(m_look.view))
+        return 0;
+    // The layout needs no device: texts are measured with the device's
+    // resolution, and every region is made in model units.
+    ZRRenderTarget target;
+    target.dpi = dpi;
+    ZRDrawDisplayList(*model, m_look, ZRRenderMode::HitRegion, target);
+    model->GetRegion(m_look.view);
+    notify(ZR_EVENT_REGIONS_BUILT);
+    return 0;
+}
+
+int ZRBvgViewService::UpdateView(QPainter* dc)
+{
+    ZRBvgModel* model = GetModel();
+    if (!model) {
+        ZRRecordError(ZR_ERR_INTERNAL, kSource, __LINE__, "the view's model is gone");
+        return -1;
+    }
+    if (!dc || !dc->isActive()) {
+        ZRRecordError(ZR_ERR_ARGUMENT, kSource, __LINE__, "ZRBvgViewService::UpdateView");
+        return -1;
+    }
+    ensureInitialized();
+    m_previousClient = m_client;
+    m_client = readClientRect();
+    if (m_client.size() != m_previousClient.size()) {
+        if (m_previousClient.width() <= 0 || m_previousClient.height() <= 0 || !positive(m_visible.width) ||
+            !positive(m_visible.height)) {
+            // Nothing to keep the scale of: fit the illustration anew.
+            setVisibleWindow(FittedWindow(float(m_client.width()), float(m_client.height()), m_fitMode));
+        } else {
+            // Keep the scale: the same model units per pixel.
+            const float sx = float(m_previousClient.width()) / m_visible.width;
+            const float sy = float(m_previousClient.height()) / m_visible.height;
+            setVisibleWindow({m_visible.x, m_visible.y, float(m_client.width()) / sx, float(m_client.height()) / sy});
+        }
+    }
+
+    const float cw = float(m_client.width());
+    const float ch = float(m_client.height());
+    const double dpi = deviceDpi(dc);
+    ZRMapping hitMapping;
+    ZRViewWindow natural = FittedWindow(cw, ch, 1);
+    if (ZRMakeMapping(0, 0, natural.width, natural.height, cw, ch, hitMapping, kSource, __LINE__) != 0)
+        return -1;
+    buildRegions(dpi);
+
+    ZRMapping mapping;
+    if (ZRMakeMapping(m_visible.x, m_visible.y, m_visible.width, m_visible.height, cw, ch, mapping, kSource,
+                      __LINE__) != 0)
+        return -1;
+    ZRRenderTarget target;
+    target.dpi = dpi;
+    target.cull = true;
+    target.clientLogical = QRect(mapping.toLogical(QPoint(0, 0)), mapping.toLogical(QPoint(int(cw), int(ch))));
+
+    if (m_changedAreaPending) {
+        // Straight into the window: its update region clips the drawing.
+        target.visible = ZRVisibleRegion(dc, m_window, m_watcher->known ? &m_watcher->region : nullptr);
+        dc->save();
+        mapping.apply(dc);
+        prepare(dc);
+        target.painter = dc;
+        ZRDrawDisplayList(*model, m_look, ZRRenderMode::Drawing, target);
+        dc->restore();
+        m_changedAreaPending = 0;
+    } else {
+        const double ratio = dc->device()->devicePixelRatioF() > 0 ? dc->device()->devicePixelRatioF() : 1.0;
+        QImage buffer(int(std::ceil(cw * ratio)), int(std::ceil(ch * ratio)), QImage::Format_RGB32);
+        if (buffer.isNull()) {
+            ZRRecordError(ZR_ERR_MAPPING, kSource, __LINE__, "CreateCompatibleBitmap");
+            return -1;
+        }
+        buffer.setDevicePixelRatio(ratio);
+        buffer.fill(Qt::white);
+        {
+            QPainter memory(&buffer);
+            mapping.apply(&memory);
+            prepare(&memory);
+            target.painter = &memory;
+            target.visible = QRegion(0, 0, int(cw), int(ch));
+            ZRDrawDisplayList(*model, m_look, ZRRenderMode::Drawing, target);
+        }
+        dc->save();
+        dc->setCompositionMode(QPainter::CompositionMode_Source);
+        dc->drawImage(QPoint(0, 0), buffer);
+        dc->restore();
+    }
+    notify(ZR_EVENT_PAINTED);
+    return 0;
+}
+
+int ZRBvgViewService::InvalidateChangedArea()
+{
+    ZRBvgModel* model = GetModel();
+    if (!model) {
+        ZRRecordError(ZR_ERR_INTERNAL, kSource, __LINE__, "the view's model is gone");
+        return -1;
+    }
+    ZRMapping mapping;
+    if (ZRMakeMapping(m_visible.x, m_visible.y, m_visible.width, m_visible.height, float(m_client.width()),
+                      float(m_client.height()), mapping, kSource, __LINE__) != 0)
+        return -1;
+    std::unique_ptr<ZRRegion> changed(model->CreateChangedRegion(m_look.view));
+    ZRRect box;
+    changed->GetBox(box);
+    const double m = ZRSettings().marginWidth;
+    const auto toLogical = [](double v) { return ZRTruncToInt(double(ZRTruncToInt(v)) * 10); };
+    const QPoint a = mapping.toDevice(QPoint(toLogical(box.left - m), toLogical(box.top - m)));
+    const QPoint b = mapping.toDevice(QPoint(toLogical(box.right + 2 * m), toLogical(box.bottom + 2 * m)));
+    const QRect area(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                     QSize(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())));
+    m_changedAreaPending = 1;
+    if (m_window && !area.isEmpty())
+        m_window->update(area);
+    return 0;
+}
+
+int ZRBvgViewService::SetViewInfo(const ZRViewInfo& info)
+{
+    if (!GetModel()) {
+        ZRRecordError(ZR_ERR_INTERNAL, kSource, __LINE__, "the view's model is gone");
+        return -1;
+    }
+    ensureInitialized();
+    if (info.flags & ZR_VIEWINFO_VISIBLE) {
+        setVisibleWindow({info.visibleX, info.visibleY, info.visibleWidth, info.visibleHeight});
+    } else if (info.flags & ZR_VIEWINFO_ZOOM) {
+        if (!(info.zoom > 0)) {
+            ZRRecordError(ZR_ERR_ZOOM, kSource, __LINE__, "ZRBvgViewService::SetViewInfo");
+            return -1;
+        }
+        const ZRViewWindow fitted = FittedWindow(float(m_client.width()), float(m_client.height()), m_fitMode);
+        ZRViewWindow w;
+        w.width = info.zoom / 100.0f * fitted.width;
+        w.height = info.zoom / 100.0f * fitted.height;
+        w.x = m_visible.x + (m_visible.width - w.width) / 2;
+        w.y = m_visible.y + (m_visible.height - w.height) / 2;
+        setVisibleWindow(w);
+    }
+    return 0;
+}
+
+int ZRBvgViewService::GetViewInfo(ZRViewInfo& info)
+{
+    ZRBvgModel* model = GetModel();
+    if (!m_initialized || !model) {
+        ZRRecordError(ZR_ERR_INTERNAL, kSource, __LINE__, "ZRBvgViewService::GetViewInfo");
+        return -1;
+    }
+    info.size = sizeof(ZRViewInfo);
+    info.flags = 31;
+    info.viewportWidth = model->GetViewport()->width;
+    info.viewportHeight = model->GetViewport()->height;
+    const BVGViewBox* box = model->GetEffectiveViewBox();
+    info.viewBoxX = box->min_x;
+    info.viewBoxY = box->min_y;
+    info.viewBoxWidth = box->width;
+    info.viewBoxHeight = box->height;
+    info.clientWidth = float(m_client.width());
+    info.clientHeight = float(m_client.height());
+    info.visibleX = m_visible.x;
+    info.visibleY = m_visible.y;
+    info.visibleWidth = m_visible.width;
+    info.visibleHeight = m_visible.height;
+    info.zoom = m_zoom;
+    return 0;
+}
+
+int ZRBvgViewService::SearchElements(const ZRSearchCriteria& criteria, std::vector<IZRElement*>& result)
+{
+    result.clear();
+    ZRBvgModel* model = GetModel();
+    if (!model) {
+        ZRRecordError(ZR_ERR_INTERNAL, kSource, __LINE__, "the view's model is gone");
+        return -1;
+    }
+    const ZRElementList& children = model->GetChildren();
+    if (criteria.kind == ZR_SEARCH_ALL) {
+        for (IZRElement* child : children)
+            if (isCandidate(child))
+                result.push_back(child);
+        return 0;
+    }
+    if (!m_initialized)
+        return 0;
+    int left, top, right, bottom;
+    switch (criteria.kind) {
+    case ZR_SEARCH_POINT: {
+        if (!criteria.area) {
+            ZRRecordError(ZR_ERR_INTERNAL, kSource, __LINE__, "no point");
+            return -1;
+        }
+        const auto* p = static_cast<const std::int32_t*>(criteria.area);
+        const int s = ZRSettings().rectSize;
+        left = p[0] - s / 2;
+        top = p[1] - s / 2;
+        right = p[0] + s - s / 2;
+        bottom = p[1] + s - s / 2;
+        break;
+    }
+    case ZR_SEARCH_RECTANGLE: {
+        if (!criteria.area) {
+            ZRRecordError(ZR_ERR_INTERNAL, kSource, __LINE__, "no rectangle");
+            return -1;
+        }
+        const auto* r = static_cast<const std::int32_t*>(criteria.area);
+        left = r[0];
+        top = r[1];
+        right = r[2];
+        bottom = r[3];
+        break;
+    }
+    case 0:
+        ZRRecordError(ZR_ERR_VALUE, kSource, __LINE__, "search kind 0");
+        return -1;
+    default:
+        ZRRecordError(ZR_ERR_INTERNAL, kSource, __LINE__, "unknown search kind");
+        return -1;
+    }
+    const QPoint a = ClientToModel(QPoint(left, top));
+    const QPoint b = ClientToModel(QPoint(right, bottom));
+    ZRRect area{std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()), std::max(a.y(), b.y())};
+    // Magnified, a few pixels can fall inside one model unit: the rectangle
+    // then still covers that unit.
+    if (area.right == area.left)
+        area.right = area.left + 1;
+    if (area.bottom == area.top)
+        area.bottom = area.top + 1;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        IZRElement* child = *it;
+        if (!isCandidate(child))
+            continue;
+        auto* attribute = dynamic_cast<ZRBvgOptionalModelAttribute*>(child->GetOptionalAttribute(m_look.view));
+        if (attribute && attribute->GetRegion() && attribute->GetRegion()->ContainsRect(area))
+            result.push_back(child);
+    }
+    return 0;
+}
+
+int ZRBvgViewService::CreateBitmapImageForPrinting(QPainter* dc, QImage* bitmap)
+{
+    ZRBvgModel* model = GetModel();
+    if (!model) {
+        ZRRecordError(ZR_ERR_INTERNAL, kSource, __LINE__, "the view's model is gone");
+        return -1;
+    }
+    if (!bitmap) {
+        ZRRecordError(ZR_ERR_ARGUMENT, kSource, __LINE__, "ZRBvgViewService::CreateBitmapImageForPrinting");
+        return -1;
+    }
+    const BVGViewport port = *model->GetViewport();
+    const int width = ZRTruncToInt(double(port.width));
+    const int height = ZRTruncToInt(double(port.height));
+    const BVGViewBox box = *model->GetEffectiveViewBox();
+    ZRMapping mapping;
+    if (ZRMakeMapping(box.min_x, box.min_y, box.width, box.height, float(width), float(height), mapping, kSource,
+                      __LINE__) != 0)
+        return -1;
+    const double dpi = deviceDpi(dc);
+    // The images of the drawing need this view's regions.
+    buildRegions(dpi);
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull()) {
+        ZRRecordError(ZR_ERR_MAPPING, kSource, __LINE__, "CreateCompatibleBitmap");
+        return -1;
+    }
+    image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        mapping.apply(&painter);
+        prepare(&painter);
+        ZRRenderTarget target;
+        target.painter = &painter;
+        target.dpi = dpi;
+        target.cull = false;
+        target.clientLogical = QRect(mapping.toLogical(QPoint(0, 0)), mapping.toLogical(QPoint(width, height)));
+        ZRDrawDisplayList(*model, m_look, ZRRenderMode::Drawing, target);
+    }
+    *bitmap = image;
+    return 0;
+}

@@ -1,0 +1,103 @@
+// The view service: one illustration model shown in one window, with the
+// visible window of the model, the zoom, the per-view hit regions, painting
+// (double-buffered, or straight into the changed area), element search and
+// the print bitmap.
+#pragma once
+
+#include "../framework/ZRGdi.h"
+#include "../framework/ZRService.h"
+#include "../framework/ZRToolkit.h"
+#include "../qemtoolkit.h"
+#include "ZRBvgRenderer.h"
+
+#include <QPointer>
+#include <QRect>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class IZRElement;
+class QImage;
+class QPainter;
+class QWidget;
+class ZRBvgModel;
+class ZRWindowWatcher;
+
+class IZRViewService : public virtual IZRService {
+public:
+    // 0, or -1 when drawing failed.
+    virtual int UpdateView(QPainter* dc) = 0;
+    // 0, or -1 when the mapping could not be set.
+    virtual int InvalidateChangedArea() = 0;
+    virtual int SetViewInfo(const ZRViewInfo& info) = 0;
+    // Fills all five groups (flags 31, size 60); -1 (9998) before the view
+    // is initialised.
+    virtual int GetViewInfo(ZRViewInfo& info) = 0;
+    // The found elements in result (cleared first); 0 or -1.
+    virtual int SearchElements(const ZRSearchCriteria& criteria, std::vector<IZRElement*>& result) = 0;
+    virtual int CreateBitmapImageForPrinting(QPainter* dc, QImage* bitmap) = 0;
+};
+
+// A window of the model in model units.
+struct ZRViewWindow {
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float height = 0;
+};
+
+class ZRBvgViewService : public virtual IZRViewService, public virtual ZRObject {
+    ZR_DECLARE_CLASS_ID
+public:
+    // Reads the options (null: every bit clear) and the profile; touches
+    // neither the window nor the model's drawing.
+    ZRBvgViewService(QWidget* window, ZRBvgModel* model, const ZRViewServiceOptions* options);
+    // Removes the view's per-view attributes from the model's elements.
+    ~ZRBvgViewService() override;
+    ZRBvgViewService(const ZRBvgViewService&) = delete;
+    ZRBvgViewService& operator=(const ZRBvgViewService&) = delete;
+
+    int UpdateView(QPainter* dc) override;
+    int InvalidateChangedArea() override;
+    int SetViewInfo(const ZRViewInfo& info) override;
+    int GetViewInfo(ZRViewInfo& info) override;
+    int SearchElements(const ZRSearchCriteria& criteria, std::vector<IZRElement*>& result) override;
+    int CreateBitmapImageForPrinting(QPainter* dc, QImage* bitmap) override;
+
+    // The key of this view's attributes on the model's elements.
+    ZRViewId GetViewId() const { return m_look.view; }
+    // The model while it lives, else null.
+    ZRBvgModel* GetModel() const;
+    const ZRViewLook& GetLook() const { return m_look; }
+    int IsInitialized() const { return m_initialized; }
+    const ZRViewWindow& GetVisibleWindow() const { return m_visible; }
+    float GetZoom() const { return m_zoom; }
+    // The window of the model that a client size shows in the fit mode.
+    ZRViewWindow FittedWindow(float cw, float ch, int fitMode) const;
+    // A client point in model units (truncated).
+    QPoint ClientToModel(QPoint client) const;
+
+private:
+    QRect readClientRect() const;
+    void ensureInitialized();
+    void setVisibleWindow(const ZRViewWindow& w);
+    void notify(int event) const;
+    // Builds the hit regions of this view when the model marks them dirty.
+    int buildRegions(double dpi);
+    double deviceDpi(QPainter* dc) const;
+
+    QPointer<QWidget> m_window;
+    std::unique_ptr<ZRWindowWatcher> m_watcher;
+    std::uint64_t m_modelSerial = 0;
+    std::int32_t m_fitMode = 0;
+    QRect m_client;
+    QRect m_previousClient;
+    ZRViewWindow m_visible;
+    float m_zoom = 100.0f;
+    int m_initialized = 0;
+    int m_changedAreaPending = 0;
+    ZRViewLook m_look;
+    ZRNotifyFunction m_notify = nullptr;
+    std::intptr_t m_userData = 0;
+};
