@@ -6,11 +6,12 @@
 // every part they show, so repeated codes are answered without reading the
 // data files.
 //
-// The cache remembers the part-name file (master and index) it was filled
-// from. When the data-file table names another file (another data language,
-// another data set, a reloaded DOZIRO.INI that moved the data), the cache is
-// emptied before the look-up, so that names of the old file are never
-// answered for the new one. QEM_GetHinmeiClear empties it as well.
+// The cache remembers the part-name file it was filled from. When the
+// data-file table names another file (another data language, another data
+// set, a reloaded DOZIRO.INI that moved the data), the cache is emptied
+// before the look-up, so that names of the old file are never answered for
+// the new one; another spelling of the same file (the local data folder or
+// the data set's folder) keeps it. QEM_GetHinmeiClear empties it as well.
 //
 // Created on first use, never destroyed. One GUI thread calls it; no locks.
 #pragma once
@@ -36,7 +37,10 @@ public:
 private:
     CHinmeiCache() = default;
 
+    // Empties the map when master is not the file the names came from.
+    void follow(const QString& master);
+
     QMap<QString, QString> m_names;
-    QString m_master;
-    QString m_index;
+    QString m_master;      // as the data-file table gave it
+    QString m_file;        // the same, absolute and clean
 };

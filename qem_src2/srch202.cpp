@@ -6,6 +6,10 @@
 
 #include "qem_src0.h"
 
+#include <Paths.h>
+
+#include <QDir>
+
 namespace {
 
 const char kSource[] = ".\\srch202";
@@ -40,16 +44,24 @@ CHinmeiCache& CHinmeiCache::instance()
 void CHinmeiCache::clear()
 {
     m_names.clear();
+    m_master.clear();
+    m_file.clear();
+}
+
+void CHinmeiCache::follow(const QString& master)
+{
+    if (master == m_master)
+        return;
+    const QString file = QDir::cleanPath(QDir::current().absoluteFilePath(kaldor::resolvePath(master)));
+    if (file != m_file)
+        m_names.clear();
+    m_master = master;
+    m_file = file;
 }
 
 bool CHinmeiCache::lookup(const QString& code, QString& name, const QString& master, const QString& index)
 {
-    if (master != m_master || index != m_index) {
-        // Another part-name file than the one the names came from.
-        m_names.clear();
-        m_master = master;
-        m_index = index;
-    }
+    follow(master);
     try {
         const auto it = m_names.constFind(code);
         if (it != m_names.constEnd()) {
