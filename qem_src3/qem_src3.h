@@ -19,9 +19,13 @@
 // importers bind them by ordinal, so the ordinals stay fixed:
 //
 //   ordinal  export
+//   11       QEM_GetHinbanList        (FirstGen.h)
 //   23       QEM_GetKatashikiNo
 //   24       QEM_GetKirikaeList
 //   34       QEM_GetBraxiHinbanList
+//   68       QEM_HinbanKensaku        (FirstGen.h)
+//   72       QEM_ListHinban           (FirstGen.h)
+//   73       QEM_LoadHinbanData       (FirstGen.h)
 //   80       QEM_GetKatashikiNoAll2
 //
 // The catalogue code and the data-set component are passed to the data-file
@@ -41,9 +45,13 @@
 #define QEM_SRC3_EXPORT __attribute__((visibility("default")))
 
 enum QemSrc3Ordinal {
+    QEM3_ORD_GetHinbanList = 11,
     QEM3_ORD_GetKatashikiNo = 23,
     QEM3_ORD_GetKirikaeList = 24,
     QEM3_ORD_GetBraxiHinbanList = 34,
+    QEM3_ORD_HinbanKensaku = 68,
+    QEM3_ORD_ListHinban = 72,
+    QEM3_ORD_LoadHinbanData = 73,
     QEM3_ORD_GetKatashikiNoAll2 = 80
 };
 

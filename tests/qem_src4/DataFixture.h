@@ -21,6 +21,16 @@
 #include <utility>
 
 class DataFixture : public ::testing::Test {
+public:
+    // A record of length bytes: blanks with the texts (Shift-JIS) at their offsets.
+    static QByteArray rec(int length, std::initializer_list<std::pair<int, QString>> fields)
+    {
+        kaldor::catw::RecordBuilder b(length);
+        for (const auto& f : fields)
+            b.put(f.first, kaldor::toSjis(f.second));
+        return b.bytes();
+    }
+
 protected:
     using Layout = kaldor::catw::Layout;
 
@@ -40,7 +50,7 @@ protected:
 
     void writeIni(const QString& dataFile = QStringLiteral("PriceFileDrv=E:\nLocalFileDrv=E:\n"))
     {
-        fx.ini(QStringLiteral("[ENVSET]\nSystemENV=1\nSystemKBN=1\nCDAreaVer=1\nDataLANG=02\nScreenLANG=02\n"
+        fx.ini(QStringLiteral("[ENVSET]\nSystemENV=1\nSystemKBN=2\nCDAreaVer=1\nDataLANG=02\nScreenLANG=02\n"
                               "[DataFile]\n%1"
                               "[DatasetSA01]\nA1=,D,HD,20240101\n")
                    .arg(dataFile));
@@ -55,15 +65,6 @@ protected:
     static QString driveFile(const QString& name) { return QStringLiteral("E:/") + name; }
     // "X.DAT" / "X.D" -> "X.IA".
     static QString stemOf(const QString& data) { return data.left(data.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".IA"); }
-
-    // A record of length bytes: blanks with the texts (Shift-JIS) at their offsets.
-    static QByteArray rec(int length, std::initializer_list<std::pair<int, QString>> fields)
-    {
-        kaldor::catw::RecordBuilder b(length);
-        for (const auto& f : fields)
-            b.put(f.first, kaldor::toSjis(f.second));
-        return b.bytes();
-    }
 
     // Data file and its qem_dbl index ('B', sorted by the writer).
     void table(const QString& data, const QList<QByteArray>& records, int recordLength, int keyOffset,
