@@ -4,6 +4,7 @@
 // illustration index and the section data.
 #include "DemoInstall.h"
 
+#include "CatWriter.h"
 #include "QemException.h"
 #include "qem_src7.h"
 
@@ -261,4 +262,35 @@ TEST_F(Src7, LocalPartFiguresWithoutTheLocalFile)
     EXPECT_FALSE(QEM_GetFigNoList("GRP001", 0, list));
     EXPECT_EQ(errorCode(), QEM_NOT_AVAILABLE);
     EXPECT_TRUE(list.isEmpty());
+}
+
+TEST_F(Src7, LocalPartFigures)
+{
+    // A local-parts file of our own on the local drive.
+    namespace cw = kaldor::catw;
+    QList<QByteArray> records;
+    for (const char* figure : {"0001", "0001", "0002"})
+        records << cw::RecordBuilder(132).putText(0, 6, "GRP001").putText(6, 4, figure)
+                       .putText(10, 30, QByteArray("TEXT ") + figure).bytes();
+    records << cw::RecordBuilder(132).putText(0, 6, "GRP002").putText(6, 4, "0001").bytes();
+    cw::Layout layout;
+    layout.recordLength = 132;
+    layout.keyLength = 10;
+    QDir().mkpath(fx.path("local"));
+    ASSERT_TRUE(cw::writeTable(cw::Form::Dbl, fx.path("local/LOCALP3.D"), fx.path("local/LOCALP3.IA"), records, layout));
+    QFile ini(fx.dovo() + "/DOZIRO.INI");
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray content = ini.readAll().replace("LocalFileDrv=", "LocalFileDrv=C:/local");
+    ini.close();
+    fx.ini(content);
+
+    QList<QEM_FigNoListRec> list;
+    ASSERT_TRUE(QEM_GetFigNoList("GRP001", 0, list));   // one record per figure
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list.at(0).figureNo, QString("0001"));
+    EXPECT_EQ(list.at(0).text3.trimmed(), QString("TEXT 0001"));
+    EXPECT_EQ(list.at(1).figureNo, QString("0002"));
+    list.clear();
+    ASSERT_TRUE(QEM_GetFigNoList("GRP0010001", 1, list));   // every record of the key
+    EXPECT_EQ(list.size(), 2);
 }
