@@ -7,7 +7,7 @@
 namespace {
 ExceptionMessages* g_catalogue = nullptr;
 
-QString tr(const char* text) { return QCoreApplication::translate("ExceptionMessages", text); }
+QString trText(const char* text) { return QCoreApplication::translate("ExceptionMessages", text); }
 } // namespace
 
 ExceptionMessages* ExceptionMessages::instance()
@@ -28,7 +28,7 @@ void ExceptionMessages::deleteInstance()
 void ExceptionMessages::add(const char* key, const char* text)
 {
     const QString k = QString::fromLatin1(key);
-    m_texts.insert(k, tr(text));
+    m_texts.insert(k, trText(text));
     m_order.append(k);
 }
 
@@ -120,9 +120,9 @@ QString ExceptionMessages::detailText(const QEM_Exception& e) const
 QString ExceptionMessages::userText(const QEM_Exception& e) const
 {
     return QStringLiteral("<B>code</B>=%1<br>").arg(e.code) + QStringLiteral("<br>")
-           + tr("画面を印刷し、問合せ窓口へお問い合せください。");
+           + trText("画面を印刷し、問合せ窓口へお問い合せください。");
 }
 
-QString ExceptionMessages::printButtonText() { return tr("画面印刷"); }
+QString ExceptionMessages::printButtonText() { return trText("画面印刷"); }
 
-QString ExceptionMessages::endButtonText() { return tr("終了"); }
+QString ExceptionMessages::endButtonText() { return trText("終了"); }

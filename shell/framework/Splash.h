@@ -1,0 +1,17 @@
+// The splash window that covers the seconds between the program start and
+// the first screen: 300 x 200 pixels in the middle of the screen, a blue
+// gradient with "Loading, please wait..." in white, on top of every
+// window and without a task-bar button. A left click closes it.
+//
+// showSplash() before the application object exists only marks the splash
+// as wanted; it opens as soon as showSplash() is called again with an
+// application (the program start does so right after making it).
+#pragma once
+
+class QWidget;
+
+void showSplash();
+// Closes the splash when it is open; nothing otherwise.
+void closeSplash();
+// The open splash window, null when none is open.
+QWidget* splashWindow();

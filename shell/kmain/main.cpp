@@ -1,0 +1,185 @@
+// The catalogue viewer kmain: start, event loop and end.
+//
+// Start: splash; working folder = the program folder; application object;
+// application controller with the business menu G10100 (DOZIRO.INI);
+// hard-copy job file; debug switch; screen language; last-window checker;
+// application style; single-instance guard; the first screens by the
+// command line; the deferred load of the screen definitions; event loop.
+// End: toolkit, working folder, data files, the process-wide objects.
+// A QEM_Exception anywhere in between ends in the fatal-error box.
+#include "AppStyle.h"
+#include "KMainCtrl.h"
+#include "LinkStart.h"
+#include "StartArguments.h"
+
+#include "AppController.h"
+#include "AppSingleton.h"
+#include "ExceptionMessages.h"
+#include "FatalError.h"
+#include "FigureCache.h"
+#include "InputGrab.h"
+#include "KmainScreens.h"
+#include "LanguageSwitch.h"
+#include "PelApplication.h"
+#include "ShellEnv.h"
+#include "Splash.h"
+#include "WindowBase.h"
+
+#include "CommonData.h"
+#include "EnvSettings.h"
+#include "MiscUtil.h"
+#include "QemException.h"
+
+#include "Paths.h"
+
+#include "qem_src0.h"
+#include "qemtoolkit.h"
+
+#include <QDir>
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace {
+
+using KmainController = AppController<WindowFactoryKmain>;
+
+// The process-wide objects of the run, deleted by the end sequence.
+struct RunObjects {
+    KmainController* controller = nullptr;
+    LastWindowChecker* lastWindowChecker = nullptr;
+    CLanguageSwitch* language = nullptr;
+};
+
+// Test seam: KALDOR_TEST_THROW=<code> throws a QEM_Exception of that code
+// from the event loop right after it starts.
+void armTestThrow()
+{
+    bool ok = false;
+    const int code = qEnvironmentVariable("KALDOR_TEST_THROW").toInt(&ok);
+    if (!ok)
+        return;
+    QTimer::singleShot(0, qApp, [code] {
+        throw QEM_Exception(code, __LINE__, QStringLiteral("shell/kmain/main.cpp"), QStringLiteral("test"));
+    });
+}
+
+// Step 13: the start screen, then the screen the arguments or link files
+// name; returns the first window.
+WindowBase* openFirstScreens(KmainController* controller, const StartArguments& args)
+{
+    CommonData* data = CommonData::instance();
+    if (args.none)
+        return controller->showStartScreen();
+    qDebug("%s", qPrintable(QStringLiteral("プログラムパラメータ=") + args.joined));
+    if (args.versionOption) {
+        data->versionOption = true;
+        return controller->showStartScreen();
+    }
+    if (!args.trace.isEmpty())
+        qDebug("%s", qPrintable(args.trace));
+    if (args.setsStartMode)
+        MiscUtil::setStartMode(args.startMode);
+    QString target = args.target;
+    QString linked = linkFirstScreen(MiscUtil::getStartMode());
+    if (args.startScreenOnly)
+        linked = QStringLiteral("G10100");
+    if (!linked.isEmpty())
+        target = linked;
+    data->startedWithArguments = true;
+    WindowBase* first = controller->showStartScreen();
+    if (args.setsStartMode)
+        MiscUtil::setStartMode(args.startMode);
+    data->startedWithArguments = false;
+    if (WindowBase* w = controller->showScreen(target, 1))
+        first = w;
+    for (const char* id : {"G50100", "G30110", "G30130"})
+        if (WindowBase* w = controller->getScreen(QLatin1String(id)))
+            first = w;
+    return first;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    showSplash();                                                      // 1
+    qWarning("kmain start");                                           // 2
+    installDebugHandler();
+
+    int status = 0;
+    QString savedFolder;
+    RunObjects run;
+    try {
+        savedFolder = QDir::currentPath();                             // 3
+        QDir::setCurrent(kaldor::programDir());
+
+        new PelApplication(argc, argv);                                // 5
+        showSplash();
+        kmainCtrl().arm();
+
+        run.controller = new KmainController(QStringLiteral("G10100"));  // 6
+        qDebug("kmain : appcontroller:%lld", static_cast<long long>(reinterpret_cast<quintptr>(run.controller)));
+
+        CommonData::instance()->write();                               // 7
+
+        if (run.controller->getValue(QStringLiteral("debug"), QStringLiteral("ENVSET")) == QLatin1String("1"))
+            setDebugMode(true);                                        // 8
+
+        run.language = new CLanguageSwitch(qApp, QStringLiteral("pelkora"));                        // 9
+        QString language = run.controller->getValue(QStringLiteral("ScreenLANG"), QStringLiteral("ENVSET"));
+        qDebug("kmain : language = %s", qPrintable(language));
+        run.language->set(language.isEmpty() ? QStringLiteral("02") : language);
+
+        run.lastWindowChecker = new LastWindowChecker();               // 10
+        QObject::connect(qApp, &QGuiApplication::lastWindowClosed, run.lastWindowChecker,
+                         &LastWindowChecker::checkWindowsClosed);
+
+        QApplication::setStyle(new AppStyle());                        // 11
+
+        const QStringList args = QCoreApplication::arguments().mid(1);
+        const StartArguments start = StartArguments::parse(args);
+        AppSingleton guard(QStringLiteral("kmain"), start.replace);    // 12
+        if (!guard.mayRun()) {
+            qDebug("error:application already running");
+            std::exit(1);
+        }
+
+        openFirstScreens(run.controller, start);                       // 13
+        closeSplash();                                                 // 14
+
+        // 15: the remaining screen definitions load once the first
+        // screen shows.
+        QCoreApplication::postEvent(qApp, new QEvent(PelApplication::DeferredLoadEvent));
+        armTestThrow();
+        status = QCoreApplication::exec();
+        if (auto* app = qobject_cast<PelApplication*>(qApp); app && app->hasPendingException())
+            app->rethrowPendingException();
+
+        if (kmainCtrl().isToolkitInitialised())                        // 16
+            ZRTerminate();
+        QDir::setCurrent(savedFolder);
+    } catch (const QEM_Exception& e) {
+        status = FatalErrorHandler::handle(e, argc, argv);
+    }
+
+    QEM_AllCloseHandle();                                              // 17
+    ExceptionMessages::deleteInstance();
+    CFigureCache::deleteInstance();
+    delete run.lastWindowChecker;
+    run.lastWindowChecker = nullptr;
+    delete run.language;
+    run.language = nullptr;
+    InputGrab::destroyGrabber();
+    delete run.controller;
+    run.controller = nullptr;
+    delete ShellEnv::settings();
+    ShellEnv::setSettings(nullptr);
+
+    if (QCoreApplication* app = QCoreApplication::instance()) {       // 18
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        delete app;
+    }
+    return status;
+}
