@@ -28,6 +28,14 @@ constexpr QEvent::Type kCurrentLineEvent = QEvent::Type(1001);
 
 Qt::KeyboardModifiers modifiersOf(const QKeyEvent* e) { return e->modifiers() & ~Qt::KeypadModifier; }
 
+// The event is one of Shift alone: the Shift key itself (whose modifier
+// flags Qt 6 reports as they are after the key) or a key with exactly the
+// Shift modifier.
+bool shiftAlone(const QKeyEvent* e)
+{
+    return e->key() == Qt::Key_Shift || modifiersOf(e) == Qt::ShiftModifier;
+}
+
 bool isArrow(int key)
 {
     return key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down;
@@ -371,6 +379,10 @@ void SpecialTableHandler::endInput(bool accept)
     }
     editors.removeAll(editor);
     currentEditor = nullptr;
+    // The focus goes to the table first: hiding the focused editor would
+    // let the table move on to the next cell.
+    if (editor->hasFocus())
+        table->setFocus(Qt::OtherFocusReason);
     editor->hide();
     // Deleted when control is back in the event loop.
     table->removeCellWidget(er, ec);
@@ -568,7 +580,7 @@ bool SpecialTableHandler::arrowKey(QWidget*, QKeyEvent* event)
         emit altArrow(event);
         return true;
     }
-    if (mods == Qt::ShiftModifier)
+    if (shiftAlone(event))
         emit shiftPressed(event->type() == QEvent::KeyPress);
     switch (event->key()) {
     case Qt::Key_Up:
@@ -651,7 +663,7 @@ bool SpecialTableHandler::editorEventFilter(QLineEdit* editor, QEvent* event)
             emit altArrow(ke);
             return true;
         }
-        if (mods == Qt::ShiftModifier)
+        if (shiftAlone(ke))
             emit shiftPressed(true);
         switch (ke->key()) {
         case Qt::Key_Home:
@@ -680,7 +692,7 @@ bool SpecialTableHandler::editorEventFilter(QLineEdit* editor, QEvent* event)
         }
     }
     case QEvent::KeyRelease:
-        if (modifiersOf(static_cast<QKeyEvent*>(event)) == Qt::ShiftModifier)
+        if (shiftAlone(static_cast<QKeyEvent*>(event)))
             emit shiftPressed(false);
         return false;
     case QEvent::FocusOut:

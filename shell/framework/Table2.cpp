@@ -145,6 +145,8 @@ void Table2::attachSPTHandler(SpecialTableHandler* handler)
     viewport()->update();
 }
 
+SpecialTableHandler* Table2::sptHandler() const { return m_sptHandler; }
+
 void Table2::detachSPTHandler(QObject*)
 {
     if (m_sptHandler)

@@ -43,7 +43,7 @@ public:
     ~Table2() override;
 
     void attachSPTHandler(SpecialTableHandler* handler);
-    SpecialTableHandler* sptHandler() const { return m_sptHandler; }
+    SpecialTableHandler* sptHandler() const;
 
     // Draws (true) or removes (false) the current-line frame.
     void setHighlightCurrentLine(bool on);
