@@ -9,10 +9,14 @@
 #include "qemtoolkit.h"
 
 #include <QByteArray>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tk {
 
@@ -67,5 +71,146 @@ inline ZRBvgLayer* layerAt(ZRBvgLayer* parent, int index)
 {
     return dynamic_cast<ZRBvgLayer*>(parent->GetChildren().at(static_cast<std::size_t>(index)));
 }
+
+// The id of an element handle, through the interface.
+inline std::string idOf(ZRViewServiceHandle view, ZRElementHandle element)
+{
+    ZRDisplayAttributes display{};
+    display.size = sizeof display;
+    display.flags = ZR_DISPLAY_ID;
+    ZRElementAttributes attributes{};
+    attributes.size = sizeof attributes;
+    attributes.flags = ZR_ELEMENT_DISPLAY;
+    attributes.display = &display;
+    if (ZRGetElementAttributes(view, element, &attributes) != 0 || !display.id)
+        return std::string();
+    std::string id = display.id;
+    ZRFreeMemory(display.id);
+    return id;
+}
+
+// A model loaded from a file, shown by a view service in a window of its own.
+class ViewFixture {
+public:
+    // The view draws into external when one is given, else into window.
+    explicit ViewFixture(const QByteArray& bvg, QSize size = QSize(400, 300), const ZRViewServiceOptions* options = nullptr,
+                         QWidget* external = nullptr)
+        : target(external ? external : &window), m_file(bvg)
+    {
+        target->resize(size);
+        model = ZRLoadBVGFile(m_file.local().c_str());
+        ZRViewServiceOptions none{};
+        none.size = sizeof none;
+        view = model ? ZRCreateViewService(target, model, options ? options : &none) : 0;
+    }
+    ~ViewFixture()
+    {
+        if (view)
+            ZRRemoveViewService(view);
+        if (model)
+            ZRRemoveModelHandle(model);
+    }
+    ViewFixture(const ViewFixture&) = delete;
+    ViewFixture& operator=(const ViewFixture&) = delete;
+
+    // What the window shows after a paint (-1 in *result when it failed).
+    QImage paint(int* result = nullptr)
+    {
+        QImage image(target->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        int r = ZRUpdateView(view, &painter);
+        if (result)
+            *result = r;
+        return image;
+    }
+
+    // The ids of a search, in the order found; the handles are given back.
+    std::vector<std::string> search(int kind, const std::int32_t* area, int* result = nullptr)
+    {
+        ZRSearchCriteria criteria{sizeof(ZRSearchCriteria), kind, const_cast<std::int32_t*>(area)};
+        std::uint32_t count = 0;
+        ZRElementHandle* handles = nullptr;
+        int r = ZRSearchElements(view, &criteria, &count, &handles);
+        if (result)
+            *result = r;
+        std::vector<std::string> ids;
+        for (std::uint32_t i = 0; i < count; ++i)
+            ids.push_back(idOf(view, handles[i]));
+        if (count) {
+            ZRRemoveElementHandle(view, count, handles);
+            ZRFreeMemory(handles);
+        }
+        return ids;
+    }
+    std::vector<std::string> pick(int x, int y)
+    {
+        const std::int32_t point[2] = {x, y};
+        return search(ZR_SEARCH_POINT, point);
+    }
+
+    // The handle of the selectable layer with this id (one reference; the
+    // caller gives it back), or 0.
+    ZRElementHandle find(const std::string& id)
+    {
+        ZRSearchCriteria all{sizeof(ZRSearchCriteria), ZR_SEARCH_ALL, nullptr};
+        std::uint32_t count = 0;
+        ZRElementHandle* handles = nullptr;
+        ZRSearchElements(view, &all, &count, &handles);
+        ZRElementHandle found = 0;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (!found && idOf(view, handles[i]) == id)
+                found = handles[i];
+            else
+                ZRRemoveElementHandle(view, 1, &handles[i]);
+        }
+        ZRFreeMemory(handles);
+        return found;
+    }
+
+    // Sets the selected (0x4) or highlighted (0x8) flag of a layer.
+    int mark(const std::string& id, std::uint32_t bit, int value)
+    {
+        ZRElementHandle h = find(id);
+        ZRDisplayAttributes display{};
+        display.size = sizeof display;
+        display.flags = bit;
+        display.selected = display.highlighted = value;
+        ZRElementAttributes attributes{};
+        attributes.size = sizeof attributes;
+        attributes.flags = ZR_ELEMENT_DISPLAY;
+        attributes.display = &display;
+        int r = ZRSetElementAttributes(view, 1, &h, &attributes);
+        ZRRemoveElementHandle(view, 1, &h);
+        return r;
+    }
+
+    ZRViewInfo info()
+    {
+        ZRViewInfo i{};
+        i.size = sizeof i;
+        i.flags = 31;
+        ZRGetViewInfo(view, &i);
+        return i;
+    }
+
+    QWidget window;
+    QWidget* target;
+    ZRModelHandle model = 0;
+    ZRViewServiceHandle view = 0;
+
+private:
+    TempFile m_file;
+};
+
+// A filled rectangle element (x, y, w, h in model units) in its own style.
+inline void rectPath(bvg::Writer& w, float x, float y, float width, float height, const QByteArray& style)
+{
+    w.path().style(style).pathData('M', {x, y}).pathData('H', {x + width}).pathData('V', {y + height});
+    w.pathData('H', {x}).pathData('Z').endData();
+}
+
+// Colour of a pixel as 0xRRGGBB.
+inline unsigned rgbAt(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; }
 
 } // namespace tk
