@@ -3,6 +3,7 @@
 // OUTPUT/raster and OUTPUT/bvg when the tools that make them have run.
 #include "DemoCatalogue.h"
 #include "DemoParts.h"
+#include "DemoFirstGen.h"
 
 #include <Paths.h>
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
              && democat::writeParts(root, a, &error);
     }
     ok = ok && democat::writeSettings(root, areas, &error) && democat::writeDealerParts(root, areas, &error)
+         && democat::writeFirstGenerationData(root, areas, &error)
          && democat::writeInstallScript(out, &error)
          && democat::writeContents(out, areas, &error);
     if (!ok) {
