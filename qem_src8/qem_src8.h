@@ -30,7 +30,7 @@
 //   2        QEM_GetHinbanList2       part-number list of a catalogue
 //   3        QEM_HinbanSiborikomi2    narrowing of part-number hits
 //   4        QEM_GetKatashikiNoAll3   model-code tables
-//   5        QEM_ListHinban2          part list of the result screen (declared with it)
+//   5        QEM_ListHinban2          part list of the result screen (srch803)
 //
 // A file that is not set up stores code 1000 in qem_src0's error record and
 // gives false. Engine failures and exhausted memory are thrown as
@@ -46,6 +46,8 @@
 #include <QStringList>
 
 #define QEM_SRC8_EXPORT __attribute__((visibility("default")))
+
+class CG501310;   // the saved-data record of the result list (G501310Record.h)
 
 enum QemSrc8Ordinal {
     QEM8_ORD_HinbanKensaku2 = 1,
@@ -134,6 +136,46 @@ QEM_SRC8_EXPORT bool QEM_HinbanSiborikomi2(QEM_PartNoInfoList* parts, const QStr
 // becomes one table appended to tables. False when "F031" is not set up.
 QEM_SRC8_EXPORT bool QEM_GetKatashikiNoAll3(const QString& namePart1, QStringList* modelCodes,
                                             const QString& namePart2, ModelCodeTableList* tables);
+
+// 5: the rows of the result-list table for record's part list, 14 texts a
+// row appended to rows: part rows, local ("FL41") and dealer ("FL31")
+// alternatives, local part sets ("FL42", inserted into the part list as
+// entries of kind 4, or one of kind 6 when the code has none), switch-over
+// notes ("F037" of setKey and namePart2, records of the selection value),
+// substitute lines and "no part" and separator rows. Columns: enabled
+// ("TRUE"/"FALSE"), its opposite, row number, code or label, quantity,
+// part number (display form, replacement lines), unit quantity, period,
+// part name with notes, remarks, remarks text 2, line count, mark ("1"/"0"),
+// index in the part list (alternatives: index, "L" or "T", their index).
+//   switchOver          not empty: switch-over notes (the vehicle's serial)
+//   threshold           matchLevel an entry needs to be listed
+//   braxiMode           dealer alternatives instead of local ones; names and
+//                       remarks cut by Shift-JIS bytes
+//   readBraxi           look up dealer alternatives (dealer mode)
+//   insertSets          insert local part sets (not in dealer mode)
+//   readLocal           look up local alternatives (not in dealer mode)
+//   setKey              six-character code: local part set key, first name
+//                       part of "F037"; namePart2 its second name part
+//   selection           seven-character selection value of the switch-over records
+//   the texts that follow are written into the rows as they are;
+//   serialRanges        14-character ranges (start, end) of the vehicle's
+//                       production month, for the notes of range records
+// Look-up results stay in the entries (a second call does not search
+// again). The listing stops before the next entry once 3,000 part rows
+// exist; record->listTruncated() then tells that entries were left out.
+// False when a side file is not set up (code 1000) or a look-up fails.
+QEM_SRC8_EXPORT bool QEM_ListHinban2(QStringList* rows, CG501310* record, const QString& switchOver, int threshold,
+                                     bool braxiMode, bool readBraxi, bool unused7, bool insertSets, bool readLocal,
+                                     const QString& setKey, const QString& namePart2, const QString& selection,
+                                     const QString& noPartLabel, const QString& localLabel,
+                                     const QString& directLocalLabel, const QString& braxiLabel,
+                                     const QString& directText, const QString& kind3Text, const QString& unused19,
+                                     const QString& notesHeading, const QString& key1Caption,
+                                     const QString& key2Caption, const QString& note1Caption,
+                                     const QString& note2Caption, const QString& substituteNoPartLabel,
+                                     const QString& substitute01Label, const QString& substitute02FirstLabel,
+                                     const QString& substitute02NextLabel, const QString& substitute04Label,
+                                     QStringList* serialRanges);
 
 } // extern "C"
 
