@@ -143,6 +143,8 @@ public:
         : m_model(model), m_look(look), m_hit(mode == ZRRenderMode::HitRegion), m_target(target),
           m_painter(mode == ZRRenderMode::Drawing ? target.painter : nullptr)
     {
+        if (m_painter)
+            m_deviceScale = std::sqrt(std::fabs(m_painter->combinedTransform().determinant()));
     }
 
     int run();
@@ -161,6 +163,7 @@ private:
     const bool m_hit;
     const ZRRenderTarget& m_target;
     QPainter* m_painter;
+    double m_deviceScale = 0;   // device pixels per logical unit
     std::vector<std::unique_ptr<DrawingContext>> m_stack;
 };
 
@@ -208,8 +211,12 @@ void Renderer::makeObjects(DrawingContext& c)
     int width = ZRTruncToInt(double(s.strokeWidth.value) * 10 * r);
     if (width < 1)
         width = 1;
-    QPen pen(QBrush(ZRColorFromRef(stroke)), width);
-    pen.setCosmetic(false);
+    // A pen thinner than a device pixel still draws a line one pixel wide,
+    // as the device's geometric pens do.
+    const bool hairline = m_deviceScale > 0 && width * m_deviceScale < 1;
+    QPen pen(QBrush(ZRColorFromRef(stroke)), hairline ? 1.0 : double(width));
+    pen.setCosmetic(hairline);
+    const double dashUnit = hairline ? 1.0 / m_deviceScale : double(width);
     switch (s.cap.code) {
     case 1: pen.setCapStyle(Qt::RoundCap); break;
     case 2: pen.setCapStyle(Qt::SquareCap); break;
@@ -232,8 +239,8 @@ void Renderer::makeObjects(DrawingContext& c)
             if (len < 0)
                 len = 0;
             sum += len;
-            // Qt measures dashes in pen widths; the device in logical units.
-            pattern << qreal(len) / width;
+            // Qt measures dashes in pen widths.
+            pattern << qreal(len) / dashUnit;
         }
         if (sum > 0)
             pen.setDashPattern(pattern);

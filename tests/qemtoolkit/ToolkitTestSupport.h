@@ -149,29 +149,38 @@ public:
         return search(ZR_SEARCH_POINT, point);
     }
 
-    // The handle of the selectable layer with this id (one reference; the
-    // caller gives it back), or 0.
-    ZRElementHandle find(const std::string& id)
+    // The handles of the selectable layers with this id (one reference each;
+    // the caller gives them back).
+    std::vector<ZRElementHandle> findAll(const std::string& id)
     {
         ZRSearchCriteria all{sizeof(ZRSearchCriteria), ZR_SEARCH_ALL, nullptr};
         std::uint32_t count = 0;
         ZRElementHandle* handles = nullptr;
         ZRSearchElements(view, &all, &count, &handles);
-        ZRElementHandle found = 0;
+        std::vector<ZRElementHandle> found;
         for (std::uint32_t i = 0; i < count; ++i) {
-            if (!found && idOf(view, handles[i]) == id)
-                found = handles[i];
+            if (idOf(view, handles[i]) == id)
+                found.push_back(handles[i]);
             else
                 ZRRemoveElementHandle(view, 1, &handles[i]);
         }
-        ZRFreeMemory(handles);
+        if (count)
+            ZRFreeMemory(handles);
         return found;
     }
+    // The first of them, or 0 (the others are given back).
+    ZRElementHandle find(const std::string& id)
+    {
+        std::vector<ZRElementHandle> found = findAll(id);
+        if (found.size() > 1)
+            ZRRemoveElementHandle(view, std::uint32_t(found.size() - 1), found.data() + 1);
+        return found.empty() ? 0 : found[0];
+    }
 
-    // Sets the selected (0x4) or highlighted (0x8) flag of a layer.
+    // Sets the selected (0x4) or highlighted (0x8) flag of every layer with the id.
     int mark(const std::string& id, std::uint32_t bit, int value)
     {
-        ZRElementHandle h = find(id);
+        std::vector<ZRElementHandle> found = findAll(id);
         ZRDisplayAttributes display{};
         display.size = sizeof display;
         display.flags = bit;
@@ -180,8 +189,8 @@ public:
         attributes.size = sizeof attributes;
         attributes.flags = ZR_ELEMENT_DISPLAY;
         attributes.display = &display;
-        int r = ZRSetElementAttributes(view, 1, &h, &attributes);
-        ZRRemoveElementHandle(view, 1, &h);
+        int r = ZRSetElementAttributes(view, std::uint32_t(found.size()), found.data(), &attributes);
+        ZRRemoveElementHandle(view, std::uint32_t(found.size()), found.data());
         return r;
     }
 
