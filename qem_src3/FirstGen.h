@@ -119,6 +119,15 @@ struct QEM_SRC3_EXPORT QEM_RemarkRec {
     char text[50];       // no terminator
 };
 
+// One record of the local-part files "FL41" / "FL42", as stored: 0-11 key,
+// 12-23 local part number, 24-27 start "yyMM", 28-31 end (blank = open),
+// 32-61 local text.
+struct QEM_LocalPartRec {
+    enum { Bytes = 62 };
+    char data[Bytes];
+    QByteArray bytes(int offset, int length) const { return QByteArray(data + offset, length); }
+};
+
 // One record of the part-number file: its 14 fields as stored (not
 // stripped) and the remark number.
 class QEM_SRC3_EXPORT QEM_HinbanListRec {

@@ -14,6 +14,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -548,6 +549,13 @@ bool Builder::localRows(const QList<Line>& lines, int i, bool fl42)
     if (rc != CD_OK)
         q.fail(rc, __LINE__);
 
+    QList<QEM_LocalPartRec> found;
+    for (int r = 0; r < q.count(); ++r) {
+        QEM_LocalPartRec rec;
+        std::memcpy(rec.data, q.record(r), QEM_LocalPartRec::Bytes);
+        found.append(rec);
+    }
+
     const bool g40400 = m_s.screen == QLatin1String("G40400");
     auto yearMonth = [](const QString& yymm) {
         const QString t = yymm.trimmed();
@@ -555,16 +563,16 @@ bool Builder::localRows(const QList<Line>& lines, int i, bool fl42)
             return QString();
         return (t.left(2).toInt() > 30 ? QStringLiteral("19") : QStringLiteral("20")) + t;
     };
-    for (int r = 0; r < q.count(); ++r) {
+    for (const QEM_LocalPartRec& rec : found) {
         Row row;
         row.type = QString(QLatin1Char(fl42 ? '2' : '7'));
         row.name = nameColumn(lines, i, m_s.nameText);
         row.quantity = quantity(line);
-        row.partNo = displayPartNo(q.text(r, 12, 12));
+        row.partNo = displayPartNo(kaldor::decode8(rec.bytes(12, 12)));
         QString start = line.text(Line::Start, 6), end = line.text(Line::End, 6);
         if (g40400) {
-            start = yearMonth(q.text(r, 24, 4));
-            end = yearMonth(q.text(r, 28, 4));
+            start = yearMonth(kaldor::decode8(rec.bytes(24, 4)));
+            end = yearMonth(kaldor::decode8(rec.bytes(28, 4)));
             row.validity = start.isEmpty() ? QString()
                                            : start + QLatin1Char('-') + (end.isEmpty() ? QString() : QStringLiteral("\n ") + end);
         } else {
@@ -583,13 +591,13 @@ bool Builder::localRows(const QList<Line>& lines, int i, bool fl42)
                 row.extra = QString::number(number);
             }
         } else {
-            row.note = q.text(r, 32, 30);
+            row.note = kaldor::decode8(rec.bytes(32, 30));
             row.extra = row.note + QStringLiteral("     ");
         }
         if (m_records) {
             Line g = line;
             g.setKind(fl42 ? '2' : '7');
-            g.put(Line::PartNo, 12, q.bytes(r, 12, 12));
+            g.put(Line::PartNo, 12, rec.bytes(12, 12));
             g.putText(Line::Start, 6, start);
             g.putText(Line::End, 6, end);
             g.putText(Line::Note, 30, row.note);
@@ -597,7 +605,7 @@ bool Builder::localRows(const QList<Line>& lines, int i, bool fl42)
         }
         append(row);
     }
-    return q.count() > 0;
+    return !found.isEmpty();
 }
 
 // --- the walk over the input lines --------------------------------------------------------

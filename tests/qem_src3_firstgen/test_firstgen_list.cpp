@@ -361,3 +361,31 @@ TEST_F(FirstGenList, RemarkOrSwitchOverFileNotSetUp)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FirstGenList, LocalPartsOfTheGroupCodeScreen)
+{
+    ListArgs a;
+    a.screen = QStringLiteral("G40400");
+    a.local41 = false;
+    const Table t = listHinban(diagramLines(), a);
+    ASSERT_TRUE(t.ok);
+    // The FL42 row of the group 220020: period of the local part with its
+    // century, the remark of the line as note.
+    int local = -1;
+    for (int i = 0; i < t.rows.size(); ++i)
+        if (t.row(i)[0] == QLatin1String("2"))
+            local = i;
+    ASSERT_GE(local, 0);
+    EXPECT_EQ(t.row(local).mid(4, 9),
+              (QStringList{"220020\nNAME19", "01", "LP000-2", "", "199912-\n 200112", QStringLiteral("ブレーキパッド"),
+                           "SINGLE", "9", "2"}));
+    const QEM_PartLineRec& r = t.records.lines[local];
+    EXPECT_EQ(r.kind(), '2');
+    EXPECT_EQ(r.bytes(11, 12), QByteArray("LP0002      "));
+    EXPECT_EQ(r.bytes(25, 12), QByteArray("199912200112"));
+    EXPECT_EQ(r.text(188, 30).trimmed(), QStringLiteral("SINGLE"));
+}
+
+} // namespace
