@@ -2,11 +2,14 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 ALineEdit::ALineEdit(QWidget* parent, const char* name) : QLineEdit(parent)
 {
     if (name)
         setObjectName(QString::fromLatin1(name));
+    connect(this, &QLineEdit::textChanged, this, [this]() { applyShift(); });
     applyShift();
 }
 
@@ -39,8 +42,27 @@ void ALineEdit::changeEvent(QEvent* event)
 
 void ALineEdit::applyShift()
 {
-    const int bottom = -2 * drawContentsShift();
-    const QMargins m = textMargins();
-    if (m.bottom() != bottom)
-        setTextMargins(m.left(), m.top(), m.right(), bottom);
+    const int shift = drawContentsShift();
+    const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
+    if (shift == 0) {
+        if (m_shifted) {
+            m_shifted = false;
+            setTextMargins(0, 0, 0, 0);
+            setAlignment(horizontal | Qt::AlignVCenter);
+        }
+        return;
+    }
+    // QLineEdit places a centred text at (contents height - text height +
+    // 1) / 2 and a top-aligned one 1 pixel below its top margin.
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const QFontMetrics fm(font());
+    const int textHeight = qMax(fm.boundingRect(text()).height(), fm.height());
+    const int top = qMax(0, (contents.height() - textHeight + 1) / 2 + shift - 1);
+    m_shifted = true;
+    if (textMargins() != QMargins(0, top, 0, 0))
+        setTextMargins(0, top, 0, 0);
+    if (alignment() != (horizontal | Qt::AlignTop))
+        setAlignment(horizontal | Qt::AlignTop);
 }

@@ -25,7 +25,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // QLineEdit centres its text block vertically; a bottom text margin of
-    // twice the shift moves the block up by the shift.
+    // QLineEdit centres its text vertically; for a shift the text is
+    // aligned to the top with a top margin that puts it exactly the shift
+    // above the centred place.
     void applyShift();
+
+    bool m_shifted = false;
 };

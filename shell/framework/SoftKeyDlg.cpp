@@ -4,6 +4,8 @@
 #include "WindowBaseController.h"
 #include "ui_SoftKeyDlg.h"
 
+#include <QLineEdit>
+
 #include <QPointer>
 #include <QTimer>
 
@@ -321,8 +323,21 @@ void SoftKeyDlg::BT085_clicked() { kanaKey(85); }
 void SoftKeyDlg::BT086_clicked() { ui->IN001->clear(); }
 void SoftKeyDlg::BT087_clicked() { Insert(QStringLiteral(" ")); }
 void SoftKeyDlg::BT088_clicked() { ui->IN001->backspace(); }
-void SoftKeyDlg::BT089_clicked() { ui->IN001->cursorBackward(false, 1); }
-void SoftKeyDlg::BT090_clicked() { ui->IN001->cursorForward(false, 1); }
+// One character, also between a kana and its voiced mark (the line edit's
+// own cursor keys step over the pair).
+void SoftKeyDlg::BT089_clicked()
+{
+    QLineEdit* in = ui->IN001;
+    in->deselect();
+    in->setCursorPosition(qMax(0, in->cursorPosition() - 1));
+}
+
+void SoftKeyDlg::BT090_clicked()
+{
+    QLineEdit* in = ui->IN001;
+    in->deselect();
+    in->setCursorPosition(qMin(in->text().length(), in->cursorPosition() + 1));
+}
 void SoftKeyDlg::BT091_clicked() { reject(); }
 
 void SoftKeyDlg::BT092_clicked()

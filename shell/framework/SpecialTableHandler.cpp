@@ -671,10 +671,13 @@ bool SpecialTableHandler::editorEventFilter(QLineEdit* editor, QEvent* event)
                 receiver->homePressedDispatcher();
             return true;
         case Qt::Key_Left:
-            editor->cursorBackward(false, 1);
+            // One character, also between a kana and its voiced mark.
+            editor->deselect();
+            editor->setCursorPosition(qMax(0, editor->cursorPosition() - 1));
             return true;
         case Qt::Key_Right:
-            editor->cursorForward(false, 1);
+            editor->deselect();
+            editor->setCursorPosition(qMin(editor->text().length(), editor->cursorPosition() + 1));
             return true;
         case Qt::Key_Up:
         case Qt::Key_Down:
