@@ -1,0 +1,255 @@
+// kmain as a process in a prepared program folder (offscreen, every box
+// answered through KALDOR_AUTO_ANSWER).
+#include "KmainTree.h"
+
+#include "Codec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+quint32 pidInFile(const KmainTree& tree)
+{
+    const QByteArray b = tree.readFile(QStringLiteral("../WORK/PROCESSID.FIL"));
+    if (b.size() != 4)
+        return 0;
+    return quint32(quint8(b[0])) | quint32(quint8(b[1])) << 8 | quint32(quint8(b[2])) << 16
+           | quint32(quint8(b[3])) << 24;
+}
+
+QByteArray pidBytes(quint32 pid)
+{
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((pid >> (8 * i)) & 0xFF);
+    return b;
+}
+
+// A ready tree with a first copy running.
+struct Running {
+    explicit Running(const QString& name) : tree(name)
+    {
+        tree.installTranslations();
+        tree.writeIni();
+        first = tree.start();
+        ready = tree.waitUntilRunning();
+    }
+    KmainTree tree;
+    QProcess* first = nullptr;
+    bool ready = false;
+};
+
+bool waitForPid(const KmainTree& tree, quint32 pid, int timeoutMs = 15000)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 50) {
+        if (pidInFile(tree) == pid)
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(KmainProcess, MissingStartFilesEndWithStatusOne)
+{
+    struct Case {
+        const char* name;
+        bool ini, version;
+        const char* withoutQm;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"no_ini", false, true, "", "File DOZIRO.INI not found. Aborting."},
+        {"no_version", true, false, "", "File VERSION.INI not found. Aborting."},
+        {"no_qm", true, true, "03", "C:/KALDOR/DOVO/TRANSLATIONS/pelkora_03 not found. Aborting . "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KmainTree tree(QString::fromLatin1(c.name));
+        tree.installTranslations(QString::fromLatin1(c.withoutQm));
+        if (c.ini)
+            tree.writeIni();
+        if (!c.version)
+            QFile::remove(tree.path(QStringLiteral("VERSION.INI")));
+        const KmainTree::Result r = tree.run();
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.text))) << qPrintable(r.err);
+        EXPECT_FALSE(tree.exists(QStringLiteral("../WORK/PROCESSID.FIL")));
+    }
+}
+
+TEST(KmainProcess, SecondCopyRaisesTheFirstAndEnds)
+{
+    Running run(QStringLiteral("second_copy"));
+    ASSERT_TRUE(run.ready);
+    const quint32 firstPid = pidInFile(run.tree);
+    EXPECT_EQ(firstPid, quint32(run.first->processId()));
+
+    const KmainTree::Result second = run.tree.run();
+    ASSERT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_TRUE(second.err.contains(QStringLiteral("error:application already running")));
+    // The process id file is the first copy's.
+    EXPECT_EQ(pidInFile(run.tree), firstPid);
+    EXPECT_EQ(run.first->state(), QProcess::Running);
+    run.first->terminate();
+    const KmainTree::Result first = KmainTree::finish(run.first);
+    EXPECT_TRUE(first.err.contains(QStringLiteral("raisedapp:カルドル電子カタログシステム"))) << qPrintable(first.err);
+
+    // "-r" without the dealer system's link file is refused the same way.
+    Running again(QStringLiteral("second_copy_r"));
+    ASSERT_TRUE(again.ready);
+    const KmainTree::Result refused = again.tree.run({QStringLiteral("-r")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_FALSE(refused.err.contains(QStringLiteral("MB910701")));
+    EXPECT_EQ(again.first->state(), QProcess::Running);
+}
+
+TEST(KmainProcess, DealerCallReplacesTheRunningCopyAfterAsking)
+{
+    Running run(QStringLiteral("replace"));
+    ASSERT_TRUE(run.ready);
+    run.tree.writeFile(QStringLiteral("../WORK/RENKEI.FIL"), "link\r\n");
+
+    QProcess* second = run.tree.start({QStringLiteral("-r"), QStringLiteral("3")});
+    // The first copy ends; the second takes over the process id file and runs.
+    const KmainTree::Result first = KmainTree::finish(run.first, 15000);
+    EXPECT_TRUE(first.finished);
+    ASSERT_TRUE(waitForPid(run.tree, quint32(second->processId())));
+    QThread::msleep(1000);
+    EXPECT_EQ(second->state(), QProcess::Running);
+
+    // A third dealer call ends the second copy in turn.
+    QProcess* third = run.tree.start({QStringLiteral("-r")});
+    const KmainTree::Result secondResult = KmainTree::finish(second, 15000);
+    EXPECT_TRUE(secondResult.finished);
+    EXPECT_TRUE(secondResult.err.contains(QStringLiteral("kp58からの呼出"))) << qPrintable(secondResult.err);
+    EXPECT_TRUE(waitForPid(run.tree, quint32(third->processId())));
+    third->terminate();
+    const KmainTree::Result thirdResult = KmainTree::finish(third);
+    EXPECT_TRUE(thirdResult.err.contains(QStringLiteral("[dialog auto] question id=MB910701"))) << qPrintable(thirdResult.err);
+    EXPECT_TRUE(thirdResult.err.contains(QStringLiteral("海外からの呼出")));
+}
+
+TEST(KmainProcess, DealerCallIsRefusedWhenItCannotReplaceSafely)
+{
+    Running run(QStringLiteral("replace_refused"));
+    ASSERT_TRUE(run.ready);
+    run.tree.writeFile(QStringLiteral("../WORK/RENKEI.FIL"), "link\r\n");
+
+    // The user answers No.
+    QProcessEnvironment no = run.tree.environment();
+    no.insert(QStringLiteral("KALDOR_AUTO_ANSWER"), QStringLiteral("no"));
+    KmainTree::Result r = run.tree.run({QStringLiteral("-r"), QStringLiteral("3")}, no);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("question id=MB910701")));
+
+    // The process id file names a process that is not a running kmain: it
+    // is left alone.
+    QProcess other;
+    other.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(other.waitForStarted());
+    run.tree.writeFile(QStringLiteral("../WORK/PROCESSID.FIL"), pidBytes(quint32(other.processId())));
+    r = run.tree.run({QStringLiteral("-r"), QStringLiteral("3")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("critical id=MB910702"))) << qPrintable(r.err);
+    EXPECT_EQ(other.state(), QProcess::Running);
+    other.kill();
+    other.waitForFinished();
+    run.tree.writeFile(QStringLiteral("../WORK/PROCESSID.FIL"), pidBytes(quint32(run.first->processId())));
+
+    // The settings program runs.
+    const QString lock = run.tree.runtimeDir() + QStringLiteral("/kaldor/qemsetup.lock");
+    const int fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    r = run.tree.run({QStringLiteral("-r")});
+    ::close(fd);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("critical id=MB910700"))) << qPrintable(r.err);
+    EXPECT_FALSE(r.err.contains(QStringLiteral("MB910701")));
+    EXPECT_EQ(run.first->state(), QProcess::Running);
+}
+
+TEST(KmainProcess, FatalErrorShowsTheBoxWritesTheLogAndEndsWithOne)
+{
+    KmainTree tree(QStringLiteral("fatal"));
+    tree.installTranslations();
+    tree.writeIni();
+    QProcessEnvironment env = tree.environment();
+    env.insert(QStringLiteral("KALDOR_TEST_THROW"), QStringLiteral("5001"));
+    const KmainTree::Result r = tree.run({}, env);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("[dialog auto] critical id=EX05001 title=\"カルドル電子カタログシステム5 20 01 : Error\" "
+                                              "text=\"<B>code</B>=5001<br><br>画面を印刷し、問合せ窓口へお問い合せください。\"")))
+        << qPrintable(r.err);
+    EXPECT_TRUE(tree.readFile(QStringLiteral("../TEMP/HARDCOPY.PRN")).contains("\nErrorCode=05001\n"));
+
+    const QStringList log = kaldor::decode8(tree.readFile(QStringLiteral("../log/syslog.txt"))).split(QLatin1Char('\n'));
+    ASSERT_GT(log.size(), 20);
+    EXPECT_EQ(log.first(), QStringLiteral("--- System information ---"));
+    EXPECT_TRUE(log.at(1).startsWith(QStringLiteral("  OS     : ")));
+    EXPECT_TRUE(log.at(2).startsWith(QStringLiteral("  CPU    : ")));
+    const int qem = int(log.indexOf(QStringLiteral("--- QEM information ----")));
+    ASSERT_GT(qem, 5);
+    EXPECT_TRUE(log.at(qem - 1).isEmpty());
+    EXPECT_TRUE(log.at(qem - 2).startsWith(QStringLiteral("  disk free  space : ")));
+    EXPECT_TRUE(log.at(qem - 2).endsWith(QStringLiteral("MB")));
+    const QStringList expected = {
+        QStringLiteral("version      : カルドル電子カタログシステム 5 20 01"),
+        QStringLiteral("Screen ID    : G10100"),
+        QStringLiteral("Error  ID    : 5001"),
+        QStringLiteral("Source information:"),
+        QStringLiteral("-File        : shell/kmain/main.cpp"),
+    };
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(log.value(qem + 1 + i), expected.at(i));
+    EXPECT_TRUE(log.value(qem + 6).startsWith(QStringLiteral("-Line#       : ")));
+    EXPECT_EQ(log.value(qem + 7), QStringLiteral("-History     : G10100(0)"));
+    EXPECT_EQ(log.value(qem + 8), QStringLiteral("Model information:"));
+    EXPECT_EQ(log.value(qem + 17), QStringLiteral("-FIGNo       : "));
+    EXPECT_EQ(log.value(qem + 18), QStringLiteral("-PNC         : "));
+    EXPECT_TRUE(log.last().isEmpty());   // every line ends with a line feed
+}
+
+TEST(KmainProcess, NewerServerVersionStartsTheUpdaterAndEnds)
+{
+    KmainTree tree(QStringLiteral("update"));
+    tree.installTranslations();
+    tree.installProgram(QStringLiteral("binrenew"));
+    const QString server = tree.root() + QStringLiteral("/server");
+    QDir().mkpath(server + QStringLiteral("/kaldor/qemdata/dovo"));
+    QFile v(server + QStringLiteral("/kaldor/qemdata/dovo/VERSION.INI"));
+    ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+    v.write("5 20 02\r\n");
+    v.close();
+    tree.writeIni("[DatasetSA01]\r\nA1=C,C,HD,20240315\r\nQZ=C,S,HD,20240315\r\n");
+    tree.writeFile(QStringLiteral("../TEMP/old.wk"), "x");
+    QProcessEnvironment env = tree.environment();
+    env.insert(QStringLiteral("KALDOR_DRIVES"), QStringLiteral("C=%1;S=%2").arg(tree.root(), server));
+
+    // "-v": no update; the settings backup is made all the same.
+    KmainTree::Result r = tree.run({QStringLiteral("-v")}, env, 4000);
+    EXPECT_FALSE(r.finished);
+    EXPECT_FALSE(tree.exists(QStringLiteral("../log/binrenew.log")));
+    EXPECT_TRUE(tree.exists(QStringLiteral("DOZIRO.BAK")));
+
+    r = tree.run({}, env);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0);
+    for (int i = 0; i < 50 && !tree.exists(QStringLiteral("../log/binrenew.log")); ++i)
+        QThread::msleep(100);
+    EXPECT_TRUE(tree.exists(QStringLiteral("../log/binrenew.log")));
+    EXPECT_TRUE(QDir(tree.path(QStringLiteral("../TEMP"))).entryList(QDir::Files).isEmpty());
+}
