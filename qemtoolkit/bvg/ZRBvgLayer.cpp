@@ -405,14 +405,21 @@ const BVGViewBox* ZRBvgModel::GetEffectiveViewBox()
     return &m_effectiveViewBox;
 }
 
+int ZRBvgModel::AddChild(ZRBvgElement* child)
+{
+    if (ZRBvgLayer::AddChild(child) != 0)
+        return -1;
+    if (child->IsLayer()) {
+        if (auto* layer = dynamic_cast<ZRBvgLayer*>(child)) {
+            for (const std::string& id : layer->GetChildIds())
+                m_parentOfId.emplace(id, layer);
+        }
+    }
+    return 0;
+}
+
 ZRBvgLayer* ZRBvgModel::FindParentLayer(const std::string& id)
 {
-    for (IZRElement* child : m_children) {
-        if (!child->IsLayer())
-            continue;
-        auto* layer = dynamic_cast<ZRBvgLayer*>(child);
-        if (layer && layer->ListsChildId(id))
-            return layer;
-    }
-    return this;
+    auto it = m_parentOfId.find(id);
+    return it == m_parentOfId.end() ? this : it->second;
 }

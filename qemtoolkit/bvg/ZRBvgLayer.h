@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class ZRBvgStyleDisplayData;
@@ -202,6 +203,8 @@ public:
     // Returns the list unchanged while nothing in the tree changed.
     const ZRDisplayList& GetDisplayData() override;
     int IsModel() const override { return 1; }
+    // Also keeps the child ids of a new direct child layer for FindParentLayer.
+    int AddChild(ZRBvgElement* child) override;
 
     const BVGViewport* GetViewport() const { return &m_viewport; }
     const BVGViewBox* GetViewBox() const { return &m_viewBox; }
@@ -223,6 +226,8 @@ private:
     BVGViewBox m_effectiveViewBox;
     std::int32_t m_effectiveViewBoxValid = 0;
     std::uint64_t m_serial = 0;
+    // Child id -> the first direct child layer whose header lists it.
+    std::unordered_map<std::string, ZRBvgLayer*> m_parentOfId;
 };
 
 // Removes the per-view attributes of a view from every element of a tree.

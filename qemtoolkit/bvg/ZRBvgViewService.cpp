@@ -34,13 +34,29 @@ bool isCandidate(const IZRElement* e)
     return id == ZRBvgLayerWithSelectableText::ClassId() || id == ZRBvgLayerWithSelectablePath::ClassId();
 }
 
-ZRColorRef colour(const ZRViewServiceOptions* o, std::uint32_t flags, std::uint32_t bit, ZRColorRef given,
-                  const char* section, const char* key, ZRColorRef fallback)
-{
-    if (o && (flags & bit))
-        return given;
-    return ZRColorRef(ZRProfileReadNumber(section, key, std::int32_t(fallback)));
-}
+// The colours the options do not give are read from the profile, which is
+// looked for once per view service.
+class ColourSource {
+public:
+    ColourSource(const ZRViewServiceOptions* options) : m_options(options), m_flags(options ? options->flags : 0) {}
+    ZRColorRef get(std::uint32_t bit, ZRColorRef ZRViewServiceOptions::*field, const char* section, const char* key,
+                   ZRColorRef fallback)
+    {
+        if (m_options && (m_flags & bit))
+            return m_options->*field;
+        if (!m_pathKnown) {
+            m_path = ZRProfilePath();
+            m_pathKnown = true;
+        }
+        return ZRColorRef(ZRProfileReadNumber(section, key, std::int32_t(fallback), m_path));
+    }
+
+private:
+    const ZRViewServiceOptions* m_options;
+    std::uint32_t m_flags;
+    std::string m_path;
+    bool m_pathKnown = false;
+};
 
 } // namespace
 
@@ -78,21 +94,21 @@ ZRBvgViewService::ZRBvgViewService(QWidget* window, ZRBvgModel* model, const ZRV
     const std::uint32_t flags = options ? options->flags : 0;
     if (options && (flags & ZR_OPTION_FIT_MODE))
         m_fitMode = options->fitMode;
-    m_look.highlightTextColor = colour(options, flags, ZR_OPTION_HIGHLIGHT_TEXT_COLOR,
-                                       options ? options->highlightTextColor : 0, "highlight", "text_fore_color", 0);
+    ColourSource colours(options);
+    m_look.highlightTextColor = colours.get(ZR_OPTION_HIGHLIGHT_TEXT_COLOR, &ZRViewServiceOptions::highlightTextColor,
+                                            "highlight", "text_fore_color", 0);
     m_look.highlightTextBackgroundColor =
-        colour(options, flags, ZR_OPTION_HIGHLIGHT_TEXT_BACKGROUND_COLOR,
-               options ? options->highlightTextBackgroundColor : 0, "highlight", "text_back_color", 0x00FFFF);
-    m_look.reverseTextColor = colour(options, flags, ZR_OPTION_REVERSE_TEXT_COLOR,
-                                     options ? options->reverseTextColor : 0, "reverse", "text_fore_color", 0xFFFFFF);
+        colours.get(ZR_OPTION_HIGHLIGHT_TEXT_BACKGROUND_COLOR, &ZRViewServiceOptions::highlightTextBackgroundColor,
+                    "highlight", "text_back_color", 0x00FFFF);
+    m_look.reverseTextColor = colours.get(ZR_OPTION_REVERSE_TEXT_COLOR, &ZRViewServiceOptions::reverseTextColor,
+                                          "reverse", "text_fore_color", 0xFFFFFF);
     m_look.reverseTextBackgroundColor =
-        colour(options, flags, ZR_OPTION_REVERSE_TEXT_BACKGROUND_COLOR,
-               options ? options->reverseTextBackgroundColor : 0, "reverse", "text_back_color", 0);
-    m_look.highlightPathColor = colour(options, flags, ZR_OPTION_HIGHLIGHT_PATH_COLOR,
-                                       options ? options->highlightPathColor : 0, "highlight", "path_color", 0x00FFFF);
-    m_look.highlightFillColor =
-        colour(options, flags, ZR_OPTION_HIGHLIGHT_FILL_COLOR, options ? options->highlightFillColor : 0, "highlight",
-               "closed_path_fill_color", 0x00FFFF);
+        colours.get(ZR_OPTION_REVERSE_TEXT_BACKGROUND_COLOR, &ZRViewServiceOptions::reverseTextBackgroundColor,
+                    "reverse", "text_back_color", 0);
+    m_look.highlightPathColor = colours.get(ZR_OPTION_HIGHLIGHT_PATH_COLOR, &ZRViewServiceOptions::highlightPathColor,
+                                            "highlight", "path_color", 0x00FFFF);
+    m_look.highlightFillColor = colours.get(ZR_OPTION_HIGHLIGHT_FILL_COLOR, &ZRViewServiceOptions::highlightFillColor,
+                                            "highlight", "closed_path_fill_color", 0x00FFFF);
     if (options && (flags & ZR_OPTION_NOTIFY))
         m_notify = options->notify;
     if (options && (flags & ZR_OPTION_USER_DATA))
@@ -191,6 +207,7 @@ int ZRBvgViewService::buildRegions(double dpi)
     target.dpi = dpi;
     ZRDrawDisplayList(*model, m_look, ZRRenderMode::HitRegion, target);
     model->GetRegion(m_look.view);
+    m_candidatesValid = false;
     notify(ZR_EVENT_REGIONS_BUILT);
     return 0;
 }
@@ -413,15 +430,36 @@ int ZRBvgViewService::SearchElements(const ZRSearchCriteria& criteria, std::vect
         area.right = area.left + 1;
     if (area.bottom == area.top)
         area.bottom = area.top + 1;
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        IZRElement* child = *it;
+    if (!m_candidatesValid)
+        collectCandidates();
+    const QRect areaRect(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    for (auto it = m_candidates.rbegin(); it != m_candidates.rend(); ++it) {
+        if (!it->box.intersects(areaRect))
+            continue;
+        ZRRegion* region = it->attribute->GetRegion();
+        if (region && region->ContainsRect(area))
+            result.push_back(it->element);
+    }
+    return 0;
+}
+
+void ZRBvgViewService::collectCandidates()
+{
+    m_candidates.clear();
+    m_candidatesValid = true;
+    ZRBvgModel* model = GetModel();
+    if (!model)
+        return;
+    for (IZRElement* child : model->GetChildren()) {
         if (!isCandidate(child))
             continue;
         auto* attribute = dynamic_cast<ZRBvgOptionalModelAttribute*>(child->GetOptionalAttribute(m_look.view));
-        if (attribute && attribute->GetRegion() && attribute->GetRegion()->ContainsRect(area))
-            result.push_back(child);
+        if (!attribute || !attribute->GetRegion())
+            continue;
+        ZRRect box;
+        attribute->GetRegion()->GetBox(box);
+        m_candidates.push_back({child, attribute, QRect(box.left, box.top, box.right - box.left, box.bottom - box.top)});
     }
-    return 0;
 }
 
 int ZRBvgViewService::CreateBitmapImageForPrinting(QPainter* dc, QImage* bitmap)

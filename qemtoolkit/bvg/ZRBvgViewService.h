@@ -22,6 +22,7 @@ class QImage;
 class QPainter;
 class QWidget;
 class ZRBvgModel;
+class ZRBvgOptionalModelAttribute;
 class ZRWindowWatcher;
 
 class IZRViewService : public virtual IZRService {
@@ -86,6 +87,7 @@ private:
     // Builds the hit regions of this view when the model marks them dirty.
     int buildRegions(double dpi);
     double deviceDpi(QPainter* dc) const;
+    void collectCandidates();
 
     QPointer<QWidget> m_window;
     std::unique_ptr<ZRWindowWatcher> m_watcher;
@@ -100,4 +102,15 @@ private:
     ZRViewLook m_look;
     ZRNotifyFunction m_notify = nullptr;
     std::intptr_t m_userData = 0;
+
+    // The searchable layers with their attributes for this view and the
+    // boxes of their regions, in drawing order; made again after every
+    // region pass.
+    struct Candidate {
+        IZRElement* element;
+        ZRBvgOptionalModelAttribute* attribute;
+        QRect box;
+    };
+    std::vector<Candidate> m_candidates;
+    bool m_candidatesValid = false;
 };

@@ -111,6 +111,7 @@ std::string ZRProfilePath()
     QDir dir = QDir::current();
     QString name = QStringLiteral("profile.ini");
     if (!dir.exists(name)) {
+        dir.setNameFilters({QStringLiteral("[pP][rR][oO][fF][iI][lL][eE].[iI][nN][iI]")});
         const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
         for (const QString& entry : entries) {
             if (entry.compare(name, Qt::CaseInsensitive) == 0) {
@@ -142,7 +143,12 @@ std::int32_t ZRParseProfileNumber(const std::string& read, std::int32_t def)
 
 std::int32_t ZRProfileReadNumber(const char* section, const char* key, std::int32_t def)
 {
-    return ZRParseProfileNumber(ZRGetPrivateProfileString(section, key, "", ZRProfilePath()), def);
+    return ZRProfileReadNumber(section, key, def, ZRProfilePath());
+}
+
+std::int32_t ZRProfileReadNumber(const char* section, const char* key, std::int32_t def, const std::string& path)
+{
+    return ZRParseProfileNumber(ZRGetPrivateProfileString(section, key, "", path), def);
 }
 
 void ZRLoadToolkitSettings()

@@ -25,6 +25,8 @@ std::string ZRProfileReadText(const char* section, const char* key, const char* 
 // colour (red first), which gives the colour value 0x00BBGGRR. Empty or
 // missing: def.
 std::int32_t ZRProfileReadNumber(const char* section, const char* key, std::int32_t def);
+// The same from a profile path found before (several reads in a row).
+std::int32_t ZRProfileReadNumber(const char* section, const char* key, std::int32_t def, const std::string& path);
 // The number rules on a value as read (exposed for the tests).
 std::int32_t ZRParseProfileNumber(const std::string& value, std::int32_t def);
 

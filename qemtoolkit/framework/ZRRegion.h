@@ -2,9 +2,15 @@
 // interface): union, rectangle test and bounding box behave as the region
 // operations of that interface, on integer rectangles whose right and bottom
 // edges are exclusive.
+//
+// Unions are kept as parts until the whole region is needed: the rectangle
+// test and the bounding box work on the parts, so that a layer of thousands
+// of leaves costs no union of thousands of regions.
 #pragma once
 
 #include <QRegion>
+
+#include <vector>
 
 // Combination modes of Combine (the toolkit uses ZR_RGN_OR).
 enum { ZR_RGN_AND = 1, ZR_RGN_OR = 2, ZR_RGN_XOR = 3, ZR_RGN_DIFF = 4, ZR_RGN_COPY = 5 };
@@ -29,7 +35,7 @@ public:
     void CreateRect(int left, int top, int right, int bottom);
     void SetHandle(const QRegion& region);
     // The region; an empty one when none has been created.
-    const QRegion& GetHandle() const { return m_region; }
+    const QRegion& GetHandle() const;
     bool HasHandle() const { return m_valid; }
     // this := this (mode) other; returns the kind of the result.
     int Combine(const QRegion& other, int mode);
@@ -42,7 +48,10 @@ public:
 
 private:
     int kind() const;
+    void flush() const;
 
-    QRegion m_region;
+    mutable QRegion m_region;
+    mutable std::vector<QRegion> m_parts;   // still to be united into m_region
+    mutable QRect m_partsBox;
     bool m_valid = false;
 };

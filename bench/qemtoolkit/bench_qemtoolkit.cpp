@@ -1,0 +1,221 @@
+// The toolkit against QtSvg on the same drawings: a demonstration exploded
+// diagram and a large sheet of parts (thousands of paths and texts), each
+// loaded and painted once into an 800 x 600 window. The SVG is written from
+// the BVG file by the test-only writer, so that both draw the same geometry.
+// The ratio QtSvg / toolkit is printed at the end (above 1: the toolkit is
+// faster). A point search on the large sheet must stay well under a
+// millisecond.
+#include "BvgDemo.h"
+#include "BvgSvg.h"
+#include "BvgWriter.h"
+#include "qemtoolkit.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QSize kWindow(800, 600);
+
+struct Sample {
+    std::string name;
+    QByteArray bvg;
+    QByteArray svg;
+    QByteArray path;    // the BVG file
+};
+
+std::vector<Sample>& samples()
+{
+    static std::vector<Sample> s;
+    return s;
+}
+
+// A sheet of parts: every part a selectable-path layer with a shape and a
+// selectable-text layer with its number and leader line.
+QByteArray largeSheet(int columns, int rows)
+{
+    bvg::Writer w;
+    const float width = 40.0f * columns, height = 30.0f * rows;
+    w.header(width, height, 0, 0, width, height);
+    w.layer(bvg::LayerKind::Normal, "frame");
+    w.path().style("fill:none;stroke:#808080;stroke-width:1");
+    w.pathData('M', {2, 2}).pathData('H', {width - 2}).pathData('V', {height - 2}).pathData('H', {2}).pathData('Z');
+    w.endData().endLayer();
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const float x = 40.0f * c, y = 30.0f * r;
+            const QByteArray id = QByteArray::number(10000 + r * columns + c) + "G00";
+            w.layer(bvg::LayerKind::SelectablePath, id);
+            w.path().style(c % 2 ? "fill:#d8d8d8;stroke:#202020;stroke-width:1.2" : "fill:#f0e0a0;stroke:#202020");
+            if (c % 3 == 0) {
+                w.pathData('M', {x + 6, y + 14});
+                w.arcs('A', {{6, 6, 0, true, true, x + 18, y + 14}, {6, 6, 0, true, true, x + 6, y + 14}});
+            } else {
+                w.pathData('M', {x + 6, y + 8}).pathData('h', {14}).pathData('v', {10}).pathData('h', {-14});
+                w.pathData('Z');
+            }
+            w.endData().endLayer();
+            w.layer(bvg::LayerKind::SelectableText, id);
+            w.text().style("fill:#000000;font-size:5pt").textAt(QString::fromLatin1(id), x + 20, y + 26).endData();
+            w.path().style("fill:none;stroke:#404040;stroke-width:0.6");
+            w.pathData('M', {x + 19, y + 24}).pathData('L', {x + 14, y + 18}).endData();
+            w.endLayer();
+        }
+    }
+    w.end();
+    return w.data();
+}
+
+void prepare(const QString& folder)
+{
+    const auto add = [&](const std::string& name, const QByteArray& bvg) {
+        Sample s;
+        s.name = name;
+        s.bvg = bvg;
+        s.svg = bvg::bvgToSvg(bvg);
+        const QString file = QDir(folder).filePath(QString::fromStdString(name) + ".bvg");
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(bvg);
+        out.close();
+        s.path = QFile::encodeName(file);
+        std::printf("%s: %lld BVG bytes, %lld SVG bytes\n", name.c_str(), (long long)bvg.size(),
+                    (long long)s.svg.size());
+        samples().push_back(s);
+    };
+    add("demo", bvg::explodedDiagram(bvg::demoFigures()[0]));
+    add("large", largeSheet(50, 40));   // 2,000 parts: 4,000 paths, 2,000 texts
+}
+
+void benchToolkit(benchmark::State& state, const Sample* s)
+{
+    QWidget window;
+    window.resize(kWindow);
+    QImage image(kWindow, QImage::Format_RGB32);
+    ZRViewServiceOptions options{};
+    options.size = sizeof options;
+    for (auto _ : state) {
+        ZRModelHandle model = ZRLoadBVGFile(s->path.constData());
+        ZRViewServiceHandle view = ZRCreateViewService(&window, model, &options);
+        QPainter painter(&image);
+        if (!model || !view || ZRUpdateView(view, &painter) != 0) {
+            state.SkipWithError("the toolkit failed");
+            break;
+        }
+        painter.end();
+        ZRRemoveViewService(view);
+        ZRRemoveModelHandle(model);
+    }
+}
+
+void benchQtSvg(benchmark::State& state, const Sample* s)
+{
+    QImage image(kWindow, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QSvgRenderer renderer(s->svg);
+        if (!renderer.isValid()) {
+            state.SkipWithError("QtSvg failed");
+            break;
+        }
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(kWindow)));
+    }
+}
+
+void benchPointSearch(benchmark::State& state, const Sample* s)
+{
+    QWidget window;
+    window.resize(kWindow);
+    QImage image(kWindow, QImage::Format_RGB32);
+    ZRViewServiceOptions options{};
+    options.size = sizeof options;
+    ZRModelHandle model = ZRLoadBVGFile(s->path.constData());
+    ZRViewServiceHandle view = ZRCreateViewService(&window, model, &options);
+    {
+        QPainter painter(&image);
+        ZRUpdateView(view, &painter);
+    }
+    std::int32_t point[2] = {0, 0};
+    ZRSearchCriteria criteria{sizeof(ZRSearchCriteria), ZR_SEARCH_POINT, point};
+    int i = 0;
+    std::int64_t found = 0;
+    for (auto _ : state) {
+        point[0] = (i * 37) % kWindow.width();
+        point[1] = (i * 53) % kWindow.height();
+        ++i;
+        std::uint32_t count = 0;
+        ZRElementHandle* handles = nullptr;
+        ZRSearchElements(view, &criteria, &count, &handles);
+        if (count) {
+            found += count;
+            ZRRemoveElementHandle(view, count, handles);
+            ZRFreeMemory(handles);
+        }
+    }
+    state.counters["found"] = benchmark::Counter(double(found), benchmark::Counter::kAvgIterations);
+    ZRRemoveViewService(view);
+    ZRRemoveModelHandle(model);
+}
+
+// Keeps the time per iteration of every run for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> perIteration;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (!r.error_occurred && r.run_type == Run::RT_Iteration && r.iterations > 0)
+                perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    ZRInitialize();
+    QTemporaryDir folder;
+    prepare(folder.path());
+    for (const Sample& s : samples()) {
+        benchmark::RegisterBenchmark(("Toolkit/" + s.name).c_str(), benchToolkit, &s)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("QtSvg/" + s.name).c_str(), benchQtSvg, &s)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("PointSearch/large", benchPointSearch, &samples()[1])
+        ->Unit(benchmark::kMicrosecond);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const Sample& s : samples()) {
+        const auto tk = reporter.perIteration.find("Toolkit/" + s.name);
+        const auto svg = reporter.perIteration.find("QtSvg/" + s.name);
+        if (tk != reporter.perIteration.end() && svg != reporter.perIteration.end() && tk->second > 0)
+            std::printf("ratio QtSvg / toolkit, %s: %.2f\n", s.name.c_str(), svg->second / tk->second);
+    }
+    const auto search = reporter.perIteration.find("PointSearch/large");
+    if (search != reporter.perIteration.end())
+        std::printf("point search: %.1f us (limit 1000 us)\n", search->second);
+    ZRTerminate();
+    return 0;
+}
