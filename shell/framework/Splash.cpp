@@ -41,7 +41,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override
     {
         if (e->button() == Qt::LeftButton)
-            close();
+            closeSplash();
     }
 };
 

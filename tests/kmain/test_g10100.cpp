@@ -10,6 +10,7 @@
 #include "MenuBar.h"
 #include "ScreenTexts.h"
 #include "ShellEnv.h"
+#include "Splash.h"
 #include "WindowBase.h"
 
 #include "CommonData.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -403,4 +405,23 @@ TEST_F(G10100Test, FatalErrorPrintsAsOftenAsAskedThenLogs)
     EXPECT_TRUE(text.contains(QStringLiteral("\nError  ID    : 555\nSource information:\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\n-File        : screens/G20400/G20400Ctrl.cpp\n-Line#       : 1626\n")));
     EXPECT_TRUE(ExceptionMessages::instance()->detailText(e).endsWith(QStringLiteral("<br>*UNKNOWN ERRID*")));
+}
+
+TEST(Splash, OpensCentredAndClosesOnClick)
+{
+    closeSplash();
+    showSplash();
+    QWidget* splash = splashWindow();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->size(), QSize(300, 200));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(splash->geometry().center().x() - screen.center().x(), 0);
+    EXPECT_TRUE(splash->windowFlags() & Qt::WindowStaysOnTopHint);
+    const QImage picture = splash->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(5, 0), QColor(10, 100, 255));
+    EXPECT_EQ(picture.pixelColor(5, 199), QColor(10, 1, 206));
+    QTest::mouseClick(splash, Qt::LeftButton);
+    EXPECT_EQ(splashWindow(), nullptr);
+    closeSplash();   // nothing open: nothing happens
+    EXPECT_EQ(splashWindow(), nullptr);
 }
