@@ -366,3 +366,48 @@ TEST(BvgModel, PathDumpListsItsRecords)
     EXPECT_NE(text.find("    command    : Z\n    coordcount : 0\n"), std::string::npos);
     EXPECT_EQ(tk::layerAt(model.get(), 0)->GetChildren()[0]->IsLayer(), 0);
 }
+
+TEST(BvgModel, RegionOperations)
+{
+    ZRRegion none;
+    ZRRect box{1, 2, 3, 4};
+    EXPECT_EQ(none.GetBox(box), ZR_RGN_ERROR);
+    EXPECT_EQ(box.right, 0);
+    EXPECT_EQ(none.ContainsRect({0, 0, 5, 5}), 0);
+
+    ZRRegion r;
+    r.CreateRect(10, 10, 20, 20);
+    EXPECT_EQ(r.GetBox(box), ZR_RGN_SIMPLEREGION);
+    EXPECT_EQ(r.ContainsRect({19, 19, 25, 25}), 1);
+    EXPECT_EQ(r.ContainsRect({20, 10, 25, 15}), 0) << "the right edge lies outside";
+    EXPECT_EQ(r.ContainsRect({5, 20, 15, 25}), 0) << "and so does the bottom edge";
+    EXPECT_EQ(r.ContainsRect({12, 12, 12, 14}), 0) << "an empty rectangle meets nothing";
+    EXPECT_EQ(r.ContainsRect({25, 25, 15, 15}), 1) << "rectangles are ordered first";
+
+    // Unions of many parts: tests and box before the whole region is made,
+    // the same answers after.
+    ZRRegion many;
+    many.CreateEmpty();
+    QRegion expected;
+    for (int i = 0; i < 200; ++i) {
+        QRect part(i * 10, (i % 7) * 10, 5, 5);
+        many.Combine(QRegion(part), ZR_RGN_OR);
+        expected |= part;
+    }
+    EXPECT_EQ(many.ContainsRect({1990, 30, 1991, 31}), 1);
+    EXPECT_EQ(many.ContainsRect({5, 0, 10, 100}), 0) << "between the parts";
+    many.GetBox(box);
+    EXPECT_EQ(box.left, 0);
+    EXPECT_EQ(box.right, 1995);
+    EXPECT_EQ(box.bottom, 65);
+    EXPECT_EQ(many.GetHandle(), expected);
+    EXPECT_EQ(many.ContainsRect({1990, 30, 1991, 31}), 1);
+
+    // Difference after a union.
+    many.Combine(QRegion(0, 0, 100, 100), ZR_RGN_DIFF);
+    EXPECT_EQ(many.ContainsRect({0, 0, 5, 5}), 0);
+    EXPECT_EQ(many.ContainsRect({100, 30, 105, 35}), 1);
+    EXPECT_EQ(many.Delete(), 1);
+    EXPECT_EQ(many.Delete(), 0);
+    EXPECT_EQ(many.ContainsRect({100, 30, 105, 35}), 0);
+}

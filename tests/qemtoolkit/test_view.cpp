@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QPaintEvent>
+#include <QProcess>
 
 #include <vector>
 
@@ -732,4 +733,75 @@ TEST(ViewService, SelectionRepaintsOnlyTheChangedArea)
     EXPECT_GT(changed, 5000);
     EXPECT_EQ(tk::rgbAt(after, 220, 180), 0xFFFF00u) << "selected paths fill in yellow";
     screen.hide();
+}
+
+TEST(ViewService, AfterTerminateTheModelsStillShow)
+{
+    tk::TempFile file(hitModel());
+    ZRModelHandle model = ZRLoadBVGFile(file.local().c_str());
+    ASSERT_EQ(ZRTerminate(), 0);
+    {
+        QWidget window;
+        window.resize(400, 300);
+        ZRViewServiceOptions options{};
+        options.size = sizeof options;
+        ZRViewServiceHandle view = ZRCreateViewService(&window, model, &options);
+        ASSERT_NE(view, 0);
+        QImage image(400, 300, QImage::Format_RGB32);
+        QPainter painter(&image);
+        EXPECT_EQ(ZRUpdateView(view, &painter), 0);
+        painter.end();
+        const std::int32_t point[2] = {120, 110};
+        ZRSearchCriteria at{sizeof(ZRSearchCriteria), ZR_SEARCH_POINT, const_cast<std::int32_t*>(point)};
+        std::uint32_t n = 0;
+        ZRElementHandle* h = nullptr;
+        EXPECT_EQ(ZRSearchElements(view, &at, &n, &h), 0);
+        ASSERT_EQ(n, 1u);
+        EXPECT_EQ(tk::idOf(view, h[0]), "A");
+        ZRRemoveElementHandle(view, n, h);
+        ZRFreeMemory(h);
+        EXPECT_EQ(ZRRemoveViewService(view), 0);
+    }
+    EXPECT_EQ(ZRRemoveModelHandle(model), 0);
+    EXPECT_EQ(ZRInitialize(), 0);
+}
+
+TEST(BvgRenderTool, RendersPicksAndPrints)
+{
+    tk::TempFile file(hitModel());
+    QTemporaryDir out;
+    const QString program = QStringLiteral(KALDOR_PROGRAM_DIR "/bvgrender");
+    QProcess run;
+    run.start(program, {file.path(), out.filePath("view.png"), "--size", "200x150", "--zoom", "50", "--select", "B",
+                        "--pick", "110,80", "--print", out.filePath("print.png")});
+    ASSERT_TRUE(run.waitForFinished(20000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    // At zoom 50 in 200 x 150 the window shows (100, 75)-(300, 225) at one
+    // pixel per model unit: (110, 80) is the model point (210, 155), in B only.
+    EXPECT_EQ(QString::fromUtf8(run.readAllStandardOutput()), "B\n");
+    const QImage view(out.filePath("view.png"));
+    ASSERT_EQ(view.size(), QSize(200, 150));
+    EXPECT_EQ(tk::rgbAt(view, 110, 80), 0xFFFF00u) << "B is selected";
+    EXPECT_EQ(tk::rgbAt(view, 20, 30), 0xFF0000u) << "A at (120, 105)";
+    EXPECT_EQ(QImage(out.filePath("print.png")).size(), QSize(400, 300));
+
+    struct Case {
+        QStringList args;
+        int code;
+        QString out;
+    } cases[] = {
+        {{"/nonexistent.bvg", out.filePath("x.png")}, 1, "error 3\n"},
+        {{file.path(), out.filePath("x.png"), "--zoom", "0"}, 1, "error 7\n"},
+        {{file.path(), out.filePath("x.png"), "--zoom", "50", "--visible", "0,0,10,10"}, 1, "error 9\n"},
+        {{file.path(), out.filePath("x.png"), "--fit", "2"}, 2, ""},
+        {{file.path(), out.filePath("x.png"), "--size", "0x10"}, 2, ""},
+        {{file.path()}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        QProcess p;
+        p.start(program, c.args);
+        ASSERT_TRUE(p.waitForFinished(20000));
+        EXPECT_EQ(p.exitCode(), c.code) << c.args.join(' ').toStdString();
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), c.out) << c.args.join(' ').toStdString();
+    }
 }
