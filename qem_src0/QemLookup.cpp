@@ -46,10 +46,15 @@ Lookup::Lookup(const char* source, int line)
 
 Lookup::~Lookup() = default;
 
-bool Lookup::openFiles(const QString& master, const QString& indexStem)
+void Lookup::setFiles(const QString& master, const QString& indexStem)
 {
     m_master = master;
     m_index = indexStem;
+}
+
+bool Lookup::openFiles(const QString& master, const QString& indexStem)
+{
+    setFiles(master, indexStem);
     if (m_master.isEmpty()) {
         setNotAvailable();
         return false;
@@ -167,6 +172,16 @@ Plan Plan::single(int n)
     return p;
 }
 
+Plan Plan::inBytes(int first, int second, int step)
+{
+    Plan p;
+    p.firstRecords = first;
+    p.secondRecords = second;
+    p.stepRecords = step;
+    p.bytes = true;
+    return p;
+}
+
 void Lookup::fail(int code, int line, const QString& text) const
 {
     qem::fail(code, m_source, line < 0 ? m_line : line, text);
@@ -199,6 +214,7 @@ int Lookup::trySearch(const Plan& plan, int line)
     m_buffer.reset();
     m_count = 0;
     m_history.clear();
+    m_bytesHistory.clear();
 
     const QByteArray dataPath = QFile::encodeName(m_master);
     const QByteArray indexPath = QFile::encodeName(m_index);
@@ -226,21 +242,22 @@ int Lookup::trySearch(const Plan& plan, int line)
         spec.filter = callActiveFilter;
     ActiveFilter active(m_filter && !plain ? &m_filter : nullptr);
 
-    const int recordBytes = qMax(1, m_recordLength);
-    const qint64 limit = INT_MAX / recordBytes;
-    qint64 records = qMax(1, plan.firstRecords);
+    // Sizes in bytes; a plan in records counts whole records.
+    const qint64 unit = plan.bytes ? 1 : qMax(1, m_recordLength);
+    qint64 bytes = qMax(1, plan.firstRecords) * unit;
     for (int attempt = 0;; ++attempt) {
-        if (records > limit)
+        if (bytes > INT_MAX)
             fail(CD_E_MEMORY, line);
-        const int bufferBytes = int(records) * recordBytes;
+        const int bufferBytes = int(bytes);
         m_buffer.reset(new (std::nothrow) unsigned char[size_t(bufferBytes)]);
         if (!m_buffer)
             fail(CD_E_MEMORY, line);
         if (plan.zeroFill)
             std::memset(m_buffer.get(), 0, size_t(bufferBytes));
-        m_history.push_back(int(records));
+        m_history.push_back(bufferBytes / qMax(1, m_recordLength));
+        m_bytesHistory.push_back(bufferBytes);
         int found = 0;
-        const int rc = Cd_SearchToMemory(&spec, m_buffer.get(), bufferBytes, &found);
+        const int rc = m_engine(&spec, m_buffer.get(), bufferBytes, &found);
         if (rc == CD_OK || (rc == CD_E_BUFFER_FULL && plan.once)) {
             m_count = found;
             return CD_OK;
@@ -250,11 +267,11 @@ int Lookup::trySearch(const Plan& plan, int line)
             return rc;
         }
         if (attempt == 0 && plan.secondRecords > 0)
-            records = plan.secondRecords;
+            bytes = plan.secondRecords * unit;
         else if (plan.stepRecords > 0)
-            records += plan.stepRecords;
+            bytes += plan.stepRecords * unit;
         else
-            records *= 2;
+            bytes *= 2;
     }
 }
 

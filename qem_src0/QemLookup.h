@@ -20,7 +20,10 @@
 //      (Growth::Doubling, Plan::doubling(100): 100, 200, 400 ...), adding a
 //      fixed step (Plan::adding(50, 50)), or one buffer whose records are
 //      the answer even when it is full (Plan::single(n); the engine leaves
-//      n - 1 records in a full buffer of n);
+//      n - 1 records in a full buffer of n), or the same rules in bytes
+//      where a look-up sizes its buffer in bytes (Plan::inBytes(2200, 7400,
+//      3700): 2200, 7400, 11100 ...); either engine (Cd_SearchToMemory of
+//      qem_dbl, Cd_SearchToMemory2 of qem_dbl2, setEngine());
 //   4. failures: an allocation that fails throws QEM_Exception 5035, any
 //      other engine code throws QEM_Exception with that code; both carry
 //      the look-up's source name (".\srch101" ... ".\srch803") and line and
@@ -66,19 +69,24 @@
 
 namespace qem {
 
+// The search into memory of an engine (Cd_SearchToMemory of qem_dbl or
+// Cd_SearchToMemory2 of qem_dbl2, which share the search specification).
+using CdSearchFunction = int (*)(const CdSearchSpec*, unsigned char*, int, int*);
+
 enum class Growth {
     ByTen,     // first buffer (usually one record), then 10, 20, 30 ... records
     Doubling   // first buffer of a fixed number of records, doubled at each 5013
 };
 
 // How the result buffer of a search starts and grows while the engine
-// answers 5013, in records.
+// answers 5013, in records (in bytes when bytes is set).
 struct QEM_SRC0_EXPORT Plan {
     int firstRecords = 1;
     int secondRecords = 0;   // size of the second buffer; 0: the step rule from the start
     int stepRecords = 0;     // added at each further 5013; 0: doubled
     bool once = false;       // one buffer only: a full one counts as success
     bool zeroFill = false;   // the buffer is cleared before each call
+    bool bytes = false;      // the three sizes above are bytes, not records
 
     // One record, then 10, 20, 30 ...
     static Plan byTen();
@@ -88,6 +96,9 @@ struct QEM_SRC0_EXPORT Plan {
     static Plan adding(int n, int step);
     // One buffer of n records; the records that fit are the answer.
     static Plan single(int n);
+    // first bytes, then second bytes (0: none), then step bytes more at
+    // each further 5013 (0: doubled).
+    static Plan inBytes(int first, int second, int step);
     Plan& zeroed()
     {
         zeroFill = true;
@@ -127,6 +138,11 @@ public:
     bool openFrameNo(const QString& stem, const QString& component = QString());
     // Files named by the caller; false, with code 1000, when master is empty.
     bool openFiles(const QString& master, const QString& indexStem);
+    // Files named by the caller, taken as they are (an empty master comes
+    // back from the engine as its own code).
+    void setFiles(const QString& master, const QString& indexStem);
+    // The engine of the searches (Cd_SearchToMemory unless set).
+    void setEngine(CdSearchFunction engine) { m_engine = engine; }
 
     // Step 2: the record layout. keyType 'c' or 'l' ('m'), indexType 'B'.
     void setRecord(int recordLength, int keyOffset, int keyLength, char keyType = 'c', char indexType = 'B');
@@ -176,8 +192,11 @@ public:
     const QString& masterFile() const { return m_master; }
     const QString& indexStem() const { return m_index; }
     // Buffer sizes in records of each engine call of the last search
-    // (1, 10, 20, 30 for 25 records found with Growth::ByTen from 1).
+    // (1, 10, 20, 30 for 25 records found with Growth::ByTen from 1); whole
+    // records that fit for a plan in bytes.
     const std::vector<int>& bufferHistory() const { return m_history; }
+    // The same in bytes.
+    const std::vector<int>& bufferBytesHistory() const { return m_bytesHistory; }
 
 private:
     struct Key {
@@ -202,6 +221,8 @@ private:
     std::unique_ptr<unsigned char[]> m_buffer;
     int m_count = 0;
     std::vector<int> m_history;
+    std::vector<int> m_bytesHistory;
+    CdSearchFunction m_engine = Cd_SearchToMemory;
 };
 
 } // namespace qem

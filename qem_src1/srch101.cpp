@@ -1,7 +1,7 @@
 // Car name and CD number of a catalogue, model information and the vehicle
 // model search.
 #include "qem_src1.h"
-#include "SrchFrame.h"
+#include "QemRecords.h"
 
 #include "QemLookup.h"
 #include "qem_src0.h"
@@ -36,7 +36,7 @@ bool copySlot(char* slot, int width, const QString& text)
     std::memset(slot, 0, size_t(width));
     if (text.isEmpty())
         return false;
-    const QByteArray b = srch::fixedText(text, width);
+    const QByteArray b = qem::fixedText(text, width);
     std::memcpy(slot, b.constData(), size_t(width));
     return true;
 }
@@ -80,7 +80,7 @@ int vinKeyFilter(const unsigned char* r)
 
 QEM_ShakataJohoRec modelRec(const unsigned char* r)
 {
-    using srch::fieldText;
+    using qem::fieldText;
     QEM_ShakataJohoRec m;
     m.catalogCode = fieldText(r, 0, 6);
     m.designationNo = fieldText(r, 6, 9);
@@ -96,7 +96,7 @@ QEM_ShakataJohoRec modelRec(const unsigned char* r)
     return m;
 }
 
-void appendModels(const srch::Search& s, QList<QEM_ShakataJohoRec>& out)
+void appendModels(const qem::Lookup& s, QList<QEM_ShakataJohoRec>& out)
 {
     for (int i = 0; i < s.count(); ++i)
         out.append(modelRec(s.record(i)));
@@ -134,16 +134,16 @@ struct ModelKey {
 // code 1000 when the file is not set up.
 bool modelKeys(const QString& kind, const QByteArray& key, bool vinFilter, QList<ModelKey>* out)
 {
-    srch::Search s(kSource, __LINE__);
+    qem::Lookup s(kSource, __LINE__);
     if (!s.open(kind))
         return false;
     if (kind == QLatin1String("F003"))
-        s.setLayout(kKeyRecord, 0, 6);
+        s.setRecord(kKeyRecord, 0, 6);
     else
-        s.setLayout(kKeyRecord, 6, 9);
+        s.setRecord(kKeyRecord, 6, 9);
     s.setKey(key);
     s.setFilter(vinFilter ? vinKeyFilter : nullptr);
-    s.run(srch::Plan::doubling(kKeyRecord, 500), __LINE__);
+    s.search(qem::Plan::doubling(500), __LINE__);
     for (int i = 0; i < s.count(); ++i)
         out->append(ModelKey{s.text(i, 0, 6), s.text(i, 6, 9), s.text(i, 15, 20)});
     return true;
@@ -153,7 +153,7 @@ bool modelKeys(const QString& kind, const QByteArray& key, bool vinFilter, QList
 bool modelsOf(const QString& modelCode, const QString& catalogue, const QString& vinPrefix,
               const QStringList& engineCodes, const QStringList& featureCodes, QList<QEM_ShakataJohoRec>& out)
 {
-    const QByteArray key = srch::fixedText(modelCode, 20);
+    const QByteArray key = qem::fixedText(modelCode, 20);
     return QEM_GetJOHOKT(key.constData(), key.constData(), catalogue, vinPrefix, engineCodes, featureCodes,
                          QString(), QString(), out);
 }
@@ -175,8 +175,8 @@ bool shakataJoho(bool onlyCatalog, const QString& catalogue, const QString& vinP
         low.replace(QLatin1Char('#'), QString(20, QLatin1Char(' ')));
         high.replace(QLatin1Char('#'), QString(20, QLatin1Char('Z')));
         modelCode = low;
-        lower = srch::fixedText(low, 20);
-        upper = srch::fixedText(high, 20);
+        lower = qem::fixedText(low, 20);
+        upper = qem::fixedText(high, 20);
     } else if (!onlyCatalog && modelCode.contains(QLatin1Char('+'))) {
         modelCode.remove(QLatin1Char('+'));
         const QByteArray text = kaldor::encode8(modelCode).left(20);
@@ -184,14 +184,14 @@ bool shakataJoho(bool onlyCatalog, const QString& catalogue, const QString& vinP
         upper = text + QByteArray(20 - text.size(), '\xFF');
     } else if (!modelCode.isEmpty()) {
         modelCode += QString(20, QLatin1Char(' '));
-        lower = upper = srch::fixedText(modelCode, 20);
+        lower = upper = qem::fixedText(modelCode, 20);
     }
 
     if (modelCode.isEmpty() && !catalogue.isEmpty()) {
         // Catalogue route.
         copySlot(g_vinPrefix, 9, vinPrefix.left(9));
         QList<ModelKey> keys;
-        if (!modelKeys(QStringLiteral("F003"), srch::fixedText(catalogue, 6), !vinPrefix.isEmpty(), &keys))
+        if (!modelKeys(QStringLiteral("F003"), qem::fixedText(catalogue, 6), !vinPrefix.isEmpty(), &keys))
             return false;
         QStringList models;
         for (const ModelKey& k : keys) {
@@ -215,7 +215,7 @@ bool shakataJoho(bool onlyCatalog, const QString& catalogue, const QString& vinP
     if (modelCode.isEmpty()) {
         // VIN route.
         QList<ModelKey> keys;
-        if (!modelKeys(QStringLiteral("F004"), srch::fixedText(vinPrefix.left(9), 9), false, &keys))
+        if (!modelKeys(QStringLiteral("F004"), qem::fixedText(vinPrefix.left(9), 9), false, &keys))
             return false;
         QList<ModelKey> kept;
         for (const ModelKey& k : keys) {
@@ -277,24 +277,24 @@ extern "C" {
 
 bool QEM_GetSyamei(const QString& catalogue, QString& carName)
 {
-    srch::Search s(kSource, __LINE__);
+    qem::Lookup s(kSource, __LINE__);
     if (!s.open(QStringLiteral("F001")))
         return false;
-    s.setLayout(kCatalogRecord, 23, 6);
-    s.setKey(srch::fixedText(catalogue.left(6), 6));
-    s.run(srch::Plan::byTen(kCatalogRecord), __LINE__);
+    s.setRecord(kCatalogRecord, 23, 6);
+    s.setKey(qem::fixedText(catalogue.left(6), 6));
+    s.search(qem::Plan::byTen(), __LINE__);
     carName = s.count() > 0 ? s.text(0, 3, 20) : QString();
     return true;
 }
 
 void QEM_GetCdNo(const char* catalogue, QString& cdNo)
 {
-    srch::Search s(kSource, __LINE__);
+    qem::Lookup s(kSource, __LINE__);
     if (!s.open(QStringLiteral("F001")))
         return;
-    s.setLayout(kCatalogRecord, 23, 6);
-    s.setKey(srch::fixedArg(catalogue, 6));
-    s.run(srch::Plan::doubling(kCatalogRecord, 100), __LINE__);
+    s.setRecord(kCatalogRecord, 23, 6);
+    s.setKey(qem::fixedArg(catalogue, 6));
+    s.search(qem::Plan::doubling(100), __LINE__);
     cdNo = s.count() > 0 ? s.text(0, 91, 2) : QString();
 }
 
@@ -302,7 +302,7 @@ bool QEM_GetJOHOKT(const char* lowerKey, const char* upperKey, const QString& ca
                    const QStringList& engineCodes, const QStringList& featureCodes, QString masterFile,
                    QString indexFile, QList<QEM_ShakataJohoRec>& out)
 {
-    srch::Search s(kSource, __LINE__);
+    qem::Lookup s(kSource, __LINE__);
     if (masterFile.isEmpty()) {
         if (!s.open(QStringLiteral("F002")))
             return false;
@@ -321,12 +321,12 @@ bool QEM_GetJOHOKT(const char* lowerKey, const char* upperKey, const QString& ca
         g_featureGiven[i] = copySlot(g_feature[i], 5, f.trimmed().isEmpty() ? QString() : f.left(5));
     }
 
-    const QByteArray lower = srch::fixedArg(lowerKey, 20);
-    const QByteArray upper = srch::fixedArg(upperKey, 20);
-    s.setLayout(kModelRecord, 15, 20);
+    const QByteArray lower = qem::fixedArg(lowerKey, 20);
+    const QByteArray upper = qem::fixedArg(upperKey, 20);
+    s.setRecord(kModelRecord, 15, 20);
     s.setRange(lower, upper);
     s.setFilter(modelFilter);
-    s.run(srch::Plan::doubling(kModelRecord, lower == upper ? 100 : 1000), __LINE__);
+    s.search(qem::Plan::doubling(lower == upper ? 100 : 1000), __LINE__);
     appendModels(s, out);
     return true;
 }
@@ -334,26 +334,26 @@ bool QEM_GetJOHOKT(const char* lowerKey, const char* upperKey, const QString& ca
 bool QEM_GetJOHONK(const QString& modelCode, const QString& masterFile, const QString& indexFile,
                    QList<QEM_ShakataJohoRec>& out)
 {
-    srch::Search s(kSource, __LINE__);
+    qem::Lookup s(kSource, __LINE__);
     if (!s.openFiles(masterFile, indexFile))
         return false;
-    s.setLayout(kModelRecord, 15, 20);
-    s.setKey(srch::fixedText(modelCode, 20));
-    s.run(srch::Plan::doubling(kModelRecord, 100), __LINE__);
+    s.setRecord(kModelRecord, 15, 20);
+    s.setKey(qem::fixedText(modelCode, 20));
+    s.search(qem::Plan::doubling(100), __LINE__);
     appendModels(s, out);
     return true;
 }
 
 bool QEM_GetJOHOKT_SHARYO(const char* modelCode, const QString& vehicleCode, QList<QEM_ShakataJohoRec>& out)
 {
-    srch::Search s(kSource, __LINE__);
+    qem::Lookup s(kSource, __LINE__);
     if (!s.open(QStringLiteral("F002")))
         return false;
     copySlot(g_vehicleCode, 7, vehicleCode.left(7));
-    s.setLayout(kModelRecord, 15, 20);
-    s.setKey(srch::fixedArg(modelCode, 20));
+    s.setRecord(kModelRecord, 15, 20);
+    s.setKey(qem::fixedArg(modelCode, 20));
     s.setFilter(vehicleCodeFilter);
-    s.run(srch::Plan::doubling(kModelRecord, 1000), __LINE__);
+    s.search(qem::Plan::doubling(1000), __LINE__);
     appendModels(s, out);
     return true;
 }
@@ -380,7 +380,7 @@ bool QEM_ShakataCheck(const QString& catalogue, const QStringList& engineCodes, 
     }
     QList<ModelKey> keys;
     std::memset(g_vinPrefix, 0, sizeof g_vinPrefix);
-    if (!modelKeys(QStringLiteral("F003"), srch::fixedText(catalogue.left(6), 6), false, &keys))
+    if (!modelKeys(QStringLiteral("F003"), qem::fixedText(catalogue.left(6), 6), false, &keys))
         return false;
     if (keys.isEmpty())
         return false;

@@ -1,7 +1,7 @@
 // The catalogue list.
 #include "qem_src1.h"
-#include "SrchFrame.h"
-
+#include "QemLookup.h"
+#include "QemRecords.h"
 #include <Codec.h>
 
 #include <cstring>
@@ -59,7 +59,7 @@ int nameFilter(const unsigned char* r)
 
 QEM_CatalogRec catalogRec(const unsigned char* r)
 {
-    using srch::fieldText;
+    using qem::fieldText;
     return QEM_CatalogRec(fieldText(r, 0, 3), fieldText(r, 3, 20), fieldText(r, 23, 6), fieldText(r, 29, 50),
                           fieldText(r, 79, 6), fieldText(r, 85, 6), fieldText(r, 91, 2), fieldText(r, 93, 6),
                           fieldText(r, 99, 1), fieldText(r, 100, 1));
@@ -70,7 +70,7 @@ QEM_CatalogRec catalogRec(const unsigned char* r)
 extern "C" bool QEM_GetCatalogList(const char* catalogue, const QStringList& texts, const QStringList& cdNumbers,
                                    bool includeHidden, int mode, QEM_CatalogRecList& out)
 {
-    srch::Search s(kSource, __LINE__);
+    qem::Lookup s(kSource, __LINE__);
     if (!s.open(QStringLiteral("F001")))
         return false;
 
@@ -84,22 +84,22 @@ extern "C" bool QEM_GetCatalogList(const char* catalogue, const QStringList& tex
     for (const QString& cd : cdNumbers) {
         if (cd.isEmpty() || g_cdCount == 15)
             break;
-        const QByteArray b = srch::fixedText(cd, 2);
+        const QByteArray b = qem::fixedText(cd, 2);
         std::memcpy(g_cdNumbers[g_cdCount++], b.constData(), 2);
     }
     g_includeHidden = includeHidden;
 
     if (mode == 0) {
-        s.setLayout(kRecord, 23, 6);
-        s.setKey(srch::fixedArg(catalogue, 6));
+        s.setRecord(kRecord, 23, 6);
+        s.setKey(qem::fixedArg(catalogue, 6));
         s.setFilter(cdFilter);
-        s.run(srch::Plan::doubling(kRecord, 2), __LINE__);
+        s.search(qem::Plan::doubling(2), __LINE__);
         for (int i = 0; i < s.count(); ++i)
             out.append(catalogRec(s.record(i)));
         return true;
     }
 
-    srch::WholeFile file(s.master());
+    qem::WholeFile file(s.masterFile());
     if (!file.isOpen())
         s.fail(CD_E_DATA_OPEN, __LINE__, file.path());
     const CdRecordFilter filter = mode == 1 ? nameFilter : cdFilter;

@@ -1,7 +1,7 @@
 // Frame-number records and the frame-number management file.
 #include "qem_src1.h"
-#include "SrchFrame.h"
-
+#include "QemLookup.h"
+#include "QemRecords.h"
 namespace {
 
 const char kSource[] = ".\\srch103";
@@ -13,7 +13,7 @@ quint16 g_number = 0;
 
 int numberFilter(const unsigned char* r)
 {
-    return srch::le16(r + 4) == g_number ? CD_FILTER_KEEP : CD_FILTER_SKIP;
+    return qem::le16(r + 4) == g_number ? CD_FILTER_KEEP : CD_FILTER_SKIP;
 }
 
 // The records of a frame model in the management file.
@@ -38,12 +38,12 @@ struct Management {
 // the file is not set up.
 bool readManagement(const QString& frameModel, Management* out)
 {
-    srch::Search s(kSource, __LINE__);
+    qem::Lookup s(kSource, __LINE__);
     if (!s.open(QStringLiteral("F005")))
         return false;
-    s.setLayout(kManagementRecord, 0, 7);
-    s.setKey(srch::fixedText(frameModel, 7));
-    s.run(srch::Plan::adding(kManagementRecord, 50, 50).zeroed(), __LINE__);
+    s.setRecord(kManagementRecord, 0, 7);
+    s.setKey(qem::fixedText(frameModel, 7));
+    s.search(qem::Plan::adding(50, 50).zeroed(), __LINE__);
     for (int i = 0; i < s.count(); ++i)
         out->records << s.bytes(i, 0, kManagementRecord);
     return true;
@@ -82,15 +82,15 @@ extern "C" {
 bool QEM_GetFRwwwwww(const QString& modelPart, const char* serialKey, const QString& number,
                      const QString& component, QList<CSharyoKata>& out)
 {
-    srch::Search s(kSource, __LINE__);
+    qem::Lookup s(kSource, __LINE__);
     if (!s.openFrameNo(modelPart.trimmed(), component))
         return false;
     g_number = quint16(number.trimmed().toShort(nullptr, 10));
-    s.setLayout(kFrameRecord, 0, 4);
-    s.setKey(srch::fixedArg(serialKey, 4));
+    s.setRecord(kFrameRecord, 0, 4);
+    s.setKey(qem::fixedArg(serialKey, 4));
     s.setFilter(numberFilter);
-    const int rc = s.tryRun(srch::Plan::doubling(kFrameRecord, 10), __LINE__);
-    if (rc == CD_E_DATA_OPEN && s.history().size() == 1)
+    const int rc = s.trySearch(qem::Plan::doubling(10), __LINE__);
+    if (rc == CD_E_DATA_OPEN && s.bufferHistory().size() == 1)
         return true;   // a model without frame data
     if (rc != CD_OK)
         s.fail(rc, __LINE__);
@@ -99,8 +99,8 @@ bool QEM_GetFRwwwwww(const QString& modelPart, const char* serialKey, const QStr
         const signed char month = static_cast<signed char>(r[25]);
         QString monthText = QString::number(int(month)).rightJustified(2, QLatin1Char('0'));
         monthText.remove(QStringLiteral("00"));
-        out.append(CSharyoKata(s.text(i, 0, 4), short(srch::le16(r + 4)), s.text(i, 6, 1), s.text(i, 7, 1),
-                               s.text(i, 8, 2), s.text(i, 10, 13), short(srch::le16(r + 23)), monthText,
+        out.append(CSharyoKata(s.text(i, 0, 4), short(qem::le16(r + 4)), s.text(i, 6, 1), s.text(i, 7, 1),
+                               s.text(i, 8, 2), s.text(i, 10, 13), short(qem::le16(r + 23)), monthText,
                                s.text(i, 26, 3), s.text(i, 29, 4), s.text(i, 33, 4), s.text(i, 37, 4),
                                s.text(i, 41, 1)));
     }

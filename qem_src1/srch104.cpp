@@ -1,6 +1,6 @@
 // Language kinds and features.
 #include "qem_src1.h"
-#include "SrchFrame.h"
+#include "QemRecords.h"
 
 #include "QemLookup.h"
 #include "qem_src0.h"
@@ -33,7 +33,7 @@ bool readWhole(const char* kind, int length, const QString& catalogue, const QSt
         qem::setNotAvailable();
         return true;
     }
-    srch::WholeFile file(master, false);
+    qem::WholeFile file(master, false);
     QByteArray record;
     while (file.next(&record, length, true))
         out.append(Rec{record});

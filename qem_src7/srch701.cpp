@@ -1,6 +1,6 @@
 // Picture index and exploded-diagram look-ups.
 #include "qem_src7.h"
-#include "SrchFrame.h"
+#include "QemRecords.h"
 
 #include "QemLookup.h"
 #include "qem_src0.h"
@@ -15,8 +15,8 @@ namespace {
 
 const char kSource[] = ".\\srch701";
 
-using srch::Plan;
-using srch::Search;
+using qem::Plan;
+using qem::Lookup;
 
 // The compared code of the sub-middle class filter (searches never overlap).
 char g_compared[4];
@@ -36,7 +36,7 @@ QString masterOf(const QString& kind, const QString& catalogue = QString(), cons
 // Figure names of a name file read whole: number -> names.
 void readNames(const QString& path, QMap<int, QStringList>* names, bool second)
 {
-    srch::WholeFile file(path);
+    qem::WholeFile file(path);
     QByteArray r;
     while (file.next(&r, 124)) {
         const int number = QString::fromLatin1(r.left(4)).trimmed().toInt();
@@ -65,7 +65,7 @@ void insertSorted(QList<QEM_EmokujiFigRec>& list, const QEM_EmokujiFigRec& e)
 }
 
 template <typename Rec>
-void appendRaw(const Search& s, int length, QList<Rec>& out)
+void appendRaw(const Lookup& s, int length, QList<Rec>& out)
 {
     for (int i = 0; i < s.count(); ++i)
         out.append(Rec{s.bytes(i, 0, length)});
@@ -99,7 +99,7 @@ bool QEM_GetEmokujiFigNoMeisyoHanshita(const QStringList& tabKinds, const QStrin
     }
     if (!lists)
         return false;
-    srch::WholeFile file(index);
+    qem::WholeFile file(index);
     if (!file.isOpen())
         qem::fail(CD_E_DATA_OPEN, kSource, __LINE__, file.path());
 
@@ -137,12 +137,12 @@ bool QEM_GetEmokujiFigNoMeisyoHanshita(const QStringList& tabKinds, const QStrin
 bool QEM_GetEmokujiFigNo(const QString& kind, const QString& catalogue, const QString& component,
                          QList<QEM_EmokujiFigRec>& out)
 {
-    Search s(kSource, __LINE__);
+    Lookup s(kSource, __LINE__);
     if (!s.open(QStringLiteral("F032"), catalogue, component))
         return false;
-    s.setLayout(12, 0, 1);
-    s.setKey(srch::fixedText(kind.left(1), 1));
-    s.run(Plan::adding(12, 100, 100), __LINE__);
+    s.setRecord(12, 0, 1);
+    s.setKey(qem::fixedText(kind.left(1), 1));
+    s.search(Plan::adding(100, 100), __LINE__);
     for (int i = 0; i < s.count(); ++i) {
         QEM_EmokujiFigRec e;
         e.imageKey = s.text(i, 5, 7);
@@ -154,30 +154,30 @@ bool QEM_GetEmokujiFigNo(const QString& kind, const QString& catalogue, const QS
 
 bool QEM_GetEmokujiFigName(const QString& figureNo, QString& name)
 {
-    Search s(kSource, __LINE__);
+    Lookup s(kSource, __LINE__);
     if (!s.open(QStringLiteral("F007")))
         return false;
-    s.setLayout(124, 0, 4);
-    s.setKey(srch::fixedText(figureNo, 4));
-    const int rc = s.tryRun(Plan::adding(124, 100, 100), __LINE__);
+    s.setRecord(124, 0, 4);
+    s.setKey(qem::fixedText(figureNo, 4));
+    const int rc = s.trySearch(Plan::adding(100, 100), __LINE__);
     if (rc == CD_E_DATA_OPEN) {
         name = QString();
         return true;
     }
     if (rc != CD_OK)
         s.fail(rc, __LINE__);
-    name = s.count() > 0 ? srch::fieldTextToNul(s.record(0), 4, 120).trimmed() : QString();
+    name = s.count() > 0 ? qem::fieldTextToNul(s.record(0), 4, 120).trimmed() : QString();
     return true;
 }
 
 void QEM_FigName(const QString& figureNo, QString& name)
 {
-    Search s(kSource, __LINE__);
+    Lookup s(kSource, __LINE__);
     if (!s.open(QStringLiteral("F007")))
         return;
-    s.setLayout(124, 0, 4);
-    s.setKey(srch::fixedText(figureNo, 4));
-    const int rc = s.tryRun(Plan::single(124, 100), __LINE__);
+    s.setRecord(124, 0, 4);
+    s.setKey(qem::fixedText(figureNo, 4));
+    const int rc = s.trySearch(Plan::single(100), __LINE__);
     if (rc == CD_E_DATA_OPEN) {
         name = QString();
         return;
@@ -192,12 +192,12 @@ void QEM_FigName(const QString& figureNo, QString& name)
 bool QEM_GetEmokujiFigNameAll(QList<QEM_FigNameRec>& out)
 {
     out.clear();
-    Search s(kSource, __LINE__);
+    Lookup s(kSource, __LINE__);
     if (!s.open(QStringLiteral("F007")))
         return false;
-    s.setLayout(124, 0, 4);
+    s.setRecord(124, 0, 4);
     s.setRange(QByteArray("    "), QByteArray("zzzz"));
-    const int rc = s.tryRun(Plan::adding(124, 1000, 1000), __LINE__);
+    const int rc = s.trySearch(Plan::adding(1000, 1000), __LINE__);
     if (rc == CD_E_DATA_OPEN)
         return true;
     appendRaw(s, 124, out);
@@ -233,17 +233,17 @@ bool QEM_GetFigNoList(const QString& key, int mode, QList<QEM_FigNoListRec>& out
 {
     if (key.isEmpty())
         return false;
-    Search s(kSource, __LINE__);
+    Lookup s(kSource, __LINE__);
     if (!s.open(QStringLiteral("FL43")))
         return false;
-    s.setLayout(132, 0, 10);
+    s.setRecord(132, 0, 10);
     if (mode == 0) {
-        const QByteArray group = srch::fixedText(key, 6);
+        const QByteArray group = qem::fixedText(key, 6);
         s.setRange(group + "0000", group + "ZZZZ");
     } else {
-        s.setKey(srch::fixedText(key, 10));
+        s.setKey(qem::fixedText(key, 10));
     }
-    const int rc = s.tryRun(Plan::adding(132, 100, 100).zeroed(), __LINE__);
+    const int rc = s.trySearch(Plan::adding(100, 100).zeroed(), __LINE__);
     if (rc == CD_E_DATA_OPEN) {
         qem::setNotAvailable();
         return false;
@@ -270,7 +270,7 @@ bool QEM_GetBlockNo(const QString& catalogue, QList<QEM_BlockNoRec>& out)
         qem::setNotAvailable();
         return false;
     }
-    srch::WholeFile file(master);
+    qem::WholeFile file(master);
     if (!file.isOpen())
         qem::fail(CD_E_DATA_OPEN, kSource, __LINE__, file.path());
     QByteArray r;
@@ -285,15 +285,15 @@ bool QEM_GetBlockNo(const QString& catalogue, QList<QEM_BlockNoRec>& out)
 
 bool QEM_GetBuiImgInfo(const QString& catalogue, const QString& imageKey, QList<QEM_BuiImgRec>& out)
 {
-    Search s(kSource, __LINE__);
+    Lookup s(kSource, __LINE__);
     if (!s.open(QStringLiteral("F086"), catalogue))
         return false;
-    s.setLayout(15, 0, 7);
-    s.setKey(srch::fixedText(imageKey, 7));
-    const int rc = s.tryRun(Plan::adding(15, 100, 100).zeroed(), __LINE__);
+    s.setRecord(15, 0, 7);
+    s.setKey(qem::fixedText(imageKey, 7));
+    const int rc = s.trySearch(Plan::adding(100, 100).zeroed(), __LINE__);
     if (rc != CD_OK) {
         out.clear();
-        s.fail(rc, __LINE__, s.master());
+        s.fail(rc, __LINE__, s.masterFile());
     }
     appendRaw(s, 15, out);
     return true;
@@ -302,12 +302,12 @@ bool QEM_GetBuiImgInfo(const QString& catalogue, const QString& imageKey, QList<
 bool QEM_DaibunruiName(const QString& unused, const QString& classCode, QString& name)
 {
     Q_UNUSED(unused);
-    Search s(kSource, __LINE__);
+    Lookup s(kSource, __LINE__);
     if (!s.open(QStringLiteral("F085")))
         return false;
-    s.setLayout(124, 0, 4);
-    s.setKey(srch::fixedText(classCode, 4));
-    const int rc = s.tryRun(Plan::doubling(124, 100), __LINE__);
+    s.setRecord(124, 0, 4);
+    s.setKey(qem::fixedText(classCode, 4));
+    const int rc = s.trySearch(Plan::doubling(100), __LINE__);
     if (rc == CD_E_DATA_OPEN)
         return true;
     if (rc != CD_OK)
@@ -326,7 +326,7 @@ bool QEM_Buityubunrui(const QString& catalogue, const QString& unused, const QSt
         qem::setNotAvailable();
         return false;
     }
-    srch::WholeFile file(master);
+    qem::WholeFile file(master);
     if (!file.isOpen())
         qem::fail(CD_E_DATA_OPEN, kSource, __LINE__, file.path());
     QByteArray r;
@@ -339,30 +339,30 @@ bool QEM_Buityubunrui(const QString& catalogue, const QString& unused, const QSt
 void QEM_GetChuChuBunCode(const QString& classCode, const QString& comparedCode, const QString& catalogue,
                           const QString& component, QString& code)
 {
-    Search s(kSource, __LINE__);
+    Lookup s(kSource, __LINE__);
     if (!s.open(QStringLiteral("F083"), catalogue, component))
         return;
-    const QByteArray compared = srch::fixedText(comparedCode.left(4), 4);
+    const QByteArray compared = qem::fixedText(comparedCode.left(4), 4);
     std::memcpy(g_compared, compared.constData(), 4);
-    s.setLayout(12, 0, 4);
-    s.setKey(srch::fixedText(classCode, 4));
+    s.setRecord(12, 0, 4);
+    s.setKey(qem::fixedText(classCode, 4));
     s.setFilter(comparedFilter);
-    s.run(Plan::adding(12, 100, 100).zeroed(), __LINE__);
+    s.search(Plan::adding(100, 100).zeroed(), __LINE__);
     code = s.count() > 0 ? s.text(0, 8, 4) : QString();
 }
 
 bool QEM_GetBunkaizuInfo(const QString& catalogue, const QString& component, const QString& figureNo,
                          QList<QEM_BunkaizuInfoRec>& out)
 {
-    Search s(kSource, __LINE__);
+    Lookup s(kSource, __LINE__);
     if (!s.open(QStringLiteral("F033"), catalogue, component))
         return false;
-    s.setLayout(37, 0, 4);
-    s.setKey(srch::fixedText(figureNo, 4));
-    const int rc = s.tryRun(Plan::adding(37, 100, 100).zeroed(), __LINE__);
+    s.setRecord(37, 0, 4);
+    s.setKey(qem::fixedText(figureNo, 4));
+    const int rc = s.trySearch(Plan::adding(100, 100).zeroed(), __LINE__);
     if (rc != CD_OK) {
         out.clear();
-        s.fail(rc, __LINE__, s.master());
+        s.fail(rc, __LINE__, s.masterFile());
     }
     appendRaw(s, 37, out);
     return true;
@@ -371,20 +371,20 @@ bool QEM_GetBunkaizuInfo(const QString& catalogue, const QString& component, con
 bool QEM_GetFigNoInfo(const QString& catalogue, const QString& key, QList<QEM_FigNoInfoRec>& out,
                       const QString& component)
 {
-    Search s(kSource, __LINE__);
+    Lookup s(kSource, __LINE__);
     if (!s.open(QStringLiteral("F040"), catalogue, component))
         return false;
-    s.setLayout(22, 0, 12);
-    s.setKey(srch::fixedText(key, 12));
-    Plan plan;
-    plan.firstBytes = 2200;
-    plan.secondBytes = 7400;
-    plan.stepBytes = 3700;
+    s.setRecord(22, 0, 12);
+    s.setKey(qem::fixedText(key, 12));
+    // A buffer of 100 records, then 7400 bytes, then 3700 bytes more at
+    // each 5013: after the first the buffer holds no whole number of
+    // records.
+    Plan plan = Plan::inBytes(2200, 7400, 3700);
     plan.zeroFill = true;
-    const int rc = s.tryRun(plan, __LINE__);
+    const int rc = s.trySearch(plan, __LINE__);
     if (rc != CD_OK) {
         out.clear();
-        s.fail(rc, __LINE__, s.master());
+        s.fail(rc, __LINE__, s.masterFile());
     }
     appendRaw(s, 22, out);
     return true;
@@ -393,76 +393,76 @@ bool QEM_GetFigNoInfo(const QString& catalogue, const QString& key, QList<QEM_Fi
 void QEM_GetBunkaizuImg(int imageNo, const QString& catalogue, const QString& component,
                         QList<QEM_BunkaizuImgRec>& out)
 {
-    Search s(kSource, __LINE__);
+    Lookup s(kSource, __LINE__);
     if (!s.open(QStringLiteral("F034"), catalogue, component))
         return;
     const quint32 n = quint32(imageNo);
     const char key[4] = {char(n & 0xff), char((n >> 8) & 0xff), char((n >> 16) & 0xff), char((n >> 24) & 0xff)};
-    s.setLayout(105, 0, 4, 'l');
+    s.setRecord(105, 0, 4, 'l');
     s.setKey(QByteArray(key, 4));
-    s.run(Plan::adding(105, 100, 100).zeroed(), __LINE__);
+    s.search(Plan::adding(100, 100).zeroed(), __LINE__);
     appendRaw(s, 105, out);
 }
 
 bool QEM_GetBunkaizuPos(const QString& imageKey, const QString& masterFile, const QString& indexFile,
                         int* position, int* length)
 {
-    Search s(kSource, __LINE__);
+    Lookup s(kSource, __LINE__);
     s.setFiles(masterFile, indexFile);
-    s.setLayout(15, 0, 7);
-    s.setKey(srch::fixedText(imageKey, 7));
-    const int rc = s.tryRun(Plan::single(15, 100).zeroed(), __LINE__);
+    s.setRecord(15, 0, 7);
+    s.setKey(qem::fixedText(imageKey, 7));
+    const int rc = s.trySearch(Plan::single(100).zeroed(), __LINE__);
     if (rc != CD_OK && rc != CD_E_DATA_OPEN)
         s.fail(rc, __LINE__);
     const unsigned char* r = rc == CD_OK ? s.record(0) : nullptr;
     if (position)
-        *position = r ? int(srch::le32(r + 7)) : 0;
+        *position = r ? int(qem::le32(r + 7)) : 0;
     if (length)
-        *length = r ? int(srch::le32(r + 11)) : 0;
+        *length = r ? int(qem::le32(r + 11)) : 0;
     return true;
 }
 
 void QEM_GetChukiEx(const QString& noteKey, QString& text)
 {
-    Search s(kSource, __LINE__);
+    Lookup s(kSource, __LINE__);
     if (!s.open(QStringLiteral("F013")))
         return;
-    s.setLayout(203, 0, 3);
-    s.setKey(srch::fixedText(noteKey, 3));
-    const int rc = s.tryRun(Plan::single(203, 100), __LINE__);
+    s.setRecord(203, 0, 3);
+    s.setKey(qem::fixedText(noteKey, 3));
+    const int rc = s.trySearch(Plan::single(100), __LINE__);
     if (rc == CD_E_DATA_OPEN || rc == CD_E_INDEX_OPEN) {
         text = QString();
         return;
     }
     if (rc != CD_OK)
         s.fail(rc, __LINE__);
-    text = s.count() > 0 ? srch::fieldTextToNul(s.record(0), 3, 200) : QString();
+    text = s.count() > 0 ? qem::fieldTextToNul(s.record(0), 3, 200) : QString();
 }
 
 void QEM_GetFigHansitalist(const QString& code1, const QString& code2, const QString& catalogue,
                            const QString& component, QStringList& out)
 {
-    Search s(kSource, __LINE__);
+    Lookup s(kSource, __LINE__);
     if (!s.open(QStringLiteral("F084"), catalogue, component))
         return;
-    s.setLayout(19, 0, 8);
-    s.setKey(srch::fixedText(code1 + code2, 8));
-    s.run(Plan::adding(19, 100, 100).zeroed(), __LINE__);
+    s.setRecord(19, 0, 8);
+    s.setKey(qem::fixedText(code1 + code2, 8));
+    s.search(Plan::adding(100, 100).zeroed(), __LINE__);
     for (int i = 0; i < s.count(); ++i)
         out << s.text(i, 8, 4) + s.text(i, 12, 7);
 }
 
 bool QEM_HinmeiCode(const QString& catalogue, const QString& partNameCode, const QString& component)
 {
-    Search s(kSource, __LINE__);
+    Lookup s(kSource, __LINE__);
     QString master, index;
     file_settings_getmstfilename(&master, QStringLiteral("F041"), catalogue, component);
     file_settings_getIDXfilename(&index, QStringLiteral("F041"), catalogue, component);
     s.setFiles(master, index);
-    s.setLayout(10, 4, 6);
-    s.setKey(srch::fixedText(partNameCode, 6));
-    Plan plan = Plan::adding(10, 1, 100).zeroed();
-    const int rc = s.tryRun(plan, __LINE__);
+    s.setRecord(10, 4, 6);
+    s.setKey(qem::fixedText(partNameCode, 6));
+    Plan plan = Plan::adding(1, 100).zeroed();
+    const int rc = s.trySearch(plan, __LINE__);
     if (rc == CD_E_DATA_OPEN)
         return false;   // no part-name code file: the code is absent
     if (rc != CD_OK)
@@ -478,21 +478,21 @@ void QEM_SVGsearch(const QString& figureKey, QString& fileName, const QString& c
         return;
     }
     if (firstRecord) {
-        srch::WholeFile file(master);
+        qem::WholeFile file(master);
         if (!file.isOpen())
             qem::fail(CD_E_DATA_OPEN, kSource, __LINE__, file.path());
         QByteArray r;
         fileName = file.next(&r, 15) ? kaldor::decode8(r.mid(7, 8)) : QString();
         return;
     }
-    Search s(kSource, __LINE__);
+    Lookup s(kSource, __LINE__);
     QString index;
     file_settings_getIDXfilename(&index, QStringLiteral("F061"), QString(), component);
     s.setFiles(master, index);
-    s.setLayout(15, 0, 7);
-    const QByteArray prefix = srch::fixedText(figureKey.left(5), 5);
+    s.setRecord(15, 0, 7);
+    const QByteArray prefix = qem::fixedText(figureKey.left(5), 5);
     s.setRange(prefix + "  ", prefix + "zz");
-    s.run(Plan::single(15, 100).zeroed(), __LINE__);
+    s.search(Plan::single(100).zeroed(), __LINE__);
     fileName = s.count() > 0 ? s.text(0, 7, 8) : QString();
 }
 
