@@ -280,7 +280,8 @@ TEST_F(Src7, LocalPartFigures)
     ASSERT_TRUE(cw::writeTable(cw::Form::Dbl, fx.path("local/LOCALP3.D"), fx.path("local/LOCALP3.IA"), records, layout));
     QFile ini(fx.dovo() + "/DOZIRO.INI");
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    const QByteArray content = ini.readAll().replace("LocalFileDrv=", "LocalFileDrv=C:/local");
+    // The folder of the test instead of the demonstration's own (kept under another key).
+    const QByteArray content = ini.readAll().replace("LocalFileDrv=", "LocalFileDrv=C:/local\r\nDemoLocalFileDrv=");
     ini.close();
     fx.ini(content);
 

@@ -2,6 +2,7 @@
 // DemoCatalogue.h). The raster and vector diagrams are taken from
 // OUTPUT/raster and OUTPUT/bvg when the tools that make them have run.
 #include "DemoCatalogue.h"
+#include "DemoSubstitutes.h"
 #include "DemoParts.h"
 #include "DemoFirstGen.h"
 
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     }
     ok = ok && democat::writeSettings(root, areas, &error) && democat::writeDealerParts(root, areas, &error)
          && democat::writeFirstGenerationData(root, areas, &error)
+         && democat::writeSubstitutes(root, areas, &error)
          && democat::writeInstallScript(out, &error)
          && democat::writeContents(out, areas, &error);
     if (!ok) {
