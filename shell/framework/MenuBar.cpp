@@ -302,6 +302,8 @@ QString MessageBar::messageText() const { return m_label->text(); }
 
 void MessageBar::setMessageBackground(const QColor& colour)
 {
+    if (!colour.isValid())   // no [GUI] MessageBackgroundColor: keep the default
+        return;
     QPalette p = m_label->palette();
     p.setColor(QPalette::Window, colour);
     m_label->setPalette(p);
