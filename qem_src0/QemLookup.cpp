@@ -296,6 +296,12 @@ QString Lookup::text(int i, int offset, int length) const
     return kaldor::decode8(bytes(i, offset, length));
 }
 
+void Lookup::release()
+{
+    m_buffer.reset();
+    m_count = 0;
+}
+
 QByteArray Lookup::records() const
 {
     if (!m_buffer || m_count <= 0)

@@ -146,6 +146,7 @@ public:
 
     // Step 2: the record layout. keyType 'c' or 'l' ('m'), indexType 'B'.
     void setRecord(int recordLength, int keyOffset, int keyLength, char keyType = 'c', char indexType = 'B');
+    void setKeyOffset(int keyOffset) { m_keyOffset = keyOffset; }
     // One key for both ends. Text is encoded with the file codec; both forms
     // are cut or padded with blanks to the key length at search time.
     void setKey(const QString& key);
@@ -188,6 +189,8 @@ public:
     QString text(int i, int offset, int length) const;
     // All records one after the other.
     QByteArray records() const;
+    // Frees the buffer; no records until the next search.
+    void release();
 
     const QString& masterFile() const { return m_master; }
     const QString& indexStem() const { return m_index; }

@@ -7,8 +7,9 @@
 // search of the same object, and is never shrunk.
 //
 // Header-only: qem_src2, qem_src3 and qem_src8 use it, each with its own
-// source names. Works over either engine (Cd_SearchToMemory of qem_dbl or
-// Cd_SearchToMemory2 of qem_dbl2), which share the search specification.
+// source names. A thin layer over the look-up frame of qem_src0
+// (qem::Lookup with Plan::adding(...).zeroed()); works over either engine
+// (Cd_SearchToMemory of qem_dbl or Cd_SearchToMemory2 of qem_dbl2).
 #pragma once
 
 #include "QemException.h"
@@ -18,17 +19,9 @@
 #include <Codec.h>
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
-#include <climits>
-#include <cstring>
-#include <memory>
-#include <new>
-
 namespace qem {
-
-using CdSearchFunction = int (*)(const CdSearchSpec*, unsigned char*, int, int*);
 
 // The text's bytes in the file codec, cut or filled with pad to exactly
 // length bytes (a key field: only its first length bytes take part).
@@ -53,37 +46,25 @@ inline QByteArray cString(const char* bytes, int length)
 [[noreturn]] inline void throwLookup(int code, const char* source, int line,
                                      const QString& message = QString())
 {
-    throw QEM_Exception(code, line, QString::fromLatin1(source), message);
+    qem::fail(code, source, line, message);
 }
 
 class StepSearch {
 public:
-    explicit StepSearch(const char* source) : m_source(source) {}
+    explicit StepSearch(const char* source) : m_lookup(source, 0) {}
     StepSearch(const StepSearch&) = delete;
     StepSearch& operator=(const StepSearch&) = delete;
 
-    void setFiles(const QString& master, const QString& indexStem)
-    {
-        m_data = QFile::encodeName(master);
-        m_index = QFile::encodeName(indexStem);
-    }
+    void setFiles(const QString& master, const QString& indexStem) { m_lookup.setFiles(master, indexStem); }
     void setLayout(int recordLength, int keyOffset, int keyLength, char indexType = 'B',
                    char keyType = 'c')
     {
-        m_recordLength = recordLength;
-        m_keyOffset = keyOffset;
-        m_keyLength = keyLength;
-        m_indexType = indexType;
-        m_keyType = keyType;
+        m_lookup.setRecord(recordLength, keyOffset, keyLength, keyType, indexType);
     }
-    void setKeyOffset(int keyOffset) { m_keyOffset = keyOffset; }
-    QString dataFile() const { return QFile::decodeName(m_data); }
+    void setKeyOffset(int keyOffset) { m_lookup.setKeyOffset(keyOffset); }
+    QString dataFile() const { return m_lookup.masterFile(); }
     // Bounds as bytes, cut or blank-filled to the key length at search time.
-    void setRange(const QByteArray& from, const QByteArray& to)
-    {
-        m_from = from;
-        m_to = to;
-    }
+    void setRange(const QByteArray& from, const QByteArray& to) { m_lookup.setRange(from, to); }
     void setKey(const QByteArray& key) { setRange(key, key); }
 
     // Runs the search with a first buffer of firstRecords records (or the
@@ -92,50 +73,21 @@ public:
     // code other than 5013. Throws QEM_Exception 5035 when memory runs out.
     int run(int firstRecords, int stepRecords, int line, CdSearchFunction engine = Cd_SearchToMemory)
     {
-        const QByteArray from = fit(m_from);
-        const QByteArray to = fit(m_to);
-        CdSearchSpec spec;
-        std::memset(&spec, 0, sizeof spec);
-        spec.dataFile = m_data.constData();
-        spec.recordLength = m_recordLength;
-        spec.keyOffset = m_keyOffset;
-        spec.indexFile = m_index.isEmpty() ? nullptr : m_index.constData();
-        spec.secondIndexFile = nullptr;
-        spec.indexType = m_indexType;
-        spec.keyType = m_keyType;
-        spec.keyLength = m_keyLength;
-        spec.keyFrom = reinterpret_cast<const unsigned char*>(from.constData());
-        spec.keyTo = reinterpret_cast<const unsigned char*>(to.constData());
-        spec.filter = nullptr;
-
         m_count = 0;
-        const int recordBytes = m_recordLength > 0 ? m_recordLength : 1;
-        int records = firstRecords > m_capacity ? firstRecords : m_capacity;
-        if (records < 1)
-            records = 1;
-        for (;;) {
-            if (records > INT_MAX / recordBytes)
-                throwLookup(CD_E_MEMORY, m_source, line);
-            if (records != m_capacity || !m_buffer) {
-                m_buffer.reset();
-                m_buffer.reset(new (std::nothrow) unsigned char[size_t(records) * size_t(recordBytes)]);
-                if (!m_buffer) {
-                    m_capacity = 0;
-                    throwLookup(CD_E_MEMORY, m_source, line);
-                }
-                m_capacity = records;
-            }
-            const int bytes = records * recordBytes;
-            std::memset(m_buffer.get(), 0, size_t(bytes));
-            ++m_calls;
-            int found = 0;
-            const int rc = engine(&spec, m_buffer.get(), bytes, &found);
-            if (rc != CD_E_BUFFER_FULL) {
-                m_count = rc == CD_OK ? found : 0;
-                return rc;
-            }
-            records = records > INT_MAX - stepRecords ? INT_MAX : records + stepRecords;
+        m_lookup.setEngine(engine);
+        int rc = CD_OK;
+        try {
+            rc = m_lookup.trySearch(Plan::adding(qMax(firstRecords, m_capacity), stepRecords).zeroed(), line);
+        } catch (...) {
+            m_calls += int(m_lookup.bufferHistory().size());
+            m_capacity = 0;
+            throw;
         }
+        m_calls += int(m_lookup.bufferHistory().size());
+        if (!m_lookup.bufferHistory().empty())
+            m_capacity = m_lookup.bufferHistory().back();
+        m_count = rc == CD_OK ? m_lookup.count() : 0;
+        return rc;
     }
 
     // As run(), and every code other than 0 is thrown as QEM_Exception.
@@ -145,14 +97,14 @@ public:
         const int rc = run(firstRecords, stepRecords, line, engine);
         if (rc != CD_OK) {
             release();
-            throwLookup(rc, m_source, line);
+            m_lookup.fail(rc, line);
         }
         return m_count;
     }
 
     void release()
     {
-        m_buffer.reset();
+        m_lookup.release();
         m_capacity = 0;
         m_count = 0;
     }
@@ -164,44 +116,18 @@ public:
     int calls() const { return m_calls; }
     const char* record(int i) const
     {
-        if (!m_buffer || i < 0 || i >= m_count)
-            return nullptr;
-        return reinterpret_cast<const char*>(m_buffer.get()) + size_t(i) * size_t(m_recordLength);
+        return i < m_count ? reinterpret_cast<const char*>(m_lookup.record(i)) : nullptr;
     }
     QByteArray bytes(int i, int offset, int length) const
     {
-        const char* r = record(i);
-        if (!r || offset < 0 || length <= 0 || offset >= m_recordLength)
-            return QByteArray();
-        if (length > m_recordLength - offset)
-            length = m_recordLength - offset;
-        return QByteArray(r + offset, length);
+        return i < m_count ? m_lookup.bytes(i, offset, length) : QByteArray();
     }
-    QByteArray recordBytes(int i) const { return bytes(i, 0, m_recordLength); }
+    QByteArray recordBytes(int i) const { return bytes(i, 0, m_lookup.recordLength()); }
     // The field decoded with the file codec, blanks kept.
     QString text(int i, int offset, int length) const { return kaldor::decode8(bytes(i, offset, length)); }
 
 private:
-    QByteArray fit(const QByteArray& key) const
-    {
-        const int length = m_keyLength > 0 ? m_keyLength : 0;
-        QByteArray b = key.left(length);
-        if (b.size() < length)
-            b.append(QByteArray(length - b.size(), ' '));
-        return b;
-    }
-
-    const char* m_source;
-    QByteArray m_data;
-    QByteArray m_index;
-    int m_recordLength = 0;
-    int m_keyOffset = 0;
-    int m_keyLength = 0;
-    char m_indexType = 'B';
-    char m_keyType = 'c';
-    QByteArray m_from;
-    QByteArray m_to;
-    std::unique_ptr<unsigned char[]> m_buffer;
+    Lookup m_lookup;
     int m_capacity = 0;
     int m_count = 0;
     int m_calls = 0;
