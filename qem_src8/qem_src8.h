@@ -137,33 +137,15 @@ QEM_SRC8_EXPORT bool QEM_HinbanSiborikomi2(QEM_PartNoInfoList* parts, const QStr
 QEM_SRC8_EXPORT bool QEM_GetKatashikiNoAll3(const QString& namePart1, QStringList* modelCodes,
                                             const QString& namePart2, ModelCodeTableList* tables);
 
-// 5: the rows of the result-list table for record's part list, 14 texts a
-// row appended to rows: part rows, local ("FL41") and dealer ("FL31")
-// alternatives, local part sets ("FL42", inserted into the part list as
-// entries of kind 4, or one of kind 6 when the code has none), switch-over
-// notes ("F037" of setKey and namePart2, records of the selection value),
-// substitute lines and "no part" and separator rows. Columns: enabled
-// ("TRUE"/"FALSE"), its opposite, row number, code or label, quantity,
-// part number (display form, replacement lines), unit quantity, period,
-// part name with notes, remarks, remarks text 2, line count, mark ("1"/"0"),
-// index in the part list (alternatives: index, "L" or "T", their index).
-//   switchOver          not empty: switch-over notes (the vehicle's serial)
-//   threshold           matchLevel an entry needs to be listed
-//   braxiMode           dealer alternatives instead of local ones; names and
-//                       remarks cut by Shift-JIS bytes
-//   readBraxi           look up dealer alternatives (dealer mode)
-//   insertSets          insert local part sets (not in dealer mode)
-//   readLocal           look up local alternatives (not in dealer mode)
-//   setKey              six-character code: local part set key, first name
-//                       part of "F037"; namePart2 its second name part
-//   selection           seven-character selection value of the switch-over records
-//   the texts that follow are written into the rows as they are;
-//   serialRanges        14-character ranges (start, end) of the vehicle's
-//                       production month, for the notes of range records
-// Look-up results stay in the entries (a second call does not search
-// again). The listing stops before the next entry once 3,000 part rows
-// exist; record->listTruncated() then tells that entries were left out.
-// False when a side file is not set up (code 1000) or a look-up fails.
+// 5 (srch803.cpp): the rows of the result-list table for record's part
+// list, 14 texts a row appended to rows: part rows with switch-over notes
+// ("F037" of setKey and namePart2) and substitute lines, local ("FL41") or
+// dealer ("FL31") alternatives, local part sets ("FL42", inserted into the
+// part list as entries of kind 4, or one of kind 6), "no part" and separator
+// rows. Look-up results stay in the entries, so a second call does not
+// search again. The listing stops before the next entry once 3,000 part rows
+// exist; record->listTruncated() then says that entries were left out.
+// False when a side file is not set up (code 1000).
 QEM_SRC8_EXPORT bool QEM_ListHinban2(QStringList* rows, CG501310* record, const QString& switchOver, int threshold,
                                      bool braxiMode, bool readBraxi, bool unused7, bool insertSets, bool readLocal,
                                      const QString& setKey, const QString& namePart2, const QString& selection,

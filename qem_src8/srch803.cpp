@@ -871,6 +871,29 @@ bool Lister::walk(bool* truncated)
 
 extern "C" {
 
+// Parameters in their order:
+//   rows                 out: 14 texts a row are appended
+//   record               its part list is read, enriched and may get entries inserted
+//   switchOver           not empty: switch-over records are loaded and notes shown
+//   threshold            matchLevel an entry needs to be listed
+//   braxiMode            dealer alternatives instead of local ones; part names of
+//                        main rows and remarks cut by Shift-JIS bytes
+//   readBraxi            look up dealer alternatives (dealer mode)
+//   (7)                  not read
+//   insertSets           insert local part sets (not in dealer mode)
+//   readLocal            look up local alternatives (not in dealer mode)
+//   setKey               six-character code: local part set key, first name part of "F037"
+//   namePart2            second name part of "F037"
+//   selection            seven-character selection value of the switch-over records
+//   noPartLabel ... kind3Text   texts of column 4, 6 or 9 of no-part, local, direct
+//                        (with local rows), dealer, direct and kind-3 rows
+//   (19)                 not read
+//   notesHeading, key1Caption, key2Caption, note1Caption, note2Caption
+//                        the heading of the switch-over notes and its captions
+//   substituteNoPartLabel ... substitute04Label   column 4 of the substitute lines
+//   serialRanges         14-character ranges (start, end) of the vehicle's
+//                        production month; a range record's note shows only
+//                        when its limit lies in one (start included, end not)
 bool QEM_ListHinban2(QStringList* rows, CG501310* record, const QString& switchOver, int threshold, bool braxiMode,
                      bool readBraxi, bool, bool insertSets, bool readLocal, const QString& setKey,
                      const QString& namePart2, const QString& selection, const QString& noPartLabel,
