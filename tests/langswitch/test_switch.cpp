@@ -1,0 +1,150 @@
+#include "ProgramFolder.h"
+
+#include "LanguageSwitch.h"
+#include "SoftKeyDlg.h"
+
+#include "Codec.h"
+#include "ScreensDefinition.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QPushButton>
+
+namespace {
+
+class LanguageSwitchTest : public ProgramFolder {
+protected:
+    void TearDown() override
+    {
+        delete sw;
+        sw = nullptr;
+        CScreensDefinition::deleteInstance();
+        kaldor::setFileCodec("Shift-JIS");
+        ProgramFolder::TearDown();
+    }
+    CLanguageSwitch* make()
+    {
+        sw = new CLanguageSwitch(qobject_cast<QApplication*>(QCoreApplication::instance()), "pelkora");
+        return sw;
+    }
+    QString title(const char* screen) { return *CScreensDefinition::instance()->getTitle(screen); }
+
+    CLanguageSwitch* sw = nullptr;
+};
+
+} // namespace
+
+TEST_F(LanguageSwitchTest, NamesAndCodecs)
+{
+    make();
+    EXPECT_EQ(CLanguageSwitch::instance(), sw);
+    EXPECT_EQ(sw->fileName("02"), "pelkora_02");
+    EXPECT_EQ(CLanguageSwitch::codecName("02"), "Shift-JIS");
+    for (const char* code : {"01", "03", "04", "05", "99", ""})
+        EXPECT_TRUE(CLanguageSwitch::codecName(code).isEmpty()) << code;
+    EXPECT_TRUE(sw->missingTranslation().isEmpty());
+    delete sw;
+    sw = nullptr;
+    EXPECT_EQ(CLanguageSwitch::instance(), nullptr);
+}
+
+TEST_F(LanguageSwitchTest, TranslatedCaptionsTitlesAndMessages)
+{
+    CScreensDefinition::instance()->loadAll();
+    make();
+    sw->set("01");
+    EXPECT_EQ(sw->language(), "01");
+    EXPECT_EQ(title("G10100"), "Business Menu");
+    EXPECT_EQ(title("G30400"), "Exploded Diagram");
+    EXPECT_EQ(CScreensDefinition::instance()->getButtonBar("G30100").value(0), "F1Clear");
+    EXPECT_EQ(sw->translate("MB0000020"), "Europe");
+    EXPECT_EQ(CMessages().getdef("MB0000020"), "Europe");   // the message table asks the switch
+    {
+        SoftKeyDlg keyboard;
+        EXPECT_EQ(keyboard.key(86)->text(), "Clear");
+        EXPECT_EQ(keyboard.key(91)->text(), "Close");
+        EXPECT_EQ(keyboard.key(1)->text(), "ア");
+    }
+
+    sw->set("02");
+    EXPECT_EQ(kaldor::encode8(QStringLiteral("ア")), QByteArray("\x83\x41"));
+    EXPECT_EQ(title("G10100"), "業務メニュー");
+    EXPECT_EQ(CScreensDefinition::instance()->getButtonBar("G30100").value(0), "F1クリア");
+    EXPECT_EQ(sw->translate("MB0000020"), "欧州向け");
+    SoftKeyDlg keyboard;
+    EXPECT_EQ(keyboard.key(86)->text(), "クリア");
+
+    // Every language the switch checks for is shipped and translated.
+    for (const char* code : {"03", "04", "05"}) {
+        sw->set(code);
+        EXPECT_EQ(title("G10100"), "Business Menu") << code;
+    }
+}
+
+TEST_F(LanguageSwitchTest, NewerIniFilesAreConvertedFirst)
+{
+    make();
+    const QString qm = inTranslations("pelkora_01.qm");
+    const QDateTime base = QDateTime::currentDateTime().addSecs(-3000);
+    const QString trans = inTranslations("trans01.ini");
+    QFile f(trans);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(f.readAll());
+    f.close();
+    ASSERT_TRUE(text.contains("=Business Menu\n"));
+    text.replace("=Business Menu\n", "=Main Menu\n");
+    writeFile(trans, text.toUtf8());
+
+    // Not newer than the .qm file (equal times included): no conversion.
+    QFile::remove(inTranslations("pelkora_01.ts"));
+    setTime(qm, base);
+    setTime(trans, base);
+    setTime(inTranslations("src01-sjis.ini"), base.addSecs(-10));
+    EXPECT_FALSE(sw->iniLanguageFileChanged("01"));
+    CScreensDefinition::instance();
+    sw->set("01");
+    EXPECT_FALSE(QFileInfo::exists(inTranslations("pelkora_01.ts")));
+    EXPECT_EQ(title("G10100"), "Business Menu");
+
+    // Touching the translation file is enough.
+    setTime(trans, base.addSecs(5));
+    EXPECT_TRUE(sw->iniLanguageFileChanged("01"));
+    sw->set("01");
+    EXPECT_TRUE(QFileInfo::exists(inTranslations("pelkora_01.ts")));
+    EXPECT_GT(QFileInfo(qm).lastModified(), base.addSecs(5));
+    EXPECT_EQ(title("G10100"), "Main Menu");
+    EXPECT_FALSE(sw->iniLanguageFileChanged("01"));
+
+    // So is touching the source file; without the .qm file nothing is
+    // converted.
+    setTime(qm, base);
+    setTime(trans, base);
+    setTime(inTranslations("src01-sjis.ini"), base.addSecs(1));
+    EXPECT_TRUE(sw->iniLanguageFileChanged("01"));
+    QFile::remove(qm);
+    EXPECT_FALSE(sw->iniLanguageFileChanged("01"));
+    EXPECT_EQ(sw->missingTranslation(), "C:/KALDOR/DOVO/TRANSLATIONS/pelkora_01");
+}
+
+TEST_F(LanguageSwitchTest, TranslationFoundInTheSecondPlace)
+{
+    // Working folder elsewhere: "translations" there lacks pelkora_03.qm,
+    // the standard program folder has it.
+    const QString elsewhere = root.filePath("work");
+    ASSERT_TRUE(QDir().mkpath(elsewhere + "/translations"));
+    for (const char* code : {"01", "02", "04", "05"})
+        ASSERT_TRUE(QFile::copy(inTranslations(QString("pelkora_%1.qm").arg(code)),
+                                elsewhere + QString("/translations/pelkora_%1.qm").arg(code)));
+    QDir::setCurrent(elsewhere);
+    make();
+    EXPECT_TRUE(sw->missingTranslation().isEmpty());
+    QFile::remove(inTranslations("pelkora_03.qm"));
+    EXPECT_EQ(sw->missingTranslation(), "C:/KALDOR/DOVO/TRANSLATIONS/pelkora_03");
+}
+
+TEST_F(LanguageSwitchTest, MissingTranslationEndsTheProgram)
+{
+    QFile::remove(inTranslations("pelkora_04.qm"));
+    EXPECT_EXIT(make(), ::testing::ExitedWithCode(1), "File C:/KALDOR/DOVO/TRANSLATIONS/pelkora_04 not found");
+}
