@@ -5,6 +5,7 @@
 
 #include "QemException.h"
 #include "QemLookup.h"
+#include "StepSearch.h"
 #include "ScreensDefinition.h"
 #include "qem_src0.h"
 
@@ -201,6 +202,19 @@ TEST_F(Src0, OtherBufferPlans)
     EXPECT_EQ(q.text(8, 0, 6), QString("K00009"));
     EXPECT_EQ(q.search(4, qem::Growth::ByTen), 12);
     EXPECT_EQ(q.bufferHistory(), (std::vector<int>{4, 10, 20}));
+    // Sizes in bytes: a buffer that holds no whole number of records.
+    EXPECT_EQ(q.search(qem::Plan::inBytes(5 * kRecord, 8 * kRecord + 3, 3 * kRecord).zeroed()), 12);
+    EXPECT_EQ(q.bufferBytesHistory(),
+              (std::vector<int>{5 * kRecord, 8 * kRecord + 3, 11 * kRecord + 3, 14 * kRecord + 3}));
+    EXPECT_EQ(q.bufferHistory(), (std::vector<int>{5, 8, 11, 14}));
+    EXPECT_EQ(q.text(11, 0, 6), QString("K00012"));
+    // Files taken as given: an empty master is the engine's own failure.
+    qem::Lookup given(".\\srch101", __LINE__);
+    given.setFiles(QString(), QString());
+    given.setRecord(kRecord, 0, 6);
+    given.setKey(QString("K00001"));
+    EXPECT_NE(given.trySearch(qem::Plan::byTen()), 0);
+    EXPECT_EQ(given.count(), 0);
 
     // The code handed back instead of thrown.
     qem::Lookup missing(".\\srch101", __LINE__);
@@ -209,6 +223,44 @@ TEST_F(Src0, OtherBufferPlans)
     missing.setKey(QString("K00001"));
     EXPECT_EQ(missing.trySearch(qem::Plan::byTen()), 5001);
     EXPECT_THROW(missing.fail(5001), QEM_Exception);
+}
+
+// The fixed-step layer of qem_src2/3/8: the buffer size reached is the
+// start of the next search of the same object; a failure leaves no records.
+TEST_F(Src0, StepSearchKeepsTheSizeItReached)
+{
+    standAlone();
+    catalogue(12);
+    qem::Lookup files(".\\srch101", __LINE__);
+    ASSERT_TRUE(files.open("F001"));
+    qem::StepSearch s(".\\srch201");
+    s.setFiles(files.masterFile(), files.indexStem());
+    s.setLayout(kRecord, 0, 6);
+    s.setRange("K", "Z");
+    EXPECT_EQ(s.run(5, 3, __LINE__), 0);
+    EXPECT_EQ(s.count(), 12);
+    EXPECT_EQ(s.capacity(), 14);
+    EXPECT_EQ(s.calls(), 4);
+    EXPECT_EQ(s.runOrThrow(2, 3, __LINE__, Cd_SearchToMemory), 12);
+    EXPECT_EQ(s.capacity(), 14);
+    EXPECT_EQ(s.calls(), 5);
+    EXPECT_EQ(s.recordBytes(11).left(6), QByteArray("K00012"));
+    EXPECT_EQ(s.record(12), nullptr);
+
+    s.setFiles("../qemdata/EU/NOPE.DAT", "../qemdata/EU/NOPE.IA");
+    EXPECT_EQ(s.run(5, 3, __LINE__), 5001);
+    EXPECT_EQ(s.count(), 0);
+    EXPECT_EQ(s.record(0), nullptr);
+    const int line = __LINE__ + 2;
+    try {
+        s.runOrThrow(5, 3, line);
+        ADD_FAILURE() << "no exception";
+    } catch (const QEM_Exception& e) {
+        EXPECT_EQ(e.code, 5001);
+        EXPECT_EQ(e.line, line);
+        EXPECT_EQ(e.file, QString(".\\srch201"));
+    }
+    EXPECT_EQ(s.capacity(), 0);
 }
 
 TEST_F(Src0, KeysRangesAndFilters)
