@@ -1,4 +1,4 @@
-#include "Fixture.h"
+#include "../common/TreeFixture.h"
 
 #include "CSVReader.h"
 #include "Codec.h"

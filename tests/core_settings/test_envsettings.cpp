@@ -1,4 +1,4 @@
-#include "Fixture.h"
+#include "../common/TreeFixture.h"
 
 #include "AppSettings.h"
 #include "Codec.h"

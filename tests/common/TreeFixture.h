@@ -1,15 +1,19 @@
 // A temporary installation tree: <root>/kaldor/dovo is the program and
-// working folder, <root> stands for C:.
+// working folder, <root> stands for C:. Header-only; a test module
+// includes it by path ("../common/TreeFixture.h").
 #pragma once
 
-#include "QtPrint.h"
+#include "../platform/QtPrint.h"
 
 #include "Paths.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QString>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
