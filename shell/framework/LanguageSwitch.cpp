@@ -33,9 +33,9 @@ QString lookup(const QString& msgId) { return g_switch ? g_switch->translate(msg
 
 } // namespace
 
-CLanguageSwitch::CLanguageSwitch(QApplication* application, const QString& baseName)
+CLanguageSwitch::CLanguageSwitch(QApplication* application, const QString& baseName, CheckPlaces places)
     : m_application(application), m_baseName(baseName), m_qtTranslator(new QTranslator),
-      m_appTranslator(new QTranslator), m_messages(new CMsgTranslator)
+      m_appTranslator(new QTranslator), m_messages(new CMsgTranslator), m_places(places)
 {
     g_switch = this;
     CMessages::setLanguageSwitch(&lookup);
@@ -76,6 +76,8 @@ QString CLanguageSwitch::missingTranslation() const
         const QString name = fileName(QString::fromLatin1(code));
         if (QFileInfo::exists(inFolder(name + QStringLiteral(".qm"))))
             continue;
+        if (m_places == TranslationsFolderOnly)
+            return QString::fromLatin1(kFolder) + QLatin1Char('/') + name;
         const QString second = QString::fromLatin1(kSecondFolder) + name;
         if (QFileInfo::exists(kaldor::resolvePath(second + QStringLiteral(".qm"))))
             continue;
@@ -89,8 +91,9 @@ void CLanguageSwitch::checkTranslationFiles()
     const QString missing = missingTranslation();
     if (missing.isEmpty())
         return;
-    MiscUtil::messageBox(QMessageBox::Critical, QStringLiteral("Error"),
-                         QStringLiteral("File %1 not found. Aborting . ").arg(missing));
+    const QString text = m_places == TranslationsFolderOnly ? QStringLiteral("File %1 not found. Aborting.")
+                                                            : QStringLiteral("File %1 not found. Aborting . ");
+    MiscUtil::messageBox(QMessageBox::Critical, QStringLiteral("Error"), text.arg(missing));
     std::exit(1);
 }
 

@@ -20,11 +20,17 @@ class QTranslator;
 
 class CLanguageSwitch {
 public:
+    // How the constructor looks for the compiled translations: the
+    // reception and restore programs look in "translations" only.
+    enum CheckPlaces { TwoPlaces, TranslationsFolderOnly };
+
     // Checks that the compiled translation of "01" to "05" exists (in
     // "translations" or in "C:/KALDOR/DOVO/TRANSLATIONS/"); when one is
     // missing it shows "File ... not found. Aborting . " and ends the
-    // process with status 1. Selects no language itself.
-    CLanguageSwitch(QApplication* application, const QString& baseName);
+    // process with status 1. With TranslationsFolderOnly only
+    // "translations" is looked in and the text is "File
+    // translations/... not found. Aborting.". Selects no language itself.
+    CLanguageSwitch(QApplication* application, const QString& baseName, CheckPlaces places = TwoPlaces);
     virtual ~CLanguageSwitch();
     CLanguageSwitch(const CLanguageSwitch&) = delete;
     CLanguageSwitch& operator=(const CLanguageSwitch&) = delete;
@@ -47,8 +53,8 @@ public:
     // the ini files was modified later than the .qm file.
     bool iniLanguageFileChanged(const QString& code) const;
     // The first code of "01" to "05" without a compiled translation, as the
-    // text of the missing file (second place, without ".qm"); "" when every
-    // one exists.
+    // text of the missing file (the last place looked in, without ".qm");
+    // "" when every one exists.
     QString missingTranslation() const;
 
     // The program's switch; null when none exists.
@@ -63,4 +69,5 @@ private:
     QTranslator* m_appTranslator;
     CMsgTranslator* m_messages;
     QString m_language;
+    CheckPlaces m_places;
 };

@@ -141,6 +141,13 @@ TEST_F(LanguageSwitchTest, TranslationFoundInTheSecondPlace)
     EXPECT_TRUE(sw->missingTranslation().isEmpty());
     QFile::remove(inTranslations("pelkora_03.qm"));
     EXPECT_EQ(sw->missingTranslation(), "C:/KALDOR/DOVO/TRANSLATIONS/pelkora_03");
+    delete sw;
+    ASSERT_TRUE(QFile::copy(elsewhere + "/translations/pelkora_02.qm", inTranslations("pelkora_03.qm")));
+    // The reception and restore programs look in "translations" only.
+    sw = new CLanguageSwitch(nullptr, "pelkora", CLanguageSwitch::TwoPlaces);
+    EXPECT_TRUE(sw->missingTranslation().isEmpty());
+    EXPECT_EXIT(CLanguageSwitch(nullptr, "pelkora", CLanguageSwitch::TranslationsFolderOnly),
+                ::testing::ExitedWithCode(1), "File translations/pelkora_03 not found. Aborting.");
 }
 
 TEST_F(LanguageSwitchTest, MissingTranslationEndsTheProgram)

@@ -108,6 +108,20 @@ TEST_F(TableTest, NumSelectedRowsCountsEveryRowOfARange)
     EXPECT_EQ(table->numSelectedRows(), 4);
 }
 
+TEST_F(TableTest, DeferredRepaintBatchesSelections)
+{
+    attach(1);
+    handler->setDeferredRepaint(true);
+    for (int r = 0; r < 6; ++r)
+        handler->selectRow(r);
+    EXPECT_FALSE(table->viewport()->updatesEnabled());
+    EXPECT_TRUE(handler->refreshTimer.isActive());
+    wait(80);
+    EXPECT_TRUE(table->viewport()->updatesEnabled());
+    EXPECT_EQ(table->numSelectedRows(), 6);
+    handler->setDeferredRepaint(false);
+}
+
 TEST_F(TableTest, SelectAllAndUnselectRow)
 {
     attach(1);
