@@ -17,12 +17,22 @@
 #include <QVector>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
 namespace {
 
 const char kSource[] = "bvg/ZRBvgRenderer";
+
+int clampInt(std::int64_t v)
+{
+    if (v > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (v < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return int(v);
+}
 
 // The eight drawing properties as they apply to one element, each resolved
 // against the enclosing element.
@@ -299,8 +309,11 @@ bool Renderer::culled(ZRBvgElement* e) const
     const std::int64_t l = (box.left - m) * 10, t = (box.top - m) * 10;
     const std::int64_t r = (box.right + m) * 10, b = (box.bottom + m) * 10;
     const QRectF logicalBox(double(l), double(t), double(r - l), double(b - t));
-    const QRect device = m_painter->combinedTransform().mapRect(logicalBox).toAlignedRect();
-    return !m_target.visible.intersects(device.adjusted(-1, -1, 1, 1));
+    // Far beyond any device: bounded before it becomes a pixel rectangle.
+    const QRectF device = m_painter->combinedTransform().mapRect(logicalBox) & QRectF(-1e8, -1e8, 2e8, 2e8);
+    if (device.isEmpty())
+        return true;
+    return !m_target.visible.intersects(device.toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 void Renderer::begin(ZRBvgElement* e)
@@ -323,25 +336,85 @@ void Renderer::begin(ZRBvgElement* e)
     m_stack.push_back(std::move(c));
 }
 
+// One closed polygon clipped to a rectangle (Sutherland-Hodgman); the parts
+// inside keep their winding.
+QPolygonF clipped(const QPolygonF& polygon, const QRectF& r)
+{
+    QPolygonF in = polygon;
+    for (int edge = 0; edge < 4 && !in.isEmpty(); ++edge) {
+        const auto inside = [&](const QPointF& p) {
+            switch (edge) {
+            case 0: return p.x() >= r.left();
+            case 1: return p.x() <= r.right();
+            case 2: return p.y() >= r.top();
+            default: return p.y() <= r.bottom();
+            }
+        };
+        const auto cross = [&](const QPointF& a, const QPointF& b) {
+            double t;
+            switch (edge) {
+            case 0: t = (r.left() - a.x()) / (b.x() - a.x()); break;
+            case 1: t = (r.right() - a.x()) / (b.x() - a.x()); break;
+            case 2: t = (r.top() - a.y()) / (b.y() - a.y()); break;
+            default: t = (r.bottom() - a.y()) / (b.y() - a.y()); break;
+            }
+            return a + t * (b - a);
+        };
+        QPolygonF out;
+        out.reserve(in.size() + 4);
+        for (int i = 0; i < in.size(); ++i) {
+            const QPointF& a = in[i];
+            const QPointF& b = in[(i + 1) % in.size()];
+            const bool ina = inside(a), inb = inside(b);
+            if (ina)
+                out << a;
+            if (ina != inb)
+                out << cross(a, b);
+        }
+        in.swap(out);
+    }
+    return in;
+}
+
 QRegion pathRegion(const QPainterPath& path, const BVGViewBox& box)
 {
-    // In model units. The region is bounded to the neighbourhood of the
-    // illustration, so that wild coordinates cannot make it huge.
-    const QTransform toModel = QTransform::fromScale(0.1, 0.1);
-    QPainterPath scaled = toModel.map(path);
-    scaled.setFillRule(Qt::WindingFill);
+    // In model units, bounded to the view box and as much again on every
+    // side, at most 32768 model units across: the cost of a region grows
+    // with its height, and nothing far outside the illustration is hit.
     const double margin = std::max<double>(std::max(box.width, box.height), 1.0);
-    const QRectF limit(double(box.min_x) - margin, double(box.min_y) - margin, double(box.width) + 2 * margin,
-                       double(box.height) + 2 * margin);
-    if (!limit.contains(scaled.boundingRect())) {
-        if (!limit.isValid() || !std::isfinite(limit.width()) || limit.width() > 1e7 || limit.height() > 1e7)
+    QRectF limit(double(box.min_x) - margin, double(box.min_y) - margin, double(box.width) + 2 * margin,
+                 double(box.height) + 2 * margin);
+    const QPointF centre(double(box.min_x) + double(box.width) / 2, double(box.min_y) + double(box.height) / 2);
+    limit &= QRectF(centre.x() - 16384, centre.y() - 16384, 32768, 32768);
+    if (!limit.isValid() || !std::isfinite(limit.width()) || !std::isfinite(limit.height()))
+        return QRegion();
+    const QList<QPolygonF> parts = path.toSubpathPolygons(QTransform::fromScale(0.1, 0.1));
+    const bool inside = limit.contains(path.boundingRect().isValid() ? QTransform::fromScale(0.1, 0.1).mapRect(
+                                                                           path.boundingRect())
+                                                                     : QRectF());
+    // All subpaths in one polygon, each closed and joined to the first
+    // point, so that the joins cancel out under the winding rule.
+    QPolygon all;
+    QPoint first;
+    bool haveFirst = false;
+    for (const QPolygonF& part : parts) {
+        const QPolygonF p = inside ? part : clipped(part, limit);
+        if (p.size() < 3)
+            continue;
+        const QPolygon q = p.toPolygon();
+        if (!haveFirst) {
+            first = q.first();
+            haveFirst = true;
+        } else {
+            all << first;
+        }
+        all << q << q.first();
+        if (all.size() > 1000000)
             return QRegion();
-        QPainterPath bound;
-        bound.addRect(limit);
-        scaled = scaled.intersected(bound);
-        scaled.setFillRule(Qt::WindingFill);
     }
-    return QRegion(scaled.toFillPolygon().toPolygon(), Qt::WindingFill);
+    if (haveFirst)
+        all << first;
+    return all.size() < 3 ? QRegion() : QRegion(all, Qt::WindingFill);
 }
 
 void Renderer::end(ZRBvgElement* e)
@@ -380,29 +453,34 @@ void Renderer::text(DrawingContext& c, const ZRBvgTextDisplayData& t)
     const QFontMetrics metrics(f);
     const QPoint at = c.pathState.current;
     const int cx = s.isEmpty() ? 0 : metrics.horizontalAdvance(s);
+    const int endX = clampInt(std::int64_t(at.x()) + cx);
     if (m_hit) {
-        const int cy = s.isEmpty() ? 0 : metrics.height();
-        const int up = ZRTruncToInt(cy / 1.2) / 10;
-        auto* region = new ZRRegion;
-        region->CreateRect(at.x() / 10, at.y() / 10 - up, (at.x() + cx) / 10, (at.y() + cy) / 10 - up);
-        c.textRegion->AddRegion(region, 1);
+        // Only a text element keeps the rectangles of its runs.
+        if (c.textRegion) {
+            const int cy = s.isEmpty() ? 0 : metrics.height();
+            const int up = ZRTruncToInt(cy / 1.2) / 10;
+            auto* region = new ZRRegion;
+            region->CreateRect(at.x() / 10, at.y() / 10 - up, endX / 10,
+                               clampInt((std::int64_t(at.y()) + cy) / 10 - up));
+            c.textRegion->AddRegion(region, 1);
+        }
     } else if (!s.isEmpty()) {
         makeObjects(c);
         if (c.hasTextBackground)
-            m_painter->fillRect(QRect(at.x(), at.y() - metrics.ascent(), cx, metrics.ascent() + metrics.descent()),
+            m_painter->fillRect(QRectF(at.x(), double(at.y()) - metrics.ascent(), cx, metrics.ascent() + metrics.descent()),
                                 c.textBackground);
         m_painter->setFont(f);
         m_painter->setPen(c.textColor);
         m_painter->drawText(at, s);
     }
     // Runs without a coordinate continue behind this one, on its baseline.
-    c.pathState.current = QPoint(at.x() + cx, at.y());
+    c.pathState.current = QPoint(endX, at.y());
 }
 
 void Renderer::image(DrawingContext& c, const ZRBvgImageDisplayData& d)
 {
-    const int x = ZRTruncToInt(double(d.GetCoord().x)) * 10;
-    const int y = ZRTruncToInt(double(d.GetCoord().y)) * 10;
+    const int x = ZRTruncToInt(std::trunc(double(d.GetCoord().x)) * 10);
+    const int y = ZRTruncToInt(std::trunc(double(d.GetCoord().y)) * 10);
     const int w = ZRTruncToInt(double(d.GetWidth() * 10.0f));
     const int h = ZRTruncToInt(double(d.GetHeight() * 10.0f));
     ZRBvgElement* e = c.element;
@@ -410,7 +488,8 @@ void Renderer::image(DrawingContext& c, const ZRBvgImageDisplayData& d)
     if (m_hit || !a) {
         if (m_hit && !a) {
             auto* region = new ZRRegion;
-            region->CreateRect(x / 10, y / 10, int((std::int64_t(x) + w) / 10), int((std::int64_t(y) + h) / 10));
+            region->CreateRect(x / 10, y / 10, clampInt((std::int64_t(x) + w) / 10),
+                               clampInt((std::int64_t(y) + h) / 10));
             auto* attribute = new ZRBvgOptionalModelAttribute(m_look.view);
             attribute->SetRegion(region);
             e->SetOptionalAttribute(m_look.view, attribute);
@@ -418,7 +497,7 @@ void Renderer::image(DrawingContext& c, const ZRBvgImageDisplayData& d)
         return;
     }
     if (d.HasImage() && w > 0 && h > 0)
-        m_painter->drawImage(QRect(x, y, w, h), d.GetImage());
+        m_painter->drawImage(QRectF(x, y, w, h), d.GetImage());
 }
 
 int Renderer::run()

@@ -183,10 +183,13 @@ void ZRBvgViewService::ensureInitialized()
 
 QPoint ZRBvgViewService::ClientToModel(QPoint p) const
 {
+    // Held well inside the integer range, so that the rectangles made from
+    // the points stay representable.
+    const auto bounded = [](double v) { return ZRTruncToInt(std::max(-1e9, std::min(1e9, v))); };
     const float cw = float(m_client.width());
     const float ch = float(m_client.height());
-    return QPoint(ZRTruncToInt(double(m_visible.width / cw * float(p.x()) + m_visible.x)),
-                  ZRTruncToInt(double(m_visible.height / ch * float(p.y()) + m_visible.y)));
+    return QPoint(bounded(double(m_visible.width / cw * float(p.x()) + m_visible.x)),
+                  bounded(double(m_visible.height / ch * float(p.y()) + m_visible.y)));
 }
 
 double ZRBvgViewService::deviceDpi(QPainter* dc) const
@@ -311,8 +314,11 @@ int ZRBvgViewService::InvalidateChangedArea()
     const auto toLogical = [](double v) { return ZRTruncToInt(double(ZRTruncToInt(v)) * 10); };
     const QPoint a = mapping.toDevice(QPoint(toLogical(box.left - m), toLogical(box.top - m)));
     const QPoint b = mapping.toDevice(QPoint(toLogical(box.right + 2 * m), toLogical(box.bottom + 2 * m)));
-    const QRect area(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                     QSize(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())));
+    // Within the window's reach (the rest cannot be seen anyway).
+    const auto bounded = [](int v) { return std::max(-1000000, std::min(1000000, v)); };
+    const int left = bounded(std::min(a.x(), b.x())), right = bounded(std::max(a.x(), b.x()));
+    const int top = bounded(std::min(a.y(), b.y())), bottom = bounded(std::max(a.y(), b.y()));
+    const QRect area(left, top, right - left, bottom - top);
     m_changedAreaPending = 1;
     if (m_window && !area.isEmpty())
         m_window->update(area);

@@ -60,12 +60,20 @@ int ZRMakeMapping(float x, float y, float w, float h, float cw, float ch, ZRMapp
         ZRRecordError(ZR_ERR_MAPPING, source, line, "SetViewportExt");
         return -1;
     }
+    // The device's coordinates are 32-bit: a window that reaches beyond
+    // them cannot be set.
+    const double ox = std::trunc(double(x * 10.0f)), oy = std::trunc(double(y * 10.0f));
+    constexpr double kReach = 1073741824.0;   // 2^30
+    if (!(std::fabs(ox) + wx < kReach) || !(std::fabs(oy) + wy < kReach) || vx >= kReach || vy >= kReach) {
+        ZRRecordError(ZR_ERR_MAPPING, source, line, "SetWindowOrg");
+        return -1;
+    }
     m.windowExtX = wx;
     m.windowExtY = wy;
     m.viewportExtX = vx;
     m.viewportExtY = vy;
-    m.windowOrgX = ZRTruncToInt(double(x * 10.0f));
-    m.windowOrgY = ZRTruncToInt(double(y * 10.0f));
+    m.windowOrgX = int(ox);
+    m.windowOrgY = int(oy);
     return 0;
 }
 

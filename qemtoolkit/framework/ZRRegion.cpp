@@ -2,8 +2,16 @@
 
 namespace {
 
+// Coordinates are held within +-1e9, so that every width and height of a
+// rectangle stays representable.
+int bounded(int v) { return v < -1000000000 ? -1000000000 : v > 1000000000 ? 1000000000 : v; }
+
 QRect toQRect(int left, int top, int right, int bottom)
 {
+    left = bounded(left);
+    top = bounded(top);
+    right = bounded(right);
+    bottom = bounded(bottom);
     if (right < left)
         std::swap(left, right);
     if (bottom < top)
