@@ -41,6 +41,8 @@ public:
     int Combine(const QRegion& other, int mode);
     // 1 when any part of the rectangle lies in the region.
     int ContainsRect(const ZRRect& rect) const;
+    // 1 when the point lies in the region.
+    int ContainsPoint(int x, int y) const { return ContainsRect(ZRRect{x, y, x + 1, y + 1}); }
     // The bounding box (all 0 for an empty region); returns the region kind.
     int GetBox(ZRRect& rect) const;
     // Gives the region up; 1 when there was one.

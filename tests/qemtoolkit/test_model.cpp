@@ -383,6 +383,9 @@ TEST(BvgModel, RegionOperations)
     EXPECT_EQ(r.ContainsRect({5, 20, 15, 25}), 0) << "and so does the bottom edge";
     EXPECT_EQ(r.ContainsRect({12, 12, 12, 14}), 0) << "an empty rectangle meets nothing";
     EXPECT_EQ(r.ContainsRect({25, 25, 15, 15}), 1) << "rectangles are ordered first";
+    EXPECT_EQ(r.ContainsPoint(10, 10), 1);
+    EXPECT_EQ(r.ContainsPoint(19, 19), 1);
+    EXPECT_EQ(r.ContainsPoint(20, 15), 0);
 
     // Unions of many parts: tests and box before the whole region is made,
     // the same answers after.

@@ -98,7 +98,51 @@ protected:
     }
 };
 
+// A window that paints itself through its view service, as the
+// illustration widgets do.
+class Canvas : public QWidget {
+public:
+    ZRViewServiceHandle view = 0;
+    QRegion lastRegion;
+    int paints = 0;
+    int result = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        ++paints;
+        lastRegion = event->region();
+        QPainter painter(this);
+        result = ZRUpdateView(view, &painter);
+    }
+};
+
 } // namespace
+
+TEST(ViewService, PaintsInTheWindowsPaintEvents)
+{
+    Canvas canvas;
+    tk::ViewFixture f(hitModel(), QSize(400, 300), nullptr, &canvas);
+    canvas.view = f.view;
+    canvas.show();
+    QCoreApplication::processEvents();
+    ASSERT_GT(canvas.paints, 0);
+    EXPECT_EQ(canvas.result, 0);
+    EXPECT_FLOAT_EQ(f.info().clientWidth, 400);
+    EXPECT_EQ(f.pick(120, 110), Ids{"A"});
+
+    ASSERT_EQ(f.mark("A", ZR_DISPLAY_SELECTED, 1), 0);
+    ASSERT_EQ(ZRInvalidateChangedArea(f.view), 0);
+    const int paints = canvas.paints;
+    QCoreApplication::processEvents();
+    EXPECT_GT(canvas.paints, paints);
+    EXPECT_EQ(canvas.result, 0);
+    EXPECT_EQ(canvas.lastRegion.boundingRect(), QRect(95, 95, 115, 65));
+    const QImage shown = canvas.grab().toImage();
+    EXPECT_EQ(tk::rgbAt(shown, 120, 110), 0xFFFF00u);
+    EXPECT_EQ(tk::rgbAt(shown, 220, 180), 0x0000FFu);
+    canvas.hide();
+}
 
 TEST(ViewService, CreateAndRemove)
 {
