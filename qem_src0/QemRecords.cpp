@@ -84,4 +84,26 @@ bool WholeFile::next(QByteArray* record, int length, bool zeroFillShort)
     return true;
 }
 
+void jisToShiftJis(char* field, int pairs)
+{
+    for (int i = 0; i < pairs; ++i) {
+        unsigned char* p = reinterpret_cast<unsigned char*>(field + 2 * i);
+        unsigned j1 = p[0], j2 = p[1];
+        if (j1 >= 0xA1 && j1 <= 0xFE && j2 >= 0xA1 && j2 <= 0xFE) {
+            j1 &= 0x7F;
+            j2 &= 0x7F;
+        } else if (!(j1 >= 0x21 && j1 <= 0x7E && j2 >= 0x21 && j2 <= 0x7E)) {
+            continue;
+        }
+        unsigned s2;
+        if (j1 & 1)
+            s2 = j2 < 0x60 ? j2 + 0x1F : j2 + 0x20;
+        else
+            s2 = j2 + 0x7E;
+        const unsigned s1 = j1 < 0x5F ? (j1 + 0xE1) / 2 : (j1 + 0x161) / 2;
+        p[0] = static_cast<unsigned char>(s1);
+        p[1] = static_cast<unsigned char>(s2);
+    }
+}
+
 } // namespace qem

@@ -25,6 +25,9 @@ QEM_SRC0_EXPORT QString fieldText(const unsigned char* record, int offset, int l
 QEM_SRC0_EXPORT QString fieldTextToNul(const unsigned char* record, int offset, int length);
 QEM_SRC0_EXPORT quint16 le16(const unsigned char* p);
 QEM_SRC0_EXPORT quint32 le32(const unsigned char* p);
+// JIS X 0208 pairs (7-bit, or with the high bit set) to Shift-JIS in place;
+// any other pair stays as stored.
+QEM_SRC0_EXPORT void jisToShiftJis(char* field, int pairs);
 
 // Reads a file that a look-up reads whole, in records: the file itself,
 // or (acdRule) when it does not exist the file whose name has "ACD" in

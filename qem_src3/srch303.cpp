@@ -4,6 +4,7 @@
 #include "StepSearch.h"
 #include "qem_dbl2.h"
 #include "qem_src0.h"
+#include "QemRecords.h"
 
 #include <cstring>
 
@@ -23,25 +24,7 @@ constexpr int kNamePairs = 10;
 
 void qemJisToShiftJis(char* field, int pairs)
 {
-    for (int p = 0; p < pairs; ++p) {
-        unsigned char* c = reinterpret_cast<unsigned char*>(field) + 2 * p;
-        unsigned j1 = c[0];
-        unsigned j2 = c[1];
-        if (j1 >= 0xA1 && j1 <= 0xFE && j2 >= 0xA1 && j2 <= 0xFE) {
-            j1 &= 0x7F;
-            j2 &= 0x7F;
-        } else if (!(j1 >= 0x21 && j1 <= 0x7E && j2 >= 0x21 && j2 <= 0x7E)) {
-            continue;
-        }
-        unsigned s2;
-        if (j1 & 1)
-            s2 = j2 + (j2 < 0x60 ? 0x1F : 0x20);
-        else
-            s2 = j2 + 0x7E;
-        const unsigned s1 = j1 < 0x5F ? (j1 + 0xE1) / 2 : (j1 + 0x161) / 2;
-        c[0] = static_cast<unsigned char>(s1);
-        c[1] = static_cast<unsigned char>(s2);
-    }
+    qem::jisToShiftJis(field, pairs);
 }
 
 extern "C" {

@@ -8,6 +8,7 @@
 #include "StepSearch.h"
 #include "qem_dbl2.h"
 #include "qem_src0.h"
+#include "QemRecords.h"
 
 #include <Codec.h>
 
@@ -239,30 +240,6 @@ int number(const QString& s)
     return ok ? n : 0;
 }
 
-// JIS X 0208 pairs (7-bit, or with the high bit set) to Shift-JIS in place;
-// any other pair stays as stored.
-void jisToShiftJis(char* field, int pairs)
-{
-    for (int i = 0; i < pairs; ++i) {
-        unsigned char* p = reinterpret_cast<unsigned char*>(field + 2 * i);
-        unsigned j1 = p[0], j2 = p[1];
-        if (j1 >= 0xA1 && j1 <= 0xFE && j2 >= 0xA1 && j2 <= 0xFE) {
-            j1 &= 0x7F;
-            j2 &= 0x7F;
-        } else if (!(j1 >= 0x21 && j1 <= 0x7E && j2 >= 0x21 && j2 <= 0x7E)) {
-            continue;
-        }
-        unsigned s2;
-        if (j1 & 1)
-            s2 = j2 < 0x60 ? j2 + 0x1F : j2 + 0x20;
-        else
-            s2 = j2 + 0x7E;
-        const unsigned s1 = j1 < 0x5F ? (j1 + 0xE1) / 2 : (j1 + 0x161) / 2;
-        p[0] = static_cast<unsigned char>(s1);
-        p[1] = static_cast<unsigned char>(s2);
-    }
-}
-
 struct Row {
     QString c[14];
 };
@@ -431,7 +408,7 @@ bool Lister::lookUpAlternatives()
                 QByteArray r = search.recordBytes(k);
                 QByteArray joined;
                 if (r.at(kBraxiKind) == '1') {
-                    jisToShiftJis(r.data() + kBraxiText, kBraxiJisPairs);
+                    qem::jisToShiftJis(r.data() + kBraxiText, kBraxiJisPairs);
                     joined = r.mid(kBraxiText, kBraxiTextBytes);
                     const QByteArray number = r.mid(kBraxiNo, kBraxiNoBytes);
                     while (k + 1 < n) {
