@@ -127,10 +127,11 @@ TEST_F(SpecialTableTest, FrameAtOnceAndAgain100MillisecondsAfterAPaint)
     EXPECT_EQ(table->lastLineRow(), 3);
 
     table->viewport()->update();
-    wait(30);
-    EXPECT_TRUE(table->cursorTimer()->isActive());
-    wait(120);
-    EXPECT_FALSE(table->cursorTimer()->isActive());
+    QTimer* timer = table->cursorTimer();
+    // The paint starts the timer; the frame is drawn again when it ends.
+    EXPECT_TRUE(QTest::qWaitFor([timer] { return timer->isActive(); }, 5000));
+    EXPECT_EQ(timer->interval(), 100);
+    EXPECT_TRUE(QTest::qWaitFor([timer] { return !timer->isActive(); }, 5000));
     EXPECT_EQ(table->currentLineRect(), rowFrame(3));
 
     table->setHighlightCurrentLine(false);
@@ -284,8 +285,26 @@ protected:
         view = new CountingView(holder, "view");
         holder->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(holder));
-        wait(250);
+        settle();
+        fireRescale();
         view->fits = 0;
+    }
+    // Lets the posted layout and resize events arrive.
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    // Runs the pending 200 ms re-fit now instead of waiting for it; false
+    // when no re-fit was pending.
+    bool fireRescale()
+    {
+        QTimer* t = view->rescaleTimer();
+        if (!t->isActive())
+            return false;
+        EXPECT_EQ(t->interval(), 200);
+        t->start(0);
+        return QTest::qWaitFor([t] { return !t->isActive(); }, 5000);
     }
     void TearDown() override { delete holder; }
     QString picture(const char* name, int w, int h)
@@ -334,24 +353,30 @@ TEST_F(ScrollViewTest, ScaledPictureScrollsInItsLongerDirectionOnly)
 TEST_F(ScrollViewTest, ResizesWithin200MillisecondsRefitOnce)
 {
     ASSERT_TRUE(view->setImageFile(picture("wide.png", 400, 100)));
+    settle();
+    fireRescale();
+    view->fits = 0;
+    // Three resizes in a row restart the one timer: one re-fit follows.
     holder->resize(320, 210);
-    wait(50);
+    settle();
     holder->resize(340, 220);
-    wait(50);
+    settle();
     holder->resize(360, 230);
-    wait(120);
+    settle();
     EXPECT_EQ(view->fits, 0);
-    wait(150);
+    ASSERT_TRUE(fireRescale());
     EXPECT_EQ(view->fits, 1);
     // Fitted into the view less 20 pixels each way.
     EXPECT_EQ(view->label()->pixmap().height(), view->height() - 20);
     EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     // The viewport resize that the new scroll bars cause is not answered;
     // a later resize of the user is.
-    wait(250);
+    settle();
+    EXPECT_FALSE(view->rescaleTimer()->isActive());
     EXPECT_EQ(view->fits, 1);
     holder->resize(300, 200);
-    wait(260);
+    settle();
+    ASSERT_TRUE(fireRescale());
     EXPECT_EQ(view->fits, 2);
 }
 
