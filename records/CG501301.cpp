@@ -44,7 +44,7 @@ void LCG501301::clear()
     m_vehicle = SavedVehicleInfo();
 }
 
-void LCG501301::setDefaultSaveDir() { m_saveDir = QStringLiteral("..\\SAVE\\").replace(QLatin1Char('\\'), QLatin1Char('/')); }
+void LCG501301::setDefaultSaveDir() { m_saveDir = QStringLiteral("../SAVE/"); }
 
 void LCG501301::setSavedDataNumber(const QString& s)
 {
@@ -113,7 +113,7 @@ bool LCG501301::loadSyaryo()
         qDebug().noquote() << "LCG501301::loadSyaryo 終了";
         return false;
     }
-    const QString memo = savedfiles::kanriMemoOf(m_saveDir, m_saveId, m_saveNumber);
+    const QString memo = savedfiles::kanriMemoOf(loadKanri(), m_saveId, m_saveNumber);
     savedfiles::readVehicleFile(m_vehicleFilePath, memo, &m_vehicle,
                                 {&m_characteristics10, &m_characteristics5, &m_carCodes, &m_modelNumbers});
     qDebug().noquote() << "LCG501301::loadSyaryo 終了";

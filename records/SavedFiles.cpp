@@ -265,11 +265,9 @@ QString kanriField(const QByteArray& line, int offset, int bytes) { return field
 
 QString kanriMemo(const QByteArray& line) { return field(line, KanriMemoOffset, KanriMemoBytes).trimmed(); }
 
-QString kanriMemoOf(const QString& saveDir, const QString& saveId, const QString& saveNumber)
+QString kanriMemoOf(const QList<QByteArray>& lines, const QString& saveId, const QString& saveNumber)
 {
-    if (saveDir.isEmpty())
-        return QString();
-    for (const QByteArray& line : readKanri(kanriPath(saveDir))) {
+    for (const QByteArray& line : lines) {
         if (field(line, KanriIdOffset, KanriIdBytes) == saveId
             && field(line, KanriNumberOffset, KanriNumberBytes) == saveNumber)
             return kanriMemo(line);

@@ -56,9 +56,9 @@ QByteArray kanriKey(const QByteArray& line);
 QString kanriMemo(const QByteArray& line);
 // A field of a line as text, as stored (not stripped).
 QString kanriField(const QByteArray& line, int offset, int bytes);
-// The memo of the first line of id and number in the management file of the
-// folder ("" when there is no such line or its memo is blank).
-QString kanriMemoOf(const QString& saveDir, const QString& saveId, const QString& saveNumber);
+// The memo of the first of the lines with id and number ("" when there is
+// no such line or its memo is blank).
+QString kanriMemoOf(const QList<QByteArray>& lines, const QString& saveId, const QString& saveNumber);
 
 // The fields from which file names are built: a save id of 14 digits, a
 // save number of 2 digits, an export number of 5 digits or 5 blanks.

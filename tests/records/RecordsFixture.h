@@ -49,6 +49,25 @@ protected:
                                  << "\nwant: " << want.toHex().toStdString();
     }
 
+    // The vehicle values of a saved look-up.
+    static SavedVehicleInfo sampleVehicle()
+    {
+        SavedVehicleInfo v;
+        v.VIN = "JKAL0123456789012";
+        v.FrameNoK = "KR1A";
+        v.FrameNo = "123456 ";
+        v.CatalogCD = "1201A1";
+        v.CarName = QString::fromUtf8("アルファ            (202001-999999)");
+        v.Model = "KR1A-ABC";
+        v.Color = "A1B";
+        v.Memo = QString::fromUtf8("お客様メモ");
+        v.Year = "2021";
+        v.Month = "04";
+        v.Patern = "P1";
+        v.TokuKbn = "0";
+        return v;
+    }
+
     // A record of the part-number file: blanks with code, part number and
     // the line kind '1'.
     static QEM_PartNoInfo part(const char* code, const char* partNo, const QString& name = QString(),

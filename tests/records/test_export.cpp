@@ -12,17 +12,10 @@ class ListExportFiles : public RecordsFixture {
 protected:
     static SavedVehicleInfo vehicle()
     {
-        SavedVehicleInfo v;
-        v.VIN = "JKAL0123456789012";
+        SavedVehicleInfo v = sampleVehicle();
         v.FrameNoK = " KR1A ";
         v.FrameNo = "@123456";
-        v.CatalogCD = "1201A1";
-        v.CarName = QString::fromUtf8("アルファ            (202001-999999)");
-        v.Model = "KR1A-ABC";
-        v.Color = "A1B";
         v.Trim = "T01";
-        v.Year = "2021";
-        v.Month = "04";
         return v;
     }
 

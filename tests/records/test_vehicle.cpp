@@ -10,23 +10,7 @@ namespace {
 
 class SavedVehicle : public RecordsFixture {
 protected:
-    static SavedVehicleInfo vehicle()
-    {
-        SavedVehicleInfo v;
-        v.VIN = "JKAL0123456789012";
-        v.FrameNoK = "KR1A";
-        v.FrameNo = "123456 ";
-        v.CatalogCD = "1201A1";
-        v.CarName = QString::fromUtf8("アルファ            (202001-999999)");
-        v.Model = "KR1A-ABC";
-        v.Color = "A1B";
-        v.Memo = QString::fromUtf8("お客様メモ");
-        v.Year = "2021";
-        v.Month = "04";
-        v.Patern = "P1";
-        v.TokuKbn = "0";
-        return v;
-    }
+    static SavedVehicleInfo vehicle() { return sampleVehicle(); }
 
     // A record of a new save of id and page, in the save folder.
     static void prepare(CG501310& rec, const QString& id, const QString& number, const QString& state = "1")
