@@ -91,6 +91,24 @@ QList<int> highlightedDrawings(ZRView* view, const QString& key)
     return out;
 }
 
+// The weight-mark colour pair A of the first drawing of a key: -1 when
+// switched off, else its colour.
+long long colourA(ZRView* view, const QString& key)
+{
+    long long out = -2;
+    ZRLayerList all;
+    view->searchAll(all);
+    for (ZRLayer* layer : std::as_const(all)) {
+        if (layer->key() != key || out != -2)
+            continue;
+        layer->display().flags = ZRMarkColourA;
+        layer->getAttributes();
+        out = layer->display().textColor.set ? (long long)layer->display().textColor.value : -1;
+    }
+    deleteLayers(all);
+    return out;
+}
+
 QByteArray readFile(const QString& path)
 {
     QFile f(path);
@@ -220,6 +238,24 @@ TEST_F(DiagramTest, OverviewMapMarksTheVisibleWindow)
     EXPECT_FALSE(canvas->mapFrame()->isVisibleTo(canvas));
     widget->onChangeShowMap();
     EXPECT_TRUE(canvas->mapFrame()->isVisibleTo(canvas));
+}
+
+TEST_F(DiagramTest, WeightMarksFollowKindAndLevel)
+{
+    // Level 3: a part not confirmed valid stands out, notes are left plain.
+    book->FindElement("P2")->setAttr(0, "3");
+    canvas->setWeight();
+    EXPECT_EQ(colourA(canvas, "P1"), 0x0099FFFF);
+    EXPECT_EQ(colourA(canvas, "P2"), 0x00000000);
+    EXPECT_EQ(colourA(canvas, "0101"), 0x00000000);
+    EXPECT_EQ(colourA(canvas, "N1"), -1);
+    book->SetLevel(1);
+    canvas->setWeight();
+    EXPECT_EQ(colourA(canvas, "P1"), -1);
+    EXPECT_EQ(colourA(canvas, "N1"), 0x00000000);
+    book->SetLevel(0);
+    canvas->setWeight();
+    EXPECT_EQ(colourA(canvas, "N1"), 0x00000000);
 }
 
 TEST_F(DiagramTest, HoverShowsTheElementText)
