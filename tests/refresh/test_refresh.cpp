@@ -1,0 +1,318 @@
+#include "../common/TreeFixture.h"
+
+#include "UpdateDlg.h"
+#include "UpdateRun.h"
+#include "UpdaterApp.h"
+
+#include <Codec.h>
+#include <LockFile.h>
+
+#include <QDirIterator>
+#include <QLabel>
+#include <QMap>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+namespace {
+
+struct Launch {
+    QString program;
+    QStringList arguments;
+};
+
+class RefreshTest : public TreeFixture {
+protected:
+    void SetUp() override
+    {
+        TreeFixture::SetUp();
+        ASSERT_TRUE(locks.isValid());
+        kaldor::NamedMutex::setLockFolder(locks.path());
+        server = root + "/server";
+        QDir().mkpath(server + "/QEMDATA/DOVO");
+        kaldor::DriveTable::instance().set(QLatin1Char('L'), server);
+        QDir().mkpath(root + "/kaldor/log");
+        qputenv("KALDOR_NOW", "20261217093005");
+        launches.clear();
+        CUpdaterApp::setLauncher([this](const QString& p, const QStringList& a) { launches.append({p, a}); });
+        CUpdaterApp::clearMessageTable();
+    }
+    void TearDown() override
+    {
+        CUpdaterApp::setLauncher({});
+        qunsetenv("KALDOR_NOW");
+        kaldor::NamedMutex::setLockFolder(QString());
+        TreeFixture::TearDown();
+    }
+    void environment(const QByteArray& envset)
+    {
+        write(prog + "/DOZIRO.INI", "[ENVSET]\n" + envset);
+    }
+    QString serverProgram() const { return server + "/QEMDATA/DOVO"; }
+    // Every file below a folder, relative path to contents.
+    static QMap<QString, QByteArray> snapshot(const QString& folder)
+    {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files.insert(path.mid(folder.size() + 1), read(path));
+        }
+        return files;
+    }
+    QStringList logLines() const
+    {
+        return kaldor::fromSjis(read(root + "/kaldor/log/Binrefresh.log")).split("\r\n", Qt::SkipEmptyParts);
+    }
+    // A client whose program folder is older than the server's.
+    void clientOneVersionBehind()
+    {
+        environment("SystemENV=3\nServerDrive=L\n");
+        write(prog + "/VERSION.INI", "V01.00.00-001\r\n");
+        write(prog + "/kmain", "old kmain");
+        write(prog + "/lib/libqem_src1.so", "old library");
+        write(prog + "/local.txt", "kept: not on the server");
+        write(serverProgram() + "/VERSION.INI", "V01.00.00-002\r\n");
+        write(serverProgram() + "/kmain", "new kmain");
+        write(serverProgram() + "/lib/libqem_src1.so", "new library");
+        write(serverProgram() + "/lib/new/libqem_yohn.so", "new folder, new file");
+        write(serverProgram() + "/BinRefresh.EXE", "the updater of the server");
+        write(serverProgram() + "/tools/binrefresh", "the updater under its own name");
+    }
+
+    QTemporaryDir locks;
+    QString server;
+    QList<Launch> launches;
+};
+
+TEST_F(RefreshTest, StartDecidesWhetherAnUpdateIsDue)
+{
+    struct Case {
+        const char* name;
+        QByteArray envset;
+        QByteArray local;
+        QByteArray remote;
+        CUpdaterApp::Start start;
+        bool startsMainWithV;
+    } cases[] = {
+        {"no SystemENV", "ServerDrive=L\n", "V1\n", "V2\n", CUpdaterApp::Start::MainStarted, true},
+        {"stand-alone", "SystemENV=1\nServerDrive=L\n", "V1\n", "V2\n", CUpdaterApp::Start::MainStarted, true},
+        {"server", "SystemENV=2\nServerDrive=L\n", "V1\n", "V2\n", CUpdaterApp::Start::MainStarted, true},
+        {"no local version", "SystemENV=3\nServerDrive=L\n", "", "V2\n", CUpdaterApp::Start::NothingStarted, false},
+        {"same version", "SystemENV=3\nServerDrive=L\n", "V2\n", "V2\n", CUpdaterApp::Start::MainStarted, true},
+        {"local newer by its last character", "SystemENV=3\nServerDrive=L\n", "V1.01\n", "V1.00\n",
+         CUpdaterApp::Start::MainStarted, true},
+        {"bytes, not numbers: 10 sorts before 9", "SystemENV=3\nServerDrive=L\n", "10.0\n", "9.0\n",
+         CUpdaterApp::Start::UpdateDue, false},
+        {"no server drive", "SystemENV=3\n", "V1\n", "V2\n", CUpdaterApp::Start::MainStarted, true},
+        {"unknown server drive", "SystemENV=3\nServerDrive=Q\n", "V1\n", "V2\n", CUpdaterApp::Start::MainStarted,
+         true},
+        {"update due", "SystemENV=3\nServerDrive=L\n", "V1\n", "V2\n", CUpdaterApp::Start::UpdateDue, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        launches.clear();
+        environment(c.envset);
+        QFile::remove(prog + "/VERSION.INI");
+        if (!c.local.isEmpty())
+            write(prog + "/VERSION.INI", c.local);
+        write(serverProgram() + "/VERSION.INI", c.remote);
+        CUpdaterApp app;
+        EXPECT_EQ(app.start(prog), c.start);
+        if (c.startsMainWithV) {
+            ASSERT_EQ(launches.size(), 1);
+            EXPECT_EQ(launches[0].program, prog + "/kmain");
+            EXPECT_EQ(launches[0].arguments, QStringList{"-v"});
+        } else {
+            EXPECT_TRUE(launches.isEmpty());
+        }
+    }
+}
+
+TEST_F(RefreshTest, FoldersAndMessagesFollowThePackage)
+{
+    environment("SystemENV=3\nServerDrive=L\nPkgKBN=1\n");
+    write(prog + "/VERSION.INI", "V1\n");
+    write(server + "/VEDAZUV3/QEMDATA/DOVO/VERSION.INI", "V2\n");
+    write(prog + "/translations/binrefr_01.ini",
+          "IDC_LB001=first\\nsecond\nno equals sign\n\nIDC_LB002=a=b\nIDC_LB002=later wins\n");
+    CUpdaterApp app;
+    ASSERT_EQ(app.start(prog), CUpdaterApp::Start::UpdateDue);
+    EXPECT_EQ(app.serverFolder(), server + "/VEDAZUV3/QEMDATA/DOVO/");
+    EXPECT_EQ(app.backupFolder(), prog + "_BAK/");
+    EXPECT_EQ(app.programFolder(), prog + "/");
+    EXPECT_EQ(CUpdaterApp::lookupMessage("IDC_LB001"), "first\nsecond");
+    EXPECT_EQ(CUpdaterApp::lookupMessage("IDC_LB002"), "later wins");
+    EXPECT_EQ(CUpdaterApp::lookupMessage("MG921000"), "");
+    EXPECT_EQ(CUpdaterApp::serverFolderFor("L", 0), "L:/QEMDATA/DOVO/");
+}
+
+TEST_F(RefreshTest, UpdateReplacesTheProgramFolderAndKeepsABackup)
+{
+    clientOneVersionBehind();
+    write(prog + "_BAK/stale.txt", "left by an earlier update");
+    QFile::setPermissions(prog + "/kmain", QFileDevice::ReadOwner);
+    CUpdaterApp app;
+    ASSERT_EQ(app.start(prog), CUpdaterApp::Start::UpdateDue);
+    CUpdateRun run(app.programFolder(), app.serverFolder(), app.backupFolder());
+    EXPECT_EQ(run.run(app.localVersion(), app.serverVersion()), CUpdateRun::Result::Updated);
+
+    const QMap<QString, QByteArray> program = snapshot(prog);
+    EXPECT_EQ(program.value("kmain"), "new kmain");
+    EXPECT_EQ(program.value("lib/libqem_src1.so"), "new library");
+    EXPECT_EQ(program.value("lib/new/libqem_yohn.so"), "new folder, new file");
+    EXPECT_EQ(program.value("VERSION.INI"), "V01.00.00-002\r\n");
+    EXPECT_EQ(program.value("local.txt"), "kept: not on the server");
+    // The updater is never copied, whatever its case or folder.
+    EXPECT_FALSE(program.contains("BinRefresh.EXE"));
+    EXPECT_FALSE(program.contains("tools/binrefresh"));
+    // No temporary copy is left behind.
+    for (const QString& name : program.keys())
+        EXPECT_FALSE(QFileInfo(name).fileName().startsWith('.')) << name.toStdString();
+
+    const QMap<QString, QByteArray> backup = snapshot(prog + "_BAK");
+    EXPECT_EQ(backup.value("kmain"), "old kmain");
+    EXPECT_EQ(backup.value("lib/libqem_src1.so"), "old library");
+    EXPECT_FALSE(backup.contains("lib/new/libqem_yohn.so"));
+    EXPECT_FALSE(backup.contains("stale.txt"));
+    // The server's version line of 13 characters with its 13th made "9",
+    // alone and without a line end.
+    EXPECT_EQ(backup.value("VERSION.INI"), "V01.00.00-009");
+
+    EXPECT_EQ(logLines(), (QStringList{"2026/12/17 09:30:05 V01.00.00-001 -> V01.00.00-002",
+                                       "2026/12/17 09:30:05 プログラム更新が成功しました。"}));
+}
+
+TEST_F(RefreshTest, AFailedCopyRollsEverythingBack)
+{
+    struct Case {
+        const char* name;
+        CUpdateRun::CopyKind kind;
+        QString file;
+    } cases[] = {
+        {"program copy of a file in a new folder", CUpdateRun::CopyKind::Install, "lib/new/libqem_yohn.so"},
+        {"program copy of the last file", CUpdateRun::CopyKind::Install, "VERSION.INI"},
+        {"backup copy of a replaced file", CUpdateRun::CopyKind::Backup, "lib/libqem_src1.so"},
+        {"backup copy of the version file", CUpdateRun::CopyKind::Backup, "VERSION.INI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kaldor::removeTree(prog);
+        kaldor::removeTree(prog + "_BAK");
+        QFile::remove(root + "/kaldor/log/Binrefresh.log");
+        clientOneVersionBehind();
+        const QMap<QString, QByteArray> before = snapshot(prog);
+        CUpdaterApp app;
+        ASSERT_EQ(app.start(prog), CUpdaterApp::Start::UpdateDue);
+        CUpdateRun run(app.programFolder(), app.serverFolder(), app.backupFolder());
+        run.setFailureHook([&](CUpdateRun::CopyKind kind, const QString& rel) {
+            return kind == c.kind && rel == c.file;
+        });
+        EXPECT_EQ(run.run(app.localVersion(), app.serverVersion()), CUpdateRun::Result::Failed);
+        EXPECT_EQ(snapshot(prog), before);
+        EXPECT_FALSE(QFileInfo::exists(prog + "/lib/new"));
+        const QStringList log = logLines();
+        ASSERT_GE(log.size(), 3);
+        EXPECT_EQ(log[1], "2026/12/17 09:30:05 プログラム更新が失敗しました。");
+        EXPECT_EQ(log[2], QString(20, ' ') + c.file);
+    }
+}
+
+TEST_F(RefreshTest, ALinkInTheServerTreeRefusesTheUpdate)
+{
+    clientOneVersionBehind();
+    write(root + "/elsewhere/secret", "outside the server folder");
+    ASSERT_TRUE(QFile::link(root + "/elsewhere", serverProgram() + "/lib/linked"));
+    const QMap<QString, QByteArray> before = snapshot(prog);
+    CUpdaterApp app;
+    ASSERT_EQ(app.start(prog), CUpdaterApp::Start::UpdateDue);
+    CUpdateRun run(app.programFolder(), app.serverFolder(), app.backupFolder());
+    EXPECT_EQ(run.run(app.localVersion(), app.serverVersion()), CUpdateRun::Result::Failed);
+    EXPECT_EQ(snapshot(prog), before);
+    EXPECT_EQ(logLines().value(2), QString(20, ' ') + "lib/linked");
+}
+
+TEST_F(RefreshTest, DialogRefusesWhileKmainRunsThenUpdates)
+{
+    clientOneVersionBehind();
+    write(prog + "/translations/binrefr_00.ini",
+          "IDC_APLNAME=Update (%s)\nIDC_BT001=Yes\nIDC_BT002=No\nMG921000=may update\nME921001=end kmain\\nfirst\n");
+    CUpdaterApp app;
+    ASSERT_EQ(app.start(prog), CUpdaterApp::Start::UpdateDue);
+
+    auto kmain = std::make_unique<kaldor::NamedMutex>("kmain");
+    ASSERT_TRUE(kmain->tryLock());
+    CUpdateDlg dlg(&app);
+    dlg.show();
+    auto* guide = dlg.findChild<QLabel*>("TX_GUIDE");
+    auto* yes = dlg.findChild<QPushButton*>("BT001");
+    ASSERT_TRUE(guide && yes);
+    EXPECT_EQ(dlg.windowTitle(), "Update (V01.00.00-001)");
+    EXPECT_EQ(dlg.findChild<QLabel*>("TX_NOW")->text(), "V01.00.00-001");
+    EXPECT_EQ(dlg.findChild<QLabel*>("TX_NEW")->text(), "V01.00.00-002");
+    EXPECT_EQ(guide->text(), "end kmain\nfirst");
+    EXPECT_TRUE(dlg.mainProgramWasRunning());
+
+    QTest::mouseClick(yes, Qt::LeftButton);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(launches.isEmpty());
+    EXPECT_EQ(read(prog + "/kmain"), "old kmain");
+
+    kmain.reset();      // kmain ends
+    QTest::mouseClick(yes, Qt::LeftButton);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(read(prog + "/kmain"), "new kmain");
+    ASSERT_EQ(launches.size(), 1);
+    EXPECT_TRUE(launches[0].arguments.isEmpty());
+    // The lock was given back for kmain to take.
+    EXPECT_FALSE(kaldor::NamedMutex::isHeldElsewhere("kmain"));
+}
+
+TEST_F(RefreshTest, LaterStartsKmainWithVAndChangesNothing)
+{
+    clientOneVersionBehind();
+    CUpdaterApp app;
+    ASSERT_EQ(app.start(prog), CUpdaterApp::Start::UpdateDue);
+    CUpdateDlg dlg(&app);
+    dlg.show();
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    ASSERT_EQ(launches.size(), 1);
+    EXPECT_EQ(launches[0].arguments, QStringList{"-v"});
+    EXPECT_EQ(read(prog + "/kmain"), "old kmain");
+}
+
+TEST_F(RefreshTest, ThePlantedFailureOfTheDialogsRunStartsKmainWithV)
+{
+    clientOneVersionBehind();
+    CUpdaterApp app;
+    ASSERT_EQ(app.start(prog), CUpdaterApp::Start::UpdateDue);
+    CUpdateDlg dlg(&app);
+    dlg.updateRun().setFailureHook(
+        [](CUpdateRun::CopyKind kind, const QString& rel) { return kind == CUpdateRun::CopyKind::Install && rel == "kmain"; });
+    dlg.show();
+    QTest::mouseClick(dlg.findChild<QPushButton*>("BT001"), Qt::LeftButton);
+    ASSERT_EQ(launches.size(), 1);
+    EXPECT_EQ(launches[0].arguments, QStringList{"-v"});
+    EXPECT_EQ(read(prog + "/kmain"), "old kmain");
+    EXPECT_EQ(read(prog + "/VERSION.INI"), "V01.00.00-001\r\n");
+}
+
+TEST_F(RefreshTest, ProgramOnAStandAloneSystemStartsKmainWithV)
+{
+    environment("SystemENV=1\n");
+    // A stand-in kmain that records its arguments.
+    write(prog + "/kmain", "#!/bin/sh\necho \"args:$*\" > started.txt\n");
+    QFile::setPermissions(prog + "/kmain", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcess p;
+    p.setWorkingDirectory(prog);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KALDOR_PROGRAM_DIR "/binrefresh"), {});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return read(prog + "/started.txt") == "args:-v\n"; }, 20000))
+        << read(prog + "/started.txt").toStdString();
+}
+
+} // namespace
