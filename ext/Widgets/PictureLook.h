@@ -1,0 +1,18 @@
+// Small helpers of the picture widgets: the small-screen test, flat
+// background colours, and keeping the look of an enabled widget.
+#pragma once
+
+class QColor;
+class QWidget;
+
+namespace PictureLook {
+
+// A small screen is a primary screen exactly 800 pixels wide.
+bool isSmallScreen();
+// Paints the widget's own background in colour.
+void setBackground(QWidget* widget, const QColor& colour);
+// The disabled colours of the widget become its active ones, so that a
+// widget that stays usable while its parent is disabled does not grey out.
+void keepEnabledLook(QWidget* widget);
+
+} // namespace PictureLook
