@@ -35,6 +35,10 @@ EmokujiTable::EmokujiTable(const QString& archiveStem, int cols, int rows, QWidg
     scrollBar1 = formSlider();
     for (int i = 0; i < cellCount; ++i) {
         m_cells[i] = formCell(i + 1);
+        // A hidden cell past the last figure keeps its place in the grid.
+        QSizePolicy policy = m_cells[i]->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        m_cells[i]->setSizePolicy(policy);
         connect(m_cells[i], &CellEmokuji::clicked, this, &EmokujiTable::cellClicked);
         connect(m_cells[i], &CellEmokuji::keypress, this, &EmokujiTable::cellKeypress);
         connect(m_cells[i], &CellEmokuji::focusEvent, this, &EmokujiTable::cellFocusEvent);

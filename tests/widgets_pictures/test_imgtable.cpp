@@ -140,13 +140,15 @@ TEST_F(ImgTableTest, RefillsOnlyChangedEntries)
     for (const char* key : {"A000001", "", "A000003", "A000004", "A000005"})
         t->addImage(key, "t");
     t->setExpectedCount(5);
-    QSignalSpy needed(t, &ImgTableWidget::imageNeeded);
+    QList<CCellImageDef*> needed;
+    QObject::connect(t, &ImgTableWidget::imageNeeded, t,
+                     [&needed](ImgCellBase*, CCellImageDef* def) { needed << def; });
     t->showFromLine(0);
     EXPECT_EQ(needed.size(), 4);
     needed.clear();
     t->refresh(false);
     ASSERT_EQ(needed.size(), 1);   // the entry with an empty key
-    EXPECT_EQ(needed.at(0).at(1).value<CCellImageDef*>(), t->imageDefs().at(1));
+    EXPECT_EQ(needed.at(0), t->imageDefs().at(1));
     needed.clear();
     t->refresh(true);
     EXPECT_EQ(needed.size(), 4);

@@ -34,6 +34,11 @@ bool install(const QString& demoDir, const QString& root, bool overseas)
         return false;
     const QString dovo = root + QStringLiteral("/kaldor/dovo");
     QDir().mkpath(root + QStringLiteral("/kaldor/TEMP"));
+    // The message files as the build writes them.
+    QDir().mkpath(dovo + QStringLiteral("/translations"));
+    for (const char* name : {"pelkora_01.ini", "pelkora_02.ini"})
+        QFile::copy(QStringLiteral(KALDOR_PROGRAM_DIR "/translations/") + QLatin1String(name),
+                    dovo + QStringLiteral("/translations/") + QLatin1String(name));
     if (overseas) {
         QFile::remove(dovo + QStringLiteral("/DOZIRO.INI"));
         QFile::copy(dovo + QStringLiteral("/DOZIRO_EU.INI"), dovo + QStringLiteral("/DOZIRO.INI"));
@@ -119,6 +124,7 @@ int main(int argc, char** argv)
     // The first figure picked, as the screen shows figures picked before.
     table->selectFigno(lists[3].first().figureNo, true, true);
     window.show();
+    window.activateWindow();
     table->focusFirstCell();
 
     const QString shot = parser.value(QStringLiteral("shot"));
