@@ -183,17 +183,9 @@ bool CellEmokuji::eventFilter(QObject* watched, QEvent* event)
         return true;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Left:
-        case Qt::Key_Up:
-        case Qt::Key_Right:
-        case Qt::Key_Down:
+        if (PictureLook::isCellKey(key->key())) {
             emit keypress(key, this);
             return true;
-        default:
-            break;
         }
         break;
     }
@@ -218,6 +210,5 @@ bool CellEmokuji::eventFilter(QObject* watched, QEvent* event)
 void CellEmokuji::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange && testAttribute(Qt::WA_ForceDisabled))
-        QWidget::setEnabled(true);
+    PictureLook::stayEnabled(this, event);
 }

@@ -1,5 +1,6 @@
 #include "PictureLook.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
@@ -29,6 +30,27 @@ void keepEnabledLook(QWidget* widget)
         p.setBrush(QPalette::Disabled, r, p.brush(QPalette::Active, r));
     }
     widget->setPalette(p);
+}
+
+void stayEnabled(QWidget* widget, const QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange && widget->testAttribute(Qt::WA_ForceDisabled))
+        widget->setEnabled(true);
+}
+
+bool isCellKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace PictureLook

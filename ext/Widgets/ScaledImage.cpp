@@ -66,6 +66,5 @@ void ScaledImage::timerEvent()
 void ScaledImage::changeEvent(QEvent* event)
 {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange && testAttribute(Qt::WA_ForceDisabled))
-        QWidget::setEnabled(true);
+    PictureLook::stayEnabled(this, event);
 }
