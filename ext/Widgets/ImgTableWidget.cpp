@@ -1,5 +1,7 @@
 #include "ImgTableWidget.h"
 
+#include "CViewRegistry.h"
+
 #include "BitmapImgCell.h"
 #include "CellImageDef.h"
 #include "PictureLook.h"
@@ -129,6 +131,9 @@ ImgTableWidget::~ImgTableWidget()
 
 ImgCellBase* ImgTableWidget::createNewCell(int cellType)
 {
+    // The vector picture cell registers itself with the illustration kinds.
+    if (cellType == 6 && !hasCellMaker(cellType))
+        CViewRegistry::instance();
     if (!hasCellMaker(cellType)) {
         qWarning("ImgTableWidget::createNewCell: celltype invalid : %d", cellType);
         return nullptr;

@@ -318,17 +318,11 @@ TEST_F(ImgTableTest, CellTypesWithoutMakerGiveNoCells)
     EXPECT_FALSE(ImgTableWidget::hasCellMaker(7));
     ImgTableWidget bad(2, 2, 7);
     EXPECT_TRUE(bad.cells().isEmpty());
-    if (!ImgTableWidget::hasCellMaker(6)) {
-        ImgTableWidget vector(1, 2, 6);
-        EXPECT_TRUE(vector.cells().isEmpty());
-    }
-    // A registered maker fills its type.
-    if (!ImgTableWidget::hasCellMaker(6)) {
-        ImgTableWidget::setCellMaker(6, [](QWidget* parent, int margin, int spacing) -> ImgCellBase* {
-            return new BitmapImgCell1(parent, margin, spacing);
-        });
-        ImgTableWidget made(1, 2, 6);
-        EXPECT_EQ(made.cells().size(), 2);
-        ImgTableWidget::setCellMaker(6, ImgTableWidget::CellMaker());
-    }
+    // A registered maker fills its type (the vector cell's is put back after).
+    ImgTableWidget::setCellMaker(6, [](QWidget* parent, int margin, int spacing) -> ImgCellBase* {
+        return new BitmapImgCell1(parent, margin, spacing);
+    });
+    ImgTableWidget made(1, 2, 6);
+    EXPECT_EQ(made.cells().size(), 2);
+    ImgTableWidget::setCellMaker(6, ImgTableWidget::CellMaker());
 }

@@ -6,6 +6,9 @@
 #include "SVGBook.h"
 #include "SVGBunkaizuCanvas.h"
 #include "SVGImgCell.h"
+#include "SVGImgTableCell.h"
+#include "ImgTableWidget.h"
+#include "CellImageDef.h"
 #include "SVGMapCanvas.h"
 #include "SvgFixture.h"
 
@@ -562,6 +565,29 @@ TEST(ImageCell, CaptionFitsSixteenColumns)
     int clicks = 0;
     QObject::connect(&cell, &SVGImgCell::cellClicked, [&] { ++clicks; });
     send(canvas, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(ImageCell, TypeSixCellsOfTheImageTable)
+{
+    FigureFolder folder;
+    const QString file = folder.write("fig.bvg", diagramFigure());
+    ImgTableWidget table(1, 2, 6);
+    ASSERT_EQ(table.cells().size(), 2);
+    auto* cell = qobject_cast<SVGImgTableCell*>(table.cell(0));
+    ASSERT_NE(cell, nullptr);
+    auto* def = new CCellImageDef(file, QStringLiteral("ボルト"));
+    def->extra = QStringLiteral("P2");
+    table.addImageDef(def);
+    table.resize(340, 160);
+    table.show();
+    table.refresh(true);
+    EXPECT_EQ(cell->pictureCell()->caption()->text(), QStringLiteral("ボルト"));
+    EXPECT_EQ(cell->pictureCell()->imageKey(), file);
+    int clicks = 0;
+    QObject::connect(&table, &ImgTableWidget::clicked, [&](CCellImageDef* d) { clicks += d == def; });
+    send(cell->pictureCell()->picture()->picture(), QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton,
+         Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
 }
 

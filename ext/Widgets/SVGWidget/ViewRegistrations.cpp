@@ -2,6 +2,7 @@
 // registry is first used. A new widget kind adds its line here.
 #include "CViewRegistry.h"
 #include "SVGBunkaizuCanvas.h"
+#include "SVGImgTableCell.h"
 #include "SVGMapCanvas.h"
 
 #include <new>
@@ -23,4 +24,6 @@ void registerIllustrationViews(CViewRegistry& registry)
     registry.registerCreator("SVG_TYPE_MAP", &createWidget<SVGMapWidget>);
     registry.registerCreator("SVG_TYPE_NAKAMOKUJI", &createWidget<SVGNakamokujiWidget>);
     registry.registerCreator("SVG_TYPE_STATIC", &createWidget<SVGStaticWidget>);
+    // The image table's vector picture cell comes with the illustration kinds.
+    registerVectorImageCell();
 }
