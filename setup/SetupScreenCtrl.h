@@ -35,3 +35,30 @@ protected:
     // The search libraries read their settings again.
     static void reloadSearchSettings();
 };
+
+// A settings screen on which the user makes a choice and stores it: F8
+// and MN102 Complete, F2, Esc, MN101 and MN201 Back, MN302 the screen hard
+// copy, MN401 the help display; the other keys do nothing.
+class SetupChoiceCtrl : public SetupScreenCtrl {
+    Q_OBJECT
+public:
+    // guidance: the message shown first on every key and menu item (none
+    // when empty).
+    SetupChoiceCtrl(WindowBase* window, const QString& guidance);
+
+public slots:
+    void fkeyEvent(int key) override;
+    void menuEvent(int itemId) override;
+    void escapePressed() override;
+
+protected:
+    // The menus MN100 (MN101, MN102), MN200 (MN201), MN300 (MN302) and
+    // MN400 (MN401), in this order.
+    void addChoiceMenus();
+    virtual void complete() = 0;
+    virtual void back() = 0;
+
+private:
+    void showGuidance();
+    QString m_guidance;
+};

@@ -60,7 +60,7 @@ const G90300Ctrl::Area G90300Ctrl::areas[4] = {
 
 QString G90300Ctrl::areaName(const Area& area) { return QCoreApplication::translate("G90300Ctrl", area.name); }
 
-G90300Ctrl::G90300Ctrl(WindowBase* window) : SetupScreenCtrl(window)
+G90300Ctrl::G90300Ctrl(WindowBase* window) : SetupChoiceCtrl(window, QStringLiteral("MG903000"))
 {
     window->setFixedButtonWidth(3);
     showMessage(QStringLiteral("MG903000"));
@@ -69,7 +69,7 @@ G90300Ctrl::G90300Ctrl(WindowBase* window) : SetupScreenCtrl(window)
     fillAreas();
     fillDataLanguages();
     fillScreenLanguages();
-    addMenus();
+    addChoiceMenus();
 }
 
 QListWidget* G90300Ctrl::list(const char* name) const
@@ -197,45 +197,6 @@ void G90300Ctrl::fillScreenLanguages()
         ls->setCurrentRow(0);
     selectText(ls, language == kLocalCode ? localName() : nameOf(language));
 }
-
-void G90300Ctrl::addMenus()
-{
-    addMenu(QStringLiteral("MN100"), menuId(100));
-    addSubmenu(QStringLiteral("MN101"), menuId(100), itemId(101));
-    addSubmenu(QStringLiteral("MN102"), menuId(100), itemId(102));
-    addMenu(QStringLiteral("MN200"), menuId(200));
-    addSubmenu(QStringLiteral("MN201"), menuId(200), itemId(201));
-    addMenu(QStringLiteral("MN300"), menuId(300));
-    addSubmenu(QStringLiteral("MN302"), menuId(300), itemId(302));
-    addMenu(QStringLiteral("MN400"), menuId(400));
-    addSubmenu(QStringLiteral("MN401"), menuId(400), itemId(401));
-}
-
-// ---- keys and menus ----------------------------------------------------------------------
-
-void G90300Ctrl::fkeyEvent(int key)
-{
-    showMessage(QStringLiteral("MG903000"));
-    if (key == 2)
-        back();
-    else if (key == 8)
-        complete();
-}
-
-void G90300Ctrl::menuEvent(int item)
-{
-    showMessage(QStringLiteral("MG903000"));
-    if (item == itemId(101) || item == itemId(201))
-        back();
-    else if (item == itemId(102))
-        complete();
-    else if (item == itemId(302))
-        hardCopy();
-    else if (item == itemId(401))
-        openHelp();
-}
-
-void G90300Ctrl::escapePressed() { back(); }
 
 void G90300Ctrl::complete()
 {

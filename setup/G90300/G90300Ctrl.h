@@ -12,7 +12,7 @@
 class CEnvSettings;
 class QListWidget;
 
-class G90300Ctrl : public SetupScreenCtrl {
+class G90300Ctrl : public SetupChoiceCtrl {
     Q_OBJECT
 public:
     explicit G90300Ctrl(WindowBase* window);
@@ -39,19 +39,15 @@ public:
     // referring to the server ("L,SV,...") and the server's value.
     static QString clientCompanyFile(const Area& area, const QString& local, const QString& server, bool domestic);
 
-public slots:
-    void fkeyEvent(int key) override;
-    void menuEvent(int itemId) override;
-    void escapePressed() override;
+protected:
+    void complete() override;
+    void back() override;
 
 private:
     void readLanguages();
     void fillAreas();
     void fillDataLanguages();
     void fillScreenLanguages();
-    void addMenus();
-    void complete();
-    void back();
 
     QString nameOf(const QString& code) const;
     QString codeOf(const QString& name) const;

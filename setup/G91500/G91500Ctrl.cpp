@@ -10,18 +10,10 @@
 
 KALDOR_SETUP_SCREEN(G91500, G91500, G91500Ctrl)
 
-G91500Ctrl::G91500Ctrl(WindowBase* window) : SetupScreenCtrl(window)
+G91500Ctrl::G91500Ctrl(WindowBase* window) : SetupChoiceCtrl(window, QString())
 {
     window->setFixedButtonWidth(3);
-    addMenu(QStringLiteral("MN100"), menuId(100));
-    addSubmenu(QStringLiteral("MN101"), menuId(100), itemId(101));
-    addSubmenu(QStringLiteral("MN102"), menuId(100), itemId(102));
-    addMenu(QStringLiteral("MN200"), menuId(200));
-    addSubmenu(QStringLiteral("MN201"), menuId(200), itemId(201));
-    addMenu(QStringLiteral("MN300"), menuId(300));
-    addSubmenu(QStringLiteral("MN302"), menuId(300), itemId(302));
-    addMenu(QStringLiteral("MN400"), menuId(400));
-    addSubmenu(QStringLiteral("MN401"), menuId(400), itemId(401));
+    addChoiceMenus();
     showMessage(QStringLiteral("MG915000"));
 
     const bool laser = getValue(QStringLiteral("Printer"), QStringLiteral("ENVSET")) == QLatin1String("0");
@@ -41,28 +33,6 @@ QRadioButton* G91500Ctrl::option(const char* name) const
     QWidget* f = form();
     return f ? f->findChild<QRadioButton*>(QLatin1String(name)) : nullptr;
 }
-
-void G91500Ctrl::fkeyEvent(int key)
-{
-    if (key == 2)
-        back();
-    else if (key == 8)
-        complete();
-}
-
-void G91500Ctrl::menuEvent(int item)
-{
-    if (item == itemId(101) || item == itemId(201))
-        back();
-    else if (item == itemId(102))
-        complete();
-    else if (item == itemId(302))
-        hardCopy();
-    else if (item == itemId(401))
-        openHelp();
-}
-
-void G91500Ctrl::escapePressed() { back(); }
 
 void G91500Ctrl::complete()
 {

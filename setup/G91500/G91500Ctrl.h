@@ -8,18 +8,15 @@
 
 class QRadioButton;
 
-class G91500Ctrl : public SetupScreenCtrl {
+class G91500Ctrl : public SetupChoiceCtrl {
     Q_OBJECT
 public:
     explicit G91500Ctrl(WindowBase* window);
 
-public slots:
-    void fkeyEvent(int key) override;
-    void menuEvent(int itemId) override;
-    void escapePressed() override;
+protected:
+    void complete() override;
+    void back() override;
 
 private:
-    void complete();
-    void back();
     QRadioButton* option(const char* name) const;
 };
