@@ -3,11 +3,14 @@
 // this test process holds the program's mutex and waits for it, as the
 // main program and the reception program do.
 #include "AppSingleton.h"
+#include "FatalError.h"
 #include "G90100Ctrl.h"
 #include "PelApplication.h"
 #include "ProgramRunner.h"
 
 #include "SetupFixture.h"
+
+#include "QemException.h"
 
 #include "LockFile.h"
 #include "Runner.h"
@@ -113,17 +116,22 @@ TEST_F(SetupProcess, MissingIniUnknownScreenAndFatalErrorEndWithStatusOne)
 TEST_F(SetupProcess, SecondCopyRaisesTheFirstAndEnds)
 {
     QProcess* first = launch({QStringLiteral("G91500"), QStringLiteral("1A2B")});
+    // The first copy answers once its first screen is up.
+    QString firstErr;
     QElapsedTimer clock;
     clock.start();
-    while (!QFileInfo::exists(raiseAddress()) && clock.elapsed() < 20000)
-        QTest::qWait(50);
-    ASSERT_TRUE(QFileInfo::exists(raiseAddress()));
+    first->setReadChannel(QProcess::StandardError);
+    while (!firstErr.contains(QStringLiteral("gotoscreenH")) && clock.elapsed() < 20000) {
+        first->waitForReadyRead(200);
+        firstErr += QString::fromUtf8(first->readAllStandardError());
+    }
+    ASSERT_TRUE(QFileInfo::exists(raiseAddress())) << qPrintable(firstErr);
     const Result second = run();
     EXPECT_EQ(second.status, 1);
     EXPECT_EQ(first->state(), QProcess::Running);
     first->terminate();
     const Result end = finish(first);
-    EXPECT_TRUE(end.err.contains(QStringLiteral("raisedapp:"))) << qPrintable(end.err);
+    EXPECT_TRUE((firstErr + end.err).contains(QStringLiteral("raisedapp:"))) << qPrintable(firstErr + end.err);
 }
 
 TEST_F(SetupProcess, ASecondCopyStartedWhileTheFirstWaitsRaisesItAndTheFirstGoesOn)
@@ -158,4 +166,34 @@ TEST_F(SetupProcess, ASecondCopyStartedWhileTheFirstWaitsRaisesItAndTheFirstGoes
     setDebugMode(false);
     qunsetenv("XDG_RUNTIME_DIR");
     EXPECT_TRUE(debug.filter(QStringLiteral("raisedapp:")).size() == 1) << qPrintable(debug.join(QLatin1Char('\n')));
+}
+
+TEST_F(SetupFixture, FatalBoxPrintsTheScreenOnceThroughThePrintProgram)
+{
+    // The print program records its arguments.
+    write(QStringLiteral("qem_prn"), "#!/bin/sh\necho \"[$*]\" >> \"$(dirname \"$0\")/../log/qem_prn.args\"\n");
+    QFile::setPermissions(path(QStringLiteral("qem_prn")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    write(QStringLiteral("DOZIRO.INI"), "[ENVSET]\nPkgKBN=0\nSystemENV=1\n");
+    start({QStringLiteral("G91500")});
+    int asked = 0;
+    FatalErrorHandler::setAnswer([&asked](const QString& caption, const QString& text) {
+        ++asked;
+        EXPECT_TRUE(caption.endsWith(QStringLiteral(" : Error")));
+        EXPECT_TRUE(text.startsWith(QStringLiteral("<B>code</B>=5011<br>")));
+        return true;
+    });
+    int argc = 1;
+    char name[] = "qemsetup";
+    char* argv[] = {name, nullptr};
+    const int status = FatalErrorHandler::handle(QEM_Exception(5011, 42, QStringLiteral("setup/x.cpp"), QString()), argc,
+                                                 argv, FatalErrorHandler::Box::OkOrPrintOnce);
+    FatalErrorHandler::setAnswer({});
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(read(QStringLiteral("../log/qem_prn.args")), QByteArray("[3]\n"));
+    const QString report = QString::fromUtf8(read(QStringLiteral("../log/syslog.txt")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Error  ID    : 5011"))) << qPrintable(report);
+    EXPECT_TRUE(report.contains(QStringLiteral("-History     : G91500(0)"))) << qPrintable(report);
+    // The hard-copy job file carries the error code.
+    EXPECT_TRUE(read(QStringLiteral("../TEMP/HARDCOPY.PRN")).contains("ErrorCode=05011"));
 }
