@@ -84,3 +84,9 @@ int CMenus::count() const
 {
     return int(m_captions.size());
 }
+
+void CMenus::clear()
+{
+    qDeleteAll(m_captions);
+    m_captions.clear();
+}

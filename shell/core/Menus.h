@@ -28,6 +28,8 @@ public:
 
     // Number of captions held (hidden ones included).
     int count() const;
+    // Deletes every caption (a program that fills the table with its own rows).
+    void clear();
 
 private:
     void addGroups(int firstGroup, int lastGroup);

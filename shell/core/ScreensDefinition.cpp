@@ -30,6 +30,7 @@ bool domesticPackage()
 
 CScreensDefinition* g_definitions = nullptr;
 CMessages::LanguageSwitchLookup g_languageSwitch = nullptr;
+CScreensDefinition::TableBuilder g_tableBuilder = nullptr;
 
 const QString& notFoundText()
 {
@@ -103,6 +104,12 @@ int CFButtons::count() const
     return int(m_sets.size());
 }
 
+void CFButtons::clear()
+{
+    qDeleteAll(m_sets);
+    m_sets.clear();
+}
+
 // ---------------------------------------------------------------------------
 
 CTitles::CTitles()
@@ -148,6 +155,13 @@ int CTitles::count() const
     return int(m_titles.size());
 }
 
+void CTitles::remove(const QString& key)
+{
+    const QList<QString*> titles = m_titles.values(key);
+    qDeleteAll(titles);
+    m_titles.remove(key);
+}
+
 // ---------------------------------------------------------------------------
 
 void CMessages::setLanguageSwitch(LanguageSwitchLookup lookup)
@@ -178,7 +192,25 @@ QString CMessages::getdef(const QString& msgId) const
 
 // ---------------------------------------------------------------------------
 
-CScreensDefinition::CScreensDefinition() = default;
+CScreensDefinition::CScreensDefinition()
+{
+    if (!g_tableBuilder)
+        return;
+    m_fbuttons.clear();
+    m_menus.clear();
+    m_titles.loadAll();
+    g_tableBuilder(m_fbuttons, m_titles, m_menus);
+}
+
+void CScreensDefinition::setTableBuilder(TableBuilder builder)
+{
+    g_tableBuilder = builder;
+}
+
+CScreensDefinition::TableBuilder CScreensDefinition::tableBuilder()
+{
+    return g_tableBuilder;
+}
 
 CScreensDefinition::~CScreensDefinition()
 {
@@ -206,6 +238,8 @@ void CScreensDefinition::deleteInstance()
 
 void CScreensDefinition::loadAll()
 {
+    if (g_tableBuilder)
+        return;
     m_fbuttons.loadAll();
     m_titles.loadAll();
     m_menus.loadAll();

@@ -40,6 +40,8 @@ public:
     // Null when the screen has no set.
     const CFButtonDefinition* find(const QString& screen) const;
     int count() const;
+    // Deletes every set (a program that fills the table with its own rows).
+    void clear();
 
 private:
     void fill(bool loadAllRows);
@@ -62,6 +64,8 @@ public:
     // Null when the key has no title. The table keeps ownership.
     const QString* find(const QString& key) const;
     int count() const;
+    // Deletes every title under the key.
+    void remove(const QString& key);
 
 private:
     void fill(bool loadAllRows);
@@ -129,6 +133,15 @@ public:
     const CFButtons& fbuttons() const { return m_fbuttons; }
     const CTitles& titles() const { return m_titles; }
     const CMenus& menus() const { return m_menus; }
+
+    // A program with screen tables of its own (the settings program)
+    // installs their builder before the first definitions are made. Every
+    // definitions object made afterwards starts with empty function-key and
+    // menu tables and every built-in title, the builder fills them at once,
+    // and loadAll() adds nothing. Null returns to the built-in tables.
+    using TableBuilder = void (*)(CFButtons& fbuttons, CTitles& titles, CMenus& menus);
+    static void setTableBuilder(TableBuilder builder);
+    static TableBuilder tableBuilder();
 
 private:
     CFButtons m_fbuttons;

@@ -33,7 +33,7 @@ QString FatalErrorHandler::caption()
     return SystemProperties::getApplicationTitle() + SystemProperties::getVersion() + QStringLiteral(" : Error");
 }
 
-bool FatalErrorHandler::ask(const QEM_Exception& e, const QString& text)
+bool FatalErrorHandler::ask(const QEM_Exception& e, const QString& text, Box kind)
 {
     const QString title = caption();
     if (answerFunction())
@@ -49,7 +49,8 @@ bool FatalErrorHandler::ask(const QEM_Exception& e, const QString& text)
     box.setIconPixmap(SystemProperties::applicationIcon());
     box.setWindowIcon(SystemProperties::applicationIcon());
     box.setWindowFlags(box.windowFlags() | Qt::WindowStaysOnTopHint);
-    QPushButton* end = box.addButton(ExceptionMessages::endButtonText(), QMessageBox::AcceptRole);
+    QPushButton* end = kind == Box::OkOrPrintOnce ? box.addButton(QMessageBox::Ok)
+                                                  : box.addButton(ExceptionMessages::endButtonText(), QMessageBox::AcceptRole);
     QPushButton* print = box.addButton(ExceptionMessages::printButtonText(), QMessageBox::ActionRole);
     box.setDefaultButton(end);
     box.setEscapeButton(end);
@@ -73,7 +74,7 @@ bool FatalErrorHandler::printScreen()
     return true;
 }
 
-int FatalErrorHandler::handle(const QEM_Exception& e, int& argc, char** argv)
+int FatalErrorHandler::handle(const QEM_Exception& e, int& argc, char** argv, Box box)
 {
     if (!QCoreApplication::instance()) {
         qDebug("kmain:app==NULL exception in static data ?");
@@ -84,8 +85,13 @@ int FatalErrorHandler::handle(const QEM_Exception& e, int& argc, char** argv)
     CommonData* data = CommonData::instance();
     data->errorCode = QString::asprintf("%05d", e.code);
     data->write();
-    while (ask(e, text))
-        printScreen();
+    if (box == Box::OkOrPrintOnce) {
+        if (ask(e, text, box))
+            printScreen();
+    } else {
+        while (ask(e, text, box))
+            printScreen();
+    }
     writeSystemLog(QStringLiteral("../log/syslog.txt"), e);
     return 1;
 }

@@ -11,9 +11,14 @@ class QEM_Exception;
 
 class FatalErrorHandler {
 public:
+    // The buttons of the box: the main program's "終了" and "画面印刷",
+    // the box shown again after each print; or the settings program's OK
+    // and "画面印刷", the box shown once.
+    enum class Box { EndOrPrint, OkOrPrintOnce };
+
     // Runs the handling and returns the exit status, 1. Without an
     // application object it first makes one from argc and argv.
-    static int handle(const QEM_Exception& e, int& argc, char** argv);
+    static int handle(const QEM_Exception& e, int& argc, char** argv, Box box = Box::EndOrPrint);
 
     // The caption of the box: application title, version text and " : Error".
     static QString caption();
@@ -32,5 +37,5 @@ public:
     static bool printScreen();
 
 private:
-    static bool ask(const QEM_Exception& e, const QString& text);
+    static bool ask(const QEM_Exception& e, const QString& text, Box kind);
 };

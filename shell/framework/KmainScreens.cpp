@@ -70,6 +70,11 @@ bool WindowFactoryKmain::addCreator(const char* builtFrom, CreatorMaker maker)
 
 bool WindowFactoryKmain::hasCreator(const QString& builtFrom) { return makers().contains(builtFrom); }
 
+WindowFactoryKmain::CreatorMaker WindowFactoryKmain::creatorMaker(const QString& builtFrom)
+{
+    return makers().value(builtFrom);
+}
+
 WindowFactoryKmain::WindowFactoryKmain()
 {
     for (const KmainScreenInfo& row : kTable) {

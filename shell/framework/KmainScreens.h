@@ -37,6 +37,9 @@ public:
     // Called by KALDOR_KMAIN_SCREEN; true when the screen is in the table.
     static bool addCreator(const char* builtFrom, CreatorMaker maker);
     static bool hasCreator(const QString& builtFrom);
+    // The maker a screen folder registered (null when there is none): the
+    // settings program builds the main program's screens it offers with it.
+    static CreatorMaker creatorMaker(const QString& builtFrom);
 };
 
 #define KALDOR_KMAIN_SCREEN(ID, FORM, CTRL)                                                          \

@@ -139,11 +139,12 @@ QString AppSingleton::serverName(const QString& name)
     return kaldor::NamedMutex::lockFolder() + QLatin1Char('/') + name + QStringLiteral(".raise");
 }
 
-AppSingleton::AppSingleton(const QString& name, bool replace) : m_name(name)
+AppSingleton::AppSingleton(const QString& name, bool replace, bool recordProcessId) : m_name(name)
 {
     if (takeLock()) {
         // The first copy. A failed write only makes a later replacement fail.
-        writeProcessId(quint32(::getpid()));
+        if (recordProcessId)
+            writeProcessId(quint32(::getpid()));
         startServer();
         return;
     }

@@ -10,8 +10,10 @@
 
 class AppSingleton {
 public:
-    // name: the named mutex ("kmain"); replace: argv[1] is exactly "-r".
-    AppSingleton(const QString& name, bool replace);
+    // name: the named mutex ("kmain"); replace: argv[1] is exactly "-r";
+    // recordProcessId: the first copy writes its process id file (the main
+    // program's, which a replacement reads; other programs leave it alone).
+    AppSingleton(const QString& name, bool replace, bool recordProcessId = true);
     virtual ~AppSingleton();
     AppSingleton(const AppSingleton&) = delete;
     AppSingleton& operator=(const AppSingleton&) = delete;

@@ -1,0 +1,195 @@
+// The area and language screen G90300, started directly and from the
+// set-up menu, on the demonstration catalogue's settings.
+#include "G90300Ctrl.h"
+
+#include "SetupFixture.h"
+
+#include <QListWidget>
+
+namespace {
+
+class G90300Test : public SetupFixture {
+protected:
+    QStringList entries(const char* list) const
+    {
+        QStringList out;
+        auto* l = widget<QListWidget>(list);
+        for (int i = 0; l && i < l->count(); ++i)
+            out << l->item(i)->text();
+        return out;
+    }
+    QString current(const char* list) const
+    {
+        auto* l = widget<QListWidget>(list);
+        return l && l->currentItem() ? l->currentItem()->text() : QString();
+    }
+    void choose(const char* list, const QString& text)
+    {
+        auto* l = widget<QListWidget>(list);
+        const QList<QListWidgetItem*> found = l->findItems(text, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << qPrintable(text);
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->visualItemRect(found.first()).center());
+        ASSERT_EQ(current(list), text);
+    }
+    // Complete through the function-key bar.
+    void pressComplete() { QTest::mouseClick(front()->getButtonBar()->getButton(8), Qt::LeftButton); }
+};
+
+// Every area offered, with its own data set.
+const QByteArray kAllAreas = "[DatasetSA01]\nA1=,C,HD,20240101\n[DatasetSA02]\nB3=,C,HD,20240101\n"
+                             "[DatasetSA03]\nQZ=,C,HD,20240101\n[DatasetSA04]\nA2=,C,HD,20240101\n";
+
+} // namespace
+
+TEST_F(G90300Test, DomesticListsOfTheDemonstrationCatalogue)
+{
+    useDemoIni();
+    start({QStringLiteral("g90300")});
+    ASSERT_EQ(frontName(), QStringLiteral("G90300"));
+    EXPECT_EQ(entries("LS001"), QStringList{QStringLiteral("日本")});
+    EXPECT_EQ(current("LS001"), QStringLiteral("日本"));
+    // Every language of the language file, Japanese too; the screen in
+    // Japanese only.
+    EXPECT_EQ(entries("LS002"), QStringList({QStringLiteral("English"), QStringLiteral("日本語"), QStringLiteral("Deutsch")}));
+    EXPECT_EQ(current("LS002"), QStringLiteral("日本語"));
+    EXPECT_EQ(entries("LS003"), QStringList{QStringLiteral("日本語")});
+    EXPECT_EQ(message(), messageOf(QStringLiteral("MG903000")));
+    EXPECT_EQ(front()->getMenuBar()->captions(),
+              QStringList({QStringLiteral("機能"), QStringLiteral("戻る"), QStringLiteral("印刷"), QStringLiteral("ヘルプ")}));
+    EXPECT_EQ(items(7), QStringList({QStringLiteral("メニュー(F2)"), QStringLiteral("設定完了(F8)")}));
+
+    // Complete writes the choice; started directly, the program then ends.
+    choose("LS002", QStringLiteral("Deutsch"));
+    EXPECT_EQ(loopStatusAfter([this] { pressComplete(); }), 0);
+    EXPECT_EQ(envValue(QStringLiteral("CDAreaVer")), QStringLiteral("04"));
+    EXPECT_EQ(envValue(QStringLiteral("DestKBN")), QStringLiteral("0"));
+    EXPECT_EQ(envValue(QStringLiteral("DataLANG")), QStringLiteral("03"));
+    EXPECT_EQ(envValue(QStringLiteral("ScreenLANG")), QStringLiteral("02"));
+    EXPECT_EQ(language->language(), QStringLiteral("02"));
+}
+
+TEST_F(G90300Test, OverseasListsLeaveJapaneseOutAndOfferTheLocalTexts)
+{
+    useDemoIni("_EU");
+    write(QStringLiteral("DOZIRO.INI"), read(QStringLiteral("DOZIRO.INI")).replace("ScreenLANG=01", "ScreenLANG=99"));
+    start({QStringLiteral("G90300")});
+    EXPECT_EQ(entries("LS001"), QStringList{QStringLiteral("欧州")});
+    EXPECT_EQ(current("LS001"), QStringLiteral("欧州"));
+    // The display language 99 has no names in the language file.
+    EXPECT_EQ(entries("LS003"), QStringList{QStringLiteral("ローカル")});
+    EXPECT_EQ(current("LS003"), QStringLiteral("ローカル"));
+    EXPECT_EQ(loopStatusAfter([this] { pressComplete(); }), 0);
+    EXPECT_EQ(envValue(QStringLiteral("ScreenLANG")), QStringLiteral("99"));
+    EXPECT_EQ(envValue(QStringLiteral("CDAreaVer")), QStringLiteral("01"));
+    EXPECT_EQ(envValue(QStringLiteral("DestKBN")), QStringLiteral("1"));
+    delete app;
+    app = nullptr;
+    delete language;
+    language = nullptr;
+
+    write(QStringLiteral("DOZIRO.INI"), read(QStringLiteral("DOZIRO.INI")).replace("ScreenLANG=99", "ScreenLANG=02"));
+    start({QStringLiteral("G90300")});
+    EXPECT_EQ(entries("LS002"), QStringList({QStringLiteral("English"), QStringLiteral("Deutsch")}));
+    EXPECT_EQ(entries("LS003"), QStringList({QStringLiteral("English"), QStringLiteral("Deutsch"), QStringLiteral("ローカル")}));
+    EXPECT_EQ(current("LS003"), QStringLiteral("English"));
+}
+
+TEST_F(G90300Test, EachAreaWritesItsCodeAndDestination)
+{
+    const struct {
+        const char* area;
+        const char* code;
+        const char* destination;
+    } cases[] = {{"欧州", "01", "1"}, {"一般地", "02", "1"}, {"北米", "03", "1"}, {"日本", "04", "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.area);
+        write(QStringLiteral("DOZIRO.INI"), "[ENVSET]\nPkgKBN=0\nSystemENV=1\nCDAreaVer=05\nScreenLANG=02\nDataLANG=02\n"
+                                            "DestKBN=\n" + kAllAreas);
+        start({QStringLiteral("G90300")});
+        EXPECT_EQ(entries("LS001"), QStringList({QStringLiteral("欧州"), QStringLiteral("一般地"), QStringLiteral("北米"),
+                                                 QStringLiteral("日本")}));
+        // CDAreaVer "05" counts as area 1.
+        EXPECT_EQ(current("LS001"), QStringLiteral("欧州"));
+        choose("LS001", QString::fromUtf8(c.area));
+        EXPECT_EQ(loopStatusAfter([this] { ctrl()->menuEvent(SetupScreenCtrl::itemId(102)); }), 0);
+        EXPECT_EQ(envValue(QStringLiteral("CDAreaVer")), QLatin1String(c.code));
+        EXPECT_EQ(envValue(QStringLiteral("DestKBN")), QLatin1String(c.destination));
+        delete app;
+        app = nullptr;
+        delete language;
+        language = nullptr;
+    }
+}
+
+TEST_F(G90300Test, NoAreaOfferedWritesOnlyTheLanguages)
+{
+    write(QStringLiteral("DOZIRO.INI"), "[ENVSET]\nPkgKBN=0\nSystemENV=1\nCDAreaVer=3\nDestKBN=1\nScreenLANG=02\nDataLANG=01\n"
+                                        "[DatasetSA03]\nA1=*,C,HD,\nA2=E,SV,HD,20240101\n");
+    start({QStringLiteral("G90300")});
+    EXPECT_TRUE(entries("LS001").isEmpty());
+    EXPECT_EQ(loopStatusAfter([this] { ctrl()->fkeyEvent(8); }), 0);
+    EXPECT_EQ(envValue(QStringLiteral("CDAreaVer")), QStringLiteral("3"));
+    EXPECT_EQ(envValue(QStringLiteral("DestKBN")), QStringLiteral("1"));
+    EXPECT_EQ(envValue(QStringLiteral("DataLANG")), QStringLiteral("01"));
+    EXPECT_EQ(envValue(QStringLiteral("ScreenLANG")), QStringLiteral("02"));
+}
+
+TEST_F(G90300Test, ClientLooksForTheCompanyNameFileOnTheServer)
+{
+    using Area = G90300Ctrl::Area;
+    const Area& us = G90300Ctrl::areas[2];
+    // The path of the company-name file by package and server value.
+    EXPECT_EQ(G90300Ctrl::clientCompanyFile(us, QStringLiteral("L,SV,HD,1"), QStringLiteral(",C,HD,1"), false),
+              QStringLiteral("L:/VEDAZUV3/qemdata/US/shamei.dat"));
+    EXPECT_EQ(G90300Ctrl::clientCompanyFile(us, QStringLiteral("L,SV,HD,1"), QString(), true),
+              QStringLiteral("L:/qemdata/US/shamei.dat"));
+    EXPECT_EQ(G90300Ctrl::clientCompanyFile(us, QStringLiteral("L,SV,HD,1"), QStringLiteral("Q,CD,HD,1"), true),
+              QStringLiteral("L:/shamei.dat"));
+    // "CD" at the very first character is no disc reference.
+    EXPECT_EQ(G90300Ctrl::clientCompanyFile(us, QStringLiteral("L,SV"), QStringLiteral("CD,1"), true),
+              QStringLiteral("L:/qemdata/US/shamei.dat"));
+
+    // The server drive L: with the enciphered company-name file of area 3.
+    const QString server = root + QStringLiteral("/server");
+    QDir().mkpath(server + QStringLiteral("/qemdata/US"));
+    QDir().mkpath(server + QStringLiteral("/dovo"));
+    QFile f(server + QStringLiteral("/qemdata/US/shamei.acd"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    qputenv("KALDOR_DRIVES", ("C=" + root + ";L=" + server).toUtf8());
+    kaldor::DriveTable::instance().reload();
+    write(QStringLiteral("client.ini"), "[ENVSET]\nPkgKBN=0\nSystemENV=3\nServerDrive=L\n[DatasetCL03]\nA1=L,SV,HD,1\n"
+                                       "[DatasetCL04]\nA1=SV,C,HD,1\n[DatasetCL01]\nA1=L,SV,HD,1\n");
+    const CEnvSettings client(QStringLiteral("client.ini"));
+    const CEnvSettings serverIni(QStringLiteral("L:/dovo/doziro.ini"));
+    EXPECT_TRUE(G90300Ctrl::isAreaOffered(us, client, &serverIni, true));
+    // No file for area 1; "SV" at the first character is no server reference.
+    EXPECT_FALSE(G90300Ctrl::isAreaOffered(G90300Ctrl::areas[0], client, &serverIni, true));
+    EXPECT_FALSE(G90300Ctrl::isAreaOffered(G90300Ctrl::areas[3], client, &serverIni, true));
+    // Outside a client, a server reference does not count.
+    EXPECT_FALSE(G90300Ctrl::isAreaOffered(us, client, nullptr, true));
+}
+
+TEST_F(G90300Test, BackEndsTheProgramOrReturnsToTheMenu)
+{
+    useDemoIni();
+    start({QStringLiteral("G90300")});
+    EXPECT_EQ(loopStatusAfter([this] { QTest::keyClick(widget("LS001"), Qt::Key_Escape); }), 0);
+    EXPECT_EQ(loopStatusAfter([this] { QTest::mouseClick(front()->getButtonBar()->getButton(2), Qt::LeftButton); }), 0);
+    delete app;
+    app = nullptr;
+    delete language;
+    language = nullptr;
+
+    // Opened from the set-up menu it returns there; a later return to the
+    // start screen reaches G90100 too.
+    write(QStringLiteral("DOZIRO.INI"), read(QStringLiteral("DOZIRO.INI")).replace("[ENVSET]\r\n", "[ENVSET]\r\nAreaLang=1\r\n"));
+    start();
+    ctrl()->fkeyEvent(9);
+    settle();
+    ASSERT_EQ(frontName(), QStringLiteral("G90300"));
+    ctrl()->fkeyEvent(2);
+    settle();
+    EXPECT_EQ(frontName(), QStringLiteral("G90100"));
+    EXPECT_EQ(app->pool()->historySize(), 1);
+}
