@@ -1,12 +1,7 @@
 #include "DataFolderLock.h"
 
+#include "LockFile.h"
 #include "Paths.h"
-
-#include <QFile>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 DataFolderLock::DataFolderLock(const QString& dataPath)
 {
@@ -20,24 +15,9 @@ DataFolderLock::~DataFolderLock() { unlock(); }
 
 bool DataFolderLock::tryLock()
 {
-    if (m_fd >= 0)
-        return true;
-    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
-    }
-    m_fd = fd;
-    return true;
+    if (m_fd < 0)
+        m_fd = kaldor::lockFileAt(m_path, 0644);
+    return m_fd >= 0;
 }
 
-void DataFolderLock::unlock()
-{
-    if (m_fd < 0)
-        return;
-    ::flock(m_fd, LOCK_UN);
-    ::close(m_fd);
-    m_fd = -1;
-}
+void DataFolderLock::unlock() { kaldor::unlockFile(m_fd); }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -23,18 +24,6 @@
 #include <unistd.h>
 
 namespace {
-
-void letEventsRun()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-}
-
-bool existsNoFollow(const QString& path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
 
 QString withSlash(QString path)
 {
@@ -94,7 +83,54 @@ struct Extraction {
     // Extracts the current entry; false ends the walk with a failure.
     bool entry();
     bool copyEntry(const QString& full);
+    // The file's place: its folder resolved once (drive, case, containment,
+    // created), its name matched without regard to ASCII case against the
+    // folder's entries, read once. "" when the folder leaves the destination
+    // or cannot be made.
+    QString place(const QString& folderPart, const QString& base);
+
+    struct Folder {
+        QString path;                    // absolute, no trailing "/"
+        QHash<QString, QString> names;   // ASCII-lower-case name -> name on disk
+    };
+    QHash<QString, Folder> folders;      // by the entry's folder part
 };
+
+QString asciiLower(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(c.unicode() + 32);
+    return out;
+}
+
+QString Extraction::place(const QString& folderPart, const QString& base)
+{
+    auto it = folders.find(folderPart);
+    if (it == folders.end()) {
+        Folder f;
+        f.path = absolutePath(destination + folderPart);
+        while (f.path.endsWith(QLatin1Char('/')))
+            f.path.chop(1);
+        const QString root = destination.left(destination.size() - 1);
+        if (f.path != root && !kaldor::isInside(root, f.path))
+            return QString();
+        if (!makeFolderPath(f.path + QLatin1Char('/')))
+            return QString();
+        const QStringList present =
+            QDir(f.path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        for (const QString& n : present)
+            f.names.insert(asciiLower(n), n);
+        it = folders.insert(folderPart, f);
+    }
+    if (base.isEmpty())
+        return it->path + QLatin1Char('/');
+    const QString key = asciiLower(base);
+    const QString onDisk = it->names.value(key, base);
+    it->names.insert(key, onDisk);
+    return it->path + QLatin1Char('/') + onDisk;
+}
 
 bool Extraction::entry()
 {
@@ -114,19 +150,16 @@ bool Extraction::entry()
     if (!member.isEmpty() && base.compare(member, Qt::CaseInsensitive) != 0)
         return true;
 
-    const QString full = absolutePath(destination + name);
-    if (!kaldor::isInside(destination, full)) {
+    const QString folderPart = lastSep > 0 ? name.left(lastSep) : QString();
+    const QString full = place(folderPart, base);
+    if (full.isEmpty()) {
         qWarning("unzipArchive : entry leaves the destination : %s", qPrintable(raw));
         return false;
     }
-    if (base.isEmpty())   // a folder entry
-        return member.isEmpty() ? makeFolderPath(full) : true;
-    if (lastSep > 0) {
-        if (!makeFolderPath(full))
-            return false;
-        if (record && !member.isEmpty())
-            list->append(withSlash(absolutePath(destination + name.left(lastSep))));
-    }
+    if (base.isEmpty())   // a folder entry: its folder is made
+        return true;
+    if (lastSep > 0 && record && !member.isEmpty())
+        list->append(full.left(full.lastIndexOf(QLatin1Char('/')) + 1));
     if (unzOpenCurrentFile(zip) != UNZ_OK)
         return false;
     wrote = true;
@@ -172,6 +205,18 @@ bool Extraction::copyEntry(const QString& full)
 }
 
 } // namespace
+
+bool pathExists(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+void letEventsRun()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+}
 
 QString toSlashPath(const QString& path)
 {
@@ -352,7 +397,7 @@ int applySendList(QTextStream* copyLog, const QString& dataPath, const QString& 
             qWarning("applySendList : path outside the data folder refused : %s", qPrintable(p));
             return 6;
         }
-        if (!existsNoFollow(dataFile)) {
+        if (!pathExists(dataFile)) {
             *copyLog << QStringLiteral("Add,%1,%2,%3\r\n").arg(dataFile, backupFile, suffix);
             continue;
         }
@@ -378,13 +423,13 @@ int moveFileLogged(const QString& source, const QString& target)
 {
     const QString src = absolutePath(source);
     const QString dst = absolutePath(target);
-    if (!existsNoFollow(src))
+    if (!pathExists(src))
         return 4;
     if (!MiscUtil::hasEnoughDiskSpace(src, dst)) {
         appendErrorLine(QStringLiteral("c:/kaldor/log/qem_qzboxErr.csv"), ",filemove,IsSpaceCheck", ENOSPC);
         return 1;
     }
-    if (existsNoFollow(dst) && ::unlink(QFile::encodeName(dst).constData()) != 0)
+    if (pathExists(dst) && ::unlink(QFile::encodeName(dst).constData()) != 0)
         return 3;
     if (::rename(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) == 0)
         return 0;

@@ -92,5 +92,11 @@ void leftText(const char* bytes, int n, QString* out);
 // 4 source does not exist.
 int moveFileLogged(const QString& source, const QString& target);
 
+// True when something (also a dangling link) exists at path; links are not followed.
+bool pathExists(const QString& path);
+// Lets pending window events run for up to 100 ms, so that the screen is
+// repainted during long operations.
+void letEventsRun();
+
 // Writes the bytes to path and flushes them to the disk (a journal line).
 bool appendDurably(const QString& path, const QByteArray& bytes);

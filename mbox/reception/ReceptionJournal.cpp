@@ -21,12 +21,6 @@ namespace {
 
 const char kOpen[] = "open";
 
-bool existsNoFollow(const QString& path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
 bool isFolder(const QString& path)
 {
     struct stat st;
@@ -90,7 +84,7 @@ bool ReceptionJournal::create(const QString& path, const JournalHeader& h)
 {
     *this = ReceptionJournal();
     m_path = absolutePath(path);
-    if (existsNoFollow(m_path))
+    if (pathExists(m_path))
         return false;
     m_header = h;
     return append({QLatin1String(kOpen), h.dataPath, h.generation, h.infoFile, h.copyLog, h.oldBackup, h.newBackup,
@@ -196,12 +190,12 @@ bool ReceptionJournal::rollBack()
 {
     const JournalHeader& h = m_header;
     for (auto it = m_extracted.crbegin(); it != m_extracted.crend(); ++it)
-        if (existsNoFollow(*it) && !isFolder(*it))
+        if (pathExists(*it) && !isFolder(*it))
             ::unlink(QFile::encodeName(*it).constData());
 
     bool allBack = true;
     for (auto it = m_moves.crbegin(); it != m_moves.crend(); ++it) {
-        if (existsNoFollow(it->dataFile) || !existsNoFollow(it->backupFile))
+        if (pathExists(it->dataFile) || !pathExists(it->backupFile))
             continue;   // never moved, or already back
         makeFolderPath(it->dataFile);
         if (!moveBack(it->backupFile, it->dataFile)) {
@@ -226,9 +220,9 @@ bool ReceptionJournal::rollBack()
         removeEmptyFolders(h.newBackup);
     }
     const QString parked = h.oldBackup + QStringLiteral("_old");
-    if (isFolder(parked) && !existsNoFollow(h.oldBackup))
+    if (isFolder(parked) && !pathExists(h.oldBackup))
         QDir().rename(parked, h.oldBackup);
-    if (existsNoFollow(h.copyLog)) {
+    if (pathExists(h.copyLog)) {
         QFile::remove(retiredName(h.copyLog));
         QFile::rename(h.copyLog, retiredName(h.copyLog));
     }

@@ -24,18 +24,6 @@
 
 namespace {
 
-void letEventsRun()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-}
-
-bool existsNoFollow(const QString& path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
 QString stampNow() { return kaldor::now().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")); }
 
 QString stampDigits(QString stamp)
@@ -453,9 +441,9 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
         // A second entry of the same name overwrites the first one's file.
         if (journal->hasExtracted(full))
             return true;
-        if (existsNoFollow(full)) {
+        if (pathExists(full)) {
             const QString backupFile = absolutePath(newBackup + full.mid(dataFolder.size() + 1));
-            if (existsNoFollow(backupFile) || !makeFolderPath(backupFile) || !journal->noteMove(full, backupFile)
+            if (pathExists(backupFile) || !makeFolderPath(backupFile) || !journal->noteMove(full, backupFile)
                 || moveFileLogged(full, backupFile) != 0)
                 return false;
         }

@@ -2,6 +2,7 @@
 
 #include "Codec.h"
 #include "EnvSettings.h"
+#include "Paths.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -70,6 +71,20 @@ void MboxInstall::writeInfo(int number, int sedaiMax, const QString& date, const
     write(m_data + "/" + name,
           QStringLiteral("[Information]\r\nNumber=%1\r\nSedaiMax=%2\r\nDate=%3\r\n").arg(number).arg(sedaiMax).arg(date)
               .toLatin1());
+}
+
+void MboxInstall::enter()
+{
+    m_oldCwd = QDir::currentPath();
+    qunsetenv("KALDOR_DRIVES");
+    kaldor::setProgramDir(m_prog);
+    QDir::setCurrent(m_prog);
+}
+
+void MboxInstall::leave()
+{
+    QDir::setCurrent(m_oldCwd);
+    kaldor::setProgramDir(QString());
 }
 
 void MboxInstall::installProgram() const

@@ -26,6 +26,10 @@ public:
     void writeQzEnv(int retry = 0, int interval = 0) const;
     void setBoxStatus(int status) const;
     void writeInfo(int number, int sedaiMax, const QString& date, const QString& name = "info.ini") const;
+    // Makes the program folder the process's program and working folder
+    // (in-process tests); leave() goes back.
+    void enter();
+    void leave();
     // The program files for starting qem_mbox as a process.
     void installProgram() const;
 
@@ -38,4 +42,5 @@ public:
 private:
     QTemporaryDir m_tmp;
     QString m_root, m_prog, m_data, m_share;
+    QString m_oldCwd;
 };

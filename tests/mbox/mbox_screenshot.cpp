@@ -34,10 +34,8 @@ int main(int argc, char** argv)
     QDir().mkpath(out);
     MboxInstall inst;
     inst.installProgram();
-    qunsetenv("KALDOR_DRIVES");
     qputenv("KALDOR_RECEPTION_DELAY_MS", "86400000");
-    kaldor::setProgramDir(inst.prog());
-    QDir::setCurrent(inst.prog());
+    inst.enter();
     SystemProperties::setStartFolderOnly(true);
     new PelApplication(argc, argv);
     auto* controller = new AppController<WindowFactoryQem_mbox>("G91210");
@@ -53,7 +51,7 @@ int main(int argc, char** argv)
             status = 1;
             continue;
         }
-        QTimer::singleShot(500, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(500, qApp, [] { QCoreApplication::exit(0); });
         QCoreApplication::exec();
         if (!w->getWindow()->grab().save(out + "/" + id + ".png", "PNG"))
             status = 1;

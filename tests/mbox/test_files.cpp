@@ -32,18 +32,11 @@ class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        oldCwd = QDir::currentPath();
-        qunsetenv("KALDOR_DRIVES");
-        kaldor::setProgramDir(inst.prog());
-        QDir::setCurrent(inst.prog());
+        inst.enter();
         dest = inst.root() + "/dest/";
         QDir().mkpath(dest);
     }
-    void TearDown() override
-    {
-        QDir::setCurrent(oldCwd);
-        kaldor::setProgramDir(QString());
-    }
+    void TearDown() override { inst.leave(); }
     QString zip(const QList<ZipEntry>& entries, const QString& name = "a.zip")
     {
         const QString p = inst.root() + "/" + name;
@@ -51,7 +44,7 @@ protected:
         return p;
     }
     MboxInstall inst;
-    QString oldCwd, dest;
+    QString dest;
 };
 
 } // namespace

@@ -118,13 +118,26 @@ TEST_F(MboxProcess, AutomaticReceptionAppliesTwoGenerationsAndEnds)
     EXPECT_TRUE(inst.receptionLog().endsWith(",ZW001,データは最新です。\r\n"));
 }
 
-TEST_F(MboxProcess, WithoutDoziroIniTheProgramStops)
+TEST_F(MboxProcess, MissingStartFilesStopTheProgram)
 {
-    QFile::remove(inst.prog() + "/DOZIRO.INI");
-    Mbox m(inst);
-    EXPECT_EQ(m.run({"0"}), 1);
-    EXPECT_TRUE(m.err.contains("File DOZIRO.INI not found. Aborting.")) << m.err.constData();
-    EXPECT_EQ(inst.snapshot(), old);
+    // Only the folder it was started in counts: no second place is tried.
+    const struct {
+        const char* file;
+        const char* text;
+    } cases[] = {{"DOZIRO.INI", "File DOZIRO.INI not found. Aborting."},
+                 {"translations/pelkora_05.qm", "File translations/pelkora_05 not found. Aborting."},
+                 {"VERSION.INI", "File VERSION.INI not found. Aborting."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = inst.prog() + "/" + c.file;
+        const QByteArray saved = inst.read(path);
+        QFile::remove(path);
+        Mbox m(inst);
+        EXPECT_EQ(m.run({"0"}), 1);
+        EXPECT_TRUE(m.err.contains(c.text)) << m.err.constData();
+        EXPECT_EQ(inst.snapshot(), old);
+        inst.write(path, saved);
+    }
 }
 
 TEST_F(MboxProcess, FullDiskWhileUnpackingRollsBack)

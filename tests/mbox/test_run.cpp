@@ -28,10 +28,7 @@ class RunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        oldCwd = QDir::currentPath();
-        qunsetenv("KALDOR_DRIVES");
-        kaldor::setProgramDir(inst.prog());
-        QDir::setCurrent(inst.prog());
+        inst.enter();
         old = runsetup::writeOldState(inst);
         kaldor::Dialogs::setHandler([this](const kaldor::Dialogs::Request& r) {
             boxes << r.text;
@@ -42,8 +39,7 @@ protected:
     {
         kaldor::Dialogs::clearHandler();
         ShareConnector::install(nullptr);
-        QDir::setCurrent(oldCwd);
-        kaldor::setProgramDir(QString());
+        inst.leave();
     }
     void deliver(const Generation& g) { ASSERT_TRUE(writeGeneration(inst.generationFile(g.folder), g)); }
     // Runs the reception with recording hooks.
@@ -76,7 +72,6 @@ protected:
     }
 
     MboxInstall inst;
-    QString oldCwd;
     QMap<QString, QByteArray> old;
     QStringList messages, boxes;
     QList<qint64> waits;

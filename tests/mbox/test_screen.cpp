@@ -50,10 +50,7 @@ TEST(G91200Screen, OpensThroughTheFactoryRunsOnceAndAsksForNothing)
     inst.installProgram();
     const QMap<QString, QByteArray> old = runsetup::writeOldState(inst);
     ASSERT_TRUE(kaldor::delivery::writeGeneration(inst.generationFile("001"), runsetup::generation1()));
-    const QString cwd = QDir::currentPath();
-    qunsetenv("KALDOR_DRIVES");
-    kaldor::setProgramDir(inst.prog());
-    QDir::setCurrent(inst.prog());
+    inst.enter();
     qputenv("KALDOR_RECEPTION_DELAY_MS", "0");
     SystemProperties::setStartFolderOnly(true);
     application();
@@ -83,6 +80,5 @@ TEST(G91200Screen, OpensThroughTheFactoryRunsOnceAndAsksForNothing)
     }
     qunsetenv("KALDOR_RECEPTION_DELAY_MS");
     SystemProperties::setStartFolderOnly(false);
-    QDir::setCurrent(cwd);
-    kaldor::setProgramDir(QString());
+    inst.leave();
 }
