@@ -20,7 +20,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace {
 
@@ -387,7 +386,7 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
     const QString copyLog = absolutePath(QStringLiteral("../log/") + (m_generation.size() == 3 ? "b" : "zwb")
                                          + stampDigits(m_stamp) + QStringLiteral(".log"));
     JournalHeader header;
-    header.dataPath = absolutePath(m_dataPath) + QLatin1Char('/');
+    header.dataPath = noSlash(absolutePath(m_dataPath)) + QLatin1Char('/');
     header.generation = m_generation;
     header.infoFile = m_infoName;
     header.copyLog = copyLog;
