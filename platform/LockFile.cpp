@@ -43,12 +43,33 @@ QString lockFileOf(const QString& name)
     return folder + QLatin1Char('/') + safe + QStringLiteral(".lock");
 }
 
-int openLockFile(const QString& path)
+int openLockFile(const QString& path, int mode = 0600)
 {
-    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, mode);
 }
 
 } // namespace
+
+int lockFileAt(const QString& path, int mode)
+{
+    const int fd = openLockFile(path, mode);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void unlockFile(int& fd)
+{
+    if (fd < 0)
+        return;
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+    fd = -1;
+}
 
 NamedMutex::NamedMutex(const QString& name) : m_name(name) {}
 
@@ -59,27 +80,12 @@ NamedMutex::~NamedMutex()
 
 bool NamedMutex::tryLock()
 {
-    if (m_fd >= 0)
-        return true;
-    const int fd = openLockFile(filePath());
-    if (fd < 0)
-        return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
-    }
-    m_fd = fd;
-    return true;
+    if (m_fd < 0)
+        m_fd = lockFileAt(filePath());
+    return m_fd >= 0;
 }
 
-void NamedMutex::unlock()
-{
-    if (m_fd < 0)
-        return;
-    ::flock(m_fd, LOCK_UN);
-    ::close(m_fd);
-    m_fd = -1;
-}
+void NamedMutex::unlock() { unlockFile(m_fd); }
 
 bool NamedMutex::isLocked() const
 {

@@ -35,4 +35,11 @@ private:
     int m_fd = -1;
 };
 
+// Takes the flock of the file at path (created with the mode when missing,
+// never through a symbolic link) without waiting: the open descriptor, or
+// -1 when another holder has it or the file cannot be opened.
+int lockFileAt(const QString& path, int mode = 0600);
+// Drops a lock taken with lockFileAt and sets fd to -1.
+void unlockFile(int& fd);
+
 } // namespace kaldor

@@ -9,6 +9,8 @@ PACKAGES=(g++ cmake make ccache pkg-config qt6-base-dev qt6-base-dev-tools
   qt6-5compat-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n qt6-svg-dev
   libpng-dev zlib1g-dev libminizip-dev libgtest-dev libgmock-dev libbenchmark-dev
   libtiff-dev libsqlite3-dev fonts-noto-cjk xvfb xauth poppler-utils)
+# Info-ZIP's unzip: the reference of the reception benchmark.
+PACKAGES+=(unzip)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,4 +1,5 @@
 #include "MsgTranslator.h"
+#include "SystemProperties.h"
 
 #include <QFile>
 
@@ -31,7 +32,7 @@ void CMsgTranslator::load(const QString& code, const QString& stopKey)
     const bool sjis = code == QLatin1String(kSjisLanguage);
     QString path = QStringLiteral("translations/pelkora_%1.ini").arg(code);
     // The Japanese file has a second place below the standard program folder.
-    if (sjis && !QFile::exists(kaldor::resolvePath(path)))
+    if (sjis && !QFile::exists(kaldor::resolvePath(path)) && !SystemProperties::startFolderOnly())
         path = QStringLiteral("c:/kaldor/dovo/") + path;
 
     // "02" is decoded with the program's 8-bit codec, every other language

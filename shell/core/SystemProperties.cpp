@@ -116,7 +116,7 @@ QString SystemProperties::getVersion()
         return version;
 
     QString path = kaldor::resolvePath(QStringLiteral("./VERSION.INI"));
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path) && !startFolderOnly())
         path = kaldor::resolvePath(QStringLiteral("C:/KALDOR/DOVO/VERSION.ini"));
     if (!QFileInfo::exists(path)) {
         kaldor::Dialogs::critical(nullptr, QStringLiteral("VERSION.INI"), QStringLiteral("Error"),
@@ -177,3 +177,10 @@ QString SystemProperties::dataVersionText()
     return deliveryPart(QStringLiteral(" CA:"), folder + QStringLiteral("info.ini"))
         + deliveryPart(QStringLiteral(" ZW:"), folder + QStringLiteral("infoZW.ini"));
 }
+
+namespace {
+bool g_startFolderOnly = false;
+}
+
+void SystemProperties::setStartFolderOnly(bool on) { g_startFolderOnly = on; }
+bool SystemProperties::startFolderOnly() { return g_startFolderOnly; }

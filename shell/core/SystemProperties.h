@@ -29,4 +29,10 @@ public:
     // delivery text " CA:20240315(NEW) ZW:20240301(OLD)"), computed anew
     // on every call.
     static QString dataVersionText();
+
+    // The reception and restore programs read DOZIRO.INI, VERSION.INI and
+    // the message files only from the folder they were started in: with
+    // this set, no second place (C:/KALDOR/DOVO/...) is tried.
+    static void setStartFolderOnly(bool on);
+    static bool startFolderOnly();
 };

@@ -7,6 +7,7 @@
 
 #include "Dialogs.h"
 #include "EnvSettings.h"
+#include "SystemProperties.h"
 
 #include <cstdlib>
 
@@ -20,7 +21,7 @@ AppControllerBase::AppControllerBase(const QString& startScreen)
 {
     bool missing = true;
     CEnvSettings* settings = ShellEnv::open(QStringLiteral("DOZIRO.INI"), &missing);
-    if (missing && startScreen == QLatin1String("G91210")) {
+    if (missing && startScreen == QLatin1String("G91210") && !SystemProperties::startFolderOnly()) {
         delete settings;
         settings = ShellEnv::open(QStringLiteral("C:/KALDOR/DOVO/DOZIRO.INI"), &missing);
     }

@@ -1,0 +1,491 @@
+#include "ReceptionFiles.h"
+
+#include "MiscUtil.h"
+
+#include "Clock.h"
+#include "Codec.h"
+#include "Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <minizip/unzip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString withSlash(QString path)
+{
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
+}
+
+// The entry name as a relative path below the destination, or "" when the
+// name is unsafe (absolute, drive letter, "..", empty).
+QString safeEntryName(const QString& raw)
+{
+    const QString name = toSlashPath(raw);
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')))
+        return QString();
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    if (drive.match(name).hasMatch())
+        return QString();
+    for (const QString& segment : name.split(QLatin1Char('/'))) {
+        if (segment == QLatin1String(".."))
+            return QString();
+        for (QChar c : segment)
+            if (c.unicode() < 0x20)
+                return QString();
+    }
+    return name;
+}
+
+bool isLinkEntry(const unz_file_info64& info)
+{
+    const unsigned host = unsigned(info.version >> 8);
+    const unsigned mode = unsigned(info.external_fa >> 16);
+    return host == 3 && (mode & 0170000) == 0120000;
+}
+
+void appendErrorLine(const QString& file, const char* what, int code)
+{
+    QFile log(kaldor::resolvePath(file));
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    log.write(kaldor::now().toString(QStringLiteral("hh:mm:ss.zzz")).toLatin1() + what + QByteArray::number(code)
+              + '\n');
+}
+
+// One extraction: the open archive and the state of the walk.
+struct Extraction {
+    unzFile zip = nullptr;
+    QString destination;     // absolute, ends with "/"
+    bool record = false;
+    QStringList* list = nullptr;
+    QString member;
+    const UnzipGuard* guard = nullptr;
+    int* count = nullptr;
+    bool wrote = false;      // a matching entry was written
+    bool failed = false;
+
+    // Extracts the current entry; false ends the walk with a failure.
+    bool entry();
+    bool copyEntry(const QString& full);
+    // The file's place: its folder resolved once (drive, case, containment,
+    // created), its name matched without regard to ASCII case against the
+    // folder's entries, read once. "" when the folder leaves the destination
+    // or cannot be made.
+    QString place(const QString& folderPart, const QString& base);
+
+    struct Folder {
+        QString path;                    // absolute, no trailing "/"
+        QHash<QString, QString> names;   // ASCII-lower-case name -> name on disk
+    };
+    QHash<QString, Folder> folders;      // by the entry's folder part
+};
+
+QString asciiLower(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(c.unicode() + 32);
+    return out;
+}
+
+QString Extraction::place(const QString& folderPart, const QString& base)
+{
+    auto it = folders.find(folderPart);
+    if (it == folders.end()) {
+        Folder f;
+        f.path = absolutePath(destination + folderPart);
+        while (f.path.endsWith(QLatin1Char('/')))
+            f.path.chop(1);
+        const QString root = destination.left(destination.size() - 1);
+        if (f.path != root && !kaldor::isInside(root, f.path))
+            return QString();
+        if (!makeFolderPath(f.path + QLatin1Char('/')))
+            return QString();
+        const QStringList present =
+            QDir(f.path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        for (const QString& n : present)
+            f.names.insert(asciiLower(n), n);
+        it = folders.insert(folderPart, f);
+    }
+    if (base.isEmpty())
+        return it->path + QLatin1Char('/');
+    const QString key = asciiLower(base);
+    const QString onDisk = it->names.value(key, base);
+    it->names.insert(key, onDisk);
+    return it->path + QLatin1Char('/') + onDisk;
+}
+
+bool Extraction::entry()
+{
+    char nameBuffer[512];
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(zip, &info, nameBuffer, sizeof nameBuffer, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return false;
+    const int len = int(qMin<uLong>(info.size_filename, sizeof nameBuffer - 1));
+    const QString raw = (info.flag & 0x800) ? QString::fromUtf8(nameBuffer, len) : kaldor::fromSjis(nameBuffer, len);
+    const QString name = safeEntryName(raw);
+    if (name.isEmpty() || isLinkEntry(info)) {
+        qWarning("unzipArchive : entry refused : %s", qPrintable(raw));
+        return false;
+    }
+    const int lastSep = name.lastIndexOf(QLatin1Char('/'));
+    const QString base = name.mid(lastSep + 1);
+    if (!member.isEmpty() && base.compare(member, Qt::CaseInsensitive) != 0)
+        return true;
+
+    const QString folderPart = lastSep > 0 ? name.left(lastSep) : QString();
+    const QString full = place(folderPart, base);
+    if (full.isEmpty()) {
+        qWarning("unzipArchive : entry leaves the destination : %s", qPrintable(raw));
+        return false;
+    }
+    if (base.isEmpty())   // a folder entry: its folder is made
+        return true;
+    if (lastSep > 0 && record && !member.isEmpty())
+        list->append(full.left(full.lastIndexOf(QLatin1Char('/')) + 1));
+    if (unzOpenCurrentFile(zip) != UNZ_OK)
+        return false;
+    wrote = true;
+    const bool ok = copyEntry(full);
+    const int closed = unzCloseCurrentFile(zip);
+    if (!ok || closed != UNZ_OK) {
+        if (closed == UNZ_CRCERROR)
+            qWarning("unzipArchive : CRC error : %s", qPrintable(raw));
+        return false;
+    }
+    if (record && member.isEmpty())
+        list->append(full);
+    return true;
+}
+
+bool Extraction::copyEntry(const QString& full)
+{
+    if (guard && *guard && !(*guard)(full))
+        return false;
+    // A link planted where the file goes is replaced, never written through.
+    QFileInfo planted(full);
+    if (planted.isSymLink())
+        QFile::remove(full);
+    QFile out(full);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    ++*count;
+    char block[8192];
+    for (;;) {
+        const int n = unzReadCurrentFile(zip, block, sizeof block);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        letEventsRun();
+        if (out.write(block, n) != n)
+            return false;
+    }
+    if (!out.flush())
+        return false;
+    out.close();
+    return out.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
+bool pathExists(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+void letEventsRun()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+}
+
+QString toSlashPath(const QString& path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p;
+}
+
+void leftText(const char* bytes, int n, QString* out)
+{
+    int len = 0;
+    while (len < n && bytes[len] != '\0')
+        ++len;
+    *out = kaldor::decode8(bytes, len);
+}
+
+QString absolutePath(const QString& path) { return kaldor::resolvePath(path); }
+
+bool makeFolderPath(const QString& path)
+{
+    const QString p = absolutePath(path);
+    const int last = p.lastIndexOf(QLatin1Char('/'));
+    if (last < 0)
+        return false;
+    const QString folder = p.left(last + 1);
+    if (QFileInfo(folder).isDir())
+        return true;
+    bool made = false;
+    for (int i = folder.indexOf(QLatin1Char('/'), 1); i >= 0; i = folder.indexOf(QLatin1Char('/'), i + 1)) {
+        made = QDir().mkdir(folder.left(i));
+    }
+    return made || QFileInfo(folder).isDir();
+}
+
+QString receptionDataPath(bool kaldorFolder, const QString& drive)
+{
+    QString path = drive + QLatin1Char(':') + (kaldorFolder ? QStringLiteral("/kaldor") : QStringLiteral("/VEDAZUV3"));
+    if (!QFileInfo(absolutePath(path)).isDir() && !makeFolderPath(path + QLatin1Char('/')))
+        return QString();
+    path += QStringLiteral("/qemdata/");
+    if (!QFileInfo(absolutePath(path)).isDir() && !makeFolderPath(path))
+        return QString();
+    return path;
+}
+
+bool setSystemLock(const QString& dataPath, int mode)
+{
+    const QString lock = absolutePath(dataPath + QStringLiteral("qemsys.loc"));
+    if (mode == 0) {
+        QFile f(lock);
+        if (f.open(QIODevice::WriteOnly))
+            f.close();
+        return true;
+    }
+    if (mode == 1) {
+        QFile::remove(lock);
+        return true;
+    }
+    return false;
+}
+
+bool unzipFiles(const QString& archive, const QString& destination, bool record, QStringList* list, int mode,
+                const QString& member)
+{
+    int count = 0;
+    return unzipArchive(&count, archive, destination, record, list, mode, member);
+}
+
+bool unzipArchive(int* count, const QString& archive, const QString& destination, bool record, QStringList* list,
+                  int mode, const QString& member, const UnzipGuard& guard)
+{
+    const QString archivePath = absolutePath(archive);
+    Extraction x;
+    x.zip = unzOpen64(QFile::encodeName(archivePath).constData());
+    if (!x.zip)
+        return false;
+    QStringList ownList;
+    x.destination = withSlash(absolutePath(destination));
+    x.record = record;
+    x.list = list ? list : &ownList;
+    x.member = member;
+    x.guard = &guard;
+    x.count = count;
+
+    int r = unzGoToFirstFile(x.zip);
+    while (r == UNZ_OK) {
+        if (!x.entry()) {
+            x.failed = true;
+            break;
+        }
+        r = unzGoToNextFile(x.zip);
+    }
+    if (r != UNZ_OK && r != UNZ_END_OF_LIST_OF_FILE)
+        x.failed = true;   // a damaged central directory
+    const bool result = x.wrote && !x.failed;
+    if (result && record) {
+        std::sort(x.list->begin(), x.list->end());
+        x.list->erase(std::unique(x.list->begin(), x.list->end()), x.list->end());
+    }
+    unzClose(x.zip);
+    if (mode == 9)
+        QFile::remove(archivePath);
+    return result;
+}
+
+bool removeFolderTreeExcept(const QString& folder, const QString& keepName, bool removeFolder)
+{
+    const QString dir = withSlash(absolutePath(folder));
+    const QFileInfoList entries =
+        QDir(dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& e : entries) {
+        if (e.isDir() && !e.isSymLink()) {
+            removeFolderTreeExcept(dir + e.fileName() + QLatin1Char('/'), keepName, removeFolder);
+            continue;
+        }
+        if (!keepName.isEmpty() && e.fileName() == keepName)
+            continue;
+        letEventsRun();
+        const QByteArray native = QFile::encodeName(dir + e.fileName());
+        if (::unlink(native.constData()) != 0 && !keepName.isEmpty())
+            ::unlink(native.constData());
+    }
+    if (removeFolder)
+        QDir().rmdir(dir);
+    return true;
+}
+
+bool removeFolderTree(const QString& folder)
+{
+    removeFolderTreeExcept(folder, QString(), true);
+    return true;
+}
+
+QString sendListTarget(const QString& p)
+{
+    const QString first7 = p.left(7);
+    if (first7 == QLatin1String("/youhin") || first7 == QLatin1String("/YOUHIN"))
+        return p.mid(8, 9) == QLatin1String("MODEL.CSV") ? p : QStringLiteral("/YOUHIN") + p;
+    if (p.startsWith(QLatin1String("/frame/")) || p.startsWith(QLatin1String("/FRAME/")))
+        return QStringLiteral("/FL") + p.mid(6);
+    if (p.startsWith(QLatin1String("/image/")) || p.startsWith(QLatin1String("/IMAGE/")))
+        return QStringLiteral("/JP") + p;
+    const QString first6 = p.left(6);
+    if (first6 == QLatin1String("/plov/") || first6 == QLatin1String("/PLOV/"))
+        return p.mid(6, 9) == QLatin1String("MODEL.CSV") ? p : QStringLiteral("/PLOV") + p;
+    return p;
+}
+
+int applySendList(QTextStream* copyLog, const QString& dataPath, const QString& workFolder,
+                  const QString& generationName, const MoveGuard& guard)
+{
+    QString listPath = toSlashPath(workFolder + QStringLiteral("templist.dat"));
+    listPath.replace(QLatin1String("/./"), QLatin1String("/"));
+    QFile list(absolutePath(listPath));
+    if (!list.exists())
+        return 9;
+    if (!list.open(QIODevice::ReadOnly))
+        return 9;   // unreadable counts as missing: nothing may be applied without it
+
+    const QString dataRoot = dataPath.left(dataPath.size() - 1);
+    const QString dataFolder = absolutePath(dataRoot);
+    const QString backupFolder = absolutePath(dataRoot + QStringLiteral("/backup/") + generationName);
+    const QString suffix = generationName + QStringLiteral(".dat");
+    int result = 0;
+    while (!list.atEnd()) {
+        const QByteArray record = list.read(65);
+        if (record.isEmpty())
+            break;
+        QString p;
+        leftText(record.constData(), int(qMin<qsizetype>(40, record.size())), &p);
+        p = toSlashPath(p.trimmed());
+        if (p.isEmpty() || p == QLatin1String("\r") || p == QLatin1String("\n"))
+            continue;
+        const QString t = sendListTarget(p);
+        const QString dataFile = absolutePath(dataRoot + t);
+        const QString backupFile = absolutePath(dataRoot + QStringLiteral("/backup/") + generationName + t);
+        if (!kaldor::isInside(dataFolder, dataFile) || !kaldor::isInside(backupFolder, backupFile)) {
+            qWarning("applySendList : path outside the data folder refused : %s", qPrintable(p));
+            return 6;
+        }
+        if (!pathExists(dataFile)) {
+            *copyLog << QStringLiteral("Add,%1,%2,%3\r\n").arg(dataFile, backupFile, suffix);
+            continue;
+        }
+        *copyLog << QStringLiteral("Upd,%1,%2,%3\r\n").arg(dataFile, backupFile, suffix);
+        copyLog->flush();
+        if (QFileInfo(dataFile).isDir())
+            return 6;
+        if (!makeFolderPath(backupFile))
+            return 8;
+        letEventsRun();
+        if (guard && !guard(dataFile, backupFile))
+            return 6;
+        const int r = moveFileLogged(dataFile, backupFile);
+        if (r > 1)
+            return 6;
+        if (r == 1)
+            result = 1;
+    }
+    return result;
+}
+
+int moveFileLogged(const QString& source, const QString& target)
+{
+    const QString src = absolutePath(source);
+    const QString dst = absolutePath(target);
+    if (!pathExists(src))
+        return 4;
+    if (!MiscUtil::hasEnoughDiskSpace(src, dst)) {
+        appendErrorLine(QStringLiteral("c:/kaldor/log/qem_qzboxErr.csv"), ",filemove,IsSpaceCheck", ENOSPC);
+        return 1;
+    }
+    if (pathExists(dst) && ::unlink(QFile::encodeName(dst).constData()) != 0)
+        return 3;
+    if (::rename(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) == 0)
+        return 0;
+    int code = errno;
+    if (code == EXDEV && QFile::copy(src, dst)) {
+        if (QFile::remove(src))
+            return 0;
+        code = errno;
+        QFile::remove(dst);
+    }
+    appendErrorLine(QStringLiteral("c:/qem_qzboxErr.csv"), ",filemove,MoveFileA", code);
+    return 1;
+}
+
+qint64 sendListTotalSize(const QString& folder, int* lines)
+{
+    *lines = 0;
+    QFile f(absolutePath(folder + QStringLiteral("/templist.dat")));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    qint64 total = 0;
+    while (!f.atEnd()) {
+        const QByteArray line = f.readLine(1025);
+        if (line.isEmpty())
+            break;
+        bool ok = false;
+        const double size = QString::fromLatin1(line.mid(30, 19)).trimmed().toDouble(&ok);
+        total = qint64(double(total) + (ok ? size : 0.0));
+        ++*lines;
+    }
+    return total;
+}
+
+QString sizeText(qint64 n)
+{
+    if (n < 1024)
+        return QStringLiteral("1 KB");
+    const qint64 kb = n / 1024;
+    if (kb < 1024)
+        return QStringLiteral("%1.%2 KB").arg(kb).arg((n % 1024) / 10 + 1);
+    const qint64 mb = kb / 1024;
+    if (mb < 1024)
+        return QStringLiteral("%1.%2 MB").arg(mb).arg((kb % 1024) / 10 + 1);
+    const qint64 gb = mb / 1024;
+    if (gb < 1024)
+        return QStringLiteral("%1.%2 GB").arg(gb).arg((mb % 1024) / 100 + 1);
+    return QStringLiteral("%1.%2 TB").arg(gb / 1024).arg((gb % 1024) / 100 + 1);
+}
+
+bool appendDurably(const QString& path, const QByteArray& bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
+    ok = ::fsync(fd) == 0 && ok;
+    ::close(fd);
+    return ok;
+}

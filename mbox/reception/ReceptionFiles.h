@@ -1,0 +1,102 @@
+// File operations of the reception and restore programs: the catalogue
+// data folder, the system lock file, zip extraction, folder creation and
+// removal, the application of a delivery's send list with its moves into
+// the backup folder, the sum of the send list's sizes, and a size text.
+//
+// Paths are Qt strings with "/" as separator; relative and Windows-form
+// paths resolve through the drive table against the working folder.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <functional>
+
+class QTextStream;
+
+// drive + ":/kaldor/qemdata/" (kaldorFolder) or drive + ":/VEDAZUV3/qemdata/",
+// both folders created when missing; "" when one cannot be created.
+QString receptionDataPath(bool kaldorFolder, const QString& drive);
+
+// mode 0 creates the empty file dataPath + "qemsys.loc", mode 1 deletes it
+// (both true whatever happened); any other mode false.
+bool setSystemLock(const QString& dataPath, int mode);
+
+// Called before an entry's file is created; false refuses the entry (and
+// fails the extraction). The reception run records the file in its journal
+// here and moves an existing file aside.
+using UnzipGuard = std::function<bool(const QString& fullPath)>;
+
+// unzipArchive with a counter of its own.
+bool unzipFiles(const QString& archive, const QString& destination, bool record, QStringList* list, int mode,
+                const QString& member);
+
+// Extracts the entries of the archive below destination (ending with "/"):
+// all of them, or those whose base name equals member without regard to
+// ASCII case. An entry name is taken as Shift-JIS unless its UTF-8 flag is
+// set; "\" counts as "/". An absolute name, a drive letter, a ".." segment,
+// a link entry or a path that leaves the destination fails the extraction,
+// as does an entry that cannot be read or created, a CRC error and a short
+// write (files written before stay). record: list gets each file written
+// (member empty) or the entry's folder below destination with its trailing
+// "/" (member given), sorted; root entries record nothing. *count counts the
+// files created. mode 9 deletes the archive afterwards (also after a
+// failure). True when at least one matching entry was written and nothing
+// failed.
+bool unzipArchive(int* count, const QString& archive, const QString& destination, bool record, QStringList* list,
+                  int mode, const QString& member, const UnzipGuard& guard = UnzipGuard());
+
+// Creates every missing folder of the folder part of path (up to its last
+// "/"); true when the folder exists afterwards.
+bool makeFolderPath(const QString& path);
+// The absolute, drive-mapped form of path.
+QString absolutePath(const QString& path);
+// Deletes the folder and everything in it; links are removed, never followed.
+bool removeFolderTree(const QString& folder);
+// As removeFolderTree, but files named keepName stay, and the folder itself
+// (and each sub-folder) is removed only with removeFolder.
+bool removeFolderTreeExcept(const QString& folder, const QString& keepName, bool removeFolder);
+
+// The place of a send-list path below the data folder ("/frame/x" gives
+// "/FL/x", "/image/x" gives "/JP/image/x", ...).
+QString sendListTarget(const QString& path);
+
+// Called before each move of a data file into the backup folder (the
+// journal of the run); false stops the send list as a failed move.
+using MoveGuard = std::function<bool(const QString& dataFile, const QString& backupFile)>;
+
+// Applies workFolder + "templist.dat": writes an "Add" or "Upd" line per
+// record to the copy log and moves every file that exists into
+// dataPath + "backup/" + generationName. 0 every move done; 1 a move failed
+// (the rest were still tried); 6 a file could not be moved out of the way
+// or a path leaves the data folder or the backup folder (stopped); 8 a
+// backup folder could not be created (stopped); 9 the send list is missing
+// or unreadable.
+int applySendList(QTextStream* copyLog, const QString& dataPath, const QString& workFolder,
+                  const QString& generationName, const MoveGuard& guard = MoveGuard());
+
+// Sum of the size fields (characters 30-48) of folder + "/templist.dat";
+// *lines = number of records. 0 when the file cannot be opened.
+qint64 sendListTotalSize(const QString& folder, int* lines);
+
+// "1 KB", "1.52 KB", "3.1 MB", ... of a byte count.
+QString sizeText(qint64 bytes);
+
+QString toSlashPath(const QString& path);
+// out = the first n bytes as text in the file codec, ending early at a zero byte.
+void leftText(const char* bytes, int n, QString* out);
+
+// Moves source to target. 0 moved; 1 too little room on the target's drive
+// or the move failed (both logged); 3 an existing target was not deleted;
+// 4 source does not exist.
+int moveFileLogged(const QString& source, const QString& target);
+
+// True when something (also a dangling link) exists at path; links are not followed.
+bool pathExists(const QString& path);
+// Lets pending window events run for up to 100 ms, so that the screen is
+// repainted during long operations.
+void letEventsRun();
+
+// Writes the bytes to path and flushes them to the disk (a journal line).
+bool appendDurably(const QString& path, const QByteArray& bytes);

@@ -1,0 +1,575 @@
+#include "ReceptionRun.h"
+
+#include "DataFolderLock.h"
+#include "ReceptionFiles.h"
+#include "ShareConnector.h"
+
+#include "EnvSettings.h"
+#include "MiscUtil.h"
+
+#include "Clock.h"
+#include "Codec.h"
+#include "Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+QString stampNow() { return kaldor::now().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")); }
+
+QString stampDigits(QString stamp)
+{
+    stamp.remove(QLatin1Char('/'));
+    stamp.remove(QLatin1Char(' '));
+    stamp.remove(QLatin1Char(':'));
+    return stamp;
+}
+
+QString noSlash(QString path)
+{
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+QString generationNameOf(int pass, int number)
+{
+    return (pass == 0 ? QString() : QStringLiteral("ZW")) + QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
+}
+
+bool isNoLimit(const QString& count) { return count == QLatin1String("xxx") || count == QLatin1String("XXX"); }
+
+// Later than, with an invalid date as the earliest of all.
+bool isLater(const QDate& a, const QDate& b)
+{
+    if (!a.isValid())
+        return false;
+    return !b.isValid() || a > b;
+}
+
+void defaultWait(qint64 ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QThread::msleep(qMin<qint64>(200, ms - clock.elapsed() + 1));
+}
+
+} // namespace
+
+// ---- QZENV.INI
+
+QString QzEnv::path() { return absolutePath(QStringLiteral("../setfil/QZENV.INI")); }
+
+QzEnv QzEnv::read()
+{
+    const QString file = path();
+    QFile::Permissions p = QFile::permissions(file);
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther;
+    if (QFileInfo::exists(file) && (p & others))
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    CEnvSettings ini(file);
+    const QString s = QStringLiteral("ENVSET");
+    QzEnv env;
+    env.id = ini.getValue(QStringLiteral("id"), s);
+    env.password = ini.getValue(QStringLiteral("password"), s);
+    env.minfo = ini.getValue(QStringLiteral("minfo"), s);
+    env.retry = ini.getValue(QStringLiteral("retry"), s).trimmed().toInt();
+    env.interval = ini.getValue(QStringLiteral("interval"), s).trimmed().toInt();
+    env.foldername = ini.getValue(QStringLiteral("foldername"), s);
+    return env;
+}
+
+// ---- the run
+
+ReceptionRun::ReceptionRun(Hooks hooks) : m_hooks(std::move(hooks))
+{
+    if (!m_hooks.wait)
+        m_hooks.wait = defaultWait;
+}
+
+ReceptionRun::~ReceptionRun() = default;
+
+QString ReceptionRun::receptionLogPath() { return absolutePath(QStringLiteral("../log/QZ-AUTO.log")); }
+
+QStringList ReceptionRun::splitQz(const QString& value)
+{
+    if (value.isEmpty())
+        return QStringList();
+    QStringList parts = value.split(QLatin1Char(','));
+    if (parts.size() > 1 && parts.last().isEmpty())
+        parts.removeLast();
+    return parts;
+}
+
+QDate ReceptionRun::parseDate(const QString& text)
+{
+    bool y = false, m = false, d = false;
+    const int year = text.mid(0, 4).toInt(&y);
+    const int month = text.mid(4, 2).toInt(&m);
+    const int day = text.mid(6, 2).toInt(&d);
+    if (!y || !m || !d)
+        return QDate();
+    return QDate(year, month, day);
+}
+
+void ReceptionRun::show(const QString& id)
+{
+    if (m_hooks.showMessage)
+        m_hooks.showMessage(id);
+}
+
+void ReceptionRun::writeReceptionLog(const QString& message)
+{
+    if (m_hooks.beforeLog)
+        m_hooks.beforeLog();
+    const QString path = receptionLogPath();
+    makeFolderPath(path);
+    QFile log(path);
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    log.write(kaldor::toSjis(m_stamp + QLatin1Char(',') + m_generation + QLatin1Char(',') + message) + "\r\n");
+}
+
+void ReceptionRun::removeWorkFolders()
+{
+    for (const QString& folder : m_workFolders) {
+        qDebug("%s", qPrintable(QStringLiteral("DEL Folder --> ") + folder));
+        removeFolderTree(folder);
+    }
+    // Members that lay at the archive's root were unpacked into work/ itself.
+    if (noSlash(m_currentWork) == noSlash(absolutePath(m_workFolder)))
+        removeFolderTreeExcept(m_currentWork, QString(), false);
+}
+
+bool ReceptionRun::connectReceiverBox()
+{
+    const QString share = field(0);
+    const QzEnv env = QzEnv::read();
+    const QString statusFile = toSlashPath(share + QLatin1Char('\\') + env.minfo);
+    show(QStringLiteral("MG912006"));
+    disconnectShare(share);
+
+    QString lastStatus;
+    auto attempt = [&]() {
+        if (!connectShare(share, env.id, env.password))
+            return false;
+        CEnvSettings status(statusFile);
+        lastStatus = status.getValue(QStringLiteral("STATUS"), QStringLiteral("QZBOX"));
+        if (lastStatus.trimmed().toInt() == 0)
+            return true;
+        disconnectShare(share);
+        return false;
+    };
+    if (attempt())
+        return true;
+    for (int i = 0; i < env.retry; ++i) {
+        show(QStringLiteral("MG912008"));
+        if (m_hooks.setKeysEnabled)
+            m_hooks.setKeysEnabled(false);
+        m_hooks.wait(qint64(env.interval) * 60000);
+        if (m_hooks.setKeysEnabled)
+            m_hooks.setKeysEnabled(true);
+        show(QStringLiteral("MG912006"));
+        if (attempt())
+            return true;
+    }
+    writeReceptionLog(lastStatus.trimmed().toInt() != 0
+                          ? QStringLiteral("QZ-BOX 接続できません、ステータスが接続禁止になっています。")
+                          : QStringLiteral("QZ-BOX 接続が失敗しました。"));
+    return false;
+}
+
+bool ReceptionRun::recoverInterrupted(const QString& dataPath)
+{
+    const QString ours = noSlash(absolutePath(dataPath));
+    bool clean = true;
+    const QString keep = m_generation;
+    for (const QString& path : ReceptionJournal::pending(QStringLiteral("../log/"))) {
+        ReceptionJournal journal;
+        if (!journal.load(path)) {
+            // A journal cut before its header was complete: nothing had been changed.
+            QFile::remove(path);
+            continue;
+        }
+        if (noSlash(journal.header().dataPath) != ours)
+            continue;
+        m_generation = journal.header().generation;
+        if (journal.committed()) {
+            journal.finishCommitted();
+            writeReceptionLog(QStringLiteral("中断された受信の後始末をしました。"));
+        } else if (journal.rollBack()) {
+            writeReceptionLog(QStringLiteral("中断された受信を元に戻しました。"));
+        } else {
+            writeReceptionLog(QStringLiteral("中断された受信を元に戻せませんでした。"));
+            clean = false;
+        }
+    }
+    m_generation = keep;
+    return clean;
+}
+
+void ReceptionRun::receiveData()
+{
+    m_stamp = stampNow();                                                          // 1
+    m_doziro = std::make_unique<CEnvSettings>(QStringLiteral("DOZIRO.INI"));
+    CEnvSettings* app = m_appSettings ? m_appSettings : m_doziro.get();
+    const QString pkg = app->getValue(QStringLiteral("PkgKBN"), QStringLiteral("ENVSET"));
+    const int env = app->getSystemEnv();
+    m_section = QStringLiteral("Dataset") + (env == 2 ? QStringLiteral("SV") : env == 3 ? QStringLiteral("CL")
+                                                                                       : QStringLiteral("SA"))
+                + QStringLiteral("04");
+    m_qz = splitQz(m_doziro->getValue(QStringLiteral("QZ"), m_section));
+    const QString folderName = QzEnv::read().foldername;                           // 2
+
+    m_dataPath = receptionDataPath(pkg != QLatin1String("1"), field(1));           // 3
+    if (m_dataPath.isEmpty()) {
+        m_doziro.reset();
+        return;
+    }
+    // Only one program changes the data folder at a time; the holder of the
+    // lock first puts right what an interrupted run left.
+    DataFolderLock lock(m_dataPath);
+    if (!lock.tryLock()) {
+        writeReceptionLog(QStringLiteral("他のプログラムがデータを更新中のため、受信できませんでした。"));
+        m_doziro.reset();
+        return;
+    }
+    if (!recoverInterrupted(m_dataPath)) {
+        m_doziro.reset();
+        return;
+    }
+
+    m_backupRoot = m_dataPath + QStringLiteral("backup/");                        // 4
+    m_workFolder = m_dataPath + QStringLiteral("work/");
+    m_stop = false;
+    m_applied = false;
+    m_qzDate = parseDate(field(3));
+    m_updateCount.clear();
+    for (int pass = 0; pass < 2; ++pass) {
+        if (m_stop || runPass(pass, folderName) == PassEnd::EndRun)
+            break;
+    }
+    m_doziro.reset();                                                              // 30
+}
+
+ReceptionRun::PassEnd ReceptionRun::runPass(int pass, const QString& folderName)
+{
+    m_generation = QStringLiteral("---");                                          // 5
+    m_infoName = pass == 0 ? QStringLiteral("info.ini") : QStringLiteral("infoZW.ini");
+    int number = 0, sedaiMax = 0;
+    {
+        CEnvSettings info(m_dataPath + m_infoName);
+        const QString s = QStringLiteral("Information");
+        number = info.getValue(QStringLiteral("Number"), s).trimmed().toInt();
+        sedaiMax = info.getValue(QStringLiteral("SedaiMax"), s).trimmed().toInt();
+        m_currentDateText = info.getValue(QStringLiteral("Date"), s);
+    }
+    m_lastApplied = QDate();
+
+    for (;;) {
+        if (!connectReceiverBox())                                                 // 6
+            return PassEnd::EndRun;
+        const int previous = number;                                               // 7
+        if (++number > sedaiMax)
+            number = 1;
+        m_generation = generationNameOf(pass, number);
+        const QString genFile = toSlashPath(field(0) + QLatin1Char('\\') + folderName + QLatin1Char('\\')  // 8
+                                            + m_generation + QStringLiteral(".dat"));
+        if (!QFileInfo(absolutePath(genFile)).isFile()) {
+            if (pass == 0)
+                return PassEnd::NextPass;
+            if (!m_applied)
+                writeReceptionLog(QStringLiteral("データは最新です。"));
+            return PassEnd::EndRun;
+        }
+        const Step step = applyGeneration(pass, previous, genFile);
+        if (step == Step::NextPass)
+            return PassEnd::NextPass;
+        if (step == Step::EndRun || m_stop)                                        // 29
+            return PassEnd::EndRun;
+    }
+}
+
+ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const QString& genFile)
+{
+    // Nothing of an earlier generation may be taken for this one's.
+    removeFolderTreeExcept(m_workFolder, QString(), false);
+    QStringList recorded;                                                          // 9
+    if (!unzipFiles(genFile, m_workFolder, true, &recorded, 0, m_infoName)) {
+        writeReceptionLog(QStringLiteral("配信データの解凍に失敗しました。。"));
+        return Step::EndRun;
+    }
+    m_currentWork = recorded.isEmpty() ? absolutePath(m_workFolder) + QLatin1Char('/') : recorded.first();
+    for (const QString& f : recorded)
+        if (!m_workFolders.contains(f))
+            m_workFolders << f;
+    std::sort(m_workFolders.begin(), m_workFolders.end());
+    if (!unzipFiles(genFile, m_workFolder, true, &m_workFolders, 0, QStringLiteral("templist.dat"))) {  // 10
+        writeReceptionLog(QStringLiteral("衛星配信送信リストの解凍に失敗しました。。"));
+        return Step::EndRun;
+    }
+
+    const QString deliveredInfo = m_currentWork + m_infoName;                      // 11
+    {
+        CEnvSettings info(deliveredInfo);
+        const QString s = QStringLiteral("Information");
+        if (m_updateCount.isEmpty()) {
+            m_updateCount = info.getValue(QStringLiteral("UpdateCount"), s);
+            if (!isNoLimit(m_updateCount)) {
+                m_remaining = m_updateCount.trimmed().toInt();
+                if (m_remaining <= 0)
+                    return Step::EndRun;
+            }
+        }
+        m_newDateText = info.getValue(QStringLiteral("Date"), s);
+    }
+    const QDate current = m_lastApplied.isValid() ? m_lastApplied : parseDate(m_currentDateText);  // 12
+    m_newDate = parseDate(m_newDateText);
+    if (!isLater(m_newDate, current)) {
+        if (pass == 0)
+            return Step::NextPass;
+        if (!m_applied)
+            writeReceptionLog(QStringLiteral("データは最新です。"));
+        return Step::EndRun;
+    }
+
+    const QString copyTarget = toSlashPath(m_workFolder + QStringLiteral("qemdata.dat"));  // 13
+    const QString noRoom = QStringLiteral("データ受信先のディスク容量が足りませんでした。");
+    quint64 freeBytes = 0;
+    MiscUtil::getDiskSpace(copyTarget.left(1) + QLatin1Char(':'), &freeBytes, nullptr);
+    if (freeBytes < quint64(QFileInfo(absolutePath(genFile)).size())) {
+        removeWorkFolders();
+        writeReceptionLog(noRoom);
+        return Step::EndRun;
+    }
+    const qint64 total = sendListTotalSize(noSlash(m_currentWork), &m_lines);      // 14
+    if (total == 0) {
+        writeReceptionLog(QStringLiteral("受信データ異常です。"));
+        return Step::EndRun;
+    }
+    MiscUtil::getDiskSpace(field(1) + QLatin1Char(':'), &freeBytes, nullptr);      // 15
+    if (freeBytes < quint64(total)) {
+        removeWorkFolders();
+        writeReceptionLog(noRoom);
+        return Step::EndRun;
+    }
+    letEventsRun();                                                                // 16
+    show(QStringLiteral("MG912001"));
+    letEventsRun();
+    const int copied = MiscUtil::copyFile(genFile, copyTarget, 4096);
+    if (copied != MiscUtil::CopyOk) {
+        removeWorkFolders();
+        writeReceptionLog(copied == MiscUtil::CopyNoSpace ? noRoom
+                                                          : QStringLiteral("受信データに異常がありました。"));
+        return Step::EndRun;
+    }
+    disconnectShare(field(0));                                                     // 17
+    letEventsRun();
+    show(QStringLiteral("MG912002"));
+    if (!unzipFiles(copyTarget, m_workFolder, false, nullptr, 9, QString())) {    // 18
+        removeWorkFolders();
+        writeReceptionLog(QStringLiteral("配信データの解凍に失敗しました。。"));
+        return Step::EndRun;
+    }
+
+    // From here on every change of the data folder goes through the journal.
+    const QString copyLog = absolutePath(QStringLiteral("../log/") + (m_generation.size() == 3 ? "b" : "zwb")
+                                         + stampDigits(m_stamp) + QStringLiteral(".log"));
+    JournalHeader header;
+    header.dataPath = noSlash(absolutePath(m_dataPath)) + QLatin1Char('/');
+    header.generation = m_generation;
+    header.infoFile = m_infoName;
+    header.copyLog = copyLog;
+    header.oldBackup = absolutePath(m_backupRoot + generationNameOf(pass, previous));
+    header.newBackup = absolutePath(m_backupRoot + m_generation);
+    header.workFolder = noSlash(m_currentWork);
+    m_journal = std::make_unique<ReceptionJournal>();
+    if (!m_journal->create(ReceptionJournal::pathFor(copyLog), header)) {
+        m_journal.reset();
+        removeWorkFolders();
+        writeReceptionLog(QStringLiteral("ログファイルのオープンに失敗しました。"));
+        writeReceptionLog(QStringLiteral("データバックアップ処理、受信データに異常がありました。"));
+        return Step::NextPass;
+    }
+
+    setSystemLock(m_dataPath, 0);                                                  // 19
+    letEventsRun();
+    show(QStringLiteral("MG912003"));
+
+    const QString oldBackup = header.oldBackup;                                    // 20
+    if (QFileInfo(oldBackup).isDir())
+        QDir().rename(oldBackup, oldBackup + QStringLiteral("_old"));
+    ReceptionJournal::seam("old");
+    const QString newBackup = header.newBackup + QLatin1Char('/');
+    m_journal->noteNewBackup(QFileInfo(newBackup).isDir());
+    if (!makeFolderPath(newBackup))
+        writeReceptionLog(QStringLiteral("バックアップディレクトリ作成に失敗しました。"));
+
+    if (MiscUtil::copyFile(m_dataPath + m_infoName, newBackup + m_infoName, 4096) != MiscUtil::CopyOk) {  // 21
+        writeReceptionLog(m_infoName + QStringLiteral("のバックアップに失敗しました。"));
+        rollBackCurrent();
+        return Step::EndRun;
+    }
+    m_journal->noteInfoBackup();
+
+    if (applyDelivery(m_generation) != 0) {                                        // 22
+        rollBackCurrent();
+        removeWorkFolders();
+        writeReceptionLog(QStringLiteral("データバックアップ処理、受信データに異常がありました。"));
+        return Step::NextPass;
+    }
+
+    m_stamp = stampNow();                                                          // 23
+    int created = 0;
+    ReceptionJournal* journal = m_journal.get();
+    const QString dataFolder = absolutePath(m_dataPath);
+    int extracted = 0;
+    const UnzipGuard guard = [journal, dataFolder, newBackup, &extracted](const QString& full) {
+        // A file that the send list did not move out is moved into the
+        // backup too, so that nothing is overwritten that cannot be put back.
+        // A second entry of the same name overwrites the first one's file.
+        if (journal->hasExtracted(full))
+            return true;
+        if (pathExists(full)) {
+            const QString backupFile = absolutePath(newBackup + full.mid(dataFolder.size() + 1));
+            if (pathExists(backupFile) || !makeFolderPath(backupFile) || !journal->noteMove(full, backupFile)
+                || moveFileLogged(full, backupFile) != 0)
+                return false;
+        }
+        if (!journal->noteExtract(full))
+            return false;
+        if (++extracted == 2)
+            ReceptionJournal::seam("extracting");   // one data file unpacked, the next begun
+        return true;
+    };
+    m_dataFiles.clear();
+    if (!unzipArchive(&created, m_currentWork + QStringLiteral("data.zip"), m_dataPath, true, &m_dataFiles, 9,
+                      QString(), guard)) {
+        rollBackCurrent();
+        removeWorkFolders();
+        writeReceptionLog(QStringLiteral("配信データの解凍に失敗しました。"));
+        return Step::EndRun;
+    }
+    if (created != m_lines) {                                                      // 24
+        rollBackCurrent();
+        removeWorkFolders();
+        writeReceptionLog(QStringLiteral("受信データに異常がありました。衛星配信送信リスト数不一致。"));
+        return Step::EndRun;
+    }
+
+    // The info file first (it is what names the data state), then the QZ date.
+    m_journal->noteInfoReplace();                                                  // 26
+    if (MiscUtil::copyFile(deliveredInfo, m_dataPath + m_infoName, 4096) != MiscUtil::CopyOk) {
+        rollBackCurrent();
+        removeWorkFolders();
+        writeReceptionLog(m_infoName + QStringLiteral("のコピーに失敗しました。"));
+        return Step::EndRun;
+    }
+    ReceptionJournal::seam("info");
+    if (isLater(m_newDate, m_qzDate)) {                                            // 25
+        m_journal->noteQz(absolutePath(QStringLiteral("DOZIRO.INI")), m_section,
+                          m_doziro->getValue(QStringLiteral("QZ"), m_section));
+        m_doziro->setValue(QStringLiteral("QZ"),
+                           field(0) + QLatin1Char(',') + field(1) + QLatin1Char(',') + field(2) + QLatin1Char(',')
+                               + m_newDateText,
+                           m_section);
+        m_qzDate = m_newDate;
+    }
+    ReceptionJournal::seam("qz");
+    m_journal->noteCommit();
+    ReceptionJournal::seam("commit");
+
+    removeWorkFolders();                                                           // 27
+    cleanUpCopyLogs(pass == 1);
+    removeFolderTree(oldBackup + QStringLiteral("_old/"));                          // 28
+    setSystemLock(m_dataPath, 1);
+    m_journal->close();
+    m_journal.reset();
+    if (!isNoLimit(m_updateCount) && --m_remaining <= 0)
+        m_stop = true;
+    m_applied = true;
+    writeReceptionLog(QStringLiteral("正常終了"));
+    m_lastApplied = m_newDate;
+    return Step::Applied;
+}
+
+void ReceptionRun::rollBackCurrent()
+{
+    if (!m_journal)
+        return;
+    if (!m_journal->rollBack())
+        writeReceptionLog(QStringLiteral("受信前のデータに戻せませんでした。"));
+    m_journal.reset();
+}
+
+void ReceptionRun::cleanUpCopyLogs(bool zw)
+{
+    const QDir dir(absolutePath(QStringLiteral("../log/")) + QLatin1Char('/'));
+    const QStringList logs = dir.entryList({zw ? QStringLiteral("zwb*.log") : QStringLiteral("b*.log")},
+                                           QDir::Files, QDir::Name | QDir::Reversed);
+    for (int i = 1; i < logs.size(); ++i) {
+        letEventsRun();
+        QFile::remove(dir.absoluteFilePath(logs.at(i)));
+    }
+}
+
+int ReceptionRun::applyDelivery(const QString& generationName)
+{
+    const QString name = QStringLiteral("../log/") + (generationName.size() == 3 ? "b" : "zwb")   // 1
+                         + stampDigits(m_stamp) + QStringLiteral(".log");
+    makeFolderPath(absolutePath(name));
+    QFile file(absolutePath(name));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {                  // 2
+        writeReceptionLog(QStringLiteral("ログファイルのオープンに失敗しました。"));
+        return 9;
+    }
+    // The copy log is 8-bit text: paths go through the file codec.
+    file.write(kaldor::encode8(QStringLiteral("Start:         ") + m_stamp + QStringLiteral("\r\n")   // 3
+                               + generationName + QLatin1Char(',') + m_currentDateText + QStringLiteral("\r\n")));
+    QString body;
+    QTextStream bodyStream(&body);
+    // Each line reaches the file before its move is made.
+    auto flushBody = [&bodyStream, &body, &file]() {
+        bodyStream.flush();
+        file.write(kaldor::encode8(body));
+        file.flush();
+        body.clear();
+    };
+    ReceptionJournal* journal = m_journal.get();
+    int moves = 0;
+    const MoveGuard guard = [journal, &moves, &flushBody](const QString& dataFile, const QString& backupFile) {
+        flushBody();
+        if (journal && !journal->noteMove(dataFile, backupFile))
+            return false;
+        ++moves;
+        if (moves == 1)
+            ReceptionJournal::seam("moving");
+        else if (moves == 2)
+            ReceptionJournal::seam("moved-one");
+        return true;
+    };
+    const int r = applySendList(&bodyStream, m_dataPath, m_currentWork, generationName, guard);  // 4
+    flushBody();
+    if (r == 0) {                                                                  // 5
+        file.write(kaldor::encode8(QStringLiteral("End:           ") + stampNow() + QStringLiteral("\r\n")));
+        file.close();
+        ReceptionJournal::seam("moved");
+        return 0;
+    }
+    file.close();                                                                  // 6
+    if (r == 8)
+        writeReceptionLog(QStringLiteral("バックアップのディレクトリ作成に失敗しました。"));
+    else if (r == 9)
+        writeReceptionLog(QStringLiteral("templist.dat がありません。"));
+    return 9;
+}

@@ -1,0 +1,130 @@
+// The delivery application run of the reception: the receiver box, the
+// generations of the main and the ZW data, and what a generation changes in
+// the catalogue data folder.
+//
+// The automatic reception screen runs it once; the manual reception screen
+// runs the same procedure on the user's request. The screen supplies the
+// hooks: the message line, the keys, and the wait between attempts.
+#pragma once
+
+#include "ReceptionJournal.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class CEnvSettings;
+class QTextStream;
+
+// The receiver box's settings file "../setfil/QZENV.INI", section [ENVSET].
+struct QzEnv {
+    QString id;
+    QString password;     // kept in memory only: never written or logged
+    QString minfo;
+    int retry = 0;
+    int interval = 0;     // minutes
+    QString foldername;
+
+    // Reads the file afresh. The file holds the account's password: when
+    // others may read it, its permissions are narrowed to its owner (0600).
+    static QzEnv read();
+    static QString path();
+};
+
+class ReceptionRun {
+public:
+    struct Hooks {
+        std::function<void(const QString& msgId)> showMessage;
+        // Keys of the screen off (false) while the run waits, on again after.
+        std::function<void(bool enabled)> setKeysEnabled;
+        // Before each reception-log line (the menus are enabled again).
+        std::function<void()> beforeLog;
+        // Waits the milliseconds without letting window events run; the
+        // default measures them with a running clock.
+        std::function<void(qint64 ms)> wait;
+    };
+
+    explicit ReceptionRun(Hooks hooks = Hooks());
+    ~ReceptionRun();
+    ReceptionRun(const ReceptionRun&) = delete;
+    ReceptionRun& operator=(const ReceptionRun&) = delete;
+
+    // The application's settings, for PkgKBN and SystemENV (DOZIRO.INI of
+    // the working folder when none are given).
+    void setAppSettings(CEnvSettings* settings) { m_appSettings = settings; }
+
+    // The whole run: interrupted runs recovered, then every newer
+    // generation of the main data and of the ZW data applied.
+    void receiveData();
+    // The share connected and the box's status 0, with the retries of
+    // QZENV.INI; false after logging why not.
+    bool connectReceiverBox();
+    // The copy log of the generation and its send list: 0 applied, 9 not.
+    int applyDelivery(const QString& generationName);
+    // One line "stamp,generation,message" appended to "../log/QZ-AUTO.log".
+    void writeReceptionLog(const QString& message);
+    // Deletes every folder of the work-folder list.
+    void removeWorkFolders();
+
+    // Rolls back (or finishes) every generation whose journal in "../log/"
+    // is still open and belongs to the data folder; true when nothing is
+    // left half-applied. The caller holds the data folder's lock.
+    bool recoverInterrupted(const QString& dataPath);
+
+    // The run's state, for the screens and tests.
+    QString stamp() const { return m_stamp; }
+    QString generationName() const { return m_generation; }
+    QStringList qzFields() const { return m_qz; }
+    QString dataPath() const { return m_dataPath; }
+    QStringList workFolders() const { return m_workFolders; }
+    QStringList dataFiles() const { return m_dataFiles; }
+
+    // "QZ-AUTO.log" in "../log/" of the working folder.
+    static QString receptionLogPath();
+    // The QZ value split into its fields (empty parts kept except after the
+    // last comma).
+    static QStringList splitQz(const QString& value);
+    // "yyyyMMdd" read field by field; an invalid date when it does not parse.
+    static QDate parseDate(const QString& text);
+
+private:
+    enum class PassEnd { NextPass, EndRun };
+    PassEnd runPass(int pass, const QString& folderName);
+    // One generation from its copy to its clean-up; the outcome of the pass.
+    enum class Step { Applied, NextPass, EndRun };
+    Step applyGeneration(int pass, int previous, const QString& generationFile);
+    // The work folder of the generation being applied.
+    QString currentWorkFolder() const { return m_currentWork; }
+    // The failed generation is rolled back through its journal.
+    void rollBackCurrent();
+    void cleanUpCopyLogs(bool zw);
+    QString field(int i) const { return m_qz.value(i); }
+    void show(const QString& id);
+
+    Hooks m_hooks;
+    CEnvSettings* m_appSettings = nullptr;
+    std::unique_ptr<CEnvSettings> m_doziro;
+    QString m_section;
+    QStringList m_qz;
+    QString m_dataPath, m_workFolder, m_backupRoot;
+    QString m_generation = QStringLiteral("---");
+    QString m_currentDateText;
+    QString m_stamp;
+    QStringList m_workFolders;
+    QStringList m_dataFiles;
+    QString m_currentWork;
+    QString m_infoName;
+    QString m_updateCount;
+    int m_remaining = 0;
+    int m_lines = 0;
+    bool m_stop = false;
+    bool m_applied = false;
+    QDate m_qzDate;
+    QDate m_lastApplied;
+    QDate m_newDate;
+    QString m_newDateText;
+    std::unique_ptr<ReceptionJournal> m_journal;
+};

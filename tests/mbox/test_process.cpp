@@ -1,0 +1,233 @@
+// qem_mbox as a process: the automatic reception from start to exit code,
+// a start without DOZIRO.INI, a full disk while the data is unpacked, and
+// kill -9 at each step of a generation followed by new starts.
+#include "MboxInstall.h"
+#include "RunSetup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using runsetup::applied;
+
+namespace {
+
+class Mbox {
+public:
+    explicit Mbox(const MboxInstall& inst) : m_inst(inst) {}
+    ~Mbox()
+    {
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished(5000);
+        }
+    }
+    void start(const QStringList& args, const QString& haltAt = QString(), rlim_t fileLimit = 0)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("KALDOR_AUTO_ANSWER", "ok");
+        env.insert("KALDOR_RECEPTION_DELAY_MS", "0");
+        env.remove("KALDOR_DRIVES");
+        if (haltAt.isEmpty())
+            env.remove("KALDOR_RECEPTION_HALT");
+        else
+            env.insert("KALDOR_RECEPTION_HALT", haltAt);
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(m_inst.prog());
+        if (fileLimit) {
+            p.setChildProcessModifier([fileLimit] {
+                ::signal(SIGXFSZ, SIG_IGN);
+                struct rlimit r = {fileLimit, fileLimit};
+                ::setrlimit(RLIMIT_FSIZE, &r);
+            });
+        }
+        p.setReadChannel(QProcess::StandardError);
+        p.start(m_inst.prog() + "/qem_mbox", args);
+        ASSERT_TRUE(p.waitForStarted(10000));
+    }
+    // Waits for the halt line of the seam on stderr, then kills with SIGKILL.
+    bool killAtSeam(const QString& seam)
+    {
+        const QByteArray marker = "halt:" + seam.toLatin1() + "\n";
+        while (!err.contains(marker)) {
+            if (!p.waitForReadyRead(30000))
+                return false;
+            err += p.readAllStandardError();
+        }
+        p.kill();
+        return p.waitForFinished(10000);
+    }
+    int finish()
+    {
+        if (!p.waitForFinished(60000))
+            return -2;
+        err += p.readAllStandardError();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+    int run(const QStringList& args)
+    {
+        start(args);
+        return finish();
+    }
+    QProcess p;
+    QByteArray err;
+
+private:
+    const MboxInstall& m_inst;
+};
+
+class MboxProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        inst.installProgram();
+        old = runsetup::writeOldState(inst);
+        ASSERT_TRUE(kaldor::delivery::writeGeneration(inst.generationFile("001"), runsetup::generation1()));
+    }
+    QStringList logFiles(const QString& pattern) const
+    {
+        return QDir(inst.root() + "/kaldor/log").entryList({pattern}, QDir::Files);
+    }
+    MboxInstall inst;
+    QMap<QString, QByteArray> old;
+};
+
+} // namespace
+
+TEST_F(MboxProcess, AutomaticReceptionAppliesTwoGenerationsAndEnds)
+{
+    ASSERT_TRUE(kaldor::delivery::writeGeneration(inst.generationFile("002"), runsetup::generation2()));
+    Mbox m(inst);
+    EXPECT_EQ(m.run({"0"}), 0) << m.err.constData();
+    EXPECT_EQ(inst.snapshot(), applied(applied(old, runsetup::generation1()), runsetup::generation2()));
+    EXPECT_TRUE(inst.receptionLog().contains(",002,正常終了\r\n"));
+    EXPECT_EQ(inst.qzValue(), "\\\\qzbox\\share,D,X,20260301");
+    EXPECT_EQ(logFiles("b*.log").size(), 1);
+    EXPECT_FALSE(m.err.contains("s3cret-pw"));
+
+    // Nothing newer on the next start.
+    Mbox again(inst);
+    EXPECT_EQ(again.run({"0"}), 0);
+    EXPECT_TRUE(inst.receptionLog().endsWith(",ZW001,データは最新です。\r\n"));
+}
+
+TEST_F(MboxProcess, MissingStartFilesStopTheProgram)
+{
+    // Only the folder it was started in counts: no second place is tried.
+    const struct {
+        const char* file;
+        const char* text;
+    } cases[] = {{"DOZIRO.INI", "File DOZIRO.INI not found. Aborting."},
+                 {"translations/pelkora_05.qm", "File translations/pelkora_05 not found. Aborting."},
+                 {"VERSION.INI", "File VERSION.INI not found. Aborting."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = inst.prog() + "/" + c.file;
+        const QByteArray saved = inst.read(path);
+        QFile::remove(path);
+        Mbox m(inst);
+        EXPECT_EQ(m.run({"0"}), 1);
+        EXPECT_TRUE(m.err.contains(c.text)) << m.err.constData();
+        EXPECT_EQ(inst.snapshot(), old);
+        inst.write(path, saved);
+    }
+}
+
+TEST_F(MboxProcess, FullDiskWhileUnpackingRollsBack)
+{
+    // A delivered file far larger than the file-size limit, but small packed.
+    kaldor::delivery::Generation g = runsetup::generation1();
+    g.files.append({"/BIG.DAT", QByteArray(4 << 20, '\0')});
+    ASSERT_TRUE(kaldor::delivery::writeGeneration(inst.generationFile("001"), g));
+    ASSERT_LT(QFileInfo(inst.generationFile("001")).size(), 256 * 1024);
+    Mbox m(inst);
+    m.start({"0"}, QString(), 1 << 20);
+    EXPECT_EQ(m.finish(), 0) << m.err.constData();
+    EXPECT_EQ(inst.snapshot(), old);
+    EXPECT_TRUE(inst.receptionLog().contains(",001,配信データの解凍に失敗しました。\r\n"));
+    EXPECT_FALSE(QFile::exists(inst.data() + "/qemsys.loc"));
+}
+
+TEST_F(MboxProcess, KilledAtEachStepTheDataIsOldOrNew)
+{
+    const QMap<QString, QByteArray> fresh = applied(old, runsetup::generation1());
+    const struct {
+        const char* seam;
+        bool committed;
+    } seams[] = {{"old", false},        {"moving", false}, {"moved-one", false}, {"moved", false},
+                 {"extracting", false}, {"info", false},   {"qz", false},        {"commit", true}};
+    const QByteArray doziro = inst.read(inst.prog() + "/DOZIRO.INI");
+    for (const auto& s : seams) {
+        SCOPED_TRACE(s.seam);
+        // Back to the old state, with the old backup folder in place.
+        QDir(inst.data()).removeRecursively();
+        QDir(inst.root() + "/kaldor/log").removeRecursively();
+        QDir().mkpath(inst.root() + "/kaldor/log");
+        inst.write(inst.prog() + "/DOZIRO.INI", doziro);
+        runsetup::writeOldState(inst);
+        inst.write(inst.data() + "/backup/003/FL/A.DAT", "backup of generation 3");
+        inst.setBoxStatus(0);
+
+        Mbox killed(inst);
+        killed.start({"0"}, QString::fromLatin1(s.seam));
+        ASSERT_TRUE(killed.killAtSeam(QString::fromLatin1(s.seam))) << killed.err.constData();
+
+        // A new start while the box is barred only recovers.
+        inst.setBoxStatus(1);
+        Mbox recover(inst);
+        EXPECT_EQ(recover.run({"0"}), 0) << recover.err.constData();
+        EXPECT_EQ(inst.snapshot(), s.committed ? fresh : old);
+        EXPECT_FALSE(QFile::exists(inst.data() + "/qemsys.loc"));
+        EXPECT_TRUE(logFiles("*.jnl").isEmpty());
+        EXPECT_TRUE(inst.receptionLog().contains(s.committed ? "中断された受信の後始末をしました。"
+                                                             : "中断された受信を元に戻しました。"));
+        EXPECT_EQ(inst.qzValue(), s.committed ? "\\\\qzbox\\share,D,X,20260201" : "\\\\qzbox\\share,D,X,20260101");
+        if (!s.committed) {
+            EXPECT_EQ(inst.read(inst.data() + "/backup/003/FL/A.DAT"), "backup of generation 3");
+            EXPECT_FALSE(QFileInfo::exists(inst.data() + "/backup/001"));
+            EXPECT_TRUE(logFiles("b*.log").isEmpty());
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(inst.data() + "/backup/003"));
+            EXPECT_FALSE(QFileInfo::exists(inst.data() + "/backup/003_old"));
+        }
+
+        // Then the next start with the box usable applies the generation.
+        inst.setBoxStatus(0);
+        Mbox next(inst);
+        EXPECT_EQ(next.run({"0"}), 0);
+        EXPECT_EQ(inst.snapshot(), fresh);
+    }
+}
+
+TEST_F(MboxProcess, ANewStartNeverRollsBackALiveRun)
+{
+    Mbox live(inst);
+    live.start({"0"}, "moved-one");
+    const QByteArray marker = "halt:moved-one\n";
+    while (!live.err.contains(marker)) {
+        ASSERT_TRUE(live.p.waitForReadyRead(30000));
+        live.err += live.p.readAllStandardError();
+    }
+    const QMap<QString, QByteArray> during = inst.snapshot();
+    ASSERT_NE(during, old);
+
+    Mbox second(inst);
+    EXPECT_EQ(second.run({"0"}), 0);
+    EXPECT_EQ(inst.snapshot(), during);   // nothing of the live run was undone
+    EXPECT_TRUE(inst.receptionLog().contains("他のプログラムがデータを更新中のため、受信できませんでした。"));
+    EXPECT_EQ(logFiles("*.jnl").size(), 1);
+
+    live.p.kill();
+    live.p.waitForFinished(10000);
+    inst.setBoxStatus(1);
+    Mbox recover(inst);
+    EXPECT_EQ(recover.run({"0"}), 0);
+    EXPECT_EQ(inst.snapshot(), old);
+}

@@ -1,0 +1,274 @@
+// The delivery run in-process on a temporary installation: generations
+// applied, nothing newer, the box's retries, and every fault leaving the
+// data folder as it was.
+#include "MboxInstall.h"
+#include "RunSetup.h"
+
+#include "DataFolderLock.h"
+#include "ReceptionRun.h"
+#include "ShareConnector.h"
+
+#include "Codec.h"
+#include "Dialogs.h"
+#include "Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace kaldor::delivery;
+using runsetup::applied;
+
+namespace {
+
+class RunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        inst.enter();
+        old = runsetup::writeOldState(inst);
+        kaldor::Dialogs::setHandler([this](const kaldor::Dialogs::Request& r) {
+            boxes << r.text;
+            return kaldor::Dialogs::Reply();
+        });
+    }
+    void TearDown() override
+    {
+        kaldor::Dialogs::clearHandler();
+        ShareConnector::install(nullptr);
+        inst.leave();
+    }
+    void deliver(const Generation& g) { ASSERT_TRUE(writeGeneration(inst.generationFile(g.folder), g)); }
+    // Runs the reception with recording hooks.
+    void run()
+    {
+        ReceptionRun::Hooks h;
+        h.showMessage = [this](const QString& id) { messages << id; };
+        h.wait = [this](qint64 ms) { waits << ms; };
+        h.setKeysEnabled = [this](bool on) { keys << on; };
+        ReceptionRun r(h);
+        r.receiveData();
+    }
+    QStringList logLines() const
+    {
+        QStringList l = inst.receptionLog().split("\r\n");
+        l.removeAll(QString());
+        return l;
+    }
+    QStringList logFiles(const QString& pattern) const
+    {
+        return QDir(inst.root() + "/kaldor/log").entryList({pattern}, QDir::Files, QDir::Name);
+    }
+    // The messages of the log lines without their stamps.
+    QStringList logMessages() const
+    {
+        QStringList out;
+        for (const QString& l : logLines())
+            out << l.section(',', 1);
+        return out;
+    }
+
+    MboxInstall inst;
+    QMap<QString, QByteArray> old;
+    QStringList messages, boxes;
+    QList<qint64> waits;
+    QList<bool> keys;
+};
+
+} // namespace
+
+TEST_F(RunTest, AppliesTwoGenerations)
+{
+    inst.write(inst.data() + "/backup/003/FL/A.DAT", "backup of generation 3");
+    deliver(runsetup::generation1());
+    deliver(runsetup::generation2());
+    run();
+
+    EXPECT_EQ(inst.snapshot(), applied(applied(old, runsetup::generation1()), runsetup::generation2()));
+    EXPECT_EQ(logMessages(), (QStringList{"001,正常終了", "002,正常終了"}));
+    const QRegularExpression stamp("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d,");
+    for (const QString& l : logLines())
+        EXPECT_TRUE(stamp.match(l).hasMatch()) << qPrintable(l);
+
+    // Only the last generation's backup stays: the file it replaced and the info file before it.
+    const QString d = inst.data();
+    EXPECT_EQ(QDir(d + "/backup").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"002"});
+    EXPECT_EQ(inst.read(d + "/backup/002/FL/A.DAT"), "A generation 1");
+    EXPECT_EQ(inst.read(d + "/backup/002/info.ini"), infoFile(runsetup::generation1()));
+    EXPECT_FALSE(QFile::exists(d + "/qemsys.loc"));
+    EXPECT_TRUE(QDir(d + "/work").isEmpty());
+    EXPECT_EQ(inst.qzValue(), "\\\\qzbox\\share,D,X,20260301");
+
+    // One copy log, of the last generation.
+    const QStringList logs = logFiles("b*.log");
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_TRUE(logFiles("*.jnl").isEmpty());
+    const QStringList copy = kaldor::fromSjis(inst.read(inst.root() + "/kaldor/log/" + logs.first())).split("\r\n");
+    ASSERT_EQ(copy.size(), 6);
+    EXPECT_TRUE(QRegularExpression("^Start:         \\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d$").match(copy[0]).hasMatch());
+    EXPECT_EQ(copy[1], "002,20260101");   // the Date read at the start of the pass
+    EXPECT_EQ(copy[2], "Upd," + d + "/FL/A.DAT," + d + "/backup/002/FL/A.DAT,002.dat");
+    EXPECT_EQ(copy[3], "Add," + d + "/FL/B.DAT," + d + "/backup/002/FL/B.DAT,002.dat");
+    EXPECT_TRUE(copy[4].startsWith("End:           "));
+    EXPECT_EQ(logs.first(), "b" + QString(copy[0].mid(15)).remove(QRegularExpression("[/ :]")) + ".log");
+
+    EXPECT_EQ(messages.mid(0, 4), (QStringList{"MG912006", "MG912001", "MG912002", "MG912003"}));
+    // The box's settings file holds a password: only its owner may read it,
+    // and no log shows it.
+    EXPECT_EQ(QFile::permissions(inst.root() + "/kaldor/setfil/QZENV.INI")
+                  & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    EXPECT_FALSE(inst.receptionLog().contains("s3cret-pw"));
+}
+
+TEST_F(RunTest, NothingNewerAndUpdateCount)
+{
+    run();
+    EXPECT_EQ(logMessages(), QStringList{"ZW001,データは最新です。"});
+    EXPECT_EQ(inst.snapshot(), old);
+
+    // A delivery of the date already held is not newer.
+    QFile::remove(inst.root() + "/kaldor/log/QZ-AUTO.log");
+    Generation same = runsetup::generation1();
+    same.date = "20260101";
+    deliver(same);
+    run();
+    EXPECT_EQ(logMessages(), QStringList{"ZW001,データは最新です。"});
+    EXPECT_EQ(inst.snapshot(), old);
+
+    // UpdateCount 1: one generation per run.
+    QFile::remove(inst.root() + "/kaldor/log/QZ-AUTO.log");
+    Generation g1 = runsetup::generation1();
+    g1.updateCount = "1";
+    deliver(g1);
+    deliver(runsetup::generation2());
+    run();
+    EXPECT_EQ(logMessages(), QStringList{"001,正常終了"});
+    EXPECT_EQ(inst.snapshot(), applied(old, g1));
+
+    // UpdateCount 0 applies nothing and logs nothing.
+    QFile::remove(inst.root() + "/kaldor/log/QZ-AUTO.log");
+    Generation g2 = runsetup::generation2();
+    g2.updateCount = "0";
+    deliver(g2);
+    run();
+    EXPECT_TRUE(logMessages().isEmpty());
+    EXPECT_EQ(inst.snapshot(), applied(old, g1));
+}
+
+TEST_F(RunTest, BarredBoxIsRetriedWithoutEvents)
+{
+    inst.writeQzEnv(2, 1);
+    inst.setBoxStatus(1);
+    deliver(runsetup::generation1());
+    run();
+    EXPECT_EQ(messages, (QStringList{"MG912006", "MG912008", "MG912006", "MG912008", "MG912006"}));
+    EXPECT_EQ(waits, (QList<qint64>{60000, 60000}));
+    EXPECT_EQ(keys, (QList<bool>{false, true, false, true}));
+    EXPECT_EQ(logMessages(), QStringList{"---,QZ-BOX 接続できません、ステータスが接続禁止になっています。"});
+    EXPECT_EQ(inst.snapshot(), old);
+}
+
+TEST_F(RunTest, ConnectionCodes)
+{
+    struct Scripted : ShareConnector {
+        QList<int> codes;
+        int addConnection(const QString&, const QString& user, const QString& password) override
+        {
+            EXPECT_EQ(user, "qzuser");
+            EXPECT_EQ(password, "s3cret-pw");
+            return codes.isEmpty() ? 0 : codes.takeFirst();
+        }
+        int cancelConnection(const QString&) override { return 0; }
+    };
+    inst.writeQzEnv(2, 0);
+    auto* s = new Scripted;
+    s->codes = {67, 1234, 85};
+    ShareConnector::install(s);
+    run();
+    // 67 shows its text, an unknown code none, 85 counts as connected.
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith("lpRemoteName で指定した値を"));
+    EXPECT_EQ(logMessages(), QStringList{"ZW001,データは最新です。"});
+
+    // Every attempt failing: the plain failure text.
+    inst.writeQzEnv(0, 0);
+    QFile::remove(inst.root() + "/kaldor/log/QZ-AUTO.log");
+    s->codes = {5};
+    run();
+    EXPECT_EQ(logMessages(), QStringList{"---,QZ-BOX 接続が失敗しました。"});
+    EXPECT_EQ(boxes.last(), "ネットワーク資源へのアクセスが拒否されました。");
+}
+
+TEST_F(RunTest, FaultsLeaveTheDataAsItWas)
+{
+    ZipEntry crc;
+    crc.name = "FL/A.DAT";
+    crc.data = "corrupt";
+    crc.badCrc = true;
+    ZipEntry escape;
+    escape.name = "../../escape.dat";
+    escape.data = "e";
+    ZipEntry link;
+    link.name = "FL/LINK";
+    link.data = "/etc/passwd";
+    link.symlink = true;
+    ZipEntry extra;
+    extra.name = "EXTRA.DAT";
+    extra.data = "not in the send list";
+
+    const struct {
+        const char* name;
+        std::function<void(Generation&)> spoil;
+        const char* message;
+    } cases[] = {
+        {"crc", [&](Generation& g) { g.extraDataEntries << crc; }, "001,配信データの解凍に失敗しました。"},
+        {"traversal", [&](Generation& g) { g.extraDataEntries << escape; }, "001,配信データの解凍に失敗しました。"},
+        {"link", [&](Generation& g) { g.extraDataEntries << link; }, "001,配信データの解凍に失敗しました。"},
+        {"count", [&](Generation& g) { g.extraDataEntries << extra; },
+         "001,受信データに異常がありました。衛星配信送信リスト数不一致。"},
+        {"outside", [&](Generation& g) { g.extraRecords << sendListRecord("/../../kaldor/dovo/DOZIRO.INI", 1); },
+         "001,データバックアップ処理、受信データに異常がありました。"},
+        {"no send list", [&](Generation& g) { g.withSendList = false; },
+         "001,衛星配信送信リストの解凍に失敗しました。。"},
+        {"no data.zip", [&](Generation& g) { g.withDataZip = false; }, "001,配信データの解凍に失敗しました。"},
+    };
+    inst.write(inst.data() + "/backup/003/FL/A.DAT", "backup of generation 3");
+    const QByteArray doziro = inst.read(inst.prog() + "/DOZIRO.INI");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(inst.root() + "/kaldor/log/QZ-AUTO.log");
+        Generation g = runsetup::generation1();
+        c.spoil(g);
+        deliver(g);
+        run();
+        EXPECT_EQ(inst.snapshot(), old);
+        QStringList msgs = logMessages();
+        EXPECT_TRUE(msgs.contains(QString::fromUtf8(c.message))) << qPrintable(msgs.join(" | "));
+        EXPECT_FALSE(msgs.contains("001,正常終了"));
+        EXPECT_EQ(inst.read(inst.data() + "/backup/003/FL/A.DAT"), "backup of generation 3");
+        EXPECT_FALSE(QFileInfo::exists(inst.data() + "/backup/003_old"));
+        EXPECT_FALSE(QFileInfo::exists(inst.data() + "/backup/001"));
+        EXPECT_FALSE(QFile::exists(inst.data() + "/qemsys.loc"));
+        EXPECT_FALSE(QFile::exists(inst.root() + "/ddrive/escape.dat"));
+        EXPECT_TRUE(logFiles("*.jnl").isEmpty());
+        EXPECT_TRUE(logFiles("b*.log").isEmpty());   // a rolled-back copy log is retired
+        EXPECT_EQ(inst.read(inst.prog() + "/DOZIRO.INI"), doziro);
+    }
+}
+
+TEST_F(RunTest, AnotherHolderOfTheLockKeepsTheRunOut)
+{
+    deliver(runsetup::generation1());
+    DataFolderLock other("D:/kaldor/qemdata/");
+    ASSERT_TRUE(other.tryLock());
+    run();
+    EXPECT_EQ(inst.snapshot(), old);
+    EXPECT_EQ(logLines().size(), 1);
+    other.unlock();
+    run();
+    EXPECT_EQ(inst.snapshot(), applied(old, runsetup::generation1()));
+}
