@@ -1,14 +1,10 @@
 #include "CViewRegistry.h"
 
-// The raster widgets register themselves (IOCAWidget/IOCABunkaizuWidget.cpp).
-void registerRasterViews(CViewRegistry& registry);
-
 CViewRegistry* CViewRegistry::instance()
 {
     static CViewRegistry* registry = [] {
         auto* r = new CViewRegistry;
         registerIllustrationViews(*r);
-        registerRasterViews(*r);
         return r;
     }();
     return registry;
