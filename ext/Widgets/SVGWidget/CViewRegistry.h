@@ -32,5 +32,5 @@ private:
     QList<QWidget*> m_created;
 };
 
-// The creators of the vector widgets (each kind's own registration).
+// The creators of the widget kinds (ViewRegistrations.cpp).
 void registerIllustrationViews(CViewRegistry& registry);

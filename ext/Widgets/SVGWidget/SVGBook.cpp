@@ -504,13 +504,16 @@ void SVGBook::updateNow() { show(true); }
 
 void SVGBook::show(bool now)
 {
+    const auto blank = [this](bool noData) {
+        if (!m_widget)
+            return;
+        m_widget->setNoData(noData);
+        m_widget->clearView();
+        if (SVGCanvas* canvas = m_widget->canvas())
+            canvas->redrawView();
+    };
     if (m_nCurrentPage < 0) {
-        if (m_widget) {
-            m_widget->setNoData(false);
-            m_widget->clearView();
-            if (SVGCanvas* canvas = m_widget->canvas())
-                canvas->redrawView();
-        }
+        blank(false);
         return;
     }
     if (m_subPages.empty() && m_nCurrentPage >= m_vectSVGPage.size())
@@ -521,12 +524,7 @@ void SVGBook::show(bool now)
     SVGPage* page = shownPage();
     const SVGItem* item = page ? page->GetSVG(page->GetCurrentSVG()) : nullptr;
     if (!item || m_vectSVGPage.isEmpty()) {
-        if (m_widget) {
-            m_widget->setNoData(true);
-            m_widget->clearView();
-            if (SVGCanvas* canvas = m_widget->canvas())
-                canvas->redrawView();
-        }
+        blank(true);
         return;
     }
     if (m_widget)

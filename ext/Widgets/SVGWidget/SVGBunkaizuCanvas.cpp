@@ -134,17 +134,9 @@ void SVGBunkaizuCanvas::loadFile(const QString& file)
 void SVGBunkaizuCanvas::load(const QString& file)
 {
     m_fileLoaded = true;
-    if (loadModel(file)) {
-        if (m_mapWidget)
-            m_mapWidget->postLoad(file);
-        m_fitted = false;
-    } else {
-        qWarning("SVG File [%s] load failed.", qPrintable(file));
-        m_fitted = true;
-    }
-    applySelectionMarks();
-    setWeight();
-    update();
+    // The map shows the same picture.
+    if (loadAndMark(file) && m_mapWidget)
+        m_mapWidget->postLoad(file);
 }
 
 void SVGBunkaizuCanvas::resetState()
@@ -362,25 +354,19 @@ void SVGBunkaizuCanvas::setWeight()
 
 // ------------------------------------------------------------------ zooming
 
-void SVGBunkaizuCanvas::hScroll(int v)
+void SVGBunkaizuCanvas::scrollTo(bool horizontal, int v)
 {
     ZRViewInfo info;
     if (!hasModelAndView() || !m_scrollBarsReady || !viewInfo(info, ZR_VIEWINFO_VISIBLE))
         return;
-    info.visibleX = float(v);
+    (horizontal ? info.visibleX : info.visibleY) = float(v);
     setViewInfo(info, ZR_VIEWINFO_VISIBLE);
     update();
 }
 
-void SVGBunkaizuCanvas::vScroll(int v)
-{
-    ZRViewInfo info;
-    if (!hasModelAndView() || !m_scrollBarsReady || !viewInfo(info, ZR_VIEWINFO_VISIBLE))
-        return;
-    info.visibleY = float(v);
-    setViewInfo(info, ZR_VIEWINFO_VISIBLE);
-    update();
-}
+void SVGBunkaizuCanvas::hScroll(int v) { scrollTo(true, v); }
+
+void SVGBunkaizuCanvas::vScroll(int v) { scrollTo(false, v); }
 
 void SVGBunkaizuCanvas::zoomIn()
 {

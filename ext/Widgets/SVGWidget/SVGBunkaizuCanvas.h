@@ -74,6 +74,8 @@ private:
     void selectInRect(const QRect& r);
     void zoomIntoRect(const QRect& r, const QPoint& release);
     void barsToOrigin();
+    // The visible window's left (or top) edge becomes v, in model units.
+    void scrollTo(bool horizontal, int v);
     void resetState();
 
     bool m_viewOnly;

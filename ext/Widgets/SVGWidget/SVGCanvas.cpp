@@ -71,6 +71,18 @@ bool SVGCanvas::loadModel(const QString& file)
     return m_model != 0;
 }
 
+bool SVGCanvas::loadAndMark(const QString& file)
+{
+    const bool loaded = loadModel(file);
+    if (!loaded)
+        qWarning("SVG File [%s] load failed.", qPrintable(file));
+    m_fitted = !loaded;
+    applySelectionMarks();
+    setWeight();
+    update();
+    return loaded;
+}
+
 QRect SVGCanvas::viewBox() const
 {
     ZRViewInfo info;

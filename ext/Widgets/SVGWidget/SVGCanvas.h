@@ -88,6 +88,10 @@ protected:
     // model released, the new one loaded and, when it loads, a view created
     // on this window. True when a model results.
     bool loadModel(const QString& file);
+    // loadModel with the failure warning, the fitted flag (cleared after a
+    // load, set after a failure, so that the paint shows it), the marks and
+    // a repaint.
+    bool loadAndMark(const QString& file);
     // Releases view and model, in that order.
     void releaseModel();
     // The view box of the model, rounded.

@@ -1,8 +1,6 @@
 #include "SVGMapCanvas.h"
 
-#include "CViewRegistry.h"
 #include "SVGBook.h"
-#include "SVGBunkaizuCanvas.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,12 +9,6 @@
 #include <new>
 
 namespace {
-
-template <class W>
-QWidget* createWidget(QWidget* parent)
-{
-    return new (std::nothrow) W(parent);
-}
 
 // Marks of a chosen section or key: both highlight colours.
 ZRDisplayAttributes highlightRecord(bool on)
@@ -36,15 +28,6 @@ ZRDisplayAttributes sectionRecord(bool selected)
 }
 
 } // namespace
-
-void registerIllustrationViews(CViewRegistry& registry)
-{
-    registry.registerCreator("SVG_TYPE_BUNKAIZU", &createWidget<SVGBunkaizuWidget>);
-    registry.registerCreator("SVG_TYPE_BUNKAIZU_VIEW", &createWidget<SVGBunkaizuViewWidget>);
-    registry.registerCreator("SVG_TYPE_MAP", &createWidget<SVGMapWidget>);
-    registry.registerCreator("SVG_TYPE_NAKAMOKUJI", &createWidget<SVGNakamokujiWidget>);
-    registry.registerCreator("SVG_TYPE_STATIC", &createWidget<SVGStaticWidget>);
-}
 
 // ---------------------------------------------------------------- the map
 
@@ -191,16 +174,7 @@ void SVGNakamokujiCanvas::customEvent(QEvent* e)
         qDebug("Unknown customEvent");
         return;
     }
-    const QString file = static_cast<SVGLoadEvent*>(e)->file();
-    if (loadModel(file)) {
-        m_fitted = false;
-    } else {
-        qWarning("SVG File [%s] load failed.", qPrintable(file));
-        m_fitted = true;
-    }
-    applySelectionMarks();
-    setWeight();
-    update();
+    loadAndMark(static_cast<SVGLoadEvent*>(e)->file());
 }
 
 void SVGNakamokujiCanvas::paintEvent(QPaintEvent*)
