@@ -1,13 +1,13 @@
 #include "IOCABunkaizuWidget.h"
 
-#include "CViewRegistry.h"
 #include "IOCABunkaizuCanvas.h"
 #include "IOCAMapCanvas.h"
 
 #include <QResizeEvent>
 #include <QScrollBar>
 
-#include <new>
+#include <algorithm>
+
 
 IOCADiagramWidget::IOCADiagramWidget(QWidget* parent) : SVGWidget(parent)
 {
@@ -118,19 +118,4 @@ void IOCABunkaizuWidget::loadFile(const QString& file)
 IOCABunkaizuViewWidget::IOCABunkaizuViewWidget(QWidget* parent) : IOCADiagramWidget(parent)
 {
     setCanvas(new IOCABunkaizuViewCanvas(this));
-}
-
-namespace {
-template <typename W>
-QWidget* createRasterWidget(QWidget* parent)
-{
-    return new (std::nothrow) W(parent);
-}
-} // namespace
-
-void registerRasterViews(CViewRegistry& registry)
-{
-    registry.registerCreator("IOCA_TYPE_BUNKAIZU", &createRasterWidget<IOCABunkaizuWidget>);
-    registry.registerCreator("IOCA_TYPE_BUNKAIZU_VIEW", &createRasterWidget<IOCABunkaizuViewWidget>);
-    registry.registerCreator("IOCA_TYPE_MAP", &createRasterWidget<IOCAMapWidget>);
 }

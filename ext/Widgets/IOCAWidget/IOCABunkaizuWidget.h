@@ -5,8 +5,6 @@
 
 #include "SVGWidget.h"
 
-class CViewRegistry;
-
 class IOCADiagramWidget : public SVGWidget {
     Q_OBJECT
 public:
@@ -42,7 +40,3 @@ class IOCABunkaizuViewWidget : public IOCADiagramWidget {
 public:
     explicit IOCABunkaizuViewWidget(QWidget* parent);
 };
-
-// The creators of the raster widgets ("IOCA_TYPE_BUNKAIZU",
-// "IOCA_TYPE_BUNKAIZU_VIEW", "IOCA_TYPE_MAP").
-void registerRasterViews(CViewRegistry& registry);
