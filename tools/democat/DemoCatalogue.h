@@ -116,6 +116,8 @@ bool writeVehicles(const QString& root, const Area& area, QString* error);
 bool writeFrames(const QString& root, const Area& area, QString* error);
 bool writeFeatures(const QString& root, const Area& area, QString* error);
 bool writePictureIndex(const QString& root, const Area& area, QString* error);
+// The picture-index archives (F064) of the area's catalogues.
+bool writePictureArchives(const QString& root, const Area& area, QString* error);
 bool writeDiagrams(const QString& root, const Area& area, const QString& demoDir, QString* error);
 bool writeSections(const QString& root, const Area& area, const QString& demoDir, QString* error);
 bool writeSettings(const QString& root, const QList<Area>& areas, QString* error);

@@ -30,6 +30,7 @@ int main(int argc, char** argv)
     for (const democat::Area& a : areas) {
         ok = ok && democat::writeVehicles(root, a, &error) && democat::writeFrames(root, a, &error)
              && democat::writeFeatures(root, a, &error) && democat::writePictureIndex(root, a, &error)
+             && democat::writePictureArchives(root, a, &error)
              && democat::writeDiagrams(root, a, out, &error) && democat::writeSections(root, a, out, &error)
              && democat::writeParts(root, a, &error);
     }
