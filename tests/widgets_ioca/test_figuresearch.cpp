@@ -55,11 +55,19 @@ QByteArray readAll(const QString& path)
 
 class FigureSearchTest : public ::testing::Test {
 protected:
-    FigureSearchTest() : fx(DemoInstall::Area::EU) {}
+    // One installation for the suite (copying it is the slow part); every
+    // test starts without work files.
+    static void SetUpTestSuite() { shared = new DemoInstall(DemoInstall::Area::EU); }
+    static void TearDownTestSuite()
+    {
+        delete shared;
+        shared = nullptr;
+    }
 
     void SetUp() override
     {
         ASSERT_TRUE(fx.ok);
+        kaldor::removeTree(CFigureSearch::workFolder());
         // The catalogue's exploded-view file replaced by records of the tests.
         QString master;
         file_settings_getmstfilename(&master, QStringLiteral("F033"), kCatalogue, QStringLiteral("A1"));
@@ -89,9 +97,12 @@ protected:
         search.setProdMonth(QStringLiteral("05"));
     }
 
-    DemoInstall fx;
+    static DemoInstall* shared;
+    DemoInstall& fx = *shared;
     Search search;
 };
+
+DemoInstall* FigureSearchTest::shared = nullptr;
 
 } // namespace
 

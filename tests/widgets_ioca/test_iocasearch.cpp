@@ -39,10 +39,18 @@ public:
 
 class IOCASearchTest : public ::testing::Test {
 protected:
-    IOCASearchTest() : fx(DemoInstall::Area::EU) {}
+    // One installation for the suite (copying it is the slow part); every
+    // test starts without work files.
+    static void SetUpTestSuite() { shared = new DemoInstall(DemoInstall::Area::EU); }
+    static void TearDownTestSuite()
+    {
+        delete shared;
+        shared = nullptr;
+    }
     void SetUp() override
     {
         ASSERT_TRUE(fx.ok);
+        kaldor::removeTree(CFigureSearch::workFolder());
         CFigureCache::instance()->clear();
         CFigureCache::setLookup([](const QString& code, QString& name) {
             name = QStringLiteral(" NAME  OF ") + code;
@@ -56,10 +64,13 @@ protected:
         CFigureCache::instance()->clear();
     }
 
-    DemoInstall fx;
+    static DemoInstall* shared;
+    DemoInstall& fx = *shared;
     RasterSearch search;
     SVGBook book;
 };
+
+DemoInstall* IOCASearchTest::shared = nullptr;
 
 } // namespace
 
@@ -155,9 +166,20 @@ TEST_F(IOCASearchTest, DamagedArchiveRecordIsFatal)
     const QString archive = kaldor::resolvePath(folder + "IOCA0001.dat");
     QFile f(archive);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray whole = f.readAll();
     // The first record's coded image cut short.
     ASSERT_TRUE(f.resize(200));
     f.close();
+    struct Restore {
+        QString path;
+        QByteArray bytes;
+        ~Restore()
+        {
+            QFile g(path);
+            if (g.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                g.write(bytes);
+        }
+    } restore{archive, whole};
     try {
         search.loadHit("1201", "1", &book, 0, -1, nullptr);
         FAIL() << "no exception";

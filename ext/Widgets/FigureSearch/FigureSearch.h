@@ -24,7 +24,7 @@
 // inner blanks) makes no file.
 #pragma once
 
-#include "StringQuad.h"
+#include "EmokujiRecords.h"
 
 #include <QByteArray>
 #include <QList>
