@@ -6,6 +6,8 @@
 
 #include "qem_src7.h"
 
+#include <Codec.h>
+
 #include <QFile>
 
 namespace {
@@ -13,7 +15,7 @@ const int kRecordBytes = CFigureSearch::RecordBytes;
 const int kInfoBytes = CFigureSearch::InfoBytes;
 } // namespace
 
-SVGPage* CFigureSearch::beginHit(const QString& figure, SVGBook* book, int pageIndex, int* hit)
+SVGPage* CFigureSearch::findHit(const QString& figure, SVGBook* book, int pageIndex, int* hit)
 {
     if (!book)
         qFatal("page is NULL");
@@ -73,6 +75,39 @@ bool CFigureSearch::readRecord(const QString& figure, int hit, QByteArray* recor
         return false;
     *record = f.read(kRecordBytes);
     return record->size() == kRecordBytes;
+}
+
+SVGPage* CFigureSearch::beginPicture(const QString& figure, SVGBook* book, int pageIndex, int* hit,
+                                     const QString& suffix, QByteArray* record, SVGItem* item)
+{
+    SVGPage* page = findHit(figure, book, pageIndex, hit);
+    if (!page)
+        return nullptr;
+    if (!readRecord(figure, *hit, record)) {
+        page->AddKey(*hit);
+        return nullptr;
+    }
+    // The raster pictures' names drop the sheet number's blanks, the vector
+    // pictures' keep them simplified.
+    QString sheet = kaldor::decode8(record->mid(4, 4)).simplified();
+    if (suffix == QLatin1String(".bmp"))
+        sheet.remove(QLatin1Char(' '));
+    item->setName(pictureWorkFile(figure, sheet, suffix));
+    item->setLevel(record->at(kInfoBytes) - '0');
+    item->setNumber(*hit);
+    QString t1, t2, t3;
+    captionTitles(*record, &t1, &t2, &t3);
+    item->setTitles(t1, t2, t3);
+    return page;
+}
+
+void CFigureSearch::insertFigurePage(const QString& title, SVGBook* book, int pageNumber, int sort)
+{
+    SVGPage page;
+    page.setPageNumber(pageNumber);
+    page.setTitle(title);
+    page.setRecordCount(0);
+    book->InsertPage(page, sort != 0);
 }
 
 void CFigureSearch::finishHit(SVGPage* page, const SVGItem& item, int hit, bool current)

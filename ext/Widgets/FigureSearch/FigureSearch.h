@@ -127,12 +127,15 @@ public:
 protected:
     // Steps shared by the two loadHit: the page (appended for -1 through
     // appendPage), its record count and levels, the record number searched
-    // at the book's level. Returns the page when record *hit is to be read,
-    // null when nothing is to be done. A missing page ends the program.
-    SVGPage* beginHit(const QString& figure, SVGBook* book, int pageIndex, int* hit);
-    // Reads record `hit` of the figure's work file; false (the number then
-    // only recorded as read) when the file cannot be read.
-    bool readRecord(const QString& figure, int hit, QByteArray* record) const;
+    // at the book's level, the record read and the item described (work
+    // file name with the sheet number and suffix, level, number, titles).
+    // Returns the page when the picture is to be read, null when nothing is
+    // to be done (a record that cannot be read is only recorded as read). A
+    // missing page ends the program.
+    SVGPage* beginPicture(const QString& figure, SVGBook* book, int pageIndex, int* hit, const QString& suffix,
+                          QByteArray* record, SVGItem* item);
+    // The page of a figure: page number, title, no records read yet.
+    static void insertFigurePage(const QString& title, SVGBook* book, int pageNumber, int sort);
     // Adds the item to the page and records its number as read; makes it the
     // current picture when `current` is set and it is shown.
     static void finishHit(SVGPage* page, const SVGItem& item, int hit, bool current);
@@ -157,6 +160,8 @@ protected:
     bool m_modelCodesRead = false;
 
 private:
+    SVGPage* findHit(const QString& figure, SVGBook* book, int pageIndex, int* hit);
+    bool readRecord(const QString& figure, int hit, QByteArray* record) const;
     bool appendRecord(const QString& path, const QByteArray& info, char state) const;
     bool dateApplies(const QByteArray& record) const;
     bool modelApplies(const QByteArray& record);

@@ -24,11 +24,7 @@ CIOCASearch::~CIOCASearch() = default;
 
 void CIOCASearch::appendPage(const QString& title, SVGBook* book, int pageNumber, int sort)
 {
-    SVGPage page;
-    page.setPageNumber(pageNumber);
-    page.setTitle(title);
-    page.setRecordCount(0);
-    book->InsertPage(page, sort != 0);
+    insertFigurePage(title, book, pageNumber, sort);
 }
 
 bool CIOCASearch::writeBitmapFile(const QString& path, const unsigned char* record, int recordBytes)
@@ -54,25 +50,13 @@ bool CIOCASearch::writeBitmapFile(const QString& path, const unsigned char* reco
 void CIOCASearch::loadHit(const QString& figure, const QString& state, SVGBook* book, int pageIndex, int hit,
                           const QMap<QString, QString>* visited)
 {
-    SVGPage* page = beginHit(figure, book, pageIndex, &hit);
+    QByteArray record;
+    SVGItem item;
+    SVGPage* page = beginPicture(figure, book, pageIndex, &hit, QStringLiteral(".bmp"), &record, &item);
     if (!page)
         return;
-    QByteArray record;
-    if (!readRecord(figure, hit, &record)) {
-        page->AddKey(hit);
-        return;
-    }
-
-    SVGItem item;
-    const QString sheet = kaldor::decode8(record.mid(4, 4)).remove(QLatin1Char(' '));
-    const QString bitmapFile = pictureWorkFile(figure, sheet, QStringLiteral(".bmp"));
-    item.setName(bitmapFile);
+    const QString bitmapFile = item.name();
     const char stateDigit = record.at(InfoBytes);
-    item.setLevel(stateDigit - '0');
-    item.setNumber(hit);
-    QString t1, t2, t3;
-    captionTitles(record, &t1, &t2, &t3);
-    item.setTitles(t1, t2, t3);
 
     bool current = false;
     const QString imageKey = kaldor::decode8(record.mid(8, 7));

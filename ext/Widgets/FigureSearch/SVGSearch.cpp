@@ -26,11 +26,7 @@ CSVGSearch::~CSVGSearch() = default;
 
 void CSVGSearch::appendPage(const QString& title, SVGBook* book, int pageNumber, int sort)
 {
-    SVGPage page;
-    page.setPageNumber(pageNumber);
-    page.setTitle(title);
-    page.setRecordCount(0);
-    book->InsertPage(page, sort != 0);
+    insertFigurePage(title, book, pageNumber, sort);
 }
 
 bool CSVGSearch::parsePicture(const QByteArray& record, PictureRecord* out)
@@ -57,25 +53,13 @@ bool CSVGSearch::parsePicture(const QByteArray& record, PictureRecord* out)
 void CSVGSearch::loadHit(const QString& figure, const QString& state, SVGBook* book, int pageIndex, int hit,
                          const QMap<QString, QString>* visited)
 {
-    SVGPage* page = beginHit(figure, book, pageIndex, &hit);
+    QByteArray record;
+    SVGItem item;
+    SVGPage* page = beginPicture(figure, book, pageIndex, &hit, QStringLiteral(".iwk"), &record, &item);
     if (!page)
         return;
-    QByteArray record;
-    if (!readRecord(figure, hit, &record)) {
-        page->AddKey(hit);
-        return;
-    }
-
-    SVGItem item;
-    const QString sheet = kaldor::decode8(record.mid(4, 4)).simplified();
-    const QString workFile = pictureWorkFile(figure, sheet, QStringLiteral(".iwk"));
+    const QString workFile = item.name();
     const char stateDigit = record.at(InfoBytes);
-    item.setLevel(stateDigit - '0');
-    item.setName(workFile);
-    item.setNumber(hit);
-    QString t1, t2, t3;
-    captionTitles(record, &t1, &t2, &t3);
-    item.setTitles(t1, t2, t3);
 
     bool current = false;
     const QString key = kaldor::decode8(record.mid(8, 7)).simplified();

@@ -357,23 +357,19 @@ void IOCADiagramCanvas::zoomIn()
         return;
     if (m_scale <= m_fitScaleValue)
         m_mapAllowed = true;
-    m_scale = std::min(kMaxScale, m_scale + (stepsByZoomStep(m_scale) ? m_zoomStepValue : 0.1));
-    m_view->setScale(m_scale);
-    if (m_scale != m_fitScaleValue) {
-        m_zoomed = true;
-        updateScrollBars();
-    } else {
-        m_zoomed = false;
-        fitToWindow();
-    }
-    requestRepaint();
+    applyZoom(std::min(kMaxScale, m_scale + (stepsByZoomStep(m_scale) ? m_zoomStepValue : 0.1)));
 }
 
 void IOCADiagramCanvas::zoomOut()
 {
     if (!m_view->hasImage())
         return;
-    m_scale = std::max(m_fitScaleValue, m_scale - (stepsByZoomStep(m_scale) ? m_zoomStepValue : 0.1));
+    applyZoom(std::max(m_fitScaleValue, m_scale - (stepsByZoomStep(m_scale) ? m_zoomStepValue : 0.1)));
+}
+
+void IOCADiagramCanvas::applyZoom(double scale)
+{
+    m_scale = scale;
     m_view->setScale(m_scale);
     if (m_scale != m_fitScaleValue) {
         m_zoomed = true;

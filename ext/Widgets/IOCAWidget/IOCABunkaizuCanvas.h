@@ -84,6 +84,8 @@ protected:
 
     void load(const QString& file, bool byEvent);
     void requestRepaint();
+    // The scale of a zoom step; at the fit scale the picture is fitted anew.
+    void applyZoom(double scale);
     void hover(const QPoint& pos);
     // The canvas region repainted for an area: its rectangle, the left and
     // top edges moved out by g, the right and bottom by 2 g.
