@@ -1,6 +1,6 @@
 // The figure-search base: work files, applicability and figure lists, on
 // the overseas demonstration catalogue with exploded-view records of its own.
-#include "DemoInstall.h"
+#include "SharedDemo.h"
 
 #include "FigureSearch.h"
 
@@ -53,21 +53,13 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class FigureSearchTest : public ::testing::Test {
+class FigureSearchTest : public SharedDemoTest<DemoInstall::Area::EU> {
 protected:
-    // One installation for the suite (copying it is the slow part); every
-    // test starts without work files.
-    static void SetUpTestSuite() { shared = new DemoInstall(DemoInstall::Area::EU); }
-    static void TearDownTestSuite()
-    {
-        delete shared;
-        shared = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(fx.ok);
-        kaldor::removeTree(CFigureSearch::workFolder());
+        SharedDemoTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // The catalogue's exploded-view file replaced by records of the tests.
         QString master;
         file_settings_getmstfilename(&master, QStringLiteral("F033"), kCatalogue, QStringLiteral("A1"));
@@ -97,12 +89,8 @@ protected:
         search.setProdMonth(QStringLiteral("05"));
     }
 
-    static DemoInstall* shared;
-    DemoInstall& fx = *shared;
     Search search;
 };
-
-DemoInstall* FigureSearchTest::shared = nullptr;
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // The raster figure search on the overseas demonstration catalogue, whose
 // exploded diagrams are MMR image records, and the element rules shared
 // with the vector search.
-#include "DemoInstall.h"
+#include "SharedDemo.h"
 
 #include "FigureCache.h"
 #include "IOCAElement.h"
@@ -37,40 +37,19 @@ public:
     using CFigureSearch::addElement;
 };
 
-class IOCASearchTest : public ::testing::Test {
+class IOCASearchTest : public SharedDemoTest<DemoInstall::Area::EU> {
 protected:
-    // One installation for the suite (copying it is the slow part); every
-    // test starts without work files.
-    static void SetUpTestSuite() { shared = new DemoInstall(DemoInstall::Area::EU); }
-    static void TearDownTestSuite()
-    {
-        delete shared;
-        shared = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(fx.ok);
-        kaldor::removeTree(CFigureSearch::workFolder());
-        CFigureCache::instance()->clear();
-        CFigureCache::setLookup([](const QString& code, QString& name) {
-            name = QStringLiteral(" NAME  OF ") + code;
-            return true;
-        });
+        SharedDemoTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(search.makeFigureWorkFile("1201"), 1);
     }
-    void TearDown() override
-    {
-        CFigureCache::setLookup({});
-        CFigureCache::instance()->clear();
-    }
 
-    static DemoInstall* shared;
-    DemoInstall& fx = *shared;
     RasterSearch search;
     SVGBook book;
 };
-
-DemoInstall* IOCASearchTest::shared = nullptr;
 
 } // namespace
 

@@ -1,6 +1,6 @@
 // The vector figure search on the domestic demonstration catalogue, with a
 // picture archive of the test's own beside its illustrations.
-#include "DemoInstall.h"
+#include "SharedDemo.h"
 
 #include "FigureCache.h"
 #include "SVGBook.h"
@@ -32,36 +32,19 @@ QByteArray pictureRecord(const QByteArray& picture, const QByteArray& table, qui
     return le32(7) + le32(a ? a : quint32(picture.size())) + le32(b ? b : quint32(table.size())) + picture + table;
 }
 
-class SVGSearchTest : public ::testing::Test {
+class SVGSearchTest : public SharedDemoTest<DemoInstall::Area::JP> {
 protected:
-    // One installation for the suite (copying it is the slow part); every
-    // test starts without work files.
-    static void SetUpTestSuite() { shared = new DemoInstall(DemoInstall::Area::JP); }
-    static void TearDownTestSuite()
-    {
-        delete shared;
-        shared = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(fx.ok);
-        kaldor::removeTree(CFigureSearch::workFolder());
-        CFigureCache::setLookup([](const QString& code, QString& name) {
-            name = QStringLiteral("NAME ") + code;
-            return true;
-        });
+        SharedDemoTest::SetUp();
+        if (HasFatalFailure())
+            return;
         search.setCatalogueCode("1201A1");
         search.setDatasetKey("A1");
         QString folder;
         file_settings_getmstfilename(&folder, "F062", "", "A1");
         ASSERT_FALSE(folder.isEmpty());
         stem = kaldor::resolvePath(folder) + "/FIG0201";
-    }
-    void TearDown() override
-    {
-        CFigureCache::setLookup({});
-        CFigureCache::instance()->clear();
     }
 
     // The archive of FIG0201 with the one record for the picture 0201A01.
@@ -78,14 +61,10 @@ protected:
         index.close();
     }
 
-    static DemoInstall* shared;
-    DemoInstall& fx = *shared;
     CSVGSearch search;
     SVGBook book;
     QString stem;
 };
-
-DemoInstall* SVGSearchTest::shared = nullptr;
 
 } // namespace
 
@@ -108,7 +87,7 @@ TEST_F(SVGSearchTest, PictureAndElementsOfTheArchive)
     EXPECT_EQ(work.readAll(), picture);
     EXPECT_TRUE(item->hitAreas().isEmpty());
 
-    EXPECT_EQ(book.FindElement("435120K010")->text(), QString("435120K010\n\nNAME 435120K010"));
+    EXPECT_EQ(book.FindElement("435120K010")->text(), QString("435120K010\n\nNAME OF 435120K010"));
     EXPECT_EQ(book.FindElement("ABCDEFGHIJK")->text(), QString("ABCDE-FGHIJ-K"));
     EXPECT_EQ(book.FindElement("0301")->text(), QString("03-01\nX\nY"));
     EXPECT_EQ(book.FindElement("N01")->kind(), SVGElement::Note);
