@@ -127,17 +127,17 @@ bool writeDiagrams(const QString& root, const Area& area, const QString& demoDir
         QList<QByteArray> views, images, figureInfo, partCodes;
         int sheet = 1;
         for (const Figure& f : c.figures) {
-            // One exploded view (sheet) per figure with its image number in
-            // byte 33, the state digit "3" in byte 36.
+            // One exploded view (sheet) per figure, valid over the
+            // catalogue's period for the model codes of MG0001 (every
+            // variant), with its caption key (the image number) in 33-36.
             RecordBuilder v(37);
             v.putText(0, 4, sjis(f.figureNo))
                 .putText(4, 4, QByteArray("0001"))
                 .putText(8, 7, sjis(f.imageKey))
-                .putText(15, 6, sjis(c.code))
-                .putText(21, 6, QByteArray("000000"))
-                .putText(27, 6, QByteArray("999999"))
-                .put(33, QByteArray(1, char(imageNo)))
-                .putText(34, 3, QByteArray("003"));
+                .putText(15, 6, sjis(c.periodFrom))
+                .putText(21, 6, QByteArray("999999"))
+                .putText(27, 6, QByteArray("MG0001"))
+                .put(33, le32(quint32(imageNo)));
             views << v.bytes();
             images << RecordBuilder(105)
                           .put(0, le32(quint32(imageNo)))
