@@ -1,0 +1,66 @@
+// The vehicle input opened from the business menu on the demonstration
+// catalogue of one area.
+#pragma once
+
+#include "DemoScreens.h"
+#include "G3010XCtrl.h"
+
+#include "ButtonBar.h"
+#include "KeyTimer.h"
+#include "ScreenTexts.h"
+#include "WindowBase.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+class VehicleInput {
+public:
+    explicit VehicleInput(DemoScreens::Area area, const QByteArray& ini = QByteArray())
+        : demo(area, QStringLiteral(KALDOR_DEMO_DIR), QStringLiteral(KALDOR_PROGRAM_DIR), ini)
+    {
+        id = area == DemoScreens::Area::JP ? QStringLiteral("G30100") : QStringLiteral("G30101");
+    }
+
+    // Starts on the business menu and presses F2 there.
+    bool open()
+    {
+        if (!demo.start())
+            return false;
+        QTest::qWait(250);   // the input grab of the screen change ends
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus)
+            return false;
+        resetKeyTimer();
+        QTest::keyClick(focus, Qt::Key_F2);
+        ctrl = qobject_cast<G3010XCtrl*>(demo.controller(id));
+        return ctrl != nullptr;
+    }
+
+    template <class T = QWidget>
+    T* w(const char* name) const
+    {
+        return ctrl->form()->findChild<T*>(QLatin1String(name));
+    }
+    QLineEdit* edit(const char* name) const { return w<QLineEdit>(name); }
+    QString message() const { return ctrl->getWindowBase()->messageText(); }
+    static QString text(const char* id) { return ScreenTexts::current().message(QLatin1String(id)); }
+    void fkey(int k)
+    {
+        resetKeyTimer();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_F1 + k - 1));
+    }
+    QPushButton* fbutton(int k) const { return ctrl->getButtonBar()->getButton(k); }
+
+    DemoScreens demo;
+    QString id;
+    G3010XCtrl* ctrl = nullptr;
+};
