@@ -698,7 +698,8 @@ void G3010XCtrl::callVehicleFile()
 
 void G3010XCtrl::showFileError(const QString& id, const QString& path)
 {
-    const QString text = WindowBase::fillMessage(ScreenTexts::current().message(id), QDir::toNativeSeparators(path));
+    const QString text = WindowBase::fillMessage(ScreenTexts::current().message(id), QDir::toNativeSeparators(path),
+                                                  QString(), QString(), QString());
     QWidget* parent = getWindowBase() ? static_cast<QWidget*>(getWindowBase()->getWindow()) : nullptr;
     kaldor::Dialogs::critical(parent, id, getScreenTitle(), text);
     showMessage(id, QDir::toNativeSeparators(path));

@@ -224,7 +224,8 @@ int WindowBaseController::runProgram(ProgramRequest request)
         // The clerk learns which program is missing; the screen stays usable.
         const QString name = program.isEmpty() ? request.command : program;
         const QString id = QStringLiteral("ME000100");
-        const QString text = WindowBase::fillMessage(ScreenTexts::current().message(id), QDir::toNativeSeparators(name));
+        const QString text = WindowBase::fillMessage(ScreenTexts::current().message(id), QDir::toNativeSeparators(name),
+                                                      QString(), QString(), QString());
         kaldor::Dialogs::critical(window ? static_cast<QWidget*>(window->getWindow()) : nullptr, id, getScreenTitle(),
                                   text);
         return -1;

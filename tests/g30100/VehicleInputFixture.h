@@ -6,6 +6,7 @@
 #include "G3010XCtrl.h"
 
 #include "ButtonBar.h"
+#include "InputGrab.h"
 #include "KeyTimer.h"
 #include "ScreenTexts.h"
 #include "WindowBase.h"
@@ -35,12 +36,12 @@ public:
     {
         if (!demo.start())
             return false;
-        QTest::qWait(250);   // the input grab of the screen change ends
+        QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
         QWidget* focus = QApplication::focusWidget();
         if (!focus)
             return false;
-        resetKeyTimer();
-        QTest::keyClick(focus, Qt::Key_F2);
+        pressKey(Qt::Key_F2);
+        QTest::qWaitFor([this] { return demo.controller(id) != nullptr; }, 5000);
         ctrl = qobject_cast<G3010XCtrl*>(demo.controller(id));
         return ctrl != nullptr;
     }
@@ -53,11 +54,28 @@ public:
     QLineEdit* edit(const char* name) const { return w<QLineEdit>(name); }
     QString message() const { return ctrl->getWindowBase()->messageText(); }
     static QString text(const char* id) { return ScreenTexts::current().message(QLatin1String(id)); }
-    void fkey(int k)
+    // A function key pressed where the focus is; the key bar's button
+    // clicks itself a moment later, which is waited for.
+    static void pressKey(Qt::Key key)
     {
         resetKeyTimer();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_F1 + k - 1));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key);
+        const QList<QPushButton*> down = [] {
+            QList<QPushButton*> out;
+            for (QWidget* w : QApplication::allWidgets())
+                if (auto* b = qobject_cast<QPushButton*>(w); b && b->isDown())
+                    out << b;
+            return out;
+        }();
+        for (QPushButton* b : down)
+            QTest::qWaitFor([b] { return !b->isDown(); }, 5000);
+        // A screen change holds the input until it is over.
+        QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
+        QCoreApplication::processEvents();
     }
+    void fkey(int k) { pressKey(Qt::Key(Qt::Key_F1 + k - 1)); }
     QPushButton* fbutton(int k) const { return ctrl->getButtonBar()->getButton(k); }
 
     DemoScreens demo;

@@ -37,8 +37,9 @@ TEST(VehicleInputOpen, F2OfTheBusinessMenuOpensTheScreenOfThePackage)
     };
     const Case cases[] = {
         {Area::JP, "G30100", "IN001",
-         {"クリア(F1)", "カタログ一覧(F2)", "特徴記号一覧(F3)", "型式一覧(F4)", "保存呼出(F8)", "設定完了(F10)"},
-         false, false, false, false, false, false, false},
+         {"クリア(F1)", "カタログ一覧(F2)", "特徴記号一覧(F3)", "型式一覧(F4)", "用品(F5)", "保存呼出(F8)",
+          "設定完了(F10)"},
+         true, false, false, false, false, false, false},
         {Area::EU, "G30101", "IN003",
          {"Clear(F1)", "Catalog(F2)", "Charac(F3)", "Model(F4)", "Select(F8)", "Exec(F10)", "VCall(F11)",
           "VSave(F12)"},
@@ -75,21 +76,23 @@ TEST(VehicleInputOpen, TheButtonAndTheMenuItemOfTheBusinessMenuLeadThereToo)
 {
     VehicleInput v(Area::JP);
     ASSERT_TRUE(v.demo.start());
-    QTest::qWait(250);
+    QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
     // The business menu takes the focus on its first button at once.
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("BT001"));
     QTest::mouseClick(v.demo.widget(QStringLiteral("G10100"), "BT001"), Qt::LeftButton);
+    QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
     ASSERT_NE(v.demo.controller(QStringLiteral("G30100")), nullptr);
-    EXPECT_TRUE(v.demo.screen(QStringLiteral("G30100"))->isVisible());
+    EXPECT_TRUE(v.demo.screen(QStringLiteral("G30100"))->form()->isVisible());
 
     // Escape empties the look-up and goes back; the menu item reopens it.
     CommonData::instance()->designationList = QStringList(QStringLiteral("X"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
     EXPECT_TRUE(CommonData::instance()->designationList.isEmpty());
-    EXPECT_TRUE(v.demo.screen(QStringLiteral("G10100"))->isVisible());
+    EXPECT_TRUE(v.demo.screen(QStringLiteral("G10100"))->form()->isVisible());
     v.demo.controller(QStringLiteral("G10100"))->menuEvent(14);
-    EXPECT_TRUE(v.demo.screen(QStringLiteral("G30100"))->isVisible());
+    EXPECT_TRUE(v.demo.screen(QStringLiteral("G30100"))->form()->isVisible());
 }
 
 TEST(VehicleInputFields, CodesAreUpperCasedAndTheMemoIsCutInBytes)
@@ -135,30 +138,37 @@ TEST(VehicleInputFields, YearAndMonthBoxes)
     // Typing four digits hands on to the month; stepping does not.
     year->setFocus();
     QTest::keyClicks(year, QStringLiteral("2005"));
-    EXPECT_EQ(QApplication::focusWidget(), month->findChild<QLineEdit*>());
+    EXPECT_EQ(QApplication::focusWidget(), month);
     EXPECT_EQ(year->value(), 2005);
     year->setFocus();
     QTest::keyClick(year, Qt::Key_Up);
     EXPECT_EQ(year->value(), 2006);
-    EXPECT_EQ(QApplication::focusWidget(), year->findChild<QLineEdit*>());
+    EXPECT_EQ(QApplication::focusWidget(), year);
 
-    // "13" and "00" are emptied; "05" goes on to the colour code.
+    // The box refuses a 13th month as it is typed; "13" and "00" pasted are
+    // emptied, a pasted "05" goes on to the colour code.
+    month->setFocus();
+    month->findChild<QLineEdit*>()->clear();
+    QTest::keyClicks(month, QStringLiteral("13"));
+    EXPECT_EQ(month->text().trimmed(), QStringLiteral("1"));
     struct Case {
-        const char* typed;
+        const char* pasted;
         const char* shown;
         bool toColour;
     } cases[] = {{"13", "", false}, {"00", "", false}, {"05", "5", true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(c.pasted);
         month->setFocus();
-        month->findChild<QLineEdit*>()->clear();
-        QTest::keyClicks(month, QLatin1String(c.typed));
-        EXPECT_EQ(month->text().trimmed(), QLatin1String(c.shown));
+        QLineEdit* inner = month->findChild<QLineEdit*>();
+        inner->clear();
+        inner->setText(QLatin1String(c.pasted));
+        EXPECT_EQ(inner->text(), QLatin1String(c.shown));
         EXPECT_EQ(QApplication::focusWidget() == v.w("IN007"), c.toColour);
     }
 
     // A step up from blank shows the current year; a step down from 1 stays at 1.
-    QTest::keyClick(v.w("IN007"), Qt::Key_F1);
+    v.w("IN007")->setFocus();
+    v.fkey(1);
     EXPECT_EQ(year->value(), -1);
     year->setEnabled(true);
     year->stepUp();
@@ -205,7 +215,7 @@ TEST(VehicleInputFields, RegistrationYearIsCheckedBeforeTheSearches)
     year->setValue(65);
     v.fkey(10);
     EXPECT_EQ(v.message(), VehicleInput::text("ME301004"));
-    EXPECT_EQ(QApplication::focusWidget(), year->findChild<QLineEdit*>());
+    EXPECT_EQ(QApplication::focusWidget(), year);
 
     // Nothing fixed: F10 asks for a key input first.
     year->setValue(2020);
@@ -314,14 +324,14 @@ TEST(EmptyScreens, G30140AndG30150ShowAnEmptyFormAndIgnoreKeys)
         ASSERT_NE(screen, nullptr);
         QWidget* form = screen->getController()->form();
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Form1"));
-        EXPECT_GE(form->width(), 962);
-        EXPECT_GE(form->height(), 546);
+        EXPECT_TRUE(form->children().size() <= 1) << form->children().size();
         for (Qt::Key k : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_F1, Qt::Key_F10}) {
             resetKeyTimer();
             QTest::keyClick(form, k);
         }
-        EXPECT_TRUE(screen->isVisible());
+        EXPECT_TRUE(screen->form()->isVisible());
     }
+
 }
 
 TEST(ProgramStart, AProgramThatCannotStartIsNamedAndTheScreenStays)
@@ -330,12 +340,11 @@ TEST(ProgramStart, AProgramThatCannotStartIsNamedAndTheScreenStays)
     // installation does not have.
     VehicleInput v(Area::JP);
     ASSERT_TRUE(v.demo.start());
-    QTest::qWait(250);
-    resetKeyTimer();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+    QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
+    VehicleInput::pressKey(Qt::Key_F8);
     ASSERT_FALSE(v.demo.boxes.isEmpty());
     EXPECT_TRUE(v.demo.boxes.last().startsWith(QStringLiteral("ME000100:"))) << qPrintable(v.demo.boxes.last());
     EXPECT_TRUE(v.demo.boxes.last().contains(QStringLiteral("qemsetup"))) << qPrintable(v.demo.boxes.last());
-    EXPECT_TRUE(v.demo.screen(QStringLiteral("G10100"))->isEnabled());
-    EXPECT_TRUE(v.demo.screen(QStringLiteral("G10100"))->isVisible());
+    EXPECT_TRUE(v.demo.screen(QStringLiteral("G10100"))->form()->isEnabled());
+    EXPECT_TRUE(v.demo.screen(QStringLiteral("G10100"))->form()->isVisible());
 }

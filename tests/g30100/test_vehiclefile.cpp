@@ -197,7 +197,7 @@ TEST_F(VehicleFile, AFileThatCannotBeReadOrWrittenIsReportedAndTheScreenStays)
     v.fkey(12);
     EXPECT_TRUE(v.demo.boxes.last().startsWith(QStringLiteral("ME301021:"))) << qPrintable(v.demo.boxes.last());
     EXPECT_TRUE(v.demo.boxes.last().contains(QStringLiteral("car.csv")));
-    EXPECT_TRUE(v.ctrl->getWindowBase()->isVisible());
+    EXPECT_TRUE(v.ctrl->getWindowBase()->form()->isVisible());
     EXPECT_EQ(v.edit("IN001")->text(), QStringLiteral("KE30"));
 
     // A missing file is passed over without a word.
