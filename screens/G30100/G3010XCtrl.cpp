@@ -19,6 +19,7 @@
 #include "qem_src1.h"
 #include "qem_src2.h"
 
+#include "Clock.h"
 #include "Codec.h"
 #include "Dialogs.h"
 #include "Paths.h"
@@ -979,51 +980,36 @@ void G3010XCtrl::openModelList(int mode)
 
 void G3010XCtrl::LS003_valueChanged(int v)
 {
-    auto* box = widget<QSpinBox>("LS003");
-    if (yearChangeGuard) {
-        yearValue = v > 0 ? v : -1;
-        yearChangeGuard = false;
-        return;
-    }
-    if (yearValue < 0 && v <= 0) {
-        yearValue = QDate::currentDate().year();
-        if (box)
-            box->setValue(yearValue);
-        return;
-    }
-    if (v < 0) {
-        yearValue = -1;
-    } else if (v == 0) {
-        yearValue = 1;
-        if (box)
-            box->setValue(1);
-    } else {
-        yearValue = v;
-    }
+    spinValueChanged(widget<QSpinBox>("LS003"), &yearChangeGuard, &yearValue, kaldor::today().year(), v);
 }
 
 void G3010XCtrl::LS004_valueChanged(int v)
 {
-    auto* box = widget<QSpinBox>("LS004");
-    if (monthChangeGuard) {
-        monthValue = v > 0 ? v : -1;
-        monthChangeGuard = false;
+    spinValueChanged(widget<QSpinBox>("LS004"), &monthChangeGuard, &monthValue, kaldor::today().month(), v);
+}
+
+void G3010XCtrl::spinValueChanged(QSpinBox* box, bool* guard, int* last, int current, int v)
+{
+    if (*guard) {
+        *last = v > 0 ? v : -1;
+        *guard = false;
         return;
     }
-    if (monthValue < 0 && v <= 0) {
-        monthValue = QDate::currentDate().month();
+    if (*last < 0 && v <= 0) {
+        // Leaving the blank by a step shows the current year or month.
+        *last = current;
         if (box)
-            box->setValue(monthValue);
+            box->setValue(current);
         return;
     }
     if (v < 0) {
-        monthValue = -1;
+        *last = -1;
     } else if (v == 0) {
-        monthValue = 1;
+        *last = 1;
         if (box)
             box->setValue(1);
     } else {
-        monthValue = v;
+        *last = v;
     }
 }
 

@@ -155,6 +155,9 @@ private:
     void copySavedSearch();
     void readVinPrefixes();
     void setSpinValue(QSpinBox* box, bool* guard, int value);
+    // The value slot of the year or month box: last is yearValue or
+    // monthValue, current the year or month of today.
+    void spinValueChanged(QSpinBox* box, bool* guard, int* last, int current, int v);
     void blankFunctionKey(int key);
     // The file of the vehicle data could not be read or written.
     void showFileError(const QString& id, const QString& path);

@@ -36,12 +36,12 @@ public:
     {
         if (!demo.start())
             return false;
-        QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
+        (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
         QWidget* focus = QApplication::focusWidget();
         if (!focus)
             return false;
         pressKey(Qt::Key_F2);
-        QTest::qWaitFor([this] { return demo.controller(id) != nullptr; }, 5000);
+        (void)QTest::qWaitFor([this] { return demo.controller(id) != nullptr; }, 5000);
         ctrl = qobject_cast<G3010XCtrl*>(demo.controller(id));
         return ctrl != nullptr;
     }
@@ -70,9 +70,9 @@ public:
             return out;
         }();
         for (QPushButton* b : down)
-            QTest::qWaitFor([b] { return !b->isDown(); }, 5000);
+            (void)QTest::qWaitFor([b] { return !b->isDown(); }, 5000);
         // A screen change holds the input until it is over.
-        QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
+        (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
         QCoreApplication::processEvents();
     }
     void fkey(int k) { pressKey(Qt::Key(Qt::Key_F1 + k - 1)); }

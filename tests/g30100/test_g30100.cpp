@@ -3,6 +3,7 @@
 #include "VehicleInputFixture.h"
 
 #include "CommonData.h"
+#include "Clock.h"
 #include "FixedFields.h"
 #include "MenuBar.h"
 
@@ -76,19 +77,19 @@ TEST(VehicleInputOpen, TheButtonAndTheMenuItemOfTheBusinessMenuLeadThereToo)
 {
     VehicleInput v(Area::JP);
     ASSERT_TRUE(v.demo.start());
-    QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
+    (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
     // The business menu takes the focus on its first button at once.
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("BT001"));
     QTest::mouseClick(v.demo.widget(QStringLiteral("G10100"), "BT001"), Qt::LeftButton);
-    QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
+    (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
     ASSERT_NE(v.demo.controller(QStringLiteral("G30100")), nullptr);
     EXPECT_TRUE(v.demo.screen(QStringLiteral("G30100"))->form()->isVisible());
 
     // Escape empties the look-up and goes back; the menu item reopens it.
     CommonData::instance()->designationList = QStringList(QStringLiteral("X"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
+    (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
     EXPECT_TRUE(CommonData::instance()->designationList.isEmpty());
     EXPECT_TRUE(v.demo.screen(QStringLiteral("G10100"))->form()->isVisible());
     v.demo.controller(QStringLiteral("G10100"))->menuEvent(14);
@@ -172,7 +173,7 @@ TEST(VehicleInputFields, YearAndMonthBoxes)
     EXPECT_EQ(year->value(), -1);
     year->setEnabled(true);
     year->stepUp();
-    EXPECT_EQ(year->value(), QDate::currentDate().year());
+    EXPECT_EQ(year->value(), kaldor::today().year());
     year->setValue(1);
     year->stepDown();
     EXPECT_EQ(year->value(), 1);
@@ -340,7 +341,7 @@ TEST(ProgramStart, AProgramThatCannotStartIsNamedAndTheScreenStays)
     // installation does not have.
     VehicleInput v(Area::JP);
     ASSERT_TRUE(v.demo.start());
-    QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
+    (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
     VehicleInput::pressKey(Qt::Key_F8);
     ASSERT_FALSE(v.demo.boxes.isEmpty());
     EXPECT_TRUE(v.demo.boxes.last().startsWith(QStringLiteral("ME000100:"))) << qPrintable(v.demo.boxes.last());

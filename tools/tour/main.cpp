@@ -8,6 +8,7 @@
 // With QT_QPA_PLATFORM=offscreen it runs without a display.
 #include "Tour.h"
 
+#include "InputGrab.h"
 #include "PelApplication.h"
 #include "WindowBase.h"
 
@@ -42,6 +43,7 @@ void Tour::type(const QString& screen, const char* widget, const QString& text)
         std::fprintf(stderr, "tour: %s has no %s\n", qPrintable(screen), widget);
         return;
     }
+    settle(0);
     w->setFocus();
     QTest::keyClicks(w, text);
     settle(50);
@@ -54,7 +56,12 @@ void Tour::click(const QString& screen, const char* widget)
     settle();
 }
 
-void Tour::settle(int ms) { QTest::qWait(ms); }
+void Tour::settle(int ms)
+{
+    // A screen change holds keys and clicks until it is over.
+    (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
+    QTest::qWait(ms);
+}
 
 int main(int argc, char** argv)
 {
