@@ -349,3 +349,67 @@ TEST(ProgramStart, AProgramThatCannotStartIsNamedAndTheScreenStays)
     EXPECT_TRUE(v.demo.screen(QStringLiteral("G10100"))->form()->isEnabled());
     EXPECT_TRUE(v.demo.screen(QStringLiteral("G10100"))->form()->isVisible());
 }
+
+TEST(VehicleInputKeys, UpAndDownWalkTheSearchFieldsOfThePackage)
+{
+    struct Case {
+        Area area;
+        const char* from;
+        Qt::Key key;
+        QStringList readOnly;   // inputs locked with a value first
+        const char* to;
+    };
+    const Case cases[] = {
+        {Area::JP, "IN001", Qt::Key_Down, {}, "IN003"},
+        {Area::JP, "IN001", Qt::Key_Down, {"IN003", "IN004"}, "IN006"},
+        {Area::JP, "IN002", Qt::Key_Down, {"IN003", "IN004", "IN006"}, "LS003"},
+        {Area::JP, "IN006", Qt::Key_Up, {"IN004"}, "IN003"},
+        {Area::JP, "IN004", Qt::Key_Up, {"IN003", "IN001"}, "IN002"},
+        {Area::JP, "IN006", Qt::Key_Down, {}, "IN006"},   // no PLOV data: nothing to go to
+        {Area::EU, "IN003", Qt::Key_Down, {}, "IN001"},
+        {Area::EU, "IN001", Qt::Key_Up, {}, "IN003"},
+        {Area::EU, "IN006", Qt::Key_Up, {"IN004"}, "IN001"},
+        {Area::EU, "IN002", Qt::Key_Down, {"IN004", "IN006"}, "LS003"},
+    };
+    std::unique_ptr<VehicleInput> v;
+    Area open = Area::EU;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 -> %3").arg(QLatin1String(c.from)).arg(c.key == Qt::Key_Up ? "Up" : "Down").arg(QLatin1String(c.to)).toStdString());
+        if (!v || open != c.area) {
+            v.reset();
+            v = std::make_unique<VehicleInput>(c.area);
+            ASSERT_TRUE(v->open());
+            open = c.area;
+        }
+        v->fkey(1);
+        for (const QString& name : c.readOnly) {
+            v->edit(qPrintable(name))->setText(QStringLiteral("X"));
+            v->ctrl->setInputEditable(v->edit(qPrintable(name)), false);
+        }
+        v->w("LS003")->setEnabled(true);
+        v->w(c.from)->setFocus();
+        QTest::keyClick(v->w(c.from), c.key);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(c.to));
+    }
+}
+
+TEST(VehicleInputKeys, EnterMovesThroughTheOptionalInputs)
+{
+    VehicleInput v(Area::JP);
+    ASSERT_TRUE(v.open());
+    for (const char* n : {"LS003", "LS004", "IN008"})
+        v.w(n)->setEnabled(true);
+    // IN007 stays disabled: the month hands on to the trim code.
+    const struct {
+        const char* from;
+        const char* to;
+    } steps[] = {{"IN001", "IN002"}, {"LS003", "LS004"}, {"LS004", "IN008"}, {"IN008", "IN009"}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.from);
+        v.w(s.from)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(s.to));
+    }
+}
