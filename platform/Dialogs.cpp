@@ -117,10 +117,12 @@ Dialogs::Reply showBox(QWidget* parent, const Dialogs::Request& r)
         break;
     }
     case Dialogs::Kind::OpenFile:
-        reply.path = QFileDialog::getOpenFileName(parent, r.title, r.text, r.filter);
+        reply.path = QFileDialog::getOpenFileName(parent, r.title, r.text, r.filter, &reply.selectedFilter,
+                                                  QFileDialog::DontUseNativeDialog);
         break;
     case Dialogs::Kind::SaveFile:
-        reply.path = QFileDialog::getSaveFileName(parent, r.title, r.text, r.filter);
+        reply.path = QFileDialog::getSaveFileName(parent, r.title, r.text, r.filter, &reply.selectedFilter,
+                                                  QFileDialog::DontUseNativeDialog);
         break;
     case Dialogs::Kind::ExistingDirectory:
         reply.path = QFileDialog::getExistingDirectory(parent, r.title, r.text);
@@ -208,7 +210,7 @@ Dialogs::Answer Dialogs::questionWithCancel(QWidget* parent, const QString& id, 
 }
 
 static QString fileRequest(QWidget* parent, Dialogs::Kind kind, const QString& id, const QString& caption,
-                           const QString& dir, const QString& filter)
+                           const QString& dir, const QString& filter, QString* selectedFilter = nullptr)
 {
     Dialogs::Request r;
     r.kind = kind;
@@ -217,7 +219,10 @@ static QString fileRequest(QWidget* parent, Dialogs::Kind kind, const QString& i
     r.text = dir;
     r.filter = filter;
     const Dialogs::Reply reply = Dialogs::ask(parent, r);
-    return reply.answer == Dialogs::Answer::Cancel ? QString() : reply.path;
+    const bool cancelled = reply.answer == Dialogs::Answer::Cancel;
+    if (selectedFilter)
+        *selectedFilter = cancelled ? QString() : reply.selectedFilter;
+    return cancelled ? QString() : reply.path;
 }
 
 QString Dialogs::getOpenFileName(QWidget* parent, const QString& id, const QString& caption, const QString& dir,
@@ -230,6 +235,12 @@ QString Dialogs::getSaveFileName(QWidget* parent, const QString& id, const QStri
                                  const QString& filter)
 {
     return fileRequest(parent, Kind::SaveFile, id, caption, dir, filter);
+}
+
+QString Dialogs::getSaveFileName(QWidget* parent, const QString& id, const QString& caption, const QString& dir,
+                                 const QString& filter, QString* selectedFilter)
+{
+    return fileRequest(parent, Kind::SaveFile, id, caption, dir, filter, selectedFilter);
 }
 
 QString Dialogs::getExistingDirectory(QWidget* parent, const QString& id, const QString& caption,

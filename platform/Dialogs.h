@@ -32,6 +32,7 @@ public:
     struct Reply {
         Answer answer = Answer::Ok;
         QString path;       // file dialogs: the chosen path, "" when cancelled
+        QString selectedFilter;   // file dialogs: the filter the user chose
     };
     using Handler = std::function<Reply(const Request&)>;
 
@@ -49,6 +50,9 @@ public:
                                    const QString& dir = QString(), const QString& filter = QString());
     static QString getSaveFileName(QWidget* parent, const QString& id, const QString& caption,
                                    const QString& dir = QString(), const QString& filter = QString());
+    // The same, with the filter the user chose ("" when cancelled).
+    static QString getSaveFileName(QWidget* parent, const QString& id, const QString& caption, const QString& dir,
+                                   const QString& filter, QString* selectedFilter);
     static QString getExistingDirectory(QWidget* parent, const QString& id, const QString& caption,
                                         const QString& dir = QString());
 

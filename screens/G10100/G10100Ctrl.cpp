@@ -148,9 +148,10 @@ G10100Ctrl::G10100Ctrl(WindowBase* window) : WindowBaseController(window)
 
     updateCheck();
 
-    if (!isDomesticPackage())
-        if (QWidget* w = child("BT002_1"))
-            w->setFocus();
+    // The first button takes the keyboard focus, so that the function keys
+    // work as soon as the screen shows.
+    if (QWidget* w = child(isDomesticPackage() ? "BT001" : "BT002_1"))
+        w->setFocus();
 }
 
 G10100Ctrl::~G10100Ctrl() = default;

@@ -74,4 +74,5 @@ void CommonData::clear()
     recordList13.clear();
     recordList14.clear();
     sectionEntries.clear();
+    clearVehicleLists();
 }

@@ -20,6 +20,7 @@
 #include "PartNoInfo.h"
 #include "SectionEntry.h"
 #include "VehicleRecords.h"
+#include "VehicleLookupData.h"
 
 #include <QList>
 #include <QString>
@@ -90,7 +91,7 @@ CComList<T>::~CComList()
 using CHinbanData = QEM_PartNoInfo;
 class CHinbanDataList : public CComList<CHinbanData> {};
 
-class CommonData : public HardCopyFile {
+class CommonData : public HardCopyFile, public VehicleLookupData {
 public:
     CommonData();
     ~CommonData();

@@ -71,7 +71,8 @@ QString partsValue(const CEnvSettings& settings)
 // Region prefix and data date of the parts data set: "JP:20240315".
 QString standardText(const CEnvSettings& local, const QString& serverFile)
 {
-    static const char* const prefixes[] = {"JP:", "US:", "GE:", "EU:"};
+    // By the data area of CDAreaVer: 1 Europe, 2 general export, 3 North America, 4 Japan.
+    static const char* const prefixes[] = {"EU:", "GE:", "US:", "JP:"};
     bool ok = false;
     const int area = local.getValue(QStringLiteral("CDAreaVer"), QStringLiteral("ENVSET")).trimmed().toInt(&ok);
     if (!ok || area < 1 || area > 4)

@@ -1,5 +1,9 @@
 #include "AppController.h"
 
+#include "WindowBase.h"
+
+#include <QWidget>
+
 #include "InputGrab.h"
 #include "ScreenTexts.h"
 #include "ShellEnv.h"
@@ -85,7 +89,21 @@ WindowBase* AppControllerBase::showScreen(const QString& name, int permanent)
     return pool()->gotoscreen(name, permanent, 0);
 }
 
-WindowBase* AppControllerBase::showStartScreen() { return showScreen(startScreenName, 1); }
+WindowBase* AppControllerBase::showStartScreen()
+{
+    WindowBase* w = showScreen(startScreenName, 1);
+    // The function keys work at once: the widget that the screen's
+    // controller chose (else the first one that takes the focus) has the
+    // keyboard as soon as the window is active.
+    if (QWidget* form = w ? w->form() : nullptr) {
+        QWidget* chosen = form->focusWidget();
+        if (chosen && chosen->isVisible() && chosen->isEnabled())
+            chosen->setFocus(Qt::ActiveWindowFocusReason);
+        else
+            w->focusFirstWidget();
+    }
+    return w;
+}
 
 WindowBase* AppControllerBase::getScreen(const QString& name) { return pool()->getScreen(name); }
 

@@ -1,16 +1,19 @@
 #include "ProgramRunner.h"
 
 #include "LanguageSwitch.h"
+#include "ScreenTexts.h"
 #include "ShellEnv.h"
 #include "WindowBase.h"
 #include "WindowBaseController.h"
 
 #include "EnvSettings.h"
 #include "MiscUtil.h"
+#include "Dialogs.h"
 #include "Paths.h"
 #include "Runner.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLibrary>
 #include <QMap>
@@ -160,7 +163,8 @@ int WindowBaseController::runProgram(ProgramRequest request)
     };
     // Waits for the end in steps of 100 ms with the events processed in
     // between: the event loop keeps running on this thread.
-    auto startAndWait = [&program, &argv]() {
+    bool startFailed = false;
+    auto startAndWait = [&program, &argv, &startFailed]() {
         if (program.isEmpty())
             return;
         QProcess process;
@@ -171,6 +175,7 @@ int WindowBaseController::runProgram(ProgramRequest request)
         process.start();
         if (!process.waitForStarted(-1)) {
             qDebug("runProgram: cannot start %s: %s", qPrintable(program), qPrintable(process.errorString()));
+            startFailed = true;
             return;
         }
         while (!process.waitForFinished(kWaitStepMs)) {
@@ -182,14 +187,17 @@ int WindowBaseController::runProgram(ProgramRequest request)
 
     switch (request.waitMode) {
     case ProgramRequest::StartAndQuit:
-        startDetached();
-        QCoreApplication::exit(0);
+        // A program that does not start leaves this one running.
+        if (startDetached())
+            QCoreApplication::exit(0);
+        else
+            startFailed = true;
         break;
     case ProgramRequest::StartAndGoOn:
         rememberFocus();
         if (window)
             window->setEnabled(false);
-        startDetached();
+        startFailed = !startDetached();
         appRestored();
         break;
     case ProgramRequest::ShowAndWait:
@@ -212,6 +220,16 @@ int WindowBaseController::runProgram(ProgramRequest request)
     }
     if (window)
         window->update();
+    if (startFailed) {
+        // The clerk learns which program is missing; the screen stays usable.
+        const QString name = program.isEmpty() ? request.command : program;
+        const QString id = QStringLiteral("ME000100");
+        const QString text = WindowBase::fillMessage(ScreenTexts::current().message(id), QDir::toNativeSeparators(name),
+                                                      QString(), QString(), QString());
+        kaldor::Dialogs::critical(window ? static_cast<QWidget*>(window->getWindow()) : nullptr, id, getScreenTitle(),
+                                  text);
+        return -1;
+    }
     return 0;
 }
 

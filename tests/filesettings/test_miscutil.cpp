@@ -344,9 +344,9 @@ TEST_F(MiscUtilFiles, DataVersionText)
         const char* ini;
         const char* text;
     } cases[] = {
-        {"[ENVSET]\nSystemENV=1\nCDAreaVer=1\n[DatasetSA01]\nA1=,D,HD,20240315\n", "JP:20240315"},
-        {"[ENVSET]\nSystemENV=1\nCDAreaVer=3\n[DatasetSA03]\nA2=,D,HD,20240315\n", "GE:20240315"},
-        {"[ENVSET]\nSystemENV=1\nCDAreaVer=1\nPkgKBN=1\n[DatasetSA01]\nA1=,D,HD,20240315\n", "JP:20240315"},
+        {"[ENVSET]\nSystemENV=1\nCDAreaVer=1\n[DatasetSA01]\nA1=,D,HD,20240315\n", "EU:20240315"},
+        {"[ENVSET]\nSystemENV=1\nCDAreaVer=3\n[DatasetSA03]\nA2=,D,HD,20240315\n", "US:20240315"},
+        {"[ENVSET]\nSystemENV=1\nCDAreaVer=1\nPkgKBN=1\n[DatasetSA01]\nA1=,D,HD,20240315\n", "EU:20240315"},
         {"[ENVSET]\nSystemENV=1\nCDAreaVer=1\n[DatasetSA01]\nA1=,D,HD\n", ""},
         {"[ENVSET]\nSystemENV=1\nCDAreaVer=1\n[DatasetSA01]\nA1=,D,HD,2024031\n", ""},
         {"[ENVSET]\nSystemENV=1\nCDAreaVer=1\n", ""},

@@ -237,8 +237,12 @@ TEST_F(G10100Test, LookUpKeysNeedPartsDataAndAnAvailableScreen)
     for (const auto& k : keys) {
         SCOPED_TRACE(k.screen);
         ctrl->fkeyEvent(k.key);
-        if (WindowFactoryKmain::hasCreator(QLatin1String(k.screen)))
+        if (WindowFactoryKmain::hasCreator(QLatin1String(k.screen))) {
+            // The screen opened: back to the business menu for the next key.
+            EXPECT_NE(app->getScreen(QLatin1String(k.screen)), nullptr);
+            ctrl->gotoStartScreen();
             continue;
+        }
         EXPECT_EQ(message(), WindowBase::fillMessage(messageOf(QStringLiteral("MG101001")), QLatin1String(k.screen),
                                                      QString(), QString(), QString()));
         EXPECT_EQ(app->pool()->historySize(), 1);
@@ -246,7 +250,10 @@ TEST_F(G10100Test, LookUpKeysNeedPartsDataAndAnAvailableScreen)
     // The menu items lead to the same functions.
     window->showMessage(QStringLiteral("MG101000"));
     ctrl->menuEvent(14);
-    EXPECT_TRUE(message().contains(QStringLiteral("G30100")));
+    if (WindowFactoryKmain::hasCreator(QStringLiteral("G30100")))
+        EXPECT_NE(app->getScreen(QStringLiteral("G30100")), nullptr);
+    else
+        EXPECT_TRUE(message().contains(QStringLiteral("G30100")));
 }
 
 TEST_F(G10100Test, VersionsCompareAsTextsPartByPart)

@@ -5,6 +5,7 @@
 #include "Codec.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -55,6 +56,24 @@ bool waitForPid(const KmainTree& tree, quint32 pid, int timeoutMs = 15000)
         QThread::msleep(50);
     }
     return false;
+}
+
+// Reads the error output of a running process until it holds the text; the
+// output read stays in *seen (the process's later output is read by
+// KmainTree::finish). False when the process ends first.
+bool waitForOutput(QProcess* p, const QString& text, QByteArray* seen, int timeoutMs = 15000)
+{
+    const QByteArray wanted = text.toUtf8();
+    p->setReadChannel(QProcess::StandardError);
+    QElapsedTimer clock;
+    clock.start();
+    while (!seen->contains(wanted)) {
+        if (p->state() == QProcess::NotRunning || clock.hasExpired(timeoutMs))
+            return false;
+        p->waitForReadyRead(100);
+        *seen += p->readAllStandardError();
+    }
+    return true;
 }
 
 } // namespace
@@ -126,19 +145,23 @@ TEST(KmainProcess, DealerCallReplacesTheRunningCopyAfterAsking)
     const KmainTree::Result first = KmainTree::finish(run.first, 15000);
     EXPECT_TRUE(first.finished);
     ASSERT_TRUE(waitForPid(run.tree, quint32(second->processId())));
-    QThread::msleep(1000);
+    // The second copy has taken over and logged its start mode.
+    QByteArray secondSeen;
+    EXPECT_TRUE(waitForOutput(second, QStringLiteral("kp58からの呼出"), &secondSeen)) << secondSeen.constData();
     EXPECT_EQ(second->state(), QProcess::Running);
 
     // A third dealer call ends the second copy in turn.
     QProcess* third = run.tree.start({QStringLiteral("-r")});
     const KmainTree::Result secondResult = KmainTree::finish(second, 15000);
     EXPECT_TRUE(secondResult.finished);
-    EXPECT_TRUE(secondResult.err.contains(QStringLiteral("kp58からの呼出"))) << qPrintable(secondResult.err);
     EXPECT_TRUE(waitForPid(run.tree, quint32(third->processId())));
+    // Ended only once it has logged its start mode.
+    QByteArray thirdSeen;
+    EXPECT_TRUE(waitForOutput(third, QStringLiteral("海外からの呼出"), &thirdSeen)) << thirdSeen.constData();
     third->terminate();
     const KmainTree::Result thirdResult = KmainTree::finish(third);
-    EXPECT_TRUE(thirdResult.err.contains(QStringLiteral("[dialog auto] question id=MB910701"))) << qPrintable(thirdResult.err);
-    EXPECT_TRUE(thirdResult.err.contains(QStringLiteral("海外からの呼出")));
+    const QString thirdErr = QString::fromUtf8(thirdSeen) + thirdResult.err;
+    EXPECT_TRUE(thirdErr.contains(QStringLiteral("[dialog auto] question id=MB910701"))) << qPrintable(thirdErr);
 }
 
 TEST(KmainProcess, DealerCallIsRefusedWhenItCannotReplaceSafely)

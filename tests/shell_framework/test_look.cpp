@@ -142,8 +142,8 @@ TEST_F(LookTest, DataVersionTextEndsTheCaption)
         const char* ini;
         const char* tail;
     } cases[] = {
-        {"[ENVSET]\nPkgKBN=1\nSystemENV=1\nCDAreaVer=1\n[DatasetSA01]\nA1=D,C,HD,20240315\n", "] JP:20240315"},
-        {"[ENVSET]\nPkgKBN=1\nSystemENV=1\nCDAreaVer=2\n[DatasetSA02]\nA1=D,C,HD,20231101\n", "] US:20231101"},
+        {"[ENVSET]\nPkgKBN=1\nSystemENV=1\nCDAreaVer=1\n[DatasetSA01]\nA1=D,C,HD,20240315\n", "] EU:20240315"},
+        {"[ENVSET]\nPkgKBN=1\nSystemENV=1\nCDAreaVer=2\n[DatasetSA02]\nA1=D,C,HD,20231101\n", "] GE:20231101"},
         {"[ENVSET]\nPkgKBN=1\nSystemENV=1\nCDAreaVer=1\n[DatasetSA01]\nA1=D,C,HD\n", "] "},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,204 @@
+// The vehicle information input: G30100Ctrl on the domestic form G30100
+// and G30101Ctrl on the overseas form G30101. Both are this one body; it
+// reaches the form's widgets by their object names, which the two forms
+// share, and decides what differs between the packages by the package kind
+// taken at construction (domestic), never by the screen id.
+//
+// The clerk identifies the vehicle by frame number (IN001, IN002),
+// designation or VIN (IN003), car name or catalogue code (IN004), vehicle
+// model code (IN006) or PLOV model code (IN010); a search that settles a
+// value locks its input (read-only, grey). F10 commits what is fixed into
+// the common data and hands the vehicle to the search route G30200. F11
+// and F12 call and save a vehicle file under "../SAVE/".
+#pragma once
+
+#include "WindowBaseController.h"
+
+#include "VehicleRecords.h"
+
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QSpinBox;
+
+class G3010XCtrl : public WindowBaseController {
+    Q_OBJECT
+public:
+    // className: "G30100Ctrl" or "G30101Ctrl", for the debug lines.
+    G3010XCtrl(WindowBase* window, const char* className);
+    ~G3010XCtrl() override;
+
+    // ---- Menu item ids.
+    enum MenuId { FunctionMenu = 7, BackMenu = 8, PrintMenu = 9, KeyboardMenu = 10, HelpMenu = 11 };
+    enum ItemId {
+        ItemClear = 14, ItemCatalog = 15, ItemFeatures = 16, ItemModel = 17, ItemAccessory = 18, ItemPlov = 19,
+        ItemCampaign = 20, ItemRecall = 21, ItemComplete = 22, ItemFileCall = 23, ItemFileSave = 24,
+        ItemPrevious = 34, ItemBusinessMenu = 35, ItemHardCopy = 55, ItemSoftKeyboard = 74, ItemHelp = 94
+    };
+
+    // ---- inputState values of this screen's own actions.
+    enum InputState {
+        StateModelCode = 1, StateFrameNo = 4, StateRecall = 9, StateFileCall = 10, StateFileSave = 11,
+        StateComplete = 13
+    };
+
+    // The registration year typed in LS003 as a four-digit year: "ERR" when
+    // invalid, "" for 0 or no number.
+    static QString toWesternYear(QString text, bool domesticPackage);
+    QString toWesternYear(const QString& text) { return toWesternYear(text, domestic); }
+    // True when the trimmed text is not empty and the edit is read-only or
+    // disabled.
+    static bool isFixedInput(const QLineEdit* edit);
+    // The TXT vehicle-file line of the vehicle data (225 characters).
+    QString formatListLine();
+    // The CSV vehicle-file line of the vehicle data (33 quoted values;
+    // quotes inside a value are doubled).
+    QString formatCsvLine() const;
+    // The 33 values of a CSV vehicle-file line; false when it holds fewer.
+    static bool splitCsvLine(const QString& line, QStringList* values);
+    // True when a value that becomes part of file names holds only
+    // letters, digits, "-" and "@".
+    static bool isFileNameCode(const QString& value);
+
+    // ---- the vehicle data (dealer link, vehicle file, commit)
+    QString linkModelField, linkFrameSerial, linkFramePrefix, linkCatalogCode, linkModelCode;
+    QString linkRegistrationDate, linkColourCode, linkTrimCode, linkMemo;
+    QStringList linkFeatureList;
+
+    int inputState = 999;
+    int processMode = 101;
+    int linkCallState = 0;
+    bool commitSucceeded = false;
+    bool catalogFound = false;
+    QStringList vinPrefixList;
+    QStringList languageKindList;
+
+public slots:
+    void menuEvent(int itemId) override;
+    void fkeyEvent(int key) override;
+    void buttonClicked(QPushButton& button) override;
+    void escapePressed() override;
+    void enterPressed() override;
+    void screenRestored(QString from) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    void LS003_valueChanged(int value);
+    void LS004_valueChanged(int value);
+    void LS003_textChanged(const QString& text);
+    void LS004_textChanged(const QString& text);
+    void IN009_textChanged(const QString& text);
+    void delayedRestoreFocus();
+
+public:
+    // ---- the spine of the screen
+    void runLinkHandover();
+    void resetScreen(bool clearLink);
+    void clearInputFields();
+    void clearLinkData();
+    void setInputEditable(QLineEdit* edit, bool editable);
+    void setCatalogLabelColour(const QString& narrowingClass);
+    void fillReportLanguages();
+    void openModelList(int mode);
+    // Read the chosen vehicle file into the vehicle data; false when it was
+    // refused (the message is shown) or could not be read.
+    bool readVehicleTxtFile();
+    bool readVehicleCsvFile();
+    bool moveFocusByArrow(QKeyEvent* event);
+
+    // ---- commit
+    void commitInputs(bool serialOnlyWhenFixed);
+    void storeCandidateLists(const QList<QEM_ShakataJohoRec>& candidates);
+    void restoreSavedInputs(bool withKeys);
+    bool isScreenEmpty();
+    void collectFeatureSymbols(QStringList& engines, QStringList& others);
+    void focusNextInput();
+
+    // ---- candidates, features, catalogue
+    void showModelCandidates(const QList<QEM_ShakataJohoRec>& candidates);
+    void showFeatureSymbols(QStringList symbols);
+    void takeLinkData();
+    bool loadCatalog(const QString& code);
+    void showCatalog(const CShamei& record);
+    void storeCatalog(const CShamei& record);
+    void takeCatalogFromList(CShamei& record);
+    bool hasFigureIndexData();
+
+    // ---- vehicle files
+    void selectListFile();
+
+    // ---- the searches of the screen
+    void searchByFrameNo();
+    void searchByModelCode(const QString& key = QString());
+    void searchByCatalogCode();
+    void searchByDesignationOrVin();
+    void showFeatureSymbolList();
+    void convertPlovModel();
+    void showProductionData();
+    void openAccessoryCatalog();
+    void openPlovCatalog();
+    void openCampaignSelection();
+
+    bool isDomestic() const { return domestic; }
+
+private:
+    template <class T = QWidget>
+    T* widget(const char* name) const;
+    QLineEdit* edit(const char* name) const;
+    void openScreen(const QString& id, int permanent, int flags);
+    bool yearIsValid();
+    void completeSettings();
+    void callVehicleFile();
+    void handOverCatalogue();
+    void copySavedSearch();
+    void readVinPrefixes();
+    void setSpinValue(QSpinBox* box, bool* guard, int value);
+    // The value slot of the year or month box: last is yearValue or
+    // monthValue, current the year or month of today.
+    void spinValueChanged(QSpinBox* box, bool* guard, int* last, int current, int v);
+    void blankFunctionKey(int key);
+    // The file of the vehicle data could not be read or written.
+    void showFileError(const QString& id, const QString& path);
+    QString readFirstLines(const QString& path, int maxBytes, bool* twoLines, bool* ok);
+    // Takes the 33 values of a vehicle file into the vehicle data; false
+    // (with "ME301006") when a value that names files is not a code.
+    bool takeVehicleValues(const QStringList& values);
+
+    const char* m_className;
+    bool domestic = true;
+    bool hasFrameData = false;
+    bool hasAccessoryData = false;
+    bool hasTechData = false;
+    bool hasM1Data = false;
+    bool yearChangeGuard = false;
+    bool monthChangeGuard = false;
+    int yearValue = -1;
+    int monthValue = -1;
+    QString lastYearText, lastMonthText;
+    QString linkRegistrationCopy;
+    bool searchFromF10 = false;
+    bool suppressInputMessage = false;
+    bool periodEndMatched = false;
+    bool productionYearShown = false;
+    bool catalogListOpened = false;
+    bool modelListWithFixedDesignation = false;
+    bool modelListGuidanceShown = false;
+    bool confirmPending = false;
+    QString earliestStartMonth, modelNote;
+    int errorDetail = 0;
+    QString errorSource, errorText;
+};
+
+class G30100Ctrl : public G3010XCtrl {
+    Q_OBJECT
+public:
+    explicit G30100Ctrl(WindowBase* window) : G3010XCtrl(window, "G30100Ctrl") {}
+};
+
+class G30101Ctrl : public G3010XCtrl {
+    Q_OBJECT
+public:
+    explicit G30101Ctrl(WindowBase* window) : G3010XCtrl(window, "G30101Ctrl") {}
+};

@@ -1,0 +1,238 @@
+// Vehicle files: F12 writes the vehicle, F11 calls it back (overseas
+// package), in both layouts; refused files, unreadable and unwritable
+// files; the copies of a recalled saved search on F10.
+#include "VehicleInputFixture.h"
+
+#include "CommonData.h"
+
+#include "Codec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+namespace {
+
+using Area = DemoScreens::Area;
+using kaldor::Dialogs;
+
+class VehicleFile : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(v.open()); }
+
+    // The next file dialog answers with the path (relative to the program
+    // folder) and the filter.
+    void answerFile(const QString& relative, const QString& filter = QString())
+    {
+        const QString path = v.demo.path(relative);
+        v.demo.answer = [path, filter](const Dialogs::Request& r) {
+            Dialogs::Reply reply;
+            reply.answer = Dialogs::Answer::Ok;
+            if (r.kind == Dialogs::Kind::OpenFile || r.kind == Dialogs::Kind::SaveFile) {
+                reply.path = path;
+                reply.selectedFilter = filter;
+            }
+            return reply;
+        };
+    }
+
+    // A vehicle on the screen as the searches leave it.
+    void fillVehicle(const QString& memo)
+    {
+        const struct {
+            const char* name;
+            const char* text;
+        } keys[] = {{"IN003", "VF1AB000012345678"}, {"IN001", "KE30"}, {"IN002", "3001234"}, {"IN004", "EUA001"},
+                    {"IN006", "KE30-ABC"}};
+        for (const auto& k : keys) {
+            v.edit(k.name)->setText(QLatin1String(k.text));
+            v.ctrl->setInputEditable(v.edit(k.name), false);
+        }
+        v.w<QSpinBox>("LS003")->setValue(2021);
+        v.w<QSpinBox>("LS004")->setValue(2);
+        v.edit("IN007")->setText(QStringLiteral("LA7"));
+        v.edit("IN008")->setText(QStringLiteral("AB12"));
+        v.edit("IN009")->setText(memo);
+        QStringList features = {QStringLiteral("ENGA"), QStringLiteral("ENGB"), QStringLiteral("BODY")};
+        v.ctrl->showFeatureSymbols(features);
+    }
+
+    QByteArray read(const QString& relative) const
+    {
+        QFile f(v.demo.path(relative));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void write(const QString& relative, const QByteArray& bytes)
+    {
+        QFile f(v.demo.path(relative));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    VehicleInput v{Area::EU};
+};
+
+} // namespace
+
+TEST_F(VehicleFile, SavedAndCalledBackInBothLayouts)
+{
+    struct Case {
+        const char* name;
+        const char* filter;
+        const char* file;
+    } cases[] = {{"../SAVE/car", "保存ファイル (*.txt)", "../SAVE/car.txt"},
+                 {"../SAVE/car2", "保存ファイル (*.csv)", "../SAVE/car2.csv"}};
+    // Commas and quotes in the memo survive the CSV layout.
+    const QString memo = QStringLiteral("left \"front\", rear");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        fillVehicle(memo);
+        answerFile(QLatin1String(c.name), QString::fromUtf8(c.filter));
+        v.fkey(12);
+        const QByteArray bytes = read(QLatin1String(c.file));
+        ASSERT_FALSE(bytes.isEmpty());
+        EXPECT_FALSE(bytes.contains('\n'));
+        const QString line = kaldor::decode8(bytes);
+        if (QLatin1String(c.file).endsWith(QLatin1String(".txt"))) {
+            EXPECT_EQ(line.size(), 225);
+            EXPECT_EQ(line.mid(0, 17), QStringLiteral("VF1AB000012345678"));
+            EXPECT_EQ(line.mid(94, 6), QStringLiteral("202102"));
+            EXPECT_EQ(line.mid(100, 10), QStringLiteral("ENGA      "));
+        } else {
+            EXPECT_TRUE(line.startsWith(QStringLiteral("\"VF1AB000012345678\",\"KE30\",\"3001234\",\"EUA001\"")))
+                << qPrintable(line);
+            EXPECT_TRUE(line.contains(QStringLiteral("\"left \"\"front\"\", rear\",\"2021\",\"02\"")))
+                << qPrintable(line);
+        }
+
+        v.fkey(1);
+        EXPECT_TRUE(v.edit("IN001")->text().isEmpty());
+        answerFile(QLatin1String(c.file));
+        v.fkey(11);
+        EXPECT_EQ(v.edit("IN003")->text(), QStringLiteral("VF1AB000012345678"));
+        EXPECT_EQ(v.edit("IN001")->text(), QStringLiteral("KE30"));
+        EXPECT_EQ(v.edit("IN002")->text(), QStringLiteral("3001234"));
+        EXPECT_EQ(v.edit("IN004")->text(), QStringLiteral("EUA001"));
+        EXPECT_EQ(v.edit("IN006")->text(), QStringLiteral("KE30-ABC"));
+        EXPECT_EQ(v.edit("IN007")->text(), QStringLiteral("LA7"));
+        EXPECT_EQ(v.edit("IN009")->text(), line.size() == 225 ? memo.left(30) : memo);
+        EXPECT_EQ(v.w<QSpinBox>("LS003")->value(), 2021);
+        EXPECT_EQ(v.w<QSpinBox>("LS004")->value(), 2);
+        EXPECT_EQ(v.w<QLabel>("LB005_NOBG")->text(), QStringLiteral("BODY "));
+        EXPECT_TRUE(CommonData::instance()->vehicleFilePath.isEmpty());
+        v.fkey(1);
+    }
+}
+
+TEST_F(VehicleFile, SaveNamesFollowTheChosenFilter)
+{
+    struct Case {
+        const char* name;
+        const char* filter;
+        const char* file;
+        bool txt;
+    } cases[] = {{"../SAVE/a", "(*.txt)", "../SAVE/a.txt", true},
+                 {"../SAVE/b.TXT", "(*.txt)", "../SAVE/b.TXT", true},
+                 {"../SAVE/c.txt", "(*.csv)", "../SAVE/c.txt.csv", false},
+                 {"../SAVE/d.Csv", "(*.csv)", "../SAVE/d.Csv", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        fillVehicle(QStringLiteral("m"));
+        answerFile(QLatin1String(c.name), QLatin1String(c.filter));
+        v.fkey(12);
+        const QByteArray bytes = read(QLatin1String(c.file));
+        ASSERT_FALSE(bytes.isEmpty());
+        EXPECT_EQ(bytes.startsWith('"'), !c.txt);
+    }
+}
+
+TEST_F(VehicleFile, FilesOfTheWrongFormAreRefused)
+{
+    const QString values32 = QStringLiteral("\"\",\"KE30\",\"3001234\"") + QStringLiteral(",\"\"").repeated(29);
+    struct Case {
+        const char* file;
+        QByteArray content;
+        bool taken;
+    } cases[] = {
+        // Written before quotes were doubled: the reader takes them as before.
+        {"../SAVE/old.csv", (QStringLiteral("\"VIN\",\"KE30\",\"@3001234\",\"\",\"\",\"\",\"\",\"a,b\"")
+                             + QStringLiteral(",\"\"").repeated(25)).toUtf8(),
+         true},
+        {"../SAVE/short.csv", values32.toUtf8(), false},
+        {"../SAVE/two.csv", (values32 + QStringLiteral(",\"\"\r\nmore")).toUtf8(), false},
+        {"../SAVE/short.txt", QByteArray(224, ' '), false},
+        {"../SAVE/two.txt", QByteArray(225, ' ') + "\r\nX", false},
+        // Frame models and serials name files: only letters, digits, "-" and "@".
+        {"../SAVE/path.csv", (QStringLiteral("\"\",\"../X\",\"3001234\"") + QStringLiteral(",\"\"").repeated(30)).toUtf8(),
+         false},
+        {"../SAVE/car.dat", QByteArray("x"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        write(QLatin1String(c.file), c.content);
+        answerFile(QLatin1String(c.file));
+        v.fkey(11);
+        EXPECT_EQ(v.message() == VehicleInput::text("ME301006"), !c.taken) << qPrintable(v.message());
+        EXPECT_EQ(v.edit("IN001")->text().isEmpty(), !c.taken);
+        if (c.taken) {
+            EXPECT_EQ(v.edit("IN002")->text(), QStringLiteral("3001234"));   // "@" removed
+            EXPECT_EQ(v.edit("IN009")->text(), QStringLiteral("a,b"));
+        }
+        v.fkey(1);
+    }
+}
+
+TEST_F(VehicleFile, AFileThatCannotBeReadOrWrittenIsReportedAndTheScreenStays)
+{
+    // A folder in place of the file cannot be read; a missing folder cannot
+    // take the file.
+    ASSERT_TRUE(QDir().mkpath(v.demo.path(QStringLiteral("../SAVE/folder.csv"))));
+    answerFile(QStringLiteral("../SAVE/folder.csv"));
+    v.fkey(11);
+    ASSERT_FALSE(v.demo.boxes.isEmpty());
+    EXPECT_TRUE(v.demo.boxes.last().startsWith(QStringLiteral("ME301020:"))) << qPrintable(v.demo.boxes.last());
+
+    fillVehicle(QStringLiteral("m"));
+    answerFile(QStringLiteral("../SAVE/none/car"), QStringLiteral("(*.csv)"));
+    v.fkey(12);
+    EXPECT_TRUE(v.demo.boxes.last().startsWith(QStringLiteral("ME301021:"))) << qPrintable(v.demo.boxes.last());
+    EXPECT_TRUE(v.demo.boxes.last().contains(QStringLiteral("car.csv")));
+    EXPECT_TRUE(v.ctrl->getWindowBase()->form()->isVisible());
+    EXPECT_EQ(v.edit("IN001")->text(), QStringLiteral("KE30"));
+
+    // A missing file is passed over without a word.
+    const int boxes = int(v.demo.boxes.size());
+    answerFile(QStringLiteral("../SAVE/missing.csv"));
+    v.fkey(11);
+    EXPECT_EQ(v.demo.boxes.size(), boxes + 1);   // only the file dialog
+}
+
+TEST_F(VehicleFile, RecalledSavedSearchIsSavedOnlyWhenItsCopiesAreMade)
+{
+    CommonData* data = CommonData::instance();
+    for (bool withFiles : {false, true}) {
+        SCOPED_TRACE(withFiles);
+        if (withFiles) {
+            write(QStringLiteral("../TEMP/SRCH_07.hwk"), "h");
+            write(QStringLiteral("../TEMP/SRCH_07.swk"), "s");
+        }
+        v.edit("IN004")->setText(QStringLiteral("EUA001"));
+        v.ctrl->setInputEditable(v.edit("IN004"), false);
+        data->modelCandidates = {QEM_ShakataJohoRec()};
+        data->savedDataState = 3;
+        data->savedDataName = QStringLiteral("SRCH");
+        data->savedDataNumber = 7;
+        v.demo.boxes.clear();
+        v.fkey(10);
+        if (withFiles) {
+            EXPECT_EQ(data->savedDataState, 2);
+            EXPECT_EQ(read(QStringLiteral("../SAVE/SRCH_07.hwk")), QByteArray("h"));
+            EXPECT_EQ(read(QStringLiteral("../SAVE/SRCH_07.swk")), QByteArray("s"));
+        } else {
+            EXPECT_EQ(data->savedDataState, 3);
+            ASSERT_FALSE(v.demo.boxes.isEmpty());
+            EXPECT_TRUE(v.demo.boxes.first().startsWith(QStringLiteral("ME301022:")));
+        }
+        data->savedDataState = 1;
+    }
+}

@@ -1,0 +1,117 @@
+// tour OUT [SCREEN ...]: walks kmain's screens on the demonstration
+// catalogue in this process and writes one PNG per screen, named by the
+// screen id, into OUT (all steps of TourSteps.cpp, or only the screens
+// named). For people to look at, run it under Xvfb:
+//
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/tools/tour/tour shots/
+//
+// With QT_QPA_PLATFORM=offscreen it runs without a display.
+#include "Tour.h"
+
+#include "InputGrab.h"
+#include "PelApplication.h"
+#include "WindowBase.h"
+
+#include "Paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QTest>
+#include <QWidget>
+
+#include <cstdio>
+#include <memory>
+
+void Tour::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target) {
+        std::fprintf(stderr, "tour: no widget has the keyboard focus; the key goes to the active window\n");
+        target = QApplication::activeWindow() ? QApplication::activeWindow() : m_demo.mainWindow();
+    }
+    if (target)
+        QTest::keyClick(target, key, modifiers);
+    settle();
+}
+
+void Tour::type(const QString& screen, const char* widget, const QString& text)
+{
+    QWidget* w = m_demo.widget(screen, widget);
+    if (!w) {
+        std::fprintf(stderr, "tour: %s has no %s\n", qPrintable(screen), widget);
+        return;
+    }
+    settle(0);
+    w->setFocus();
+    QTest::keyClicks(w, text);
+    settle(50);
+}
+
+void Tour::click(const QString& screen, const char* widget)
+{
+    if (QWidget* w = m_demo.widget(screen, widget))
+        QTest::mouseClick(w, Qt::LeftButton);
+    settle();
+}
+
+void Tour::settle(int ms)
+{
+    // A screen change holds keys and clicks until it is over.
+    (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
+    QTest::qWait(ms);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUT [SCREEN ...]\n", argv[0]);
+        return 64;
+    }
+    installDebugHandler();
+    setDebugMode(false);
+    PelApplication app(argc, argv);
+    const QString out = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    QStringList wanted;
+    for (int i = 2; i < argc; ++i)
+        wanted << QString::fromLocal8Bit(argv[i]);
+    if (!QDir().mkpath(out)) {
+        std::fprintf(stderr, "tour: cannot make %s\n", qPrintable(out));
+        return 1;
+    }
+
+    std::unique_ptr<DemoScreens> demo;
+    DemoScreens::Area area = DemoScreens::Area::JP;
+    int failures = 0;
+    const QList<TourStep>& steps = tourSteps();
+    for (int i = 0; i < steps.size(); ++i) {
+        const TourStep& step = steps.at(i);
+        if (!demo || step.area != area) {
+            demo.reset();
+            area = step.area;
+            demo = std::make_unique<DemoScreens>(area, QStringLiteral(KALDOR_DEMO_DIR), QStringLiteral(KALDOR_PROGRAM_DIR));
+            if (!demo->start()) {
+                std::fprintf(stderr, "tour: the program does not start on the demonstration catalogue\n");
+                return 1;
+            }
+            QTest::qWait(500);
+        }
+        Tour tour(*demo);
+        step.walk(tour);
+        // Later steps build on this one; only the shot is left out.
+        if (!wanted.isEmpty() && !wanted.contains(QLatin1String(step.shot)))
+            continue;
+        WindowBase* screen = demo->screen(QLatin1String(step.shot));
+        QWidget* window = screen && screen->getWindow() ? static_cast<QWidget*>(screen->getWindow()) : demo->mainWindow();
+        const QString file = out + QLatin1Char('/') + QLatin1String(step.shot) + QStringLiteral(".png");
+        if (!screen || !window || !window->grab().save(file, "PNG")) {
+            std::fprintf(stderr, "tour: %s was not reached\n", step.shot);
+            ++failures;
+            continue;
+        }
+        std::printf("%s\n", qPrintable(file));
+    }
+    demo.reset();
+    return failures ? 1 : 0;
+}
