@@ -25,9 +25,5 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.ccache}
-# Paths below the tree are hashed relative to it, so clones and work trees
-# in other folders reuse each other's objects.
-export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT_DIR}
-export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 cmake -S "$ROOT_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)"
