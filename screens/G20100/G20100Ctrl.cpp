@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 KALDOR_KMAIN_SCREEN(G20100, G20100, G20100Ctrl)
 
@@ -59,7 +60,7 @@ const char* const kInputs[] = {"IN001", "IN002", "IN003"};
 constexpr int kPrintRemarksBytes = 36;
 constexpr int kPartNameBytes = 30;
 
-QString tr(const char* text) { return QCoreApplication::translate("G20100", text); }
+QString translated(const char* text) { return QCoreApplication::translate("G20100", text); }
 
 bool byCatalogueAndCode(const TekiyouRow& a, const TekiyouRow& b)
 {
@@ -128,33 +129,58 @@ QString characterAt(const QString& text, int i)
     return text.mid(i, 1);
 }
 
-// The breaking of one line of the wrap helpers. measure gives the pixel
-// width of a character (0 when only bytes count). The width of the piece
-// is summed as characters are added, so that every character is measured
-// once and not the whole piece again for each character.
-template <class Measure>
-void wrapLine(const QString& line, int byteLimit, int width, bool domestic, Measure measure, QString* out)
+// The pixel width of the growing piece is estimated by adding the advance
+// of each new character; only when the estimate comes near the limit is the
+// piece measured as a whole, which decides. So the breaks are those of a
+// whole-piece measurement while most characters are measured only once.
+class PieceWidth {
+public:
+    // width <= 0: bytes only.
+    PieceWidth(const QFont* font, int width) : m_width(width)
+    {
+        if (font && width > 0) {
+            m_metrics.emplace(*font);
+            m_exact.emplace(*font);
+        }
+    }
+    bool active() const { return m_metrics.has_value(); }
+    qreal advance(const QString& c) const { return active() ? m_metrics->horizontalAdvance(c) : 0; }
+    // True when the piece (with the estimated width) is wider than the limit.
+    bool tooWide(qreal estimate, const QString& piece) const
+    {
+        if (!active() || estimate + kMargin <= m_width)
+            return false;
+        return m_exact->horizontalAdvance(piece) > m_width;
+    }
+
+private:
+    static constexpr qreal kMargin = 8;
+    int m_width;
+    std::optional<QFontMetricsF> m_metrics;
+    std::optional<QFontMetrics> m_exact;
+};
+
+// Breaks one line of the wrap helpers into pieces within the limits.
+void wrapLine(const QString& line, int byteLimit, const PieceWidth& measure, bool domestic, QString* out)
 {
     struct Char {
         QString text;
         int bytes;
-        int pixels;
+        qreal pixels;
     };
     QList<Char> piece;
+    QString pieceText;
     int pieceBytes = 0;
-    int piecePixels = 0;
-    auto flush = [&](int count) {
-        for (int k = 0; k < count; ++k)
-            out->append(piece.at(k).text);
-    };
+    qreal piecePixels = 0;
     for (int i = 0; i < line.size();) {
         const QString c = characterAt(line, i);
         i += int(c.size());
-        const Char ch{c, kaldor::byteWidth(c), measure(c)};
+        const Char ch{c, kaldor::byteWidth(c), measure.advance(c)};
         piece.append(ch);
+        pieceText += c;
         pieceBytes += ch.bytes;
         piecePixels += ch.pixels;
-        if (piece.size() < 2 || (pieceBytes <= byteLimit && (width <= 0 || piecePixels <= width)))
+        if (piece.size() < 2 || (pieceBytes <= byteLimit && !measure.tooWide(piecePixels, pieceText)))
             continue;
         int blank = -1;
         if (!domestic)
@@ -164,21 +190,23 @@ void wrapLine(const QString& line, int byteLimit, int width, bool domestic, Meas
         // The line break goes in place of the blank, or before the
         // character that overflowed; measuring starts again after it.
         const int cut = blank > 0 ? blank : int(piece.size()) - 1;
-        flush(cut);
+        for (int k = 0; k < cut; ++k)
+            out->append(piece.at(k).text);
         out->append(QLatin1Char('\n'));
         piece = piece.mid(blank > 0 ? cut + 1 : cut);
+        pieceText.clear();
         pieceBytes = 0;
         piecePixels = 0;
         for (const Char& p : piece) {
+            pieceText += p.text;
             pieceBytes += p.bytes;
             piecePixels += p.pixels;
         }
     }
-    flush(int(piece.size()));
+    out->append(pieceText);
 }
 
-template <class Measure>
-QString wrapWith(const QString& text, int byteLimit, int width, bool domestic, Measure measure)
+QString wrapWith(const QString& text, int byteLimit, const PieceWidth& measure, bool domestic)
 {
     QString out;
     if (text.size() <= 1) {
@@ -188,7 +216,7 @@ QString wrapWith(const QString& text, int byteLimit, int width, bool domestic, M
         for (int k = 0; k < lines.size(); ++k) {
             if (k > 0)
                 out.append(QLatin1Char('\n'));
-            wrapLine(lines.at(k), byteLimit, width, domestic, measure, &out);
+            wrapLine(lines.at(k), byteLimit, measure, domestic, &out);
         }
     }
     while (out.contains(QLatin1String("\n\n")))
@@ -243,7 +271,7 @@ G20100Ctrl::G20100Ctrl(WindowBase* window) : WindowBaseController(window)
     if (table1) {
         table1->setNumCols(2);
         table1->setNumRows(0);
-        table1->setColumnLabels({tr("品番"), tr("品名")});
+        table1->setColumnLabels({translated("品番"), translated("品名")});
         table1->setColumnWidth(0, 180);
         table1->setColumnStretchable(0, false);
         table1->setColumnStretchable(1, true);
@@ -256,8 +284,9 @@ G20100Ctrl::G20100Ctrl(WindowBase* window) : WindowBaseController(window)
         table2->setNumCols(8);
         table2->setNumRows(0);
         const int widths[] = {30, 150, 70, 45, 75, 180, 70};
-        table2->setColumnLabels({tr("No"), tr("品番"), tr("品名ｺｰﾄﾞ"), tr("個数"), tr("ｶﾀﾛｸﾞｺｰﾄﾞ"), tr("車名"),
-                                 tr("実施時期"), tr("適用型式／備考")});
+        table2->setColumnLabels({translated("No"), translated("品番"), translated("品名ｺｰﾄﾞ"), translated("個数"),
+                                 translated("ｶﾀﾛｸﾞｺｰﾄﾞ"), translated("車名"), translated("実施時期"),
+                                 translated("適用型式／備考")});
         for (int c = 0; c < 8; ++c) {
             table2->setColumnReadOnly(c, true);
             if (c < 7) {
@@ -594,8 +623,8 @@ void G20100Ctrl::search()
     // Hidden catalogues are searched on the domestic package; the overseas
     // package has no area-version data that would allow them.
     const bool areaVersionValid = domestic;
-    const bool ok = QEM_Hinbantekiyou(&datasets, &searchPartNumbers, QString::number(partCount), tr("特殊代"),
-                                      tr("代替新"), tr("メイン"), tr("子部品"), getHanbaiCode(), getDistributorNo(),
+    const bool ok = QEM_Hinbantekiyou(&datasets, &searchPartNumbers, QString::number(partCount), translated("特殊代"),
+                                      translated("代替新"), translated("メイン"), translated("子部品"), getHanbaiCode(), getDistributorNo(),
                                       daiCho, domestic ? 1 : 0, areaVersionValid ? 1 : 0, resultLists);
     if (ok) {
         fillResultTable();
@@ -646,7 +675,7 @@ void G20100Ctrl::fillResultTable()
             std::stable_sort(list.begin(), list.end(), byCatalogueAndCode);
             table1->setText(i, 1, list.first().hinmei);
         } else {
-            table1->setText(i, 1, tr("該当なし"));
+            table1->setText(i, 1, translated("該当なし"));
         }
         total += int(list.size());
     }
@@ -773,7 +802,7 @@ void G20100Ctrl::printList()
     if (!table2 || table2->numRows() == 0)
         return;
     const QString caption = getWindowBase() ? getWindowBase()->caption() : QString();
-    if (showMessageBox(caption, QStringLiteral("MB201008"), tr("はい"), tr("いいえ")) != 0)
+    if (showMessageBox(caption, QStringLiteral("MB201008"), translated("はい"), translated("いいえ")) != 0)
         return;
     if (!writePrintFile()) {
         showMessage(QStringLiteral("ME201009"));
@@ -853,13 +882,10 @@ QList<QByteArray> G20100Ctrl::printLines(const TekiyouRow& r, bool domestic)
 
 QString G20100Ctrl::wrapRemarks(const QString& text, int byteLimit, int width, const QFont& font, bool domestic)
 {
-    const QFontMetrics metrics(font);
-    const int limit = std::max(1, width - 10);
-    return wrapWith(text, byteLimit, limit, domestic,
-                    [&metrics](const QString& c) { return metrics.horizontalAdvance(c); });
+    return wrapWith(text, byteLimit, PieceWidth(&font, std::max(1, width - 10)), domestic);
 }
 
 QString G20100Ctrl::wrapBytes(const QString& text, int byteLimit, bool domestic)
 {
-    return wrapWith(text, byteLimit, 0, domestic, [](const QString&) { return 0; });
+    return wrapWith(text, byteLimit, PieceWidth(nullptr, 0), domestic);
 }

@@ -28,7 +28,7 @@ namespace {
 enum Menu { FunctionMenu = 7, BackMenu = 8, PrintMenu = 9, HelpMenu = 11 };
 enum Item { ItemStore = 14, ItemConfirm = 15, ItemReturn = 16, ItemBack = 34, ItemHardCopy = 55, ItemHelp = 94 };
 
-QString tr(const char* text, const char* comment = nullptr)
+QString translated(const char* text, const char* comment = nullptr)
 {
     return QCoreApplication::translate("G20110", text, comment);
 }
@@ -69,7 +69,7 @@ G20110Ctrl::G20110Ctrl(WindowBase* window) : WindowBaseController(window)
     if (table2) {
         table2->setFocusPolicy(Qt::NoFocus);
         table2->setSelectionMode(QAbstractItemView::NoSelection);
-        table2->setNumRows(0);
+        table2->setRowCount(0);
     }
 
     installedDatasets = getDatasetComponents(true);
@@ -77,21 +77,21 @@ G20110Ctrl::G20110Ctrl(WindowBase* window) : WindowBaseController(window)
     static const char* const areas[] = {"", "Europe", "General", "USA", "Japan"};
     const int area = getCDAreaVer();
     if (auto* e = form() ? form()->findChild<QLineEdit*>(QStringLiteral("LB002")) : nullptr)
-        e->setText(area >= 1 && area <= 4 ? tr(areas[area]) : QString());
+        e->setText(area >= 1 && area <= 4 ? translated(areas[area]) : QString());
 
     openedFromNewPartList = previousScreenName() == QLatin1String("G20200");
     fillDatasets();
 
     if (displayOnly || openedFromNewPartList) {
         if (table2 && table1) {
-            table2->setNumRows(table1->numRows());
+            table2->setRowCount(table1->numRows());
             for (int r = 0; r < table1->numRows(); ++r)
                 addRow(table2, r, table1->text(r, 0), table1->text(r, 1));
         }
         if (auto* stack = form()->findChild<QStackedWidget*>(QStringLiteral("widgetStack1")))
             stack->setCurrentIndex(1);
         if (ButtonBar* keys = getButtonBar())
-            keys->setButtonText(8, tr("F8確認", ":B"), true);
+            keys->setButtonText(8, translated("F8確認", ":B"), true);
         if (MenuBar* mb = getMenuBar()) {
             mb->setItemVisible(FunctionMenu, ItemStore, false);
             mb->setItemVisible(FunctionMenu, ItemConfirm, true);
@@ -121,7 +121,7 @@ void G20110Ctrl::prepareTable(QTable* table)
     if (!table)
         return;
     table->setColumnCount(2);
-    table->setHorizontalHeaderLabels({tr("収録番号"), tr("日付")});
+    table->setHorizontalHeaderLabels({translated("収録番号"), translated("日付")});
     table->setColumnWidth(0, 140);
     if (auto* t = qobject_cast<Qt3Table*>(table)) {
         t->setReadOnly(true);

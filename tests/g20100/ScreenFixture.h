@@ -10,6 +10,7 @@
 #include "ButtonBar.h"
 #include "InputGrab.h"
 #include "KmainScreens.h"
+#include "PelApplication.h"
 #include "PooledWindowFactory.h"
 #include "ScreenTexts.h"
 #include "ShellEnv.h"
@@ -78,6 +79,10 @@ protected:
             fx.ini(ini);
         app = new AppController<WindowFactoryKmain>(QStringLiteral("G10100"));
         ASSERT_NE(app->showStartScreen(), nullptr);
+        // The screen definitions beyond the business menu load after it
+        // shows, as in kmain.
+        QCoreApplication::postEvent(qApp, new QEvent(PelApplication::DeferredLoadEvent));
+        QCoreApplication::processEvents();
         settle();
     }
 

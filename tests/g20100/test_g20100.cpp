@@ -250,8 +250,14 @@ TEST_F(G20100Test, ListPrintWritesTheFileThenStartsThePrintProgram)
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     const QByteArray bytes = printed.readAll();
     QFile golden(QStringLiteral(KALDOR_TEST_DATA_DIR "/g20100/G20100.PRN"));
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-    EXPECT_EQ(bytes, golden.readAll()) << bytes.toStdString();
+    const bool same = golden.open(QIODevice::ReadOnly) && golden.readAll() == bytes;
+    if (!same) {
+        // The file written, for a look and to renew the golden file.
+        QFile actual(QStringLiteral(KALDOR_BINARY_DIR "/tests/G20100.PRN.actual"));
+        if (actual.open(QIODevice::WriteOnly))
+            actual.write(bytes);
+    }
+    EXPECT_TRUE(same) << "see " KALDOR_BINARY_DIR "/tests/G20100.PRN.actual";
     // Every line of the list is as wide as the head line up to the remarks.
     const QList<QByteArray> lines = bytes.split('\n');
     const int list = int(lines.indexOf("<list>"));

@@ -116,16 +116,24 @@ TEST_F(G20110Test, AChoiceIsKeptRestoredAndSearched)
     fkey("G20110", 2);
     EXPECT_EQ(current(), QStringLiteral("G20100"));
     EXPECT_EQ(CommonData::instance()->selectedDatasets, QStringList{"A2"});
+}
 
-    // The where-used search reads the choice: the gasket only in the
-    // catalogue of A2.
+TEST_F(G20110Test, TheWhereUsedSearchReadsTheChoice)
+{
+    open();
+    clickRow(0);
+    fkey("G20110", 8);
+    ASSERT_EQ(CommonData::instance()->selectedDatasets, QStringList{"A2"});
+    // The gasket only in the catalogues of A2 (the hidden one too).
     auto* where = qobject_cast<G20100Ctrl*>(screen("G20100")->getController());
     QTest::keyClicks(widget<QLineEdit>("G20100", "IN001"), "11041");
     QTest::keyClicks(widget<QLineEdit>("G20100", "IN002"), "54G10");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     fkey("G20100", 10);
-    ASSERT_EQ(where->resultList(0).size(), 1);
-    EXPECT_EQ(where->resultList(0).first().catalogCode.trimmed(), QStringLiteral("1305B2"));
+    QStringList catalogues;
+    for (const TekiyouRow& r : where->resultList(0))
+        catalogues << r.catalogCode.trimmed();
+    EXPECT_EQ(catalogues, QStringList({"1305B2", "1999Z9"}));
 }
 
 TEST_F(G20110Test, TheSatelliteDatasetIsOnlyShown)

@@ -61,8 +61,9 @@ TEST(G20100Wrap, PixelsBreakWhereTheWholePieceWouldBeTooWide)
             ASSERT_GT(lines.size(), 1) << text.toStdString();
             for (int k = 0; k < lines.size(); ++k) {
                 EXPECT_LE(metrics.horizontalAdvance(lines.at(k)), width - 10) << lines.at(k).toStdString();
-                if (domestic && k + 1 < lines.size())
+                if (domestic && k + 1 < lines.size()) {
                     EXPECT_GT(metrics.horizontalAdvance(lines.at(k) + lines.at(k + 1).left(1)), width - 10);
+                }
             }
             QString joined = lines.join(domestic ? QString() : QStringLiteral(" "));
             EXPECT_EQ(joined, text);
