@@ -35,6 +35,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -98,6 +99,15 @@ struct Installation {
         table("D:/kaldor/qemdata/EU/HINMEI02",
               {RecordBuilder(66).putText(0, 6, "H01001").putText(6, 60, sjis(QString::fromUtf8("ブレーキパッド"))).bytes()},
               66, 0, 6);
+        // Substitute and procurement files with one record of another part.
+        table("D:/kaldor/qemdata/EU/DAIHIN",
+              {RecordBuilder(41).putText(0, 12, "ZZZZZ00000").putText(12, 5, "99999").putText(17, 12, "ZZZZZ00001")
+                   .putText(29, 2, "01").putText(31, 8, "20200101").putText(39, 2, "01").bytes()},
+              41, 0, 12);
+        table("D:/kaldor/qemdata/EU/CHOHIN",
+              {RecordBuilder(43).putText(0, 12, "ZZZZZ00000").putText(12, 3, "000").putText(15, 12, "ZZZZZ00002")
+                   .putText(27, 8, "20200101").putText(35, 8, "99999999").bytes()},
+              43, 0, 12);
         qem::resetLibraryState();
     }
     ~Installation()
@@ -139,7 +149,7 @@ const QString k02Next = QString::fromUtf8("子部品");
 TekiyouRowList search()
 {
     installation();
-    const QStringList components{"A1,,D,HD,20240101"};
+    const QStringList components{"A1"};
     const QStringList partNos{kPartNo};
     TekiyouRowList rows;
     QEM_Hinbantekiyou(&components, &partNos, "1", kOther, k01, k02First, k02Next, "1000", "000", "0", 1, 1, &rows);
@@ -165,8 +175,15 @@ void Search(benchmark::State& state)
     installation();
     for (auto _ : state) {
         const TekiyouRowList r = search();
-        if (r.size() != kCatalogues * kEntries)
-            state.SkipWithError("the fixture did not give 1,000 rows");
+        if (r.size() != kCatalogues * kEntries) {
+            int detail = 0;
+            QString source, text;
+            const int code = QEM_GetErrorStatus(&detail, &source, &text);
+            const std::string why = "the fixture gave " + std::to_string(r.size()) + " rows, error "
+                                    + std::to_string(code) + " " + text.toStdString();
+            state.SkipWithError(why.c_str());
+            break;
+        }
         benchmark::DoNotOptimize(r);
     }
     state.SetItemsProcessed(state.iterations() * kCatalogues * kEntries);
