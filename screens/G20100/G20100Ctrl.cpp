@@ -295,6 +295,10 @@ G20100Ctrl::G20100Ctrl(WindowBase* window) : WindowBaseController(window)
             }
         }
         table2->setColumnStretchable(7, true);
+        // The period column takes at least its end line ("  yyyyMM") in
+        // the table's font, which is wider here than the designed one.
+        const int period = QFontMetrics(table2->font()).horizontalAdvance(QStringLiteral("  000000")) + 12;
+        table2->setColumnWidth(6, std::max(widths[6], period));
     }
 
     if (MenuBar* mb = getMenuBar())

@@ -61,6 +61,7 @@ int main(int argc, char** argv)
     WindowBase* menu = controller->showStartScreen();
     if (!menu)
         return 1;
+    QCoreApplication::postEvent(&app, new QEvent(PelApplication::DeferredLoadEvent));
     QTest::qWait(800);
     press(menu, 3);
     WindowBase* where = controller->pool()->getScreen(QStringLiteral("G20100"));
