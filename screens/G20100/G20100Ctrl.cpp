@@ -395,7 +395,7 @@ void G20100Ctrl::fkeyEvent(int key)
         abbreviations();
         break;
     case 12:
-        openScreen(QStringLiteral("G20110"));
+        openKmainScreen(this, QStringLiteral("G20110"), 0, 0);
         break;
     default:
         break;
@@ -431,21 +431,11 @@ void G20100Ctrl::menuEvent(int itemId)
         runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
         break;
     case ItemHelp:
-        openScreen(QStringLiteral("G80400"));
+        openKmainScreen(this, QStringLiteral("G80400"), 0, 0);
         break;
     default:
         break;
     }
-}
-
-void G20100Ctrl::openScreen(const QString& id)
-{
-    const KmainScreenInfo* info = kmainScreenInfo(id);
-    if (!info || !WindowFactoryKmain::hasCreator(QLatin1String(info->builtFrom))) {
-        showMessage(QStringLiteral("MG101001"), id);
-        return;
-    }
-    gotoscreen(id, 0, 0);
 }
 
 void G20100Ctrl::editChanged(const char* edit, const char* next, const QString& text)
@@ -789,8 +779,7 @@ void G20100Ctrl::abbreviations()
             row -= int(resultLists[i].size());
         }
     }
-    const KmainScreenInfo* info = kmainScreenInfo(QStringLiteral("G80100"));
-    if (!info || !WindowFactoryKmain::hasCreator(QLatin1String(info->builtFrom))) {
+    if (!kmainScreenAvailable(QStringLiteral("G80100"))) {
         // Nobody would read and empty the text: leave it alone.
         showMessage(QStringLiteral("MG101001"), QStringLiteral("G80100"));
         return;

@@ -81,8 +81,6 @@ private:
     void printList();
     void emptyResults();
     QStringList datasetsToSearch();
-    // Opens the screen, or shows that it is not available yet.
-    void openScreen(const QString& id);
     void editChanged(const char* edit, const char* next, const QString& text);
     template <class T = QWidget>
     T* child(const char* name) const;

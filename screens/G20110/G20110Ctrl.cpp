@@ -243,21 +243,11 @@ void G20110Ctrl::menuEvent(int itemId)
         runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
         break;
     case ItemHelp:
-        openScreen(QStringLiteral("G80400"));
+        openKmainScreen(this, QStringLiteral("G80400"), 0, 0);
         break;
     default:
         break;
     }
-}
-
-void G20110Ctrl::openScreen(const QString& id)
-{
-    const KmainScreenInfo* info = kmainScreenInfo(id);
-    if (!info || !WindowFactoryKmain::hasCreator(QLatin1String(info->builtFrom))) {
-        showMessage(QStringLiteral("MG101001"), id);
-        return;
-    }
-    gotoscreen(id, 0, 0);
 }
 
 void G20110Ctrl::store()

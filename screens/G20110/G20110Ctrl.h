@@ -37,7 +37,6 @@ private:
     void addRow(QTable* table, int row, const QString& code, const QString& date);
     void fillDatasets();
     void store();
-    void openScreen(const QString& id);
 
     QStringList installedDatasets;
     QStringList chosenDatasets;

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 // A stand-in for a screen that is not built yet (the abbreviation search,
@@ -109,6 +110,13 @@ protected:
     {
         WindowBase* w = screen(id);
         return w && w->form() ? w->form()->findChild<T*>(QLatin1String(name)) : nullptr;
+    }
+
+    // Clicks a row of a list table (on its column 1).
+    static void clickRow(QTableWidget* t, int row)
+    {
+        t->scrollToItem(t->item(row, 1));
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(t->item(row, 1)).center());
     }
 
     QString message(const char* id) const { return screen(id) ? screen(id)->messageText() : QString(); }

@@ -45,11 +45,6 @@ protected:
             enter(parts.value(0), parts.value(1), parts.value(2));
         }
     }
-    void clickRow(Table2* t, int row)
-    {
-        t->scrollToItem(t->item(row, 1));
-        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(t->item(row, 1)).center());
-    }
     QString msg() const { return message("G20100"); }
     QAction* item(int menu, int id) const { return screen("G20100")->getMenuBar()->itemAction(menu, id); }
     QString programArgs(const QString& name) const

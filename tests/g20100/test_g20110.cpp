@@ -59,10 +59,6 @@ protected:
                 out << r;
         return out;
     }
-    void clickRow(int row)
-    {
-        QTest::mouseClick(table1->viewport(), Qt::LeftButton, {}, table1->visualItemRect(table1->item(row, 1)).center());
-    }
     QAction* item(int menu, int id) const { return screen("G20110")->getMenuBar()->itemAction(menu, id); }
 
     G20110Ctrl* ctrl = nullptr;
@@ -97,7 +93,7 @@ TEST_F(G20110Test, AChoiceIsKeptRestoredAndSearched)
     EXPECT_EQ(selected(), QList<int>{0});
 
     // Every row deselected: refused, nothing stored.
-    clickRow(0);
+    clickRow(table1, 0);
     EXPECT_TRUE(selected().isEmpty());
     fkey("G20110", 8);
     EXPECT_EQ(message("G20110"), messageOf("ME201101"));
@@ -105,14 +101,14 @@ TEST_F(G20110Test, AChoiceIsKeptRestoredAndSearched)
     EXPECT_TRUE(CommonData::instance()->selectedDatasets.isEmpty());
 
     // The disc's data set chosen by a click.
-    clickRow(1);
+    clickRow(table1, 1);
     fkey("G20110", 8);
     EXPECT_EQ(CommonData::instance()->selectedDatasets, QStringList{"A2"});
 
     // Opened again, the earlier choice wins over the disc state; F2 keeps it.
     select();
     EXPECT_EQ(selected(), QList<int>{1});
-    clickRow(0);
+    clickRow(table1, 0);
     fkey("G20110", 2);
     EXPECT_EQ(current(), QStringLiteral("G20100"));
     EXPECT_EQ(CommonData::instance()->selectedDatasets, QStringList{"A2"});
@@ -121,7 +117,7 @@ TEST_F(G20110Test, AChoiceIsKeptRestoredAndSearched)
 TEST_F(G20110Test, TheWhereUsedSearchReadsTheChoice)
 {
     open();
-    clickRow(0);
+    clickRow(table1, 0);
     fkey("G20110", 8);
     ASSERT_EQ(CommonData::instance()->selectedDatasets, QStringList{"A2"});
     // The gasket only in the catalogues of A2 (the hidden one too).

@@ -6,6 +6,7 @@
 #include "ButtonBar.h"
 #include "ExceptionMessages.h"
 #include "FatalError.h"
+#include "InputGrab.h"
 #include "KmainScreens.h"
 #include "MenuBar.h"
 #include "ScreenTexts.h"
@@ -237,8 +238,13 @@ TEST_F(G10100Test, LookUpKeysNeedPartsDataAndAnAvailableScreen)
     for (const auto& k : keys) {
         SCOPED_TRACE(k.screen);
         ctrl->fkeyEvent(k.key);
-        if (WindowFactoryKmain::hasCreator(QLatin1String(k.screen)))
+        if (WindowFactoryKmain::hasCreator(QLatin1String(k.screen))) {
+            // A screen that is built opens; back to the menu for the next key.
+            EXPECT_EQ(app->pool()->currentName(), QLatin1String(k.screen));
+            app->pool()->prevscreen(0);
+            QTRY_VERIFY_WITH_TIMEOUT(!InputGrab::isActive(), 5000);
             continue;
+        }
         EXPECT_EQ(message(), WindowBase::fillMessage(messageOf(QStringLiteral("MG101001")), QLatin1String(k.screen),
                                                      QString(), QString(), QString()));
         EXPECT_EQ(app->pool()->historySize(), 1);
