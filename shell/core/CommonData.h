@@ -206,4 +206,8 @@ public:
     bool versionOption = false;
     bool flag06 = false;
     QString text25 = QStringLiteral("");
+
+    // Hand-overs between the part-number screens (not cleared).
+    QStringList selectedDatasets;   // the data sets chosen on G20110
+    QString remarksText;            // remarks for G80100, which reads and empties it
 };

@@ -1,5 +1,7 @@
 #include "KmainScreens.h"
 
+#include "WindowBaseController.h"
+
 #include <QHash>
 
 namespace {
@@ -82,4 +84,20 @@ WindowFactoryKmain::WindowFactoryKmain()
         if (maker)
             registerCreator(QLatin1String(row.id), maker(row.kind));
     }
+}
+
+bool kmainScreenAvailable(const QString& id)
+{
+    const KmainScreenInfo* info = kmainScreenInfo(id);
+    return info && WindowFactoryKmain::hasCreator(QLatin1String(info->builtFrom));
+}
+
+bool openKmainScreen(WindowBaseController* from, const QString& id, int permanent, int flags)
+{
+    if (!kmainScreenAvailable(id)) {
+        from->showMessage(QStringLiteral("MG101001"), id);
+        return false;
+    }
+    from->gotoscreen(id, permanent, flags);
+    return true;
 }

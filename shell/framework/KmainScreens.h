@@ -47,3 +47,12 @@ public:
     const bool kaldor_kmain_screen_##ID = WindowFactoryKmain::addCreator(                            \
         #ID, [](int kind) -> WindowFactoryBase* { return new WindowFactoryTemplate<FORM, CTRL>(kind); }); \
     }
+
+class WindowBaseController;
+
+// True when kmain carries the screen: its row is in the table and the
+// screen it is built from has registered its creator.
+bool kmainScreenAvailable(const QString& id);
+// Opens the screen from the controller, or shows the guidance MG101001
+// that it is not available yet; true when it was opened.
+bool openKmainScreen(WindowBaseController* from, const QString& id, int permanent, int flags);

@@ -6,6 +6,7 @@
 #include "ButtonBar.h"
 #include "ExceptionMessages.h"
 #include "FatalError.h"
+#include "InputGrab.h"
 #include "KmainScreens.h"
 #include "MenuBar.h"
 #include "ScreenTexts.h"
