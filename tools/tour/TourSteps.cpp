@@ -23,6 +23,24 @@ void vehicleInputOverseas(Tour& t)
     t.type(QStringLiteral("G30101"), "IN002", QStringLiteral("3001234"));
 }
 
+// Four part numbers typed in (one the catalogue does not know), then F10.
+void whereUsedList(Tour& t)
+{
+    t.key(Qt::Key_F3);
+    for (const char* p : {"1104154G10", "4412254G00", "0890110199", "9999999999"}) {
+        const QString n = QLatin1String(p);
+        t.type(QStringLiteral("G20100"), "IN001", n.left(5));
+        t.type(QStringLiteral("G20100"), "IN002", n.mid(5));
+        t.key(Qt::Key_Return);
+    }
+    t.key(Qt::Key_F10);
+}
+
+void recordedNumberSelection(Tour& t)
+{
+    t.key(Qt::Key_F12);
+}
+
 } // namespace
 
 const QList<TourStep>& tourSteps()
@@ -31,6 +49,8 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G10100", businessMenu},
         {Area::JP, "G30100", vehicleInputDomestic},
         {Area::EU, "G30101", vehicleInputOverseas},
+        {Area::JP, "G20100", whereUsedList},
+        {Area::JP, "G20110", recordedNumberSelection},
     };
     return steps;
 }
