@@ -14,6 +14,8 @@ G91300::G91300(QWidget* parent, const char* name, bool modal, Qt::WindowFlags fl
     f.setPointSize(16);
     LB001->setFont(f);
     languageChange();
+    // Wide enough for the text in the font the system gives.
+    LB001->resize(qMax(120, LB001->sizeHint().width()), 41);
     resize(QSize(354, 86).expandedTo(minimumSizeHint()));
 }
 

@@ -138,7 +138,7 @@ G91310::G91310(QWidget* parent, const char* name, bool modal, Qt::WindowFlags fl
     PB090 = make<QProgressBar>(c[8], "PB090", 20, 161, 360, 20);
     LB100 = message(c[9], "LB100", 10, 30, 381, 181);
     LB110 = message(c[10], "LB110", 10, 30, 371, 80);
-    BG110 = buttonGroup(c[10], "BG110", 20, 130, 150, 62);
+    BG110 = buttonGroup(c[10], "BG110", 20, 130, 300, 62);
     RB110 = new QRadioButton(BG110);
     RB110->setObjectName(QStringLiteral("RB110"));
     RB111 = new QRadioButton(BG110);
@@ -154,7 +154,8 @@ G91310::G91310(QWidget* parent, const char* name, bool modal, Qt::WindowFlags fl
     LB131 = make<QLabel>(c[12], "LB131", 20, 130, 351, 20);
     PB130 = make<QProgressBar>(c[12], "PB130", 20, 160, 370, 20);
     LB140 = message(c[13], "LB140", 10, 30, 381, 81);
-    BG140 = buttonGroup(c[13], "BG140", 20, 130, 150, 62);
+    // Wider than the 150 pixels of the original, so that the texts fit.
+    BG140 = buttonGroup(c[13], "BG140", 20, 130, 300, 62);
     RB140 = new QRadioButton(BG140);
     RB140->setObjectName(QStringLiteral("RB140"));
     RB141 = new QRadioButton(BG140);

@@ -349,6 +349,7 @@ TEST_F(WizardTest, FormsStartWithTheirPlaceholders)
     w->PB090->setMaximum(10);
     w->PB090->setValue(4);
     for (int id : G91310::pageIds()) {
+        w->showWidget(id);
         w->WS001->setCurrentIndex(G91310::pageIndex(id));
         w->WS002->setCurrentIndex(G91310::pageIndex(id));
         w->grab().save(QString("%1/G91310_%2.png").arg(dir).arg(id, 2, 10, QChar('0')));
