@@ -29,14 +29,6 @@ QString linePath(const QString& line)
     return line.mid(2);
 }
 
-// The medium source of a list line: ./qemsys/dovo/kmain.exe.
-QString mediumSource(const QString& path)
-{
-    const int slash = path.indexOf(QLatin1Char('/'));
-    return QStringLiteral("./") + QLatin1String(inst::kMediumSystemFolder) + QLatin1Char('/')
-           + (slash < 0 ? path : path.mid(slash + 1));
-}
-
 QString withoutTrailingSlash(QString path)
 {
     while (path.endsWith(QLatin1Char('/')))
@@ -245,7 +237,7 @@ bool CCopySystemFile::copyLine(const QString& line, List list)
         fail(CopyFailed);
         return false;
     }
-    const QString source = mediumSource(path);
+    const QString source = inst::mediumSource(path);
     QString destination = m_drive + QLatin1Char('/') + path;
     if (list == List::Kyohan) {
         const QFileInfo fi(destination);

@@ -56,6 +56,23 @@ QGroupBox* buttonGroup(QWidget* page, const char* name, int x, int y, int w, int
     return g;
 }
 
+// The yes/no question of a page: two options one above the other, the
+// second checked. Wider than the 150 pixels of the original, so that the
+// texts fit.
+QGroupBox* yesNoGroup(QWidget* page, const char* name, const char* yes, const char* no, QRadioButton** yesButton,
+                      QRadioButton** noButton)
+{
+    QGroupBox* g = buttonGroup(page, name, 20, 130, 300, 62);
+    auto* layout = new QVBoxLayout(g);
+    for (auto [button, buttonName] : {std::pair{yesButton, yes}, std::pair{noButton, no}}) {
+        *button = new QRadioButton(g);
+        (*button)->setObjectName(QLatin1String(buttonName));
+        layout->addWidget(*button);
+    }
+    (*noButton)->setChecked(true);
+    return g;
+}
+
 QPushButton* button(QWidget* page, const char* name, int x)
 {
     return make<QPushButton>(page, name, x, 10, 82, 25);
@@ -138,15 +155,7 @@ G91310::G91310(QWidget* parent, const char* name, bool modal, Qt::WindowFlags fl
     PB090 = make<QProgressBar>(c[8], "PB090", 20, 161, 360, 20);
     LB100 = message(c[9], "LB100", 10, 30, 381, 181);
     LB110 = message(c[10], "LB110", 10, 30, 371, 80);
-    BG110 = buttonGroup(c[10], "BG110", 20, 130, 300, 62);
-    RB110 = new QRadioButton(BG110);
-    RB110->setObjectName(QStringLiteral("RB110"));
-    RB111 = new QRadioButton(BG110);
-    RB111->setObjectName(QStringLiteral("RB111"));
-    auto* l110 = new QVBoxLayout(BG110);
-    l110->addWidget(RB110);
-    l110->addWidget(RB111);
-    RB111->setChecked(true);
+    BG110 = yesNoGroup(c[10], "BG110", "RB110", "RB111", &RB110, &RB111);
     LB120 = message(c[11], "LB120", 10, 30, 381, 80);
     GB120 = make<QGroupBox>(c[11], "GB120", 10, 160, 360, 50);
     CB120 = make<QComboBox>(GB120, "CB120", 20, 20, 320, 20);
@@ -154,16 +163,7 @@ G91310::G91310(QWidget* parent, const char* name, bool modal, Qt::WindowFlags fl
     LB131 = make<QLabel>(c[12], "LB131", 20, 130, 351, 20);
     PB130 = make<QProgressBar>(c[12], "PB130", 20, 160, 370, 20);
     LB140 = message(c[13], "LB140", 10, 30, 381, 81);
-    // Wider than the 150 pixels of the original, so that the texts fit.
-    BG140 = buttonGroup(c[13], "BG140", 20, 130, 300, 62);
-    RB140 = new QRadioButton(BG140);
-    RB140->setObjectName(QStringLiteral("RB140"));
-    RB141 = new QRadioButton(BG140);
-    RB141->setObjectName(QStringLiteral("RB141"));
-    auto* l140 = new QVBoxLayout(BG140);
-    l140->addWidget(RB140);
-    l140->addWidget(RB141);
-    RB141->setChecked(true);
+    BG140 = yesNoGroup(c[13], "BG140", "RB140", "RB141", &RB140, &RB141);
     LB150 = message(c[14], "LB150", 10, 20, 381, 50);
     GB150 = make<QGroupBox>(c[14], "GB150", 10, 80, 380, 160);
     GB151 = make<QGroupBox>(GB150, "GB151", 20, 30, 351, 51);

@@ -35,14 +35,6 @@ QString message(const char* id)
     return CInstScreensDef::instance()->getMessage(QLatin1String(id));
 }
 
-QString sourceOf(const QString& line)
-{
-    const QString path = line.mid(2);
-    const int slash = path.indexOf(QLatin1Char('/'));
-    return QStringLiteral("./") + QLatin1String(inst::kMediumSystemFolder) + QLatin1Char('/')
-           + (slash < 0 ? path : path.mid(slash + 1));
-}
-
 int driveType(kaldor::DriveKind kind)
 {
     switch (kind) {
@@ -207,7 +199,7 @@ bool G91310Impl::checkMediumFiles()
     for (int i = 0; kind == 3 && i < inf->buhinCount(); ++i)
         lines.append(inf->buhinEntry(i));
     for (const QString& line : lines) {
-        const QString source = sourceOf(line);
+        const QString source = inst::mediumSource(line.mid(2));
         if (!inst::isSafeRelative(line.mid(2)) || !QFileInfo::exists(kaldor::resolvePath(source))) {
             showError(message("ME913002").replace(QLatin1String("%1"), source));
             return false;

@@ -1,5 +1,7 @@
 #include "InstUtil.h"
 
+#include "InstInf.h"
+
 #include <Clock.h>
 #include <Codec.h>
 #include <Paths.h>
@@ -109,6 +111,13 @@ bool isSafeRelative(const QString& path)
         if (s.trimmed() == QLatin1String(".."))
             return false;
     return true;
+}
+
+QString mediumSource(const QString& path)
+{
+    const int slash = path.indexOf(QLatin1Char('/'));
+    return QStringLiteral("./") + QLatin1String(kMediumSystemFolder) + QLatin1Char('/')
+           + (slash < 0 ? path : path.mid(slash + 1));
 }
 
 bool copyReplacing(const QString& source, const QString& destination)

@@ -42,6 +42,10 @@ bool writeProfileString(const QString& section, const QString& key, const QStrin
 // not empty, no drive letter, not absolute, no ".." segment.
 bool isSafeRelative(const QString& path);
 
+// The medium source of a list line's path ("kaldor/dovo/kmain" without its
+// two-character prefix): "./qemsys/dovo/kmain".
+QString mediumSource(const QString& path);
+
 // Copies a file, replacing an existing one (both paths already resolved).
 bool copyReplacing(const QString& source, const QString& destination);
 // Adds the owner's write permission (the read-only flag cleared).
