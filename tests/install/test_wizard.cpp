@@ -15,6 +15,7 @@
 #include <QSemaphore>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTranslator>
 
 namespace {
 
@@ -354,6 +355,32 @@ TEST_F(WizardTest, FormsStartWithTheirPlaceholders)
         w->WS002->setCurrentIndex(G91310::pageIndex(id));
         w->grab().save(QString("%1/G91310_%2.png").arg(dir).arg(id, 2, 10, QChar('0')));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The overseas translation replaces the form texts, the title and the
+// messages (its sources must match the built-in texts exactly).
+TEST_F(WizardTest, OverseasTranslationReplacesTheBuiltInTexts)
+{
+    if (!QFileInfo::exists(QStringLiteral(KALDOR_PROGRAM_DIR "/install_01.qm")))
+        GTEST_SKIP() << "no lrelease: the translations were not compiled";
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QStringLiteral("install_01.qm"), QStringLiteral(KALDOR_PROGRAM_DIR)));
+    QCoreApplication::installTranslator(&translator);
+    CInstScreensDef::destroy();
+    G91310Impl* w = start();
+    EXPECT_EQ(w->BT011->text(), "Next >");
+    EXPECT_EQ(w->LB000->text(), "Kaldor Electronic Parts Catalogue Installation");
+    EXPECT_TRUE(w->LB010->text().startsWith("This program installs"));
+    EXPECT_TRUE(w->LB040->text().startsWith("Checking the configuration."));
+    EXPECT_TRUE(w->LB060->text().contains("at least 190.7348633 MB"));
+    EXPECT_EQ(CInstScreensDef::instance()->getMessage("ME913003"), "The installation failed.");
+    wizard.reset();
+    QCoreApplication::removeTranslator(&translator);
+    CInstScreensDef::destroy();
 }
 
 } // namespace
