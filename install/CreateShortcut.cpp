@@ -1,6 +1,7 @@
 #include "CreateShortcut.h"
 
 #include "InstInf.h"
+#include "InstUtil.h"
 
 #include <Paths.h>
 
@@ -55,6 +56,9 @@ bool CCreateShortcut::createLink(const QString& program, const QString& name, in
                                  const QString& workingFolder, const QString& subFolder)
 {
     if (program.isEmpty() || name.isEmpty() || folderId == 0 || !kaldor::isSafeName(name))
+        return false;
+    // The program and its working folder stay on the installation drive.
+    if (!inst::isSafeRelative(program) || (!workingFolder.isEmpty() && !inst::isSafeRelative(workingFolder)))
         return false;
     QString base = specialFolder(folderId);
     if (base.isEmpty())
