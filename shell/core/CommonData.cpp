@@ -74,4 +74,7 @@ void CommonData::clear()
     recordList13.clear();
     recordList14.clear();
     sectionEntries.clear();
+    clearVehicleLists();
+    for (QStringList* l : {&fromList, &toList, &carCDList, &paternList, &modelNoList, &tokuKbnList})
+        l->clear();
 }
