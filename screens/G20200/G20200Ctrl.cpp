@@ -28,6 +28,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -41,7 +43,6 @@ enum Item { ItemClear = 14, ItemCatalogue = 15, ItemSearch = 16, ItemAbbreviatio
             ItemBack = 34, ItemStart = 35, ItemPrint = 54, ItemHardCopy = 55, ItemHelp = 94 };
 enum { Columns = 7, PageLimit = 300 };
 
-QString tr(const char* text) { return QCoreApplication::translate("G20200Ctrl", text); }
 
 QLineEdit* editOf(QSpinBox* box) { return box ? box->findChild<QLineEdit*>() : nullptr; }
 
@@ -215,8 +216,8 @@ void G20200Ctrl::screenRestored(QString from)
 
 void G20200Ctrl::enableInput(bool on)
 {
-    if (MenuBar* mb = getMenuBar())
-        mb->setEnabled(on);
+    if (QMenuBar* bar = getWindowBase() ? getWindowBase()->getWindowMenuBar() : nullptr)
+        bar->setEnabled(on);
     if (ButtonBar* bar = getButtonBar())
         for (int k : {1, 2, 10, 11, 12})
             bar->setButtonEnabled(k, on);
@@ -224,7 +225,7 @@ void G20200Ctrl::enableInput(bool on)
     ui->IN002->setEnabled(on);
     ui->IN003->setEnabled(on);
     if (on)
-        InputGrab::end(getWindowBase());
+        InputGrab::end(getWindowBase() ? getWindowBase()->getWindow() : nullptr);
     else
         InputGrab::start();
 }
@@ -309,7 +310,7 @@ bool G20200Ctrl::fill(const QString& catalogue, const QString& start)
     bool ok = QEM_GetHinbanList2(catalogue, QString(), 3, start, &hits, cdNo, true, PageLimit, &position, &work);
     if (ok && position > 0) {
         MiscUtil::setWaitCursor(false);
-        InputGrab::end(getWindowBase());
+        InputGrab::end(getWindowBase() ? getWindowBase()->getWindow() : nullptr);
         const int answer = showMessageBox(getWindowBase() ? getWindowBase()->getWindow()->windowTitle() : QString(),
                                           QStringLiteral("MB202001"), tr("はい"), tr("いいえ"));
         InputGrab::start();
@@ -517,7 +518,8 @@ void G20200Ctrl::enterPressed()
     } else if (focus == ui->IN002 || focus == editOf(ui->IN002)) {
         ui->IN003->setFocus();
     } else if (focus == ui->IN003 || focus == editOf(ui->IN003)) {
-        if (!getMenuBar() || getMenuBar()->isEnabled())
+        QMenuBar* bar = getWindowBase() ? getWindowBase()->getWindowMenuBar() : nullptr;
+        if (!bar || bar->isEnabled())
             fkeyEvent(10);
     }
 }

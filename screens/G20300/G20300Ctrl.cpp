@@ -25,6 +25,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QStackedWidget>
 
 KALDOR_KMAIN_SCREEN(G20300, G20300, G20300Ctrl)
@@ -36,7 +38,6 @@ enum Item { ItemClear = 14, ItemSearch = 15, ItemAbbreviation = 16, ItemRecorded
             ItemStart = 35, ItemPrint = 54, ItemHardCopy = 55, ItemKeyboard = 74, ItemHelp = 94 };
 enum { Columns = 8, NameBytes = 60 };
 
-QString tr(const char* text) { return QCoreApplication::translate("G20300Ctrl", text); }
 
 } // namespace
 
@@ -189,8 +190,8 @@ void G20300Ctrl::screenRestored(QString from)
 
 void G20300Ctrl::enableInput(bool on)
 {
-    if (MenuBar* mb = getMenuBar())
-        mb->setEnabled(on);
+    if (QMenuBar* bar = getWindowBase() ? getWindowBase()->getWindowMenuBar() : nullptr)
+        bar->setEnabled(on);
     if (ButtonBar* bar = getButtonBar())
         for (int k : {1, 10, 11, 12})
             bar->setButtonEnabled(k, on);

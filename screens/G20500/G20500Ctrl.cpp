@@ -17,11 +17,13 @@
 #include "SavedFiles.h"
 
 #include "Codec.h"
+#include "Paths.h"
 #include "qem_src1.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QPushButton>
 
 KALDOR_KMAIN_SCREEN(G20500, G20500, G20500Ctrl)
 
@@ -32,7 +34,6 @@ enum Item { ItemClear = 14, ItemDelete = 15, ItemRecall = 16, ItemBack = 34, Ite
             ItemHelp = 94 };
 enum { Columns = 9 };
 
-QString tr(const char* text) { return QCoreApplication::translate("G20500Ctrl", text); }
 
 using namespace savedfiles;
 
@@ -302,7 +303,9 @@ void G20500Ctrl::recallSelected()
     QEM_GetCdNo(kaldor::encode8(v.CatalogCD).constData(), cdNo);
     const int status = QEM_GetErrorStatus(nullptr, nullptr, nullptr);
     FileSettings* files = getFileSettings();
-    if (status == 1000 || !files || files->getmstfilename(QStringLiteral("F038"), v.CatalogCD, cdNo, QString()).isEmpty()) {
+    const QString featureFile =
+        files ? files->getmstfilename(QStringLiteral("F038"), v.CatalogCD, cdNo, QString()) : QString();
+    if (status == 1000 || featureFile.isEmpty() || !QFileInfo(kaldor::resolvePath(featureFile)).isFile()) {
         showMessage(QStringLiteral("ME205006"), v.CatalogCD.trimmed());
         return;
     }

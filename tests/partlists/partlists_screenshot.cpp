@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     }
     press(menu, 5);
     if (WindowBase* w = controller->pool()->getScreen(QStringLiteral("G20300"))) {
-        CommonData::instance()->selectedNameCodes = QStringList{QStringLiteral("0101")};
+        CommonData::instance()->selectedNameCodes = QStringList{QStringLiteral("11041")};
         CommonData::instance()->selectedPartNames = QStringList{QStringLiteral("ｶﾞｽｹｯﾄ")};
         w->getController()->screenRestored(QStringLiteral("G30710"));
         ok = shoot(out + QStringLiteral("/G20300.png")) && ok;

@@ -52,8 +52,8 @@ TEST_F(G20300Test, TheInputIsCheckedBeforeThePartNameList)
 TEST_F(G20300Test, AChosenPartNameIsSearchedInEveryDataSet)
 {
     open();
-    returnFromPartNames({QStringLiteral("0101")}, {QStringLiteral("ｶﾞｽｹｯﾄ")});
-    EXPECT_EQ(edit("IN001")->text(), QStringLiteral("0101"));
+    returnFromPartNames({QStringLiteral("11041")}, {QStringLiteral("ｶﾞｽｹｯﾄ")});
+    EXPECT_EQ(edit("IN001")->text(), QStringLiteral("11041"));
     Table2* t = widget<Table2>("G20300", "table1");
     ASSERT_GT(t->numRows(), 0) << message("G20300").toStdString();
     EXPECT_EQ(message("G20300"), messageOf("MG203002"));
@@ -65,7 +65,7 @@ TEST_F(G20300Test, AChosenPartNameIsSearchedInEveryDataSet)
     QFile prn(fx.path(QStringLiteral("kaldor/TEMP/G20300.PRN")));
     ASSERT_TRUE(prn.open(QIODevice::ReadOnly));
     const QByteArray content = prn.readAll();
-    EXPECT_TRUE(content.contains("<list>\n0101"));
+    EXPECT_TRUE(content.contains("<list>\n11041"));
     EXPECT_TRUE(content.endsWith("</list>"));
 
     fkey("G20300", 1);

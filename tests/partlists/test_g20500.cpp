@@ -126,7 +126,7 @@ TEST_F(G20500Test, ListShowsTheRecordsInFileOrder)
 TEST_F(G20500Test, DeleteRemovesOnlyTheChosenRecordsAndKeepsLaterSaves)
 {
     for (int i = 1; i <= 5; ++i)
-        saveLookup(QStringLiteral("2024060%1101010").arg(i), QStringLiteral("01"), QStringLiteral("1201A1"),
+        saveLookup(QStringLiteral("2024060") + QString::number(i) + QStringLiteral("101010"), QStringLiteral("01"), QStringLiteral("1201A1"),
                    QString(), i == 1 ? QStringLiteral("00001") : QString());
     QFile stray(save(QStringLiteral("19990101000000_01.swk")));
     ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
