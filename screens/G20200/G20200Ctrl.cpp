@@ -430,8 +430,7 @@ void G20200Ctrl::abbreviations()
         if (row >= 0 && row < resultRows.size())
             text = resultRows.at(row).s2;
     }
-    const KmainScreenInfo* info = kmainScreenInfo(QStringLiteral("G80100"));
-    if (info && WindowFactoryKmain::hasCreator(QLatin1String(info->builtFrom))) {
+    if (partlists::isAvailable(QStringLiteral("G80100"))) {
         CommonData::instance()->remarksText += text;
         qDebug("共通変数備考= %s", qPrintable(CommonData::instance()->remarksText));
     }

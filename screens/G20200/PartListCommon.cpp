@@ -16,10 +16,29 @@
 
 namespace partlists {
 
-bool openOrGuide(WindowBaseController* controller, const QString& id, int permanent, int flags)
+namespace {
+
+// Double line breaks become single ones; a final line break goes.
+QString tidyLines(QString out)
+{
+    while (out.contains(QStringLiteral("\n\n")))
+        out.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
+    if (out.endsWith(QLatin1Char('\n')))
+        out.chop(1);
+    return out;
+}
+
+} // namespace
+
+bool isAvailable(const QString& id)
 {
     const KmainScreenInfo* info = kmainScreenInfo(id);
-    if (!info || !WindowFactoryKmain::hasCreator(QLatin1String(info->builtFrom))) {
+    return info && WindowFactoryKmain::hasCreator(QLatin1String(info->builtFrom));
+}
+
+bool openOrGuide(WindowBaseController* controller, const QString& id, int permanent, int flags)
+{
+    if (!isAvailable(id)) {
         controller->showMessage(QStringLiteral("MG101001"), id);
         return false;
     }
@@ -75,11 +94,7 @@ QString wrapCell(const QString& text, const QFont& font, int width, int byteLimi
         }
         ++i;
     }
-    while (out.contains(QStringLiteral("\n\n")))
-        out.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
-    if (out.endsWith(QLatin1Char('\n')))
-        out.chop(1);
-    return out;
+    return tidyLines(out);
 }
 
 QString wrapPrint(const QString& text, int byteLimit, bool breakAtBlank)
@@ -107,11 +122,7 @@ QString wrapPrint(const QString& text, int byteLimit, bool breakAtBlank)
         }
         ++i;
     }
-    while (out.contains(QStringLiteral("\n\n")))
-        out.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
-    if (out.endsWith(QLatin1Char('\n')))
-        out.chop(1);
-    return out;
+    return tidyLines(out);
 }
 
 QStringList splitLines(const QString& text)

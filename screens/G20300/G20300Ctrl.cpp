@@ -356,8 +356,7 @@ void G20300Ctrl::abbreviations()
         if (row >= 0 && row < resultRows.size())
             text = resultRows.at(row).remarks2;
     }
-    const KmainScreenInfo* info = kmainScreenInfo(QStringLiteral("G80100"));
-    if (info && WindowFactoryKmain::hasCreator(QLatin1String(info->builtFrom)))
+    if (partlists::isAvailable(QStringLiteral("G80100")))
         CommonData::instance()->remarksText += text;
     partlists::openOrGuide(this, QStringLiteral("G80100"), 0, 0);
 }
