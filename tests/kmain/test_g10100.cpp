@@ -237,8 +237,11 @@ TEST_F(G10100Test, LookUpKeysNeedPartsDataAndAnAvailableScreen)
     for (const auto& k : keys) {
         SCOPED_TRACE(k.screen);
         ctrl->fkeyEvent(k.key);
-        if (WindowFactoryKmain::hasCreator(QLatin1String(k.screen)))
+        if (WindowFactoryKmain::hasCreator(QLatin1String(k.screen))) {
+            // A built screen opens; back to the menu for the next key.
+            ctrl->gotoStartScreen();
             continue;
+        }
         EXPECT_EQ(message(), WindowBase::fillMessage(messageOf(QStringLiteral("MG101001")), QLatin1String(k.screen),
                                                      QString(), QString(), QString()));
         EXPECT_EQ(app->pool()->historySize(), 1);
