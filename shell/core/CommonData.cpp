@@ -75,4 +75,6 @@ void CommonData::clear()
     recordList14.clear();
     sectionEntries.clear();
     clearVehicleLists();
+    for (QStringList* l : {&fromList, &toList, &carCDList, &paternList, &modelNoList, &tokuKbnList})
+        l->clear();
 }

@@ -210,4 +210,16 @@ public:
     // Hand-overs between the part-number screens (not cleared).
     QStringList selectedDatasets;   // the data sets chosen on G20110
     QString remarksText;            // remarks for G80100, which reads and empties it
+
+    // Part-name codes and names handed to and from the part-name list
+    // (parallel; not cleared).
+    QStringList selectedNameCodes, selectedPartNames;
+    bool catalogListCancelled = false;   // the catalogue list was left without a choice
+    // The saved-data recall: a recall filled the common data; the list had
+    // saved look-ups to show.
+    bool& savedDataRecalled = flag04;
+    bool& savedDataAvailable = flag05;
+    // The vehicle values of a recalled look-up that the vehicle input does
+    // not keep under names of its own (cleared).
+    QStringList fromList, toList, carCDList, paternList, modelNoList, tokuKbnList;
 };
