@@ -565,27 +565,6 @@ void G20100Ctrl::setControlsEnabled(bool on)
         table1->setEnabled(on);
 }
 
-QStringList G20100Ctrl::datasetsToSearch()
-{
-    const CommonData* data = CommonData::instance();
-    if (!data->selectedDatasets.isEmpty())
-        return data->selectedDatasets;
-    CEnvSettings* env = ShellEnv::settings();
-    const bool allUsable = getSystemEnv() != 3 && env && env->hasQZDataset();
-    QStringList out;
-    for (const QString& entry : getDatasetComponents(false)) {
-        if (!entry.contains(QLatin1Char('A')) && !entry.contains(QLatin1Char('B')))
-            continue;
-        if (!allUsable) {
-            const int status = readCDInfo(entry.left(2), 0, -1);
-            if (status != 1 && status != 5)
-                continue;
-        }
-        out << entry;
-    }
-    return out;
-}
-
 void G20100Ctrl::search()
 {
     if (partCount == 0) {

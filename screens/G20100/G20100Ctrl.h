@@ -80,7 +80,6 @@ private:
     void abbreviations();
     void printList();
     void emptyResults();
-    QStringList datasetsToSearch();
     void editChanged(const char* edit, const char* next, const QString& text);
     template <class T = QWidget>
     T* child(const char* name) const;

@@ -200,28 +200,6 @@ void G20300Ctrl::enableInput(bool on)
     ui->BT001->setEnabled(on);
 }
 
-QStringList G20300Ctrl::datasetsToSearch()
-{
-    const CommonData* data = CommonData::instance();
-    if (!data->selectedDatasets.isEmpty())
-        return data->selectedDatasets;
-    CEnvSettings* env = ShellEnv::settings();
-    const bool allUsable = getSystemEnv() != 3 && env && env->hasQZDataset();
-    QStringList out;
-    for (const QString& entry : getDatasetComponents(false)) {
-        if (!entry.contains(QLatin1Char('A')) && !entry.contains(QLatin1Char('B')))
-            continue;
-        if (allUsable) {
-            out << entry;
-        } else {
-            const int status = readCDInfo(entry.left(2), 0, -1);
-            if (status == 1 || status == 5)
-                out << entry;
-        }
-    }
-    return out;
-}
-
 void G20300Ctrl::search()
 {
     rowCount = 0;

@@ -45,7 +45,6 @@ private:
     void checkInput();
     void search();
     void fillTable();
-    QStringList datasetsToSearch();
     void print();
     QByteArray printContent();
     void abbreviations();

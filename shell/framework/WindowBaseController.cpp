@@ -14,6 +14,7 @@
 #include "WindowBase.h"
 #include "WindowDecorator.h"
 
+#include "CommonData.h"
 #include "Dialogs.h"
 #include "EnvSettings.h"
 #include "MiscUtil.h"
@@ -588,6 +589,27 @@ int WindowBaseController::getSystemKbn() { KALDOR_ENV(env->getSystemKbn(), 2); }
 int WindowBaseController::readCDInfo(const QString& component, int includeAll, int area)
 {
     KALDOR_ENV(env->readCDInfo(component, includeAll, area), 100);
+}
+
+QStringList WindowBaseController::datasetsToSearch()
+{
+    const CommonData* data = CommonData::instance();
+    if (!data->selectedDatasets.isEmpty())
+        return data->selectedDatasets;
+    CEnvSettings* env = ShellEnv::settings();
+    const bool allUsable = getSystemEnv() != 3 && env && env->hasQZDataset();
+    QStringList out;
+    for (const QString& entry : getDatasetComponents(false)) {
+        if (!entry.contains(QLatin1Char('A')) && !entry.contains(QLatin1Char('B')))
+            continue;
+        if (!allUsable) {
+            const int status = readCDInfo(entry.left(2), 0, -1);
+            if (status != 1 && status != 5)
+                continue;
+        }
+        out << entry;
+    }
+    return out;
 }
 QStringList WindowBaseController::getDatasetComponents(bool withDates)
 {

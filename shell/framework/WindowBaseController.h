@@ -148,6 +148,10 @@ public:
     int getSystemKbn();
     int readCDInfo(const QString& component, int includeAll, int area = -1);
     QStringList getDatasetComponents(bool withDates);
+    // The catalogue data sets (A, B) a part-number search goes through: the
+    // choice made on G20110, else every installed one whose medium answers
+    // (all of them on a system with the QZ data set that is not a client).
+    QStringList datasetsToSearch();
     void getDatasetComponents(QStringList* out, bool withDates) { *out = getDatasetComponents(withDates); }
     bool getPrinter();
     QString getPrintLang();
