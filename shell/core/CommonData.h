@@ -205,4 +205,14 @@ public:
     bool versionOption = false;
     bool flag06 = false;
     QString text25 = QStringLiteral("");
+
+    // Hand-overs of the price and abbreviation screens.
+    QString remarksText;    // remarks for the abbreviation screen G80100, emptied by it
+    QString priceKind;      // price shown by the list-price screen: "1" list, "2" trade, "3" cost
+    // The link-order lines under the names of the order screens.
+    QStringList& orderMarks = linkOrderList04;
+    QStringList& orderPartNumbers = linkOrderList03;
+    QStringList& orderQuantities = linkOrderList05;
+    QStringList& orderTexts = linkOrderList01;
+    QStringList& orderGroupNumbers = linkOrderList02;
 };
