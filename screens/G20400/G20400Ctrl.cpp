@@ -479,14 +479,10 @@ bool G20400Ctrl::eventFilter(QObject* watched, QEvent* event)
             handler->startInput(qMax(0, t->currentRow()));
     } else if (event->type() == QEvent::FocusOut && watched != t && watched != this) {
         t->setHighlightCurrentLine(false);
-        if (t->numRows() > 0 && handler->currentEditor) {
-            QLineEdit* editor = handler->currentEditor;
-            const int row = t->currentRow();
-            const QString text = editor->text();
+        // Ending the input reports the edit (changeSuryo) and writes the
+        // editor's text into the cell.
+        if (t->numRows() > 0)
             handler->endInput(true);
-            if (row >= 0)
-                changeSuryo(row, ColQuantity, text);
-        }
     }
     return WindowBaseController::eventFilter(watched, event);
 }

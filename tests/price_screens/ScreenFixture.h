@@ -1,0 +1,87 @@
+// The demonstration catalogue installed in a temporary drive C:, kmain's
+// screen pool started on its business menu, and a screen opened from there.
+// With KALDOR_SCREENSHOT_DIR set (run under Xvfb), shot() saves a picture
+// of the screen's window named by the screen id.
+#pragma once
+
+#include "DemoInstall.h"
+
+#include "AppController.h"
+#include "KmainScreens.h"
+#include "ScreenTexts.h"
+#include "WindowBase.h"
+#include "WindowBaseController.h"
+
+#include <QTest>
+
+#include <memory>
+
+class ScreenFixture : public ::testing::Test {
+protected:
+    void install(DemoInstall::Area area)
+    {
+        demo = std::make_unique<DemoInstall>(area);
+        ASSERT_TRUE(demo->ok);
+        QDir().mkpath(demo->path(QStringLiteral("kaldor/WORK")));
+        kaldor::setProgramDir(demo->dovo());
+        kaldor::Dialogs::setHandler([this](const kaldor::Dialogs::Request& r) {
+            boxes << r.id;
+            kaldor::Dialogs::Reply reply;
+            reply.answer = answer;
+            return reply;
+        });
+        app = new AppController<WindowFactoryKmain>(QStringLiteral("G10100"));
+        menu = app->showStartScreen();
+        ASSERT_NE(menu, nullptr);
+    }
+
+    void TearDown() override
+    {
+        delete app;
+        app = nullptr;
+        demo.reset();
+        kaldor::setProgramDir(QString());
+    }
+
+    // Opens the screen from the business menu's key and returns its controller.
+    template <class C>
+    C* openFromMenu(int key, const char* id)
+    {
+        menu->getController()->fkeyEvent(key);
+        WindowBase* w = app->getScreen(QLatin1String(id));
+        window = w;
+        return w ? qobject_cast<C*>(w->getController()) : nullptr;
+    }
+
+    QString message() const { return window->messageText(); }
+    static QString text(const char* id) { return ScreenTexts::current().message(QLatin1String(id)); }
+
+    QByteArray readFile(const QString& relativeToRoot) const
+    {
+        QFile f(demo->path(relativeToRoot));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    static QByteArray golden(const char* name)
+    {
+        QFile f(QStringLiteral(KALDOR_TEST_DATA_DIR "/price_screens/") + QLatin1String(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing golden file>");
+    }
+
+    void shot(const char* id)
+    {
+        const QString dir = qEnvironmentVariable("KALDOR_SCREENSHOT_DIR");
+        if (dir.isEmpty() || !window)
+            return;
+        QWidget* top = window->window();
+        top->show();
+        QTest::qWait(300);
+        top->grab().save(dir + QLatin1Char('/') + QLatin1String(id) + QStringLiteral(".png"));
+    }
+
+    std::unique_ptr<DemoInstall> demo;
+    AppController<WindowFactoryKmain>* app = nullptr;
+    WindowBase* menu = nullptr;
+    WindowBase* window = nullptr;
+    QStringList boxes;
+    kaldor::Dialogs::Answer answer = kaldor::Dialogs::Answer::Yes;
+};
