@@ -287,13 +287,13 @@ QString G20400Ctrl::readMakerNumber()
     }
     const QString partNo = pricescreens::hyphenated(p1 + p2 + p3);
     if (alreadyListed(partNo)) {
-        showMessage(QStringLiteral("ME204007"));
         filling = true;
         for (QLineEdit* e : {ui->IN001, ui->IN002, ui->IN003})
             e->clear();
         ui->IN004->setText(QStringLiteral("01"));
         filling = false;
         ui->IN001->setFocus();
+        showMessage(QStringLiteral("ME204007"));
         return QString();
     }
     return partNo;
@@ -308,12 +308,12 @@ QString G20400Ctrl::readBraxiNumber()
         return QString();
     }
     if (alreadyListed(partNo)) {
-        showMessage(QStringLiteral("ME204007"));
         filling = true;
         ui->IN005->clear();
         ui->IN006->setText(QStringLiteral("01"));
         filling = false;
         ui->IN005->setFocus();
+        showMessage(QStringLiteral("ME204007"));
         return QString();
     }
     return partNo;

@@ -7,6 +7,7 @@
 #include "DemoInstall.h"
 
 #include "AppController.h"
+#include "InputGrab.h"
 #include "KmainScreens.h"
 #include "ScreenTexts.h"
 #include "WindowBase.h"
@@ -18,10 +19,19 @@
 
 class ScreenFixture : public ::testing::Test {
 protected:
-    void install(DemoInstall::Area area)
+    // systemKbn: the [ENVSET] SystemKBN to use (0 keeps the catalogue's).
+    void install(DemoInstall::Area area, int systemKbn = 0)
     {
         demo = std::make_unique<DemoInstall>(area);
         ASSERT_TRUE(demo->ok);
+        if (systemKbn) {
+            QFile ini(demo->dovo() + QStringLiteral("/DOZIRO.INI"));
+            ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+            QByteArray text = ini.readAll();
+            ini.close();
+            text.replace("SystemKBN=1", "SystemKBN=" + QByteArray::number(systemKbn));
+            demo->ini(text);
+        }
         QDir().mkpath(demo->path(QStringLiteral("kaldor/WORK")));
         kaldor::setProgramDir(demo->dovo());
         kaldor::Dialogs::setHandler([this](const kaldor::Dialogs::Request& r) {
@@ -50,6 +60,7 @@ protected:
         menu->getController()->fkeyEvent(key);
         WindowBase* w = app->getScreen(QLatin1String(id));
         window = w;
+        InputGrab::end();   // input reaches the new screen at once
         return w ? qobject_cast<C*>(w->getController()) : nullptr;
     }
 
@@ -61,9 +72,15 @@ protected:
         QFile f(demo->path(relativeToRoot));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
-    static QByteArray golden(const char* name)
+    // The golden file; with KALDOR_WRITE_GOLDEN set it is first rewritten
+    // from the actual content (to renew the files after a deliberate change).
+    static QByteArray golden(const char* name, const QByteArray& actual)
     {
         QFile f(QStringLiteral(KALDOR_TEST_DATA_DIR "/price_screens/") + QLatin1String(name));
+        if (!qEnvironmentVariableIsEmpty("KALDOR_WRITE_GOLDEN") && f.open(QIODevice::WriteOnly)) {
+            f.write(actual);
+            f.close();
+        }
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing golden file>");
     }
 
@@ -72,7 +89,7 @@ protected:
         const QString dir = qEnvironmentVariable("KALDOR_SCREENSHOT_DIR");
         if (dir.isEmpty() || !window)
             return;
-        QWidget* top = window->window();
+        QWidget* top = window->getWindow();
         top->show();
         QTest::qWait(300);
         top->grab().save(dir + QLatin1Char('/') + QLatin1String(id) + QStringLiteral(".png"));

@@ -23,6 +23,7 @@ protected:
         menu->getController()->gotoscreen(QStringLiteral("G80100"), 0, 0);
         window = app->getScreen(QStringLiteral("G80100"));
         ASSERT_NE(window, nullptr);
+        InputGrab::end();
         ctrl = qobject_cast<G80100Ctrl*>(window->getController());
         ASSERT_NE(ctrl, nullptr);
         ui = qobject_cast<G80100*>(ctrl->form());
@@ -30,8 +31,8 @@ protected:
     void type(const char* abbreviation)
     {
         ui->IN001->clear();
-        QTest::keyClicks(ui->IN001, QLatin1String(abbreviation));
-        QTest::mouseClick(ui->BT001, Qt::LeftButton);
+        ui->IN001->setText(QLatin1String(abbreviation));
+        ui->BT001->click();
     }
     QStringList row(int r) const
     {

@@ -22,9 +22,9 @@ namespace {
 
 class G20400Test : public ScreenFixture {
 protected:
-    void open()
+    void open(int systemKbn = 2)
     {
-        install(DemoInstall::Area::JP);
+        install(DemoInstall::Area::JP, systemKbn);
         ctrl = openFromMenu<G20400Ctrl>(6, "G20400");
         ASSERT_NE(ctrl, nullptr);
         ui = qobject_cast<G20400*>(ctrl->form());
@@ -33,11 +33,11 @@ protected:
     {
         for (QLineEdit* e : {ui->IN001, ui->IN002, ui->IN003, ui->IN004})
             e->clear();
-        QTest::keyClicks(ui->IN001, QLatin1String(a));
-        QTest::keyClicks(ui->IN002, QLatin1String(b));
-        QTest::keyClicks(ui->IN003, QLatin1String(c));
-        QTest::keyClicks(ui->IN004, QLatin1String(quantity));
-        QTest::mouseClick(ui->BT001, Qt::LeftButton);
+        ui->IN001->setText(QLatin1String(a));
+        ui->IN002->setText(QLatin1String(b));
+        ui->IN003->setText(QLatin1String(c));
+        ui->IN004->setText(QLatin1String(quantity));
+        ui->BT001->click();
     }
     QStringList row(int r) const
     {
@@ -103,7 +103,7 @@ TEST_F(G20400Test, PricesQuantitiesTotalsAndDuplicates)
     EXPECT_EQ(message(), text("MG204000"));
     EXPECT_FALSE(ui->table1->isEnabled());
     EXPECT_FALSE(itemEnabled(9, 54));
-    // SystemKBN=1 and opened from the business menu: the RUX link.
+    // SystemKBN=2 and opened from the business menu: the RUX link.
     EXPECT_EQ(window->getButtonBar()->getButton(5)->text(), QStringLiteral("F5\nRUX"));
     EXPECT_FALSE(window->getButtonBar()->getButton(5)->isEnabled());
     ASSERT_NE(ctrl->getMenuBar()->itemAction(7, 16), nullptr);
@@ -140,8 +140,7 @@ TEST_F(G20400Test, PricesQuantitiesTotalsAndDuplicates)
     ui->table1->setCurrentCell(0, 3);
     h->startInput(0);
     ASSERT_NE(h->currentEditor, nullptr);
-    h->currentEditor->selectAll();
-    QTest::keyClicks(h->currentEditor, QStringLiteral("5"));
+    h->currentEditor->setText(QStringLiteral("5"));
     h->endInput(true);
     EXPECT_EQ(row(0), QStringList({"", "11041-54G00", "3,100", "05", "15,500"}));
     EXPECT_EQ(ui->LB005_NOBG->text(), QStringLiteral("15,620"));
@@ -172,7 +171,8 @@ TEST_F(G20400Test, PrintFileAndOrderLink)
 
     ctrl->menuEvent(54);
     EXPECT_TRUE(boxes.contains(QStringLiteral("MB204001")));
-    EXPECT_EQ(readFile(QStringLiteral("kaldor/TEMP/G20400.PRN")), golden("G20400.PRN"));
+    const QByteArray printed = readFile(QStringLiteral("kaldor/TEMP/G20400.PRN"));
+    EXPECT_EQ(printed, golden("G20400.PRN", printed));
 
     // No: nothing is written.
     QFile::remove(demo->path(QStringLiteral("kaldor/TEMP/G20400.PRN")));
@@ -194,12 +194,19 @@ TEST_F(G20400Test, PrintFileAndOrderLink)
     EXPECT_TRUE(message().contains(QStringLiteral("G91030")));
 }
 
+TEST_F(G20400Test, WithoutAnOrderLinkF5StaysBlank)
+{
+    open(1);
+    EXPECT_TRUE(window->getButtonBar()->getButton(5)->text().trimmed().isEmpty());
+    EXPECT_FALSE(window->getButtonBar()->getButton(5)->isEnabled());
+    EXPECT_EQ(ctrl->getMenuBar()->itemAction(7, 16), nullptr);
+}
+
 TEST_F(G20400Test, PriceFileFailureShowsAnErrorAndKeepsTheInput)
 {
     open();
-    for (const char* f : {"KAKAKU.DAT", "KAKAKU.IA"})
-        for (const QString& p : QDir(demo->path(QStringLiteral("kaldor/qemdata"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            QFile::remove(demo->path(QStringLiteral("kaldor/qemdata/") + p + QLatin1Char('/') + QLatin1String(f)));
+    for (const char* f : {"KAKAKU.DAT", "KAKAKU.IA1"})
+        QFile::remove(demo->path(QStringLiteral("kaldor/qemdata/JP/") + QLatin1String(f)));
     maker("11041", "54G00", "", "3");
     EXPECT_EQ(message(), text("ME204003"));
     EXPECT_EQ(ui->table1->numRows(), 0);
@@ -225,10 +232,10 @@ protected:
     {
         for (QLineEdit* e : {ui->IN001, ui->IN002, ui->IN003})
             e->clear();
-        QTest::keyClicks(ui->IN001, QLatin1String(a));
-        QTest::keyClicks(ui->IN002, QLatin1String(b));
-        QTest::keyClicks(ui->IN003, QLatin1String(c));
-        QTest::mouseClick(ui->BT001, Qt::LeftButton);
+        ui->IN001->setText(QLatin1String(a));
+        ui->IN002->setText(QLatin1String(b));
+        ui->IN003->setText(QLatin1String(c));
+        ui->BT001->click();
     }
     QString header(int c) const { return ui->table1->horizontalHeaderItem(c)->text(); }
 
@@ -245,9 +252,9 @@ TEST_F(G20401Test, ThreePriceKindsAndPrint)
     EXPECT_EQ(header(2), QStringLiteral("L/P"));
     ASSERT_NE(ctrl->getMenuBar()->itemAction(7, 16), nullptr);
 
-    search("19000", "54e00", "");
+    search("19001", "54e00", "");
     ASSERT_EQ(ui->table1->numRows(), 1);
-    EXPECT_EQ(ui->table1->text(0, 0), QStringLiteral("19000-54E00"));
+    EXPECT_EQ(ui->table1->text(0, 0), QStringLiteral("19001-54E00"));
     EXPECT_EQ(ui->table1->text(0, 1), QStringLiteral("ENGINE ASSY"));
     EXPECT_EQ(ui->table1->text(0, 2), QStringLiteral("3950.00"));
     EXPECT_EQ(ui->table1->text(0, 3), QStringLiteral("EXCHANGE"));
@@ -277,7 +284,8 @@ TEST_F(G20401Test, ThreePriceKindsAndPrint)
 
     ctrl->menuEvent(54);
     EXPECT_TRUE(boxes.contains(QStringLiteral("MB204101")));
-    EXPECT_EQ(readFile(QStringLiteral("kaldor/TEMP/G20401.PRN")), golden("G20401.PRN"));
+    const QByteArray printed = readFile(QStringLiteral("kaldor/TEMP/G20401.PRN"));
+    EXPECT_EQ(printed, golden("G20401.PRN", printed));
 }
 
 TEST_F(G20401Test, PartNumberPiecesAndDuplicates)
@@ -308,12 +316,12 @@ TEST_F(G20401Test, PartNumberPiecesAndDuplicates)
 TEST_F(G20401Test, PriceFileFailureShowsAnErrorAndKeepsTheInput)
 {
     open();
-    for (const char* f : {"VEDAZUV3/PRICE/PRICE3.D", "VEDAZUV3/PRICE/PRICE3.IA"})
+    for (const char* f : {"VEDAZUV3/PRICE/PRICE3.D", "VEDAZUV3/PRICE/PRICE3.IA1"})
         QFile::remove(demo->path(QLatin1String(f)));
-    search("19000", "54E00", "");
+    search("19001", "54E00", "");
     EXPECT_EQ(message(), text("ME204104"));
     EXPECT_EQ(ui->table1->numRows(), 0);
-    EXPECT_EQ(ui->IN001->text(), QStringLiteral("19000"));
+    EXPECT_EQ(ui->IN001->text(), QStringLiteral("19001"));
     QAction* print = ctrl->getMenuBar()->itemAction(9, 54);
     ASSERT_NE(print, nullptr);
     EXPECT_FALSE(print->isEnabled());
