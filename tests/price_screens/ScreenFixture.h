@@ -8,6 +8,7 @@
 
 #include "AppController.h"
 #include "InputGrab.h"
+#include "PelApplication.h"
 #include "KmainScreens.h"
 #include "ScreenTexts.h"
 #include "WindowBase.h"
@@ -43,6 +44,9 @@ protected:
         app = new AppController<WindowFactoryKmain>(QStringLiteral("G10100"));
         menu = app->showStartScreen();
         ASSERT_NE(menu, nullptr);
+        // The screen texts beyond the start screen's, as kmain loads them.
+        QCoreApplication::postEvent(qApp, new QEvent(PelApplication::DeferredLoadEvent));
+        QCoreApplication::sendPostedEvents(qApp, PelApplication::DeferredLoadEvent);
     }
 
     void TearDown() override
