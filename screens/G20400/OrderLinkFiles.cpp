@@ -1,12 +1,12 @@
 #include "OrderLinkFiles.h"
 
 #include "CommonData.h"
+#include "PriceScreens.h"
 
 #include "Codec.h"
 #include "Paths.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace orderlink {
 
@@ -21,14 +21,7 @@ QString padLeftTail(const QString& s, int width)
 
 bool writeWork(const QString& name, const QByteArray& content)
 {
-    QSaveFile f(kaldor::resolvePath(QStringLiteral("../WORK/") + name));
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(content) != content.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return pricescreens::writeWhole(QStringLiteral("../WORK/") + name, content);
 }
 
 QString at(const QStringList& list, int i) { return i < list.size() ? list.at(i) : QString(); }

@@ -58,7 +58,12 @@ QByteArray printHeader(WindowBaseController& ctrl, int titleWidth)
 
 bool writePrintFile(const QString& screenId, const QByteArray& content)
 {
-    QSaveFile f(kaldor::resolvePath(QStringLiteral("../TEMP/") + screenId + QStringLiteral(".PRN")));
+    return writeWhole(QStringLiteral("../TEMP/") + screenId + QStringLiteral(".PRN"), content);
+}
+
+bool writeWhole(const QString& path, const QByteArray& content)
+{
+    QSaveFile f(kaldor::resolvePath(path));
     if (!f.open(QIODevice::WriteOnly))
         return false;
     if (f.write(content) != content.size()) {

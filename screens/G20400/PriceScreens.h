@@ -25,6 +25,10 @@ QByteArray right(const QString& text, int width);
 // with today's date (title left-justified in titleWidth columns).
 QByteArray printHeader(WindowBaseController& ctrl, int titleWidth);
 
+// Writes the file (through the path resolver) whole, replacing it; false
+// when it cannot be written, and then the old file stays as it was.
+bool writeWhole(const QString& path, const QByteArray& content);
+
 // Writes "../TEMP/<screen id>.PRN" whole; false when it cannot be written
 // (nothing of it is left then).
 bool writePrintFile(const QString& screenId, const QByteArray& content);
