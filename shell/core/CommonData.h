@@ -222,4 +222,13 @@ public:
     // The vehicle values of a recalled look-up that the vehicle input does
     // not keep under names of its own (cleared).
     QStringList fromList, toList, carCDList, paternList, modelNoList, tokuKbnList;
+
+    // Hand-overs of the price and abbreviation screens.
+    QString priceKind;      // price shown by the list-price screen: "1" list, "2" trade, "3" cost
+    // The link-order lines under the names of the order screens.
+    QStringList& orderMarks = linkOrderList04;
+    QStringList& orderPartNumbers = linkOrderList03;
+    QStringList& orderQuantities = linkOrderList05;
+    QStringList& orderTexts = linkOrderList01;
+    QStringList& orderGroupNumbers = linkOrderList02;
 };

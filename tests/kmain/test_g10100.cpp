@@ -235,6 +235,7 @@ TEST_F(G10100Test, LookUpKeysNeedPartsDataAndAnAvailableScreen)
         int key;
         const char* screen;
     } keys[] = {{2, "G30100"}, {3, "G20100"}, {4, "G20200"}, {5, "G20300"}, {6, "G20400"}, {7, "G20500"}, {9, "G80500"}};
+    int opened = 1;   // the screens in the history: the menu and those that exist
     for (const auto& k : keys) {
         SCOPED_TRACE(k.screen);
         ctrl->fkeyEvent(k.key);
@@ -246,7 +247,7 @@ TEST_F(G10100Test, LookUpKeysNeedPartsDataAndAnAvailableScreen)
         }
         EXPECT_EQ(message(), WindowBase::fillMessage(messageOf(QStringLiteral("MG101001")), QLatin1String(k.screen),
                                                      QString(), QString(), QString()));
-        EXPECT_EQ(app->pool()->historySize(), 1);
+        EXPECT_EQ(app->pool()->historySize(), opened);
     }
     // The menu items lead to the same functions.
     window->showMessage(QStringLiteral("MG101000"));

@@ -1,0 +1,328 @@
+// The reference-price search G20400 and the list-price look-up G20401 on
+// the demonstration price files.
+#include "ScreenFixture.h"
+
+#include "G20400.h"
+#include "G20400Ctrl.h"
+#include "G20401.h"
+#include "G20401Ctrl.h"
+#include "OrderLinkFiles.h"
+#include "PriceScreens.h"
+
+#include "ButtonBar.h"
+#include "MenuBar.h"
+#include "SpecialTableHandler.h"
+#include "Table2.h"
+
+#include "CommonData.h"
+
+#include <QAction>
+
+namespace {
+
+class G20400Test : public ScreenFixture {
+protected:
+    void open(int systemKbn = 2)
+    {
+        install(DemoInstall::Area::JP, systemKbn);
+        ctrl = openFromMenu<G20400Ctrl>(6, "G20400");
+        ASSERT_NE(ctrl, nullptr);
+        ui = qobject_cast<G20400*>(ctrl->form());
+    }
+    void maker(const char* a, const char* b, const char* c, const char* quantity)
+    {
+        for (QLineEdit* e : {ui->IN001, ui->IN002, ui->IN003, ui->IN004})
+            e->clear();
+        ui->IN001->setText(QLatin1String(a));
+        ui->IN002->setText(QLatin1String(b));
+        ui->IN003->setText(QLatin1String(c));
+        ui->IN004->setText(QLatin1String(quantity));
+        ui->BT001->click();
+    }
+    QStringList row(int r) const
+    {
+        QStringList out;
+        for (int c = 0; c < 5; ++c)
+            out << ui->table1->text(r, c);
+        return out;
+    }
+    bool itemEnabled(int menuId, int item) const
+    {
+        QAction* a = ctrl->getMenuBar()->itemAction(menuId, item);
+        return a && a->isEnabled();
+    }
+
+    G20400Ctrl* ctrl = nullptr;
+    G20400* ui = nullptr;
+};
+
+} // namespace
+
+TEST(PriceRules, AmountsAndDisplayForms)
+{
+    const struct {
+        double value;
+        const char* amount;
+        const char* shown;
+    } cases[] = {{3600, "3600", "3,600"},           {0, "0", "0"},
+                 {120, "120", "120"},               {999999999, "999999999", "999,999,999"},
+                 {1e9, "999999999", "999,999,999"}, {2.5, "2.5", "2.5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        EXPECT_EQ(G20400Ctrl::amount(c.value), QLatin1String(c.amount));
+    }
+    EXPECT_EQ(G20400Ctrl::displayForm(QStringLiteral("1200")), QStringLiteral("1,200"));
+    EXPECT_EQ(G20400Ctrl::displayForm(QStringLiteral("0")), QStringLiteral("0"));
+    EXPECT_EQ(G20400Ctrl::displayForm(QStringLiteral("00245000")), QStringLiteral("245,000"));
+    EXPECT_EQ(G20400Ctrl::displayForm(G20400Ctrl::amount(500000000.0 * 2)), QStringLiteral("999,999,999"));
+    for (const auto& q : {std::pair{"", "01"}, {"0", "01"}, {"00", "01"}, {"7", "07"}, {"12", "12"}})
+        EXPECT_EQ(G20400Ctrl::normalisedQuantity(QLatin1String(q.first)), QLatin1String(q.second)) << q.first;
+    EXPECT_EQ(pricescreens::hyphenated(QStringLiteral("1234567890AB")), QStringLiteral("12345-67890-AB"));
+    EXPECT_EQ(pricescreens::hyphenated(QStringLiteral("1234567890")), QStringLiteral("12345-67890"));
+    EXPECT_EQ(pricescreens::hyphenated(QStringLiteral("123456789")), QStringLiteral("12345-6789"));
+    EXPECT_EQ(pricescreens::hyphenated(QStringLiteral("12345")), QStringLiteral("12345"));
+}
+
+TEST(OrderLink, RecordsOfPlainAndDealerLines)
+{
+    CommonData& d = *CommonData::instance();
+    d.orderMarks = QStringList{QString(), QStringLiteral("X")};
+    d.orderPartNumbers = QStringList{QStringLiteral("ABCDE-FGHIJ-KL"), QStringLiteral("AB-12")};
+    d.orderQuantities = QStringList{QStringLiteral(" 3"), QStringLiteral("10")};
+    d.orderTexts = QStringList{QString(), QString()};
+    d.orderGroupNumbers = QStringList{QStringLiteral("001"), QStringLiteral("001")};
+    EXPECT_EQ(orderlink::intfaceRecords(d), QByteArray(" ABCDEFGHIJKL      3XAB-12            10"));
+    EXPECT_EQ(orderlink::remarkRecords(d), QByteArray("          001          001"));
+    for (QStringList* l : {&d.orderMarks, &d.orderPartNumbers, &d.orderQuantities, &d.orderTexts, &d.orderGroupNumbers})
+        l->clear();
+}
+
+TEST_F(G20400Test, PricesQuantitiesTotalsAndDuplicates)
+{
+    open();
+    EXPECT_EQ(message(), text("MG204000"));
+    EXPECT_FALSE(ui->table1->isEnabled());
+    EXPECT_FALSE(itemEnabled(9, 54));
+    // SystemKBN=2 and opened from the business menu: the RUX link.
+    EXPECT_EQ(window->getButtonBar()->getButton(5)->text(), QStringLiteral("F5\nRUX"));
+    EXPECT_FALSE(window->getButtonBar()->getButton(5)->isEnabled());
+    ASSERT_NE(ctrl->getMenuBar()->itemAction(7, 16), nullptr);
+    EXPECT_EQ(ctrl->getMenuBar()->itemAction(7, 16)->text(), QStringLiteral("RUX(F5)"));
+
+    maker("11041", "54g00", "", "3");
+    ASSERT_EQ(ui->table1->numRows(), 1);
+    EXPECT_EQ(row(0), QStringList({"", "11041-54G00", "3,100", "03", "9,300"}));
+    EXPECT_EQ(ui->LB005_NOBG->text(), QStringLiteral("9,300"));
+    EXPECT_TRUE(ui->IN001->text().isEmpty());
+    EXPECT_EQ(ui->IN004->text(), QStringLiteral("01"));
+    EXPECT_TRUE(itemEnabled(9, 54));
+    EXPECT_TRUE(window->getButtonBar()->getButton(5)->isEnabled());
+
+    maker("08901", "10125", "", "00");
+    ASSERT_EQ(ui->table1->numRows(), 2);
+    EXPECT_EQ(row(1), QStringList({"", "08901-10125", "120", "01", "120"}));
+    EXPECT_EQ(ui->LB005_NOBG->text(), QStringLiteral("9,420"));
+
+    // The same number again, a number without a price, incomplete pieces.
+    maker("11041", "54G00", "", "2");
+    EXPECT_EQ(message(), text("ME204007"));
+    EXPECT_EQ(ui->table1->numRows(), 2);
+    maker("99999", "99999", "", "1");
+    EXPECT_EQ(message(), text("ME204001"));
+    maker("1104", "", "", "1");
+    EXPECT_EQ(message(), text("ME204009"));
+    maker("", "", "", "");
+    EXPECT_EQ(message(), text("ME204002"));
+    EXPECT_EQ(ui->table1->numRows(), 2);
+
+    // A quantity edited in the table is normalised and recomputes at once.
+    SpecialTableHandler* h = ctrl->getSpecialTableHandler(ui->table1);
+    ui->table1->setCurrentCell(0, 3);
+    h->startInput(0);
+    ASSERT_NE(h->currentEditor, nullptr);
+    h->currentEditor->setText(QStringLiteral("5"));
+    h->endInput(true);
+    EXPECT_EQ(row(0), QStringList({"", "11041-54G00", "3,100", "05", "15,500"}));
+    EXPECT_EQ(ui->LB005_NOBG->text(), QStringLiteral("15,620"));
+
+    // Delete: nothing selected, then every row.
+    h->clearSelection();
+    ctrl->fkeyEvent(2);
+    EXPECT_EQ(message(), text("ME204006"));
+    h->selectRow(1);
+    ctrl->fkeyEvent(2);
+    EXPECT_EQ(ui->table1->numRows(), 1);
+    EXPECT_EQ(ui->LB005_NOBG->text(), QStringLiteral("15,500"));
+    h->selectRow(0);
+    ctrl->fkeyEvent(2);
+    EXPECT_EQ(ui->table1->numRows(), 0);
+    EXPECT_TRUE(ui->LB005_NOBG->text().isEmpty());
+    EXPECT_FALSE(itemEnabled(9, 54));
+    EXPECT_FALSE(window->getButtonBar()->getButton(5)->isEnabled());
+    EXPECT_FALSE(ui->table1->isEnabled());
+}
+
+TEST_F(G20400Test, PrintFileAndOrderLink)
+{
+    open();
+    maker("11041", "54G00", "", "5");
+    maker("44122", "54G00", "", "10");
+    shot("G20400");
+
+    ctrl->menuEvent(54);
+    EXPECT_TRUE(boxes.contains(QStringLiteral("MB204001")));
+    const QByteArray printed = readFile(QStringLiteral("kaldor/TEMP/G20400.PRN"));
+    EXPECT_EQ(printed, golden("G20400.PRN", printed));
+
+    // No: nothing is written.
+    QFile::remove(demo->path(QStringLiteral("kaldor/TEMP/G20400.PRN")));
+    answer = kaldor::Dialogs::Answer::No;
+    ctrl->menuEvent(54);
+    EXPECT_FALSE(QFile::exists(demo->path(QStringLiteral("kaldor/TEMP/G20400.PRN"))));
+
+    // The RUX link writes INTFACE.FIL afresh; its screen is not built yet.
+    QFile stale(demo->path(QStringLiteral("kaldor/WORK/INTFACE.FIL")));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("OLD CONTENT OF AN EARLIER HAND-OVER");
+    stale.close();
+    ctrl->fkeyEvent(5);
+    EXPECT_EQ(readFile(QStringLiteral("kaldor/WORK/INTFACE.FIL")),
+              QByteArray(" 1104154G00        5 4412254G00       10"));
+    const CommonData& d = *CommonData::instance();
+    EXPECT_EQ(d.orderQuantities, QStringList({" 5", "10"}));
+    EXPECT_EQ(d.orderGroupNumbers, QStringList({"001", "001"}));
+    EXPECT_TRUE(message().contains(QStringLiteral("G91030")));
+}
+
+TEST_F(G20400Test, WithoutAnOrderLinkF5StaysBlank)
+{
+    open(1);
+    EXPECT_TRUE(window->getButtonBar()->getButton(5)->text().trimmed().isEmpty());
+    EXPECT_FALSE(window->getButtonBar()->getButton(5)->isEnabled());
+    EXPECT_EQ(ctrl->getMenuBar()->itemAction(7, 16), nullptr);
+}
+
+TEST_F(G20400Test, PriceFileFailureShowsAnErrorAndKeepsTheInput)
+{
+    open();
+    for (const char* f : {"KAKAKU.DAT", "KAKAKU.IA1"})
+        QFile::remove(demo->path(QStringLiteral("kaldor/qemdata/JP/") + QLatin1String(f)));
+    maker("11041", "54G00", "", "3");
+    EXPECT_EQ(message(), text("ME204003"));
+    EXPECT_EQ(ui->table1->numRows(), 0);
+    EXPECT_EQ(ui->IN001->text(), QStringLiteral("11041"));
+    EXPECT_EQ(ui->IN002->text(), QStringLiteral("54G00"));
+    // The next search starts clean: the flag was cleared.
+    maker("", "", "", "");
+    EXPECT_EQ(message(), text("ME204002"));
+}
+
+namespace {
+
+class G20401Test : public ScreenFixture {
+protected:
+    void open()
+    {
+        install(DemoInstall::Area::EU);
+        ctrl = openFromMenu<G20401Ctrl>(6, "G20401");
+        ASSERT_NE(ctrl, nullptr);
+        ui = qobject_cast<G20401*>(ctrl->form());
+    }
+    void search(const char* a, const char* b, const char* c)
+    {
+        for (QLineEdit* e : {ui->IN001, ui->IN002, ui->IN003})
+            e->clear();
+        ui->IN001->setText(QLatin1String(a));
+        ui->IN002->setText(QLatin1String(b));
+        ui->IN003->setText(QLatin1String(c));
+        ui->BT001->click();
+    }
+    QString header(int c) const { return ui->table1->horizontalHeaderItem(c)->text(); }
+
+    G20401Ctrl* ctrl = nullptr;
+    G20401* ui = nullptr;
+};
+
+} // namespace
+
+TEST_F(G20401Test, ThreePriceKindsAndPrint)
+{
+    open();
+    EXPECT_EQ(CommonData::instance()->priceKind, QStringLiteral("1"));
+    EXPECT_EQ(header(2), QStringLiteral("L/P"));
+    ASSERT_NE(ctrl->getMenuBar()->itemAction(7, 16), nullptr);
+
+    search("19001", "54e00", "");
+    ASSERT_EQ(ui->table1->numRows(), 1);
+    EXPECT_EQ(ui->table1->text(0, 0), QStringLiteral("19001-54E00"));
+    EXPECT_EQ(ui->table1->text(0, 1), QStringLiteral("ENGINE ASSY"));
+    EXPECT_EQ(ui->table1->text(0, 2), QStringLiteral("3950.00"));
+    EXPECT_EQ(ui->table1->text(0, 3), QStringLiteral("EXCHANGE"));
+
+    ctrl->fkeyEvent(3);
+    EXPECT_EQ(header(2), QStringLiteral("T/P"));
+    EXPECT_EQ(ui->table1->text(0, 2), QStringLiteral("3160.00"));
+    EXPECT_EQ(CommonData::instance()->priceKind, QStringLiteral("2"));
+    // A row added afterwards shows the trade price too; a missing remark
+    // shows the placeholder.
+    search("90119", "0A010", "");
+    ASSERT_EQ(ui->table1->numRows(), 2);
+    EXPECT_EQ(ui->table1->text(1, 2), QStringLiteral("1.68"));
+    EXPECT_EQ(ui->table1->text(1, 3), QStringLiteral("@@@@@@@@@@"));
+    ctrl->fkeyEvent(4);
+    EXPECT_EQ(ui->table1->text(0, 2), QStringLiteral("2370.00"));
+    EXPECT_EQ(ui->table1->text(1, 2), QStringLiteral("1.26"));
+    ctrl->fkeyEvent(2);
+    EXPECT_EQ(ui->table1->text(1, 2), QStringLiteral("2.10"));
+
+    // A number that is not in the price file: placeholders.
+    search("11111", "22222", "");
+    ASSERT_EQ(ui->table1->numRows(), 3);
+    EXPECT_EQ(ui->table1->text(2, 2), QStringLiteral("@@@@@@@@"));
+    EXPECT_EQ(ui->table1->text(2, 1), QString(20, QLatin1Char('@')));
+    shot("G20401");
+
+    ctrl->menuEvent(54);
+    EXPECT_TRUE(boxes.contains(QStringLiteral("MB204101")));
+    const QByteArray printed = readFile(QStringLiteral("kaldor/TEMP/G20401.PRN"));
+    EXPECT_EQ(printed, golden("G20401.PRN", printed));
+}
+
+TEST_F(G20401Test, PartNumberPiecesAndDuplicates)
+{
+    open();
+    const struct {
+        const char* a;
+        const char* b;
+        const char* c;
+        const char* message;
+        int rows;
+    } cases[] = {
+        {"", "", "", "ME204101", 0},        {"1234", "56789", "", "ME204103", 0},
+        {"12345", "678", "", "ME204103", 0}, {"12345", "6789", "AB", "ME204103", 0},
+        {"12345", "6789", "", "MG204100", 1}, {"12345", "6789", "", "ME204102", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + "-" + c.b + "-" + c.c);
+        search(c.a, c.b, c.c);
+        EXPECT_EQ(message(), text(c.message));
+        EXPECT_EQ(ui->table1->numRows(), c.rows);
+    }
+    EXPECT_EQ(ui->table1->text(0, 0), QStringLiteral("12345-6789"));
+    // A rejected duplicate keeps the fields.
+    EXPECT_EQ(ui->IN001->text(), QStringLiteral("12345"));
+}
+
+TEST_F(G20401Test, PriceFileFailureShowsAnErrorAndKeepsTheInput)
+{
+    open();
+    for (const char* f : {"VEDAZUV3/PRICE/PRICE3.D", "VEDAZUV3/PRICE/PRICE3.IA1"})
+        QFile::remove(demo->path(QLatin1String(f)));
+    search("19001", "54E00", "");
+    EXPECT_EQ(message(), text("ME204104"));
+    EXPECT_EQ(ui->table1->numRows(), 0);
+    EXPECT_EQ(ui->IN001->text(), QStringLiteral("19001"));
+    QAction* print = ctrl->getMenuBar()->itemAction(9, 54);
+    ASSERT_NE(print, nullptr);
+    EXPECT_FALSE(print->isEnabled());
+}
