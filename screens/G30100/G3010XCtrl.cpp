@@ -1796,13 +1796,7 @@ void G3010XCtrl::selectListFile()
 // The frame-number, model-code, catalogue, VIN and PLOV searches, the
 // feature-symbol list and the other catalogue lines join the screen here.
 
-void G3010XCtrl::searchByFrameNo() {}
-void G3010XCtrl::searchByModelCode(const QString&) {}
-void G3010XCtrl::searchByCatalogCode() {}
 void G3010XCtrl::searchByDesignationOrVin() {}
-void G3010XCtrl::showFeatureSymbolList() { openScreen(QStringLiteral("G30120"), 1, 0); }
-void G3010XCtrl::convertPlovModel() {}
-void G3010XCtrl::showProductionData() {}
 void G3010XCtrl::openAccessoryCatalog() { openScreen(QStringLiteral("G70100"), 1, 0); }
 void G3010XCtrl::openPlovCatalog() { openScreen(QStringLiteral("G60100"), 1, 0); }
 void G3010XCtrl::openCampaignSelection() { openScreen(QStringLiteral("G40510"), 1, 0); }
