@@ -529,7 +529,7 @@ bool G3010XCtrl::findFrameRecord(const QString& frameModel, const QString& seria
             return false;
         QList<QEM_FrameNoRec> kept;
         for (const QEM_FrameNoRec& r : records)
-            if (r.modelYearMark.value(0) == yearMark)
+            if (r.modelYearMark.left(1) == QString(yearMark))
                 kept << r;
         if (!kept.isEmpty())
             data->vinModelYearMatched = true;
@@ -651,7 +651,7 @@ void G3010XCtrl::searchByFrameNo()
         const QChar mark = yearText.at(9);
         QStringList months;
         for (const QString& e : entries)
-            if ((!e.isEmpty() && e.at(e.size() - 1) == mark) || e.value(6) == mark || e.mid(6, 2) == QLatin1String("@@"))
+            if ((!e.isEmpty() && e.at(e.size() - 1) == mark) || e.mid(6, 1) == QString(mark) || e.mid(6, 2) == QLatin1String("@@"))
                 months << e.left(6);
         data->frameSerialList = QStringList{serial};
         if (months.isEmpty()) {
@@ -855,6 +855,10 @@ void G3010XCtrl::searchByFrameNo()
             designation->setText(padTo(vin, 10).trimmed() + (serialEdit->text().size() == 6 ? QStringLiteral(" ") : QString())
                                  + serialEdit->text());
     }
+    // The catalogue of the identified vehicle stays as found, so that F10
+    // hands it on.
+    if (!catalogue->text().trimmed().isEmpty())
+        setInputEditable(catalogue, false);
     if (confirmPending && found) {
         showMessageBox(getScreenTitle(), QStringLiteral("MB301002"), QStringLiteral("はい"));
         confirmPending = false;

@@ -56,7 +56,8 @@ TEST(FrameNumberSearch, EveryFrameNumberOfTheCatalogueResolvesToItsVehicle)
         const char* storedSerial;
     };
     const Case cases[] = {
-        {Area::JP, "KA10", "1004567", "KA10-ABCDF", "1201A1", 2023, 3, "1E7", "FB20", "1004567", "1004567"},
+        // F2 holds this serial too, with another colour; F2 is searched first.
+        {Area::JP, "KA10", "1004567", "KA10-ABCDF", "1201A1", 2023, 3, "9Z9", "FB20", "1004567", "1004567"},
         {Area::JP, "KA10", "1004568", "KA10-XYZ", "1201A1", 2023, 3, "3R3", "FB20", "1004568", "1004568"},
         {Area::JP, "KA10", "1026010", "KA10-XYZ", "1201A1", 2024, 2, "1E7", "FC10", "1026010", "1026010"},
         {Area::JP, "KA10", "1850123", "KA10-ABCDF", "1201A1", 2024, 1, "040", "FD30", "1850123", "1850123"},
@@ -200,7 +201,7 @@ TEST(CatalogueSearch, TheTextOfIn004DecidesTheKind)
         const char* text;
         int state;
     };
-    const Case cases[] = {{"1201A1", 11}, {"120101", 11}, {"1201a1", 10}, {"12011", 10},
+    const Case cases[] = {{"1201A1", 11}, {"120101", 11}, {"12011", 10}, {"1201AB", 10},
                           {"アルファ", 10}, {"ALL", 12}, {"", 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,7 +1,8 @@
 // A second frame-number data set F2 of the JP area on its own drive E:
 // (root/F2, named in the program folder's drives.ini). It holds a KA10
 // serial head that F1 lacks, and one serial that F1 holds too with another
-// model: the first data set that has a record counts.
+// colour: the data sets are searched newest first (F2 before F1), and the
+// first that has a record counts.
 #include "DemoCatalogue.h"
 
 #include <QFile>
@@ -21,7 +22,7 @@ bool writeSecondFrameData(const QString& root, const Area& jp, QString* error)
     onlyHere.colour = QStringLiteral("A31");
     onlyHere.trim = QStringLiteral("FB21");
     FrameVehicle shadowed = head;
-    shadowed.suffix = QStringLiteral("XYZ");
+    shadowed.colour = QStringLiteral("9Z9");
     ka10.vehicles = {onlyHere, shadowed};
     f2.frames = {ka10};
     const QString drive = root + QStringLiteral("/F2");
