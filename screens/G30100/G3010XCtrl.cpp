@@ -1500,19 +1500,7 @@ void G3010XCtrl::focusNextInput()
             w->setFocus();
         return;
     }
-    for (const char* name : {"IN001", "IN002"})
-        if (QLineEdit* e = edit(name); e && !e->isReadOnly()) {
-            e->setFocus();
-            return;
-        }
-    for (const char* name : {"LS003", "LS004", "IN007", "IN008"})
-        if (QWidget* w = widget(name); w && w->isEnabled()) {
-            w->setFocus();
-            return;
-        }
-    if (ButtonBar* bar = getButtonBar())
-        if (QPushButton* b = bar->getButton(10))
-            b->setFocus();
+    focusFirstInput();
 }
 
 // ---- candidates, features and the catalogue ---------------------------------------------------
