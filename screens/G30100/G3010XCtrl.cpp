@@ -1500,19 +1500,7 @@ void G3010XCtrl::focusNextInput()
             w->setFocus();
         return;
     }
-    for (const char* name : {"IN001", "IN002"})
-        if (QLineEdit* e = edit(name); e && !e->isReadOnly()) {
-            e->setFocus();
-            return;
-        }
-    for (const char* name : {"LS003", "LS004", "IN007", "IN008"})
-        if (QWidget* w = widget(name); w && w->isEnabled()) {
-            w->setFocus();
-            return;
-        }
-    if (ButtonBar* bar = getButtonBar())
-        if (QPushButton* b = bar->getButton(10))
-            b->setFocus();
+    focusFirstInput();
 }
 
 // ---- candidates, features and the catalogue ---------------------------------------------------
@@ -1796,13 +1784,7 @@ void G3010XCtrl::selectListFile()
 // The frame-number, model-code, catalogue, VIN and PLOV searches, the
 // feature-symbol list and the other catalogue lines join the screen here.
 
-void G3010XCtrl::searchByFrameNo() {}
-void G3010XCtrl::searchByModelCode(const QString&) {}
-void G3010XCtrl::searchByCatalogCode() {}
 void G3010XCtrl::searchByDesignationOrVin() {}
-void G3010XCtrl::showFeatureSymbolList() { openScreen(QStringLiteral("G30120"), 1, 0); }
-void G3010XCtrl::convertPlovModel() {}
-void G3010XCtrl::showProductionData() {}
 void G3010XCtrl::openAccessoryCatalog() { openScreen(QStringLiteral("G70100"), 1, 0); }
 void G3010XCtrl::openPlovCatalog() { openScreen(QStringLiteral("G60100"), 1, 0); }
 void G3010XCtrl::openCampaignSelection() { openScreen(QStringLiteral("G40510"), 1, 0); }

@@ -141,6 +141,37 @@ public:
     void openPlovCatalog();
     void openCampaignSelection();
 
+    // ---- pieces of the searches
+    // The model code cut before its first bracket and its second "-".
+    static QString baseModelCode(QString code);
+    // The strings without repeats, in first-occurrence order.
+    static QStringList uniqueStrings(QStringList list);
+    void showFrameModel(const QString& frameModel, const QString& suffix, const QString& infix1,
+                        const QString& infix2);
+    bool modelsDifferInFrameModel(const QList<QEM_ShakataJohoRec>& list) const;
+    static bool modelsDifferInModel(const QList<QEM_ShakataJohoRec>& list);
+    bool modelsDifferInCatalog(const QList<QEM_ShakataJohoRec>& list) const;
+    static bool modelsDifferInSeries(const QList<QEM_ShakataJohoRec>& list);
+    // Keeps the candidates that agree with the dealer-link data: kind 0
+    // frame model, 1 model code and codes, 2 catalogue, 3 codes only.
+    void narrowCandidates(QList<QEM_ShakataJohoRec>& list, int kind) const;
+    QStringList frameNoManagementDates(const QString& frameModel, const QString& serial);
+    bool narrowBySwitchOver(bool asSearchResult);
+    void focusFirstInput();
+    void focusDateInput();
+    bool checkModelCodeInput(bool* prefix, bool* catalogOnly);
+    // The vehicle model codes of a PLOV model code (see the source).
+    bool lookupPlovModels(int kind, QString code, QStringList& codes, bool keepSeveral);
+    // The PLOV model table of the technical data set, "" without one.
+    QString plovModelTable();
+    // The frame record of a search that waits for the user's choice.
+    QString pendingFrameModel, pendingFrameSerial;
+    bool frameSearchAlone = false;
+    QEM_FrameNoRec pendingFrameRecord;
+    char modelKey[21] = {0};
+    QString modelKeyText;
+    QString modelNoteText() const { return modelNote; }
+
     bool isDomestic() const { return domestic; }
 
 private:
@@ -187,6 +218,11 @@ private:
     bool modelListGuidanceShown = false;
     bool confirmPending = false;
     QString earliestStartMonth, modelNote;
+    // A search of the frame number found in frameFilesForSearch; false
+    // when the search ends (a message is shown unless it ends silently).
+    bool findFrameRecord(const QString& frameModel, const QString& serial, QEM_FrameNoRec* record);
+    // The candidates without the catalogue-list hand-over of a combined search.
+    void openCatalogListOf(const QList<QEM_ShakataJohoRec>& candidates, int state, int replayIndex);
     int errorDetail = 0;
     QString errorSource, errorText;
 };

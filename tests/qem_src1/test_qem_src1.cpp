@@ -227,8 +227,9 @@ TEST_F(Src1, FrameNumberRecords)
     const CSharyoKata& k = out.first();
     EXPECT_EQ(k.serialHead, QString("1004"));
     EXPECT_EQ(k.serialTail, 567);
-    EXPECT_EQ(k.modelYearMark, QString("P"));
-    EXPECT_EQ(k.modelInfix2, QString("BC"));
+    EXPECT_EQ(k.modelYearMark, QString(" "));
+    EXPECT_EQ(k.modelInfix2, QString("  "));
+    EXPECT_EQ(k.modelSuffix.trimmed(), QString("ABCDF"));
     EXPECT_EQ(k.productionYear, 2023);
     EXPECT_EQ(k.productionMonth, QString("03"));
     EXPECT_EQ(k.colorCode, QString("1E7"));

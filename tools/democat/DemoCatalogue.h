@@ -114,6 +114,7 @@ Area euArea();
 
 bool writeVehicles(const QString& root, const Area& area, QString* error);
 bool writeFrames(const QString& root, const Area& area, QString* error);
+bool writeSecondFrameData(const QString& root, const Area& jp, QString* error);
 bool writeFeatures(const QString& root, const Area& area, QString* error);
 bool writePictureIndex(const QString& root, const Area& area, QString* error);
 // The picture-index archives (F064) of the area's catalogues.

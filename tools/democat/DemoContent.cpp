@@ -78,15 +78,16 @@ Model model(const char* code, const char* vin, const char* from, const char* to,
     return m;
 }
 
+// A frame-number record of the vehicle of model code "model": the frame
+// model, "-" and the suffix, so that the record resolves to the model.
 FrameVehicle vehicle(const char* serial, const char* mark, int year, int month, const char* colour,
-                     const char* trim)
+                     const char* trim, const char* model)
 {
     FrameVehicle v;
     v.serial = QString::fromLatin1(serial);
     v.yearMark = QString::fromLatin1(mark);
-    v.infix1 = QStringLiteral("A");
-    v.infix2 = QStringLiteral("BC");
-    v.suffix = QStringLiteral("DE");
+    const QString code = QString::fromLatin1(model);
+    v.suffix = code.mid(code.indexOf(QLatin1Char('-')) + 1);
     v.year = year;
     v.month = month;
     v.colour = QString::fromLatin1(colour);
@@ -200,8 +201,10 @@ Area jpArea()
         // A second series of the line letters A and B whose last start has a 9 as its second digit.
         {QStringLiteral("2024"), monthList({"1850001", "1900001"}), QStringLiteral("02"), QStringLiteral("AB")},
     };
-    ka10.vehicles = {vehicle("1004567", "P", 2023, 3, "1E7", "FB20"), vehicle("1004568", "R", 2023, 3, "3R3", "FB20"),
-                     vehicle("1026010", " ", 2024, 2, "1E7", "FC10"), vehicle("1850123", "R", 2024, 1, "040", "FD30")};
+    ka10.vehicles = {vehicle("1004567", " ", 2023, 3, "1E7", "FB20", "KA10-ABCDF"),
+                     vehicle("1004568", " ", 2023, 3, "3R3", "FB20", "KA10-XYZ"),
+                     vehicle("1026010", " ", 2024, 2, "1E7", "FC10", "KA10-XYZ"),
+                     vehicle("1850123", " ", 2024, 1, "040", "FD30", "KA10-ABCDF")};
 
     FrameModel kb20;
     kb20.frameModel = QStringLiteral("KB20");
@@ -209,12 +212,13 @@ Area jpArea()
         {QStringLiteral("2019"), starts(100001, 1000, 1, 12, 6), QStringLiteral("01"), QStringLiteral("  ")},
         {QStringLiteral("2020"), starts(112001, 1000, 1, 6, 6), QStringLiteral("01"), QStringLiteral("  ")},
     };
-    kb20.vehicles = {vehicle("101234", "K", 2019, 2, "202", "EA10"), vehicle("112500", "L", 2020, 1, "202", "EA20")};
+    kb20.vehicles = {vehicle("101234", " ", 2019, 2, "202", "EA10", "KB20-LMP"),
+                     vehicle("112500", " ", 2020, 1, "202", "EA20", "KB20-LMP")};
 
     FrameModel kc30;
     kc30.frameModel = QStringLiteral("KC30");
     kc30.years = {{QStringLiteral("2022"), starts(2000001, 3000, 4, 12, 7), QStringLiteral("01"), QStringLiteral("  ")}};
-    kc30.vehicles = {vehicle("2003100", "N", 2022, 5, "W09", "GA10")};
+    kc30.vehicles = {vehicle("2003100", " ", 2022, 5, "W09", "GA10", "KC30-GH1")};
 
     a.frames = {ka10, kb20, kc30};
     return a;
@@ -277,11 +281,12 @@ Area euArea()
     FrameModel ke30;
     ke30.frameModel = QStringLiteral("KE30");
     ke30.years = {{QStringLiteral("2021"), starts(3000001, 1000, 1, 12, 7), QStringLiteral("01"), QStringLiteral("  ")}};
-    ke30.vehicles = {vehicle("3001234", "M", 2021, 2, "LA7W", "AB12"), vehicle("3005678", "M", 2021, 6, "LC9X", "AB12")};
+    ke30.vehicles = {vehicle("3001234", " ", 2021, 2, "LA7W", "AB12", "KE30-EUA"),
+                     vehicle("3005678", " ", 2021, 6, "LC9X", "AB12", "KE30-EUA")};
     FrameModel kf40;
     kf40.frameModel = QStringLiteral("KF40");
     kf40.years = {{QStringLiteral("2020"), starts(500001, 500, 1, 12, 6), QStringLiteral("01"), QStringLiteral("  ")}};
-    kf40.vehicles = {vehicle("501200", "L", 2020, 3, "LB4", "CD34")};
+    kf40.vehicles = {vehicle("501200", " ", 2020, 3, "LB4", "CD34", "KF40-EUC")};
     a.frames = {ke30, kf40};
     return a;
 }

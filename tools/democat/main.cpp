@@ -37,6 +37,7 @@ int main(int argc, char** argv)
     ok = ok && democat::writeSettings(root, areas, &error) && democat::writeDealerParts(root, areas, &error)
          && democat::writeFirstGenerationData(root, areas, &error)
          && democat::writeSubstitutes(root, areas, &error)
+         && democat::writeSecondFrameData(root, areas.first(), &error)
          && democat::writeInstallScript(out, &error)
          && democat::writeContents(out, areas, &error);
     if (!ok) {

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 
 DemoScreens::DemoScreens(Area area, const QString& folder, const QString& programs, const QByteArray& iniLines)
@@ -46,6 +47,9 @@ DemoScreens::DemoScreens(Area area, const QString& folder, const QString& progra
 
     kaldor::DriveTable::instance().clear();
     kaldor::DriveTable::instance().set(QLatin1Char('C'), m_root);
+    // The second frame-number data set of the catalogue.
+    if (QFileInfo::exists(m_root + QStringLiteral("/F2")))
+        kaldor::DriveTable::instance().set(QLatin1Char('E'), m_root + QStringLiteral("/F2"));
     kaldor::setProgramDir(m_dovo);
     QDir::setCurrent(m_dovo);
     kaldor::Dialogs::setHandler([this](const kaldor::Dialogs::Request& r) {

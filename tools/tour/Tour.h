@@ -28,7 +28,7 @@ private:
 
 struct TourStep {
     DemoScreens::Area area;   // a step of another area starts the program afresh on it
-    const char* shot;         // the screen id: the PNG is <shot>.png
+    const char* shot;         // the screen id, or "<id>_<state>" for a later state: the PNG is <shot>.png
     void (*walk)(Tour& tour); // from the screen of the step before (or the business menu)
 };
 

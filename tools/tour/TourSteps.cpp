@@ -23,6 +23,27 @@ void vehicleInputOverseas(Tour& t)
     t.type(QStringLiteral("G30101"), "IN002", QStringLiteral("3001234"));
 }
 
+void frameSearchDomestic(Tour& t)
+{
+    t.click(QStringLiteral("G30100"), "BT001");
+    t.settle();
+}
+
+// A fresh screen (F1) and the model-code prefix of one catalogue.
+void modelSearchDomestic(Tour& t)
+{
+    t.key(Qt::Key_F1);
+    t.type(QStringLiteral("G30100"), "IN006", QStringLiteral("KB2"));
+    t.click(QStringLiteral("G30100"), "BT004");
+    t.settle();
+}
+
+void frameSearchOverseas(Tour& t)
+{
+    t.click(QStringLiteral("G30101"), "BT001");
+    t.settle();
+}
+
 // Four part numbers typed in (one the catalogue does not know), then F10.
 void whereUsedList(Tour& t)
 {
@@ -48,7 +69,10 @@ const QList<TourStep>& tourSteps()
     static const QList<TourStep> steps = {
         {Area::JP, "G10100", businessMenu},
         {Area::JP, "G30100", vehicleInputDomestic},
+        {Area::JP, "G30100_frame", frameSearchDomestic},
+        {Area::JP, "G30100_model", modelSearchDomestic},
         {Area::EU, "G30101", vehicleInputOverseas},
+        {Area::EU, "G30101_frame", frameSearchOverseas},
         {Area::JP, "G20100", whereUsedList},
         {Area::JP, "G20110", recordedNumberSelection},
     };

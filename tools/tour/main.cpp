@@ -102,7 +102,8 @@ int main(int argc, char** argv)
         // Later steps build on this one; only the shot is left out.
         if (!wanted.isEmpty() && !wanted.contains(QLatin1String(step.shot)))
             continue;
-        WindowBase* screen = demo->screen(QLatin1String(step.shot));
+        // A shot of a later state of a screen is named "<screen id>_<state>".
+        WindowBase* screen = demo->screen(QString::fromLatin1(step.shot).section(QLatin1Char('_'), 0, 0));
         QWidget* window = screen && screen->getWindow() ? static_cast<QWidget*>(screen->getWindow()) : demo->mainWindow();
         const QString file = out + QLatin1Char('/') + QLatin1String(step.shot) + QStringLiteral(".png");
         if (!screen || !window || !window->grab().save(file, "PNG")) {
