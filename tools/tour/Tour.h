@@ -19,6 +19,8 @@ public:
     void type(const QString& screen, const char* widget, const QString& text);
     // A click on a widget of a screen's form.
     void click(const QString& screen, const char* widget);
+    // Back to the business menu (the start of the history).
+    void home();
     // Lets the screen settle (repaints, deferred work).
     void settle(int ms = 300);
 

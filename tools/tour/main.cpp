@@ -11,6 +11,7 @@
 #include "InputGrab.h"
 #include "PelApplication.h"
 #include "WindowBase.h"
+#include "WindowBaseController.h"
 
 #include "Paths.h"
 
@@ -53,6 +54,13 @@ void Tour::click(const QString& screen, const char* widget)
 {
     if (QWidget* w = m_demo.widget(screen, widget))
         QTest::mouseClick(w, Qt::LeftButton);
+    settle();
+}
+
+void Tour::home()
+{
+    if (WindowBaseController* menu = m_demo.controller(QStringLiteral("G10100")))
+        menu->gotoStartScreen();
     settle();
 }
 
