@@ -39,6 +39,8 @@ public:
 
     const QVector<AbbreviationEntry>& found() const { return foundAbbreviations; }
     const QVector<QString>& keys() const { return abbreviationKeys; }
+    // The remarks handed over by the screen that opened this one.
+    const QString& handedOverText() const { return handOverText; }
 
 public slots:
     void escapePressed() override;

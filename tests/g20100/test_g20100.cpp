@@ -1,6 +1,7 @@
 // The where-used list G20100 opened from the business menu on the
 // demonstration catalogue: entering part numbers, the search and its result
 // table, F1, the hand-over to the abbreviation search and the list print.
+#include "G80100Ctrl.h"
 #include "ScreenFixture.h"
 
 #include "Fonts.h"
@@ -219,10 +220,17 @@ TEST_F(G20100Test, AbbreviationsTakeTheRemarksOfTheRecordShownInTheRow)
     ASSERT_FALSE(ctrl->resultList(2).isEmpty());
     ASSERT_EQ(table2->numRows(), mufflers + int(ctrl->resultList(2).size()));
 
-    // Without a selected row nothing is handed over.
+    // Without a selected row nothing is handed over. The abbreviation
+    // screen takes the remarks (and empties them) when it opens; a stand-in
+    // leaves them in the common data.
+    auto handedOver = [this]() -> QString {
+        if (auto* abbreviations = dynamic_cast<G80100Ctrl*>(screen("G80100")->getController()))
+            return abbreviations->handedOverText();
+        return CommonData::instance()->remarksText;
+    };
     fkey("G20100", 11);
     EXPECT_EQ(current(), QStringLiteral("G80100"));
-    EXPECT_EQ(CommonData::instance()->remarksText, QString());
+    EXPECT_EQ(handedOver(), QString());
     screen("G80100")->getController()->prevscreen(0);
     settle();
     ASSERT_EQ(current(), QStringLiteral("G20100"));
@@ -230,7 +238,7 @@ TEST_F(G20100Test, AbbreviationsTakeTheRemarksOfTheRecordShownInTheRow)
     clickRow(table2, mufflers);
     fkey("G20100", 11);
     EXPECT_EQ(current(), QStringLiteral("G80100"));
-    EXPECT_EQ(CommonData::instance()->remarksText, QStringLiteral("単品設定なし"));
+    EXPECT_EQ(handedOver(), G80100Ctrl::toHalfWidth(QStringLiteral("単品設定なし").toUpper()));
 }
 
 TEST_F(G20100Test, ListPrintWritesTheFileThenStartsThePrintProgram)
