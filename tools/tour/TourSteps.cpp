@@ -57,11 +57,6 @@ void whereUsedList(Tour& t)
     t.key(Qt::Key_F10);
 }
 
-void recordedNumberSelection(Tour& t)
-{
-    t.key(Qt::Key_F12);
-}
-
 // The other part-number tools, each from the business menu.
 void newPartNumberList(Tour& t)
 {
@@ -81,27 +76,9 @@ void referencePrice(Tour& t)
     t.key(Qt::Key_F6);
 }
 
-void savedDataRecall(Tour& t)
-{
-    t.home();
-    t.key(Qt::Key_F7);
-}
-
 void listPrice(Tour& t)
 {
     t.key(Qt::Key_F6);
-}
-
-// The abbreviation search from the where-used list's F11.
-void abbreviationSearch(Tour& t)
-{
-    t.home();
-    t.key(Qt::Key_F3);
-    t.type(QStringLiteral("G20100"), "IN001", QStringLiteral("11041"));
-    t.type(QStringLiteral("G20100"), "IN002", QStringLiteral("54G10"));
-    t.key(Qt::Key_Return);
-    t.key(Qt::Key_F10);
-    t.key(Qt::Key_F11);
 }
 
 } // namespace
@@ -116,12 +93,9 @@ const QList<TourStep>& tourSteps()
         {Area::EU, "G30101", vehicleInputOverseas},
         {Area::EU, "G30101_frame", frameSearchOverseas},
         {Area::JP, "G20100", whereUsedList},
-        {Area::JP, "G20110", recordedNumberSelection},
         {Area::JP, "G20200", newPartNumberList},
         {Area::JP, "G20300", partNumberList},
         {Area::JP, "G20400", referencePrice},
-        {Area::JP, "G20500", savedDataRecall},
-        {Area::JP, "G80100", abbreviationSearch},
         {Area::EU, "G20401", listPrice},
     };
     return steps;

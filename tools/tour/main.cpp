@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QTest>
@@ -103,6 +104,9 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "tour: the program does not start on the demonstration catalogue\n");
                 return 1;
             }
+            // The screen definitions beyond the start group load after the
+            // first screen shows, as in kmain.
+            QCoreApplication::postEvent(&app, new QEvent(PelApplication::DeferredLoadEvent));
             QTest::qWait(500);
         }
         Tour tour(*demo);
