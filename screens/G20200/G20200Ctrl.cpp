@@ -186,7 +186,7 @@ void G20200Ctrl::catalogueList()
         else
             data->carNameList << text;
     }
-    partlists::openOrGuide(this, QStringLiteral("G30110"), 0, 0);
+    openKmainScreen(this, QStringLiteral("G30110"), 0, 0);
 }
 
 void G20200Ctrl::screenRestored(QString from)
@@ -430,11 +430,11 @@ void G20200Ctrl::abbreviations()
         if (row >= 0 && row < resultRows.size())
             text = resultRows.at(row).s2;
     }
-    if (partlists::isAvailable(QStringLiteral("G80100"))) {
+    if (kmainScreenAvailable(QStringLiteral("G80100"))) {
         CommonData::instance()->remarksText += text;
         qDebug("共通変数備考= %s", qPrintable(CommonData::instance()->remarksText));
     }
-    partlists::openOrGuide(this, QStringLiteral("G80100"), 0, 0);
+    openKmainScreen(this, QStringLiteral("G80100"), 0, 0);
 }
 
 // ---- screen slots ----------------------------------------------------------------------
@@ -458,7 +458,7 @@ void G20200Ctrl::fkeyEvent(int key)
         abbreviations();
         break;
     case 12:
-        partlists::openOrGuide(this, QStringLiteral("G20110"), 0, 0);
+        openKmainScreen(this, QStringLiteral("G20110"), 0, 0);
         break;
     default:
         break;
@@ -496,7 +496,7 @@ void G20200Ctrl::menuEvent(int itemId)
         runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
         break;
     case ItemHelp:
-        partlists::openOrGuide(this, QStringLiteral("G80400"), 0, 0);
+        openKmainScreen(this, QStringLiteral("G80400"), 0, 0);
         break;
     default:
         break;

@@ -1,9 +1,7 @@
 #include "PartListCommon.h"
 
-#include "KmainScreens.h"
 #include "ProgramRunner.h"
 #include "WindowBaseController.h"
-#include "WindowFactory.h"
 
 #include "Clock.h"
 #include "Codec.h"
@@ -29,22 +27,6 @@ QString tidyLines(QString out)
 }
 
 } // namespace
-
-bool isAvailable(const QString& id)
-{
-    const KmainScreenInfo* info = kmainScreenInfo(id);
-    return info && WindowFactoryKmain::hasCreator(QLatin1String(info->builtFrom));
-}
-
-bool openOrGuide(WindowBaseController* controller, const QString& id, int permanent, int flags)
-{
-    if (!isAvailable(id)) {
-        controller->showMessage(QStringLiteral("MG101001"), id);
-        return false;
-    }
-    controller->gotoscreen(id, permanent, flags);
-    return true;
-}
 
 QString rowNumberText(int row)
 {

@@ -13,13 +13,6 @@ class WindowBaseController;
 
 namespace partlists {
 
-// True when kmain carries the screen.
-bool isAvailable(const QString& id);
-
-// Opens the screen; a screen that kmain does not carry yet shows the
-// guidance that it is not available (MG101001). True when it was opened.
-bool openOrGuide(WindowBaseController* controller, const QString& id, int permanent, int flags);
-
 // "01" ... "99", then "00", "01" ... for row 0, 1, ...
 QString rowNumberText(int row);
 

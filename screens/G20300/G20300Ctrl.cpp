@@ -164,7 +164,7 @@ void G20300Ctrl::checkInput()
         data->selectedNameCodes << code;
     else
         data->selectedPartNames << name;
-    partlists::openOrGuide(this, QStringLiteral("G30710"), 0, 0);
+    openKmainScreen(this, QStringLiteral("G30710"), 0, 0);
 }
 
 void G20300Ctrl::screenRestored(QString from)
@@ -334,9 +334,9 @@ void G20300Ctrl::abbreviations()
         if (row >= 0 && row < resultRows.size())
             text = resultRows.at(row).remarks2;
     }
-    if (partlists::isAvailable(QStringLiteral("G80100")))
+    if (kmainScreenAvailable(QStringLiteral("G80100")))
         CommonData::instance()->remarksText += text;
-    partlists::openOrGuide(this, QStringLiteral("G80100"), 0, 0);
+    openKmainScreen(this, QStringLiteral("G80100"), 0, 0);
 }
 
 // ---- screen slots ----------------------------------------------------------------------
@@ -357,7 +357,7 @@ void G20300Ctrl::fkeyEvent(int key)
         abbreviations();
         break;
     case 12:
-        partlists::openOrGuide(this, QStringLiteral("G20110"), 0, 0);
+        openKmainScreen(this, QStringLiteral("G20110"), 0, 0);
         break;
     default:
         break;
@@ -396,7 +396,7 @@ void G20300Ctrl::menuEvent(int itemId)
         ui->IN002->setFocus();
         break;
     case ItemHelp:
-        partlists::openOrGuide(this, QStringLiteral("G80400"), 0, 0);
+        openKmainScreen(this, QStringLiteral("G80400"), 0, 0);
         break;
     default:
         break;

@@ -202,7 +202,7 @@ void G20500Ctrl::menuEvent(int itemId)
         runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
         break;
     case ItemHelp:
-        partlists::openOrGuide(this, QStringLiteral("G80400"), 0, 0);
+        openKmainScreen(this, QStringLiteral("G80400"), 0, 0);
         break;
     default:
         break;
@@ -351,7 +351,7 @@ void G20500Ctrl::recallSelected()
     data->savedDataNumber = numeric ? number : 0;
     data->savedDataState = 1;
     data->write();
-    partlists::openOrGuide(this, QStringLiteral("G50100"), 1, 0);
+    openKmainScreen(this, QStringLiteral("G50100"), 1, 0);
 }
 
 bool G20500Ctrl::eventFilter(QObject* watched, QEvent* event)
