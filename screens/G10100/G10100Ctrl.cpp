@@ -237,12 +237,7 @@ void G10100Ctrl::tableDoubleClicked(QTable&, int, int, int, const QPoint&) {}
 
 void G10100Ctrl::openScreen(const QString& id, int permanent, int flags)
 {
-    const KmainScreenInfo* info = kmainScreenInfo(id);
-    if (!info || !WindowFactoryKmain::hasCreator(QLatin1String(info->builtFrom))) {
-        showMessage(QStringLiteral("MG101001"), id);
-        return;
-    }
-    gotoscreen(id, permanent, flags);
+    openKmainScreen(this, id, permanent, flags);
 }
 
 bool G10100Ctrl::needPartsData()

@@ -81,12 +81,7 @@ void focusAndSelect(QLineEdit* edit)
 
 void openIfAvailable(WindowBaseController& ctrl, const QString& id)
 {
-    const KmainScreenInfo* info = kmainScreenInfo(id);
-    if (!info || !WindowFactoryKmain::hasCreator(QLatin1String(info->builtFrom))) {
-        ctrl.showMessage(QStringLiteral("MG101001"), id);
-        return;
-    }
-    ctrl.gotoscreen(id, 0, 0);
+    openKmainScreen(&ctrl, id, 0, 0);
 }
 
 } // namespace pricescreens

@@ -293,12 +293,7 @@ void G3010XCtrl::setSpinValue(QSpinBox* box, bool* guard, int value)
 
 void G3010XCtrl::openScreen(const QString& id, int permanent, int flags)
 {
-    const KmainScreenInfo* info = kmainScreenInfo(id);
-    if (!info || !WindowFactoryKmain::hasCreator(QLatin1String(info->builtFrom))) {
-        showMessage(QStringLiteral("MG101001"), id);
-        return;
-    }
-    gotoscreen(id, permanent, flags);
+    openKmainScreen(this, id, permanent, flags);
 }
 
 void G3010XCtrl::readVinPrefixes()
