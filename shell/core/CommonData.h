@@ -223,6 +223,23 @@ public:
     // not keep under names of its own (cleared).
     QStringList fromList, toList, carCDList, paternList, modelNoList, tokuKbnList;
 
+    // Hand-overs of the search route G30200 and the picture index G30300
+    // (not cleared).
+    bool routePartNameSearch = false;      // the part-name input was opened from the search route
+    QStringList pictureIndexTabOrder;      // category per tab, "1" ... "4", the checked ones first
+    QStringList figureNoList;              // four-character figure numbers for the exploded diagram
+    QStringList figureKeyList;             // their seven-character picture keys (picture index)
+    QStringList figureNameList;            // their figure names (picture index)
+    QStringList sectionGroupOrder;         // major-class codes of the section groups, selected first
+    QString groupCode;                     // group code for the group part-name codes
+    QString groupName;                     // its name, when the group-code list chose it
+    int groupLineCount = 0;                // groups listed by the group-code list; 0 none
+    int& groupListCount = groupLineCount;
+    int groupNameCodeCount = 0;            // group part-name codes: -1 no group line, 0 none found
+    int& groupPartNameCount = groupNameCodeCount;
+    int localFigureCount = 0;              // LOCAL figures listed; 0 none
+    bool routeResetRequest = false;        // the result list sent a recalled search back to the route
+
     // Hand-overs of the price and abbreviation screens.
     QString priceKind;      // price shown by the list-price screen: "1" list, "2" trade, "3" cost
     // The link-order lines under the names of the order screens.

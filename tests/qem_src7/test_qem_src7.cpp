@@ -29,11 +29,11 @@ protected:
 TEST_F(Src7, PictureIndexTabsWithNames)
 {
     QList<QEM_EmokujiFigRec> tabs[4];
-    ASSERT_TRUE(QEM_GetEmokujiFigNoMeisyoHanshita({"A", "B", "C", "D"}, "1201A1", "A1", tabs));
-    EXPECT_EQ(figures(tabs[0]), QStringList({"0101", "0102"}));
+    ASSERT_TRUE(QEM_GetEmokujiFigNoMeisyoHanshita({"1", "2", "3", "4"}, "1201A1", "A1", tabs));
+    EXPECT_EQ(figures(tabs[0]), QStringList({"0101", "0102", "0301"}));
     EXPECT_EQ(figures(tabs[1]), QStringList({"0201"}));
-    EXPECT_EQ(figures(tabs[2]), QStringList({"0301"}));
-    EXPECT_EQ(figures(tabs[3]), QStringList({"0401", "0501"}));
+    EXPECT_EQ(figures(tabs[2]), QStringList({"0401", "0501"}));
+    EXPECT_TRUE(tabs[3].isEmpty());
     const QEM_EmokujiFigRec& first = tabs[0].at(0);
     EXPECT_EQ(first.imageKey, QString("0101A01"));
     EXPECT_EQ(first.figureName, QString::fromUtf8("シリンダブロック"));
@@ -41,27 +41,27 @@ TEST_F(Src7, PictureIndexTabsWithNames)
     // A name only in the first file shows twice; one only in the second
     // leaves the first empty.
     EXPECT_EQ(tabs[0].at(1).figureName2, QString::fromUtf8("シリンダヘッド"));
-    EXPECT_EQ(tabs[3].at(1).figureName, QString());
-    EXPECT_EQ(tabs[3].at(1).figureName2, QString::fromUtf8("リヤゲート"));
+    EXPECT_EQ(tabs[2].at(1).figureName, QString());
+    EXPECT_EQ(tabs[2].at(1).figureName2, QString::fromUtf8("リヤゲート"));
 
-    // The fourth list takes every letter the first three do not name.
+    // The fourth list takes every category the first three do not name.
     QList<QEM_EmokujiFigRec> other[4];
-    ASSERT_TRUE(QEM_GetEmokujiFigNoMeisyoHanshita({"A", "B", "C", "X"}, "1201A1", "A1", other));
+    ASSERT_TRUE(QEM_GetEmokujiFigNoMeisyoHanshita({"1", "2", "4", "3"}, "1201A1", "A1", other));
     EXPECT_EQ(figures(other[3]), QStringList({"0401", "0501"}));
     // Fewer than four tab kinds: the missing ones name nothing.
     QList<QEM_EmokujiFigRec> two[4];
-    ASSERT_TRUE(QEM_GetEmokujiFigNoMeisyoHanshita({"A", "B"}, "1201A1", "A1", two));
-    EXPECT_EQ(figures(two[3]), QStringList({"0301", "0401", "0501"}));
+    ASSERT_TRUE(QEM_GetEmokujiFigNoMeisyoHanshita({"1", "2"}, "1201A1", "A1", two));
+    EXPECT_EQ(figures(two[3]), QStringList({"0401", "0501"}));
     QList<QEM_EmokujiFigRec> none[4];
     ASSERT_TRUE(QEM_GetEmokujiFigNoMeisyoHanshita({}, "1201A1", "A1", none));
     EXPECT_EQ(none[3].size(), 6);
 
     // Entries out of figure order in the file come out sorted.
     QList<QEM_EmokujiFigRec> beta[4];
-    ASSERT_TRUE(QEM_GetEmokujiFigNoMeisyoHanshita({"A", "B", "C", "D"}, "1305B2", "A2", beta));
+    ASSERT_TRUE(QEM_GetEmokujiFigNoMeisyoHanshita({"1", "2", "3", "4"}, "1305B2", "A2", beta));
     EXPECT_EQ(figures(beta[1]), QStringList({"0201", "0601"}));
     QList<QEM_EmokujiFigRec> kind;
-    EXPECT_TRUE(QEM_GetEmokujiFigNo("B", "1305B2", "A2", kind));
+    EXPECT_TRUE(QEM_GetEmokujiFigNo("2", "1305B2", "A2", kind));
     EXPECT_EQ(figures(kind), QStringList({"0201", "0601"}));
     EXPECT_EQ(kind.first().figureName, QString());
 
@@ -101,7 +101,7 @@ TEST(Src7Overseas, EncipheredFigureNamesAndRasterDiagrams)
     // FIGMEI01 is delivered only in its enciphered form.
     ASSERT_FALSE(QFileInfo::exists(fx.path("VEDAZUV3/qemdata/EU/FIGMEI01.DAT")));
     QList<QEM_EmokujiFigRec> tabs[4];
-    ASSERT_TRUE(QEM_GetEmokujiFigNoMeisyoHanshita({"A", "B", "C", "D"}, "5501E1", "A1", tabs));
+    ASSERT_TRUE(QEM_GetEmokujiFigNoMeisyoHanshita({"1", "2", "3", "4"}, "5501E1", "A1", tabs));
     ASSERT_EQ(figures(tabs[1]), QStringList({"1201", "1302"}));
     EXPECT_EQ(tabs[1].at(0).figureName, QString("FRONT BRAKE"));
     EXPECT_EQ(tabs[1].at(0).figureName2, QString("FRONT DISC BRAKE"));

@@ -122,6 +122,10 @@ bool writePictureArchives(const QString& root, const Area& area, QString* error)
 bool writeDiagrams(const QString& root, const Area& area, const QString& demoDir, QString* error);
 bool writeSections(const QString& root, const Area& area, const QString& demoDir, QString* error);
 bool writeSettings(const QString& root, const QList<Area>& areas, QString* error);
+// The group files of the installation (both areas' catalogues).
+bool writeGroups(const QString& root, const QList<Area>& areas, QString* error);
+// The section-group pictures (BES archives) of the catalogues with sections.
+bool writeSectionGroupPictures(const QString& root, const Area& area, QString* error);
 bool writeInstallScript(const QString& out, QString* error);
 bool writeContents(const QString& out, const QList<Area>& areas, QString* error);
 

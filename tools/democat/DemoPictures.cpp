@@ -81,6 +81,20 @@ QMap<QString, QPair<qint64, qint64>> rasterImages(const QString& demoDir)
     return out;
 }
 
+// The main category of a figure in the picture index: "1" tools, engine
+// and fuel (engine and exhaust figures), "2" drive and chassis, "3" body,
+// "4" electrical.
+char categoryOf(const Figure& f)
+{
+    switch (f.tab) {
+    case 'A':
+    case 'C': return '1';
+    case 'B': return '2';
+    case 'D': return '3';
+    default: return '4';
+    }
+}
+
 } // namespace
 
 bool writePictureIndex(const QString& root, const Area& area, QString* error)
@@ -90,7 +104,7 @@ bool writePictureIndex(const QString& root, const Area& area, QString* error)
         QList<QByteArray> records;
         for (const Figure& f : c.figures)
             records << RecordBuilder(12)
-                           .putText(0, 1, QByteArray(1, f.tab))
+                           .putText(0, 1, QByteArray(1, categoryOf(f)))
                            .putText(1, 4, sjis(f.figureNo))
                            .putText(5, 7, sjis(f.imageKey))
                            .bytes();
@@ -263,6 +277,14 @@ bool writeSections(const QString& root, const Area& area, const QString& demoDir
             || !writeIndexed(base + "BIG" + cat + ".DAT", base + "BIG" + cat + ".IA", subs, 12, 0, 4, 'c', error)
             || !writeIndexed(base + "BIS" + cat + ".DAT", base + "BIS" + cat + ".IA", copies, 19, 0, 8, 'c', error))
             return false;
+        // The section blocks' pictures are found in the same index (the
+        // search route offers a block when its key is there).
+        if (!raster.isEmpty())
+            for (const Section& s : sections)
+                positions << RecordBuilder(15).putText(0, 7, QByteArray(s.code) + "S01")
+                                 .put(7, le32(quint32(raster.first().first + 1)))
+                                 .put(11, le32(quint32(raster.first().second)))
+                                 .bytes();
         if (!positions.isEmpty()) {
             if (!writeIndexed(base + "BEM" + cat + ".IA0", base + "BEM" + cat + ".IA", positions, 15, 0, 7, 'c', error)
                 || !copyFile(demoDir + "/raster/IOCA0001.dat", base + "BEM" + cat + ".DAT", error))

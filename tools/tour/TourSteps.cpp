@@ -81,6 +81,39 @@ void listPrice(Tour& t)
     t.key(Qt::Key_F6);
 }
 
+// The vehicle of frame number KA10-1004567 committed with F10: the search
+// route of its catalogue.
+void searchRouteDomestic(Tour& t)
+{
+    t.home();
+    vehicleInputDomestic(t);
+    frameSearchDomestic(t);
+    t.key(Qt::Key_F10);
+    t.settle();
+}
+
+void searchRouteOverseas(Tour& t)
+{
+    t.home();
+    vehicleInputOverseas(t);
+    frameSearchOverseas(t);
+    t.key(Qt::Key_F10);
+    t.settle();
+}
+
+// F6 on the route with every category checked; then its list view.
+void pictureIndex(Tour& t)
+{
+    t.key(Qt::Key_F6);
+    t.settle();
+}
+
+void pictureIndexList(Tour& t)
+{
+    t.key(Qt::Key_F6);
+    t.settle();
+}
+
 } // namespace
 
 const QList<TourStep>& tourSteps()
@@ -97,6 +130,10 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G20300", partNumberList},
         {Area::JP, "G20400", referencePrice},
         {Area::EU, "G20401", listPrice},
+        {Area::JP, "G30200", searchRouteDomestic},
+        {Area::JP, "G30300", pictureIndex},
+        {Area::JP, "G30300_list", pictureIndexList},
+        {Area::EU, "G30200_overseas", searchRouteOverseas},
     };
     return steps;
 }

@@ -1,0 +1,70 @@
+// The search route opened the way a clerk opens it: the business menu, F2
+// to the vehicle input, a frame number of the catalogue 1201A1 (which has
+// section data), F10.
+#pragma once
+
+#include "VehicleInputFixture.h"
+
+#include "G30200Ctrl.h"
+#include "G30300Ctrl.h"
+
+#include "CommonData.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
+
+class Route : public VehicleInput {
+public:
+    explicit Route(DemoScreens::Area area = DemoScreens::Area::JP) : VehicleInput(area) {}
+
+    // before: runs on the installation copy before the route opens.
+    bool openRoute(const std::function<void()>& before = {})
+    {
+        if (!open())
+            return false;
+        if (before)
+            before();
+        const bool jp = id == QLatin1String("G30100");
+        edit("IN001")->setText(jp ? QStringLiteral("KA10") : QStringLiteral("KE30"));
+        edit("IN002")->setText(jp ? QStringLiteral("1004567") : QStringLiteral("3001234"));
+        QTest::mouseClick(w<QPushButton>("BT001"), Qt::LeftButton);
+        (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
+        fkey(10);
+        (void)QTest::qWaitFor([this] { return demo.controller(QStringLiteral("G30200")) != nullptr; }, 5000);
+        route = qobject_cast<G30200Ctrl*>(demo.controller(QStringLiteral("G30200")));
+        return route != nullptr;
+    }
+    bool openPictureIndex()
+    {
+        fkey(6);
+        (void)QTest::qWaitFor([this] { return demo.controller(QStringLiteral("G30300")) != nullptr; }, 5000);
+        index = qobject_cast<G30300Ctrl*>(demo.controller(QStringLiteral("G30300")));
+        return index != nullptr;
+    }
+
+    template <class T = QWidget>
+    T* r(const char* name) const
+    {
+        return route->form()->findChild<T*>(QLatin1String(name));
+    }
+    template <class T = QWidget>
+    T* p(const char* name) const
+    {
+        return index->form()->findChild<T*>(QLatin1String(name));
+    }
+    QString routeMessage() const { return route->getWindowBase()->messageText(); }
+    QString indexMessage() const { return index->getWindowBase()->messageText(); }
+    // The guidance that a screen is not built yet.
+    static QString notAvailable() { return text("MG101001"); }
+    void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); QCoreApplication::processEvents(); }
+    void typeInto(const char* name, const char* text)
+    {
+        QLineEdit* e = r<QLineEdit>(name);
+        e->setFocus();
+        QTest::keyClicks(e, QString::fromLatin1(text));
+    }
+
+    G30200Ctrl* route = nullptr;
+    G30300Ctrl* index = nullptr;
+};

@@ -1,0 +1,123 @@
+// The picture index: tabs in the handed-over order, filled lazily, picks
+// across tabs and views, and the hand-over of the picked figures.
+#include "RouteFixture.h"
+
+#include "CellEmokuji.h"
+#include "EmokujiTable.h"
+#include "SpecialTableHandler.h"
+#include "Table2.h"
+
+#include <QStackedWidget>
+#include <QTabWidget>
+
+namespace {
+
+EmokujiTable* pictures(Route& v, int tab)
+{
+    return v.p(QStringLiteral("groupBox%1").arg(tab).toLatin1().constData())->findChild<EmokujiTable*>();
+}
+
+// The cell of a figure on the tab's shown picture page.
+CellEmokuji* cellOf(EmokujiTable* table, const QString& figure)
+{
+    for (int i = 0; i < EmokujiTable::cellCount; ++i)
+        if (CellEmokuji* c = table->getCell(i); c && c->isVisible() && c->figNo() == figure)
+            return c;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(PictureIndex, PicksOnTabsAndViewsLeaveWithF10)
+{
+    Route v;
+    ASSERT_TRUE(v.openRoute());
+    ASSERT_TRUE(v.openPictureIndex());
+    CommonData* data = CommonData::instance();
+    EXPECT_EQ(data->pictureIndexTabOrder, QStringList({"1", "2", "3", "4"}));
+    auto* tabs = v.p<QTabWidget>("tabWidget1");
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("ツール・エンジン・フューエル"));
+    EXPECT_EQ(tabs->tabText(3), QStringLiteral("エレクトリカル"));
+    EXPECT_EQ(v.indexMessage(), Route::text("MG303000"));
+    // Only the first tab is built: its list and its pictures.
+    EXPECT_EQ(v.p<Table2>("table1")->rowCount(), 3);
+    EXPECT_EQ(v.p<Table2>("table1")->text(0, 0), QStringLiteral("01-01"));
+    EXPECT_EQ(v.p<Table2>("table2")->rowCount(), 0);
+    ASSERT_NE(pictures(v, 0), nullptr);
+    EXPECT_EQ(pictures(v, 1), nullptr);
+    EXPECT_EQ(v.p<QStackedWidget>("Stack0")->currentIndex(), 1);
+
+    // F10 without a pick.
+    v.fkey(10);
+    EXPECT_EQ(v.indexMessage(), Route::text("ME303001"));
+
+    // A picture picked on the first tab.
+    CellEmokuji* cell = cellOf(pictures(v, 0), QStringLiteral("0102"));
+    ASSERT_NE(cell, nullptr);
+    v.click(cell);
+    EXPECT_EQ(v.index->pickedFigures(), QStringList({"01020"}));
+    EXPECT_TRUE(v.index->getSpecialTableHandler(v.p<Table2>("table1"))->isSelected(1));
+
+    // F8 to the next tab builds it; F7 is offered again, F8 until the last tab.
+    v.fkey(8);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    ASSERT_NE(pictures(v, 1), nullptr);
+    EXPECT_EQ(v.p<Table2>("table2")->rowCount(), 1);
+    EXPECT_TRUE(v.index->getButtonBar()->getButton(7)->isEnabled());
+
+    // The list view: Enter on a row of the third tab picks it before its
+    // pictures exist.
+    v.fkey(6);
+    EXPECT_EQ(v.p<QStackedWidget>("Stack1")->currentIndex(), 0);
+    v.fkey(8);
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    EXPECT_EQ(pictures(v, 2), nullptr);
+    auto* table3 = v.p<Table2>("table3");
+    ASSERT_EQ(table3->rowCount(), 2);
+    table3->setFocus();
+    table3->setCurrentCell(1, 0);
+    Route::pressKey(Qt::Key_Return);
+    EXPECT_EQ(v.index->pickedFigures(), QStringList({"01020", "05012"}));
+    // F6 builds the pictures of that tab with the pick shown.
+    v.fkey(6);
+    ASSERT_NE(pictures(v, 2), nullptr);
+    bool shown = false;
+    for (const EmokujiImageDef* d : pictures(v, 2)->imageDefs())
+        shown = shown || (d->figureNumber == QLatin1String("0501") && d->selected);
+    EXPECT_TRUE(shown);
+    v.fkey(8);
+    EXPECT_EQ(tabs->currentIndex(), 3);
+    EXPECT_FALSE(v.index->getButtonBar()->getButton(8)->isEnabled());
+
+    v.fkey(10);
+    EXPECT_EQ(data->figureNoList, QStringList({"0102", "0501"}));
+    EXPECT_EQ(data->figureKeyList, QStringList({"0102A01", "0501A01"}));
+    ASSERT_EQ(data->figureNameList.size(), 2);
+    EXPECT_EQ(data->figureNameList.at(0), QStringLiteral("シリンダヘッド"));
+    EXPECT_TRUE(data->partNameCodeList.isEmpty());
+    EXPECT_TRUE(v.indexMessage().contains(QStringLiteral("G30400"))) << v.indexMessage().toStdString();
+
+    // F1 drops every pick.
+    v.fkey(1);
+    EXPECT_TRUE(v.index->pickedFigures().isEmpty());
+    EXPECT_FALSE(v.index->getSpecialTableHandler(v.p<Table2>("table1"))->isSelected(1));
+
+    // Back on the route the figure lists start empty again.
+    Route::pressKey(Qt::Key_Escape);
+    EXPECT_TRUE(data->figureNoList.isEmpty());
+    EXPECT_NE(v.demo.screen(QStringLiteral("G30200")), nullptr);
+}
+
+TEST(PictureIndex, LooksUpPaddedKeysAndWrapsLongNames)
+{
+    QFont font;
+    font.setPixelSize(12);
+    const QString wrapped = G30300Ctrl::wrapFigureName(QStringLiteral("AAAA BBBB CCCC"), -1, 10 + 60, font, true);
+    EXPECT_GT(wrapped.count(QLatin1Char('\n')), 0);
+    EXPECT_FALSE(wrapped.contains(QStringLiteral("\n\n")));
+    for (const QString& line : wrapped.split(QLatin1Char('\n')))
+        EXPECT_FALSE(line.startsWith(QLatin1Char(' '))) << line.toStdString();
+    // A byte limit breaks double-byte text by its encoded width.
+    const QString bytes = G30300Ctrl::wrapFigureName(QStringLiteral("アイウエオカキクケコ"), 6, 100000, font, false);
+    EXPECT_EQ(bytes, QStringLiteral("アイウ\nエオカ\nキクケ\nコ"));
+}

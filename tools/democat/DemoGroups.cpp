@@ -1,0 +1,129 @@
+// The group codes of the demonstration installation and the pictures of
+// the section groups.
+//
+// Group files (the group folder "../groupfil/" of a stand-alone
+// installation, shared by both areas):
+//   GCODE.D    213-byte group lines: code, name (60), catalogue keys (50 x 3)
+//   GHINMEI.D  603-byte member lines: code, part-name codes (100 x 6)
+// Groups: "E01" engine parts of every catalogue, "B01" brake parts of the
+// first catalogue of each area, "X01" a group of 1201A1 whose only
+// part-name code no catalogue has, and "N01", a group without catalogues.
+//
+// Section-group pictures (data-file id F086 with "BES" for "BEM"): per
+// catalogue with section data BES<cat>.dat / BES<cat>.ia0 beside the
+// section files, one drawing per section block, keyed by the block's
+// picture key ("A010S01" ...).
+#include "DemoCatalogue.h"
+
+#include "PictureArchive.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+namespace democat {
+
+namespace {
+
+struct Group {
+    const char* code;
+    const char* name;
+    QStringList keys;
+    QStringList partNameCodes;
+};
+
+QByteArray field(const QString& text, int bytes)
+{
+    return text.toLatin1().leftJustified(bytes, ' ', true);
+}
+
+QByteArray sectionPicture(const QString& name, int index)
+{
+    QImage image(276, 177, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(40 + index * 50, 70, 160 - index * 30);
+    // A car from the side, the section's region tinted.
+    p.setPen(QPen(Qt::darkGray, 2));
+    p.setBrush(QColor(235, 235, 235));
+    p.drawRoundedRect(28, 70, 220, 52, 10, 10);
+    p.drawRoundedRect(78, 36, 110, 40, 12, 12);
+    p.setBrush(Qt::darkGray);
+    p.drawEllipse(QPointF(78, 124), 17, 17);
+    p.drawEllipse(QPointF(200, 124), 17, 17);
+    p.setPen(QPen(ink, 3));
+    p.setBrush(QColor(ink.red(), ink.green(), ink.blue(), 90));
+    const QRect regions[4] = {QRect(30, 72, 60, 48), QRect(60, 108, 160, 30), QRect(190, 100, 56, 24),
+                              QRect(80, 38, 106, 36)};
+    p.drawRect(regions[index % 4]);
+    p.setPen(Qt::black);
+    QFont font = p.font();
+    font.setPixelSize(15);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(QRect(0, 146, 276, 28), Qt::AlignCenter, name);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+bool writeGroups(const QString& root, const QList<Area>& areas, QString* error)
+{
+    QStringList allKeys, firstKeys;
+    for (const Area& a : areas) {
+        for (const Catalogue& c : a.catalogues)
+            if (!allKeys.contains(c.code.left(3)))
+                allKeys << c.code.left(3);
+        if (!a.catalogues.isEmpty())
+            firstKeys << a.catalogues.first().code.left(3);
+    }
+    const QList<Group> groups = {
+        {"B01", "BRAKE PARTS", firstKeys, {"43512", "44101", "47775"}},
+        {"E01", "ENGINE PARTS", allKeys, {"11041", "11101", "11001", "99999"}},
+        {"N01", "UNUSED GROUP", {}, {"11041"}},
+        {"X01", "NOT IN THE CATALOGUE", {QStringLiteral("120")}, {"88888"}},
+    };
+    QByteArray codes, members;
+    for (const Group& g : groups) {
+        QByteArray keys, names;
+        for (const QString& k : g.keys)
+            keys += field(k, 3);
+        for (const QString& n : g.partNameCodes)
+            names += field(n, 6);
+        codes += field(QLatin1String(g.code), 3) + field(QLatin1String(g.name), 60) + keys.leftJustified(150, ' ');
+        members += field(QLatin1String(g.code), 3) + names.leftJustified(600, ' ');
+    }
+    const QString folder = root + QStringLiteral("/kaldor/groupfil/");
+    QDir().mkpath(folder);
+    return writeText(folder + QStringLiteral("GCODE.D"), codes, error)
+           && writeText(folder + QStringLiteral("GHINMEI.D"), members, error);
+}
+
+bool writeSectionGroupPictures(const QString& root, const Area& area, QString* error)
+{
+    const QString folder = dataFolder(root, area);
+    const bool jp = area.name == QLatin1String("JP");
+    const char* names[4][2] = {{"エンジン", "ENGINE"}, {"足まわり・ブレーキ", "CHASSIS AND BRAKES"},
+                               {"排気系", "EXHAUST"}, {"ボデー", "BODY"}};
+    const char* keys[4] = {"A010S01", "B020S01", "C030S01", "D040S01"};
+    for (const Catalogue& c : area.catalogues) {
+        if (!c.sections)
+            continue;
+        QList<QPair<QString, QByteArray>> pictures;
+        for (int i = 0; i < 4; ++i)
+            pictures.append({QLatin1String(keys[i]),
+                             sectionPicture(jp ? QString::fromUtf8(names[i][0]) : QString::fromLatin1(names[i][1]), i)});
+        if (!kaldor::catw::writePictureArchive(folder + c.code + "/BES" + c.code.left(5), pictures, error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace democat
