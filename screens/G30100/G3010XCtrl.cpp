@@ -1775,11 +1775,3 @@ void G3010XCtrl::selectListFile()
     }
 }
 
-// ---- the searches -------------------------------------------------------------------------------
-// The frame-number, model-code, catalogue, VIN and PLOV searches, the
-// feature-symbol list and the other catalogue lines join the screen here.
-
-void G3010XCtrl::searchByDesignationOrVin() {}
-void G3010XCtrl::openAccessoryCatalog() { openScreen(QStringLiteral("G70100"), 1, 0); }
-void G3010XCtrl::openPlovCatalog() { openScreen(QStringLiteral("G60100"), 1, 0); }
-void G3010XCtrl::openCampaignSelection() { openScreen(QStringLiteral("G40510"), 1, 0); }

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDateTime;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -174,6 +175,33 @@ public:
 
     bool isDomestic() const { return domestic; }
 
+    // ---- designation number and VIN (G3010XVin.cpp)
+    // text: the trimmed input and two blanks; prefixListed: its first three
+    // characters are a known VIN prefix (or the area searches every prefix).
+    void searchByDesignationNo(const QString& text, bool prefixListed);
+    void searchByVin(const QString& vin, bool prefixListed);
+    // The serial of a VIN: its last seven characters, "@" and the last six
+    // when the first of them is a blank, without blanks.
+    static QString vinSerial(const QString& vin);
+    // The log line of a VIN search: time, ",sInVinD7 = " and the serial.
+    static QString vinLogLine(const QDateTime& time, const QString& serial);
+    // Finds the frame-number record of the VIN and settles the vehicle.
+    void resolveVinCandidates();
+    // Goes on after the model list that converted the VIN's model code.
+    void resumeVinSearch();
+
+    // ---- the other catalogue lines (G3010XLines.cpp)
+    static QStringList distinctCatalogCodes(QList<QEM_ShakataJohoRec> candidates);
+    bool plovCatalogOfModel(QString model);
+    // The four-character codes of the candidates into modelCodeSuffixList;
+    // their count, -1 for an invalid registration year.
+    int collectCampaignCodes(QList<QEM_ShakataJohoRec>& candidates, bool filter);
+    // Takes the four-character codes from the N-KOV model information.
+    bool applyNkovModelInfo(QList<QEM_ShakataJohoRec>& candidates);
+    // The registration month of the year and month texts: yyyymm, "" when
+    // the year is not four characters.
+    static QString registrationMonthOf(const QString& yearText, const QString& monthText);
+
 private:
     template <class T = QWidget>
     T* widget(const char* name) const;
@@ -225,6 +253,29 @@ private:
     void openCatalogListOf(const QList<QEM_ShakataJohoRec>& candidates, int state, int replayIndex);
     int errorDetail = 0;
     QString errorSource, errorText;
+
+    // ---- pieces of the designation, VIN and catalogue-line searches
+    bool findFrameRecordMarked(const QString& frameModel, const QString& serial, QChar yearMark,
+                               QEM_FrameNoRec* record);
+    // Select IN003, focus it and show the message.
+    void rejectDesignation(const char* id);
+    void appendVinLog(const QString& serial);
+    bool searchModelsByDesignation(const QString& key, QList<QEM_ShakataJohoRec>* result);
+    void narrowForLinkCall(QList<QEM_ShakataJohoRec>& candidates);
+    // The records of the model key that fit the frame record's codes;
+    // *secondCode is emptied when it no longer applies.
+    QList<QEM_ShakataJohoRec> filterByFrameCodes(const QList<QEM_ShakataJohoRec>& records,
+                                                 const QEM_FrameNoRec& record, QString* secondCode) const;
+    void storeFrameLists(const QList<QEM_ShakataJohoRec>& kept, const QString& frameModel, const QString& serial,
+                         const QString& productionDate, const QEM_FrameNoRec& record, const QString& secondCode);
+    // The candidates whose period holds a production date; false when the
+    // period stays unmatched.
+    bool filterByPeriod();
+    // Settles the candidates of a VIN (routing, display, focus).
+    void finishVinResolution(bool periodUnmatched, bool quietWhenEmpty);
+    QString plovTable(const QString& kind, const QString& datasetKey);
+    bool techDatasetQualifies(const QString& key);
+    void handOverToCatalogLine(const QString& screen);
 };
 
 class G30100Ctrl : public G3010XCtrl {

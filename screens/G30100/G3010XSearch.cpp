@@ -501,18 +501,23 @@ bool G3010XCtrl::narrowBySwitchOver(bool asSearchResult)
 
 bool G3010XCtrl::findFrameRecord(const QString& frameModel, const QString& serial, QEM_FrameNoRec* record)
 {
-    const QString model = frameModel.trimmed();
-    const QString head = serial.left(4);
-    const QString tail = serial.right(3);
-    // The typed model and serial head name the file; anything but a code, or
-    // a tail that is no number, finds no record.
-    if (!isNamePart(model, QLatin1Char('-')) || !isNamePart(head, QLatin1Char('@')) || !isDigits(tail))
-        return true;
     QLineEdit* designation = edit("IN003");
     const QString yearText = designation && designation->isReadOnly()
                                  ? designation->text().trimmed() + QString(10, QLatin1Char(' '))
                                  : QString(10, QLatin1Char(' '));
-    const QChar yearMark = yearText.at(9);
+    return findFrameRecordMarked(frameModel, serial, yearText.at(9), record);
+}
+
+bool G3010XCtrl::findFrameRecordMarked(const QString& frameModel, const QString& serial, QChar yearMark,
+                                       QEM_FrameNoRec* record)
+{
+    const QString model = frameModel.trimmed();
+    const QString head = serial.left(4);
+    const QString tail = serial.right(3);
+    // The model and the serial head name the file; anything but a code, or
+    // a tail that is no number, finds no record.
+    if (!isNamePart(model, QLatin1Char('-')) || !isNamePart(head, QLatin1Char('@')) || !isDigits(tail))
+        return true;
     CommonData* data = CommonData::instance();
     data->vinModelYearMatched = false;
     char key[5] = {0};

@@ -18,6 +18,7 @@
 
 #include "HardCopyFile.h"
 #include "PartNoInfo.h"
+#include "Records.h"
 #include "SectionEntry.h"
 #include "VehicleRecords.h"
 #include "VehicleLookupData.h"
@@ -248,4 +249,11 @@ public:
     QStringList& orderQuantities = linkOrderList05;
     QStringList& orderTexts = linkOrderList01;
     QStringList& orderGroupNumbers = linkOrderList02;
+
+    // Hand-overs of the vehicle input G30100/G30101 to the other catalogue
+    // lines: accessories G70100, PLOV catalogues G60100 (not cleared).
+    NamedItemList plovModelList;        // PLOV model codes for G60100
+    QString catalogLineModelCode;       // vehicle model code for G70100 and G60100
+    QString plovDatasetKey;             // technical data set "T1", "T2" or "T3"
+    QString registrationMonth;          // registration year and month (yyyymm) for G70100
 };

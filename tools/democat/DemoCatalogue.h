@@ -114,6 +114,13 @@ Area euArea();
 
 bool writeVehicles(const QString& root, const Area& area, QString* error);
 bool writeFrames(const QString& root, const Area& area, QString* error);
+// The N-KOV model information JOHONK of the models named: model records
+// whose four-character code is the code given beside the model code.
+bool writeNkovModels(const QString& root, const Area& area, const QList<QPair<QString, QString>>& codes,
+                     QString* error);
+// The VIN prefixes, the accessory and PLOV model tables and the N-KOV model
+// information (DemoCatalogLines.cpp).
+bool writeCatalogLines(const QString& root, const Area& jp, const Area& eu, QString* error);
 bool writeSecondFrameData(const QString& root, const Area& jp, QString* error);
 bool writeFeatures(const QString& root, const Area& area, QString* error);
 bool writePictureIndex(const QString& root, const Area& area, QString* error);

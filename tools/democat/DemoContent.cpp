@@ -272,7 +272,11 @@ Area euArea()
     beta.cdNumber = QStringLiteral("A1");
     beta.issueMonth = QStringLiteral("202312");
     beta.narrowingClass = QStringLiteral("1");
-    beta.models = {model("KF40-EUC", "WK1KF40EC", "201901", "202312", "KF40", {"1.0T"}, {"5MT"})};
+    beta.models = {model("KF40-EUC", "WK1KF40EC", "201901", "202312", "KF40", {"1.0T"}, {"5MT"}),
+                   // A designation of eight characters (the ninth blank).
+                   model("KF40-EUD", "WK1KF40D", "201901", "202312", "KF40", {"1.0T"}, {"6MT"}),
+                   // A second frame model under the designation of KF40-EUC.
+                   model("KG50-EUE", "WK1KF40EC", "202001", "202312", "KG50", {"1.0T"}, {"6MT"})};
     beta.figures = {figures.at(1), figures.at(2)};
     beta.features = euFeatures();
 
@@ -286,7 +290,8 @@ Area euArea()
     FrameModel kf40;
     kf40.frameModel = QStringLiteral("KF40");
     kf40.years = {{QStringLiteral("2020"), starts(500001, 500, 1, 12, 6), QStringLiteral("01"), QStringLiteral("  ")}};
-    kf40.vehicles = {vehicle("501200", " ", 2020, 3, "LB4", "CD34", "KF40-EUC")};
+    kf40.vehicles = {vehicle("501200", " ", 2020, 3, "LB4", "CD34", "KF40-EUC"),
+                     vehicle("501300", " ", 2020, 4, "000", "CD35", "KF40-EUD")};
     a.frames = {ke30, kf40};
     return a;
 }

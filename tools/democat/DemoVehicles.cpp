@@ -86,6 +86,21 @@ bool writeVehicles(const QString& root, const Area& area, QString* error)
            && writeIndexed(folder + "JOHOVN.DAT", folder + "JOHOVN.IA", keys, 35, 6, 9, 'c', error);
 }
 
+bool writeNkovModels(const QString& root, const Area& area, const QList<QPair<QString, QString>>& codes,
+                     QString* error)
+{
+    QList<QByteArray> records;
+    for (const Catalogue& c : area.catalogues)
+        for (Model m : c.models)
+            for (const auto& code : codes)
+                if (code.first == m.modelCode) {
+                    m.frameCode = code.second;
+                    records << modelRecord(c, m);
+                }
+    const QString folder = dataFolder(root, area);
+    return writeIndexed(folder + "JOHONK.DAT", folder + "JOHONK.IA", records, 186, 15, 20, 'c', error);
+}
+
 bool writeFrames(const QString& root, const Area& area, QString* error)
 {
     const QString folder = dataFolder(root, area);

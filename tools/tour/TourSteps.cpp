@@ -44,6 +44,24 @@ void frameSearchOverseas(Tour& t)
     t.settle();
 }
 
+// A fresh screen and a designation number: the vehicle waits for its serial.
+void designationSearchDomestic(Tour& t)
+{
+    t.key(Qt::Key_F1);
+    t.type(QStringLiteral("G30100"), "IN003", QStringLiteral("JK1KA10AB"));
+    t.click(QStringLiteral("G30100"), "BT002");
+    t.settle();
+}
+
+// A fresh screen and a VIN, resolved through its frame-number record.
+void vinSearchOverseas(Tour& t)
+{
+    t.key(Qt::Key_F1);
+    t.type(QStringLiteral("G30101"), "IN003", QStringLiteral("WK1KE30EAM3001234"));
+    t.click(QStringLiteral("G30101"), "BT002");
+    t.settle();
+}
+
 // Four part numbers typed in (one the catalogue does not know), then F10.
 void whereUsedList(Tour& t)
 {
@@ -123,8 +141,10 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G30100", vehicleInputDomestic},
         {Area::JP, "G30100_frame", frameSearchDomestic},
         {Area::JP, "G30100_model", modelSearchDomestic},
+        {Area::JP, "G30100_designation", designationSearchDomestic},
         {Area::EU, "G30101", vehicleInputOverseas},
         {Area::EU, "G30101_frame", frameSearchOverseas},
+        {Area::EU, "G30101_vin", vinSearchOverseas},
         {Area::JP, "G20100", whereUsedList},
         {Area::JP, "G20200", newPartNumberList},
         {Area::JP, "G20300", partNumberList},
