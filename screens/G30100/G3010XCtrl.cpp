@@ -509,11 +509,6 @@ void G3010XCtrl::escapePressed()
     gotoStartScreen();
 }
 
-void G3010XCtrl::screenRestored(QString from)
-{
-    Q_UNUSED(from);
-}
-
 void G3010XCtrl::delayedRestoreFocus()
 {
     if (WindowBase* w = getWindowBase())
@@ -1780,6 +1775,8 @@ void G3010XCtrl::selectListFile()
 // feature-symbol list and the other catalogue lines join the screen here.
 
 void G3010XCtrl::searchByDesignationOrVin() {}
+void G3010XCtrl::resumeVinSearch() {}
+void G3010XCtrl::resolveVinCandidates() {}
 void G3010XCtrl::openAccessoryCatalog() { openScreen(QStringLiteral("G70100"), 1, 0); }
 void G3010XCtrl::openPlovCatalog() { openScreen(QStringLiteral("G60100"), 1, 0); }
 void G3010XCtrl::openCampaignSelection() { openScreen(QStringLiteral("G40510"), 1, 0); }
