@@ -84,6 +84,8 @@ G30120Ctrl::G30120Ctrl(WindowBase* window) : WindowBaseController(window)
         }
         for (int c = 0; c < 3; ++c)
             table1->setColumnReadOnly(c, true);
+        // The meanings take the rest of the width.
+        table1->setColumnStretchable(2, true);
     }
     MiscUtil::setWaitCursor(false);
     if (!loadFeatures())

@@ -134,7 +134,7 @@ Area jpArea()
         model("KA10-ABCDF", "JK1KA10AC", "202101", "999999", "KA10", {"4G18"}, {"4AT"}),
         model("KA10-XYZ", "JK1KA10XY", "202301", "999999", "KA10", {"4G15", "4G15T"}, {"CVT"}),
         // Also in catalogue 1410C1: its frame numbers lead to the catalogue list.
-        model("KD50-TWN", "JK1KD50TW", "202201", "999999", "KD50", {"2C"}, {"5MT"}),
+        model("KD50-TWN", "JK1KD50TW", "202201", "999999", "KD50", {"4G15"}, {"4AT"}),
     };
     alpha.figures = engineFigures;
     alpha.features = jpFeatures();
@@ -174,7 +174,7 @@ Area jpArea()
     gamma.models = {
         model("KC30-GH1", "JK1KC30GH", "202201", "999999", "KC30", {"4G18"}, {"CVT"}),
         model("KA10-GAM", "JK1KA10GM", "202201", "999999", "KA10", {"4G15"}, {"CVT"}),
-        model("KD50-TWN", "JK1KD50TW", "202201", "999999", "KD50", {"2C"}, {"5MT"}),
+        model("KD50-TWN", "JK1KD50TW", "202201", "999999", "KD50", {"4G15"}, {"4AT"}),
     };
     gamma.figures = {engineFigures.at(0), engineFigures.at(3), engineFigures.at(4)};
     gamma.features = jpFeatures();

@@ -51,6 +51,7 @@ void catalogueList(Tour& t)
 // The catalogue taken, then a model-code range of three models.
 void modelList(Tour& t)
 {
+    t.settle();
     t.key(Qt::Key_Return);
     t.settle();
     t.key(Qt::Key_F1);
@@ -62,6 +63,7 @@ void modelList(Tour& t)
 // F3 on the last model: its symbols marked in the catalogue's list.
 void featureSymbolList(Tour& t)
 {
+    t.settle();
     t.key(Qt::Key_Down);
     t.key(Qt::Key_Down);
     t.key(Qt::Key_F3);
