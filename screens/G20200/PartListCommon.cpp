@@ -123,14 +123,14 @@ QByteArray field(const QString& text, int width)
     return b;
 }
 
-QByteArray printHead(WindowBaseController* controller)
+QByteArray printHead(WindowBaseController* controller, int titleWidth)
 {
     QByteArray out;
     if (controller->getScreenLang() == QLatin1String("02") || controller->getPrintLang() == QLatin1String("02"))
         out += "encoding=Shift-JIS\n";
     out += "printsize=" + QByteArray::number(controller->getPrinter() ? 1 : 2) + "\n";
     out += "<head>\n";
-    out += field(controller->getScreenTitle(), 139);
+    out += field(controller->getScreenTitle(), titleWidth);
     const QDate d = kaldor::today();
     out += QString::asprintf("%d/%02d/%02d\n", d.year(), d.month(), d.day()).toLatin1();
     out += "\n";

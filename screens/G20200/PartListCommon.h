@@ -38,8 +38,8 @@ QStringList splitLines(const QString& text);
 QByteArray field(const QString& text, int width);
 
 // The head of a list print: encoding and print-size lines, "<head>", the
-// screen title and today's date, an empty line.
-QByteArray printHead(WindowBaseController* controller);
+// screen title (padded to titleWidth bytes) and today's date, an empty line.
+QByteArray printHead(WindowBaseController* controller, int titleWidth = 139);
 
 // Writes "../TEMP/<screen id>.PRN" completely, then starts
 // "qem_prn.exe 1 <screen id>". When the file cannot be written the screen

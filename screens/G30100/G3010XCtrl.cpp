@@ -509,11 +509,6 @@ void G3010XCtrl::escapePressed()
     gotoStartScreen();
 }
 
-void G3010XCtrl::screenRestored(QString from)
-{
-    Q_UNUSED(from);
-}
-
 void G3010XCtrl::delayedRestoreFocus()
 {
     if (WindowBase* w = getWindowBase())

@@ -121,6 +121,11 @@ public:
     void showModelCandidates(const QList<QEM_ShakataJohoRec>& candidates);
     void showFeatureSymbols(QStringList symbols);
     void takeLinkData();
+    // ---- the restore after a side screen (G3010XRestore.cpp)
+    // A saved search recalled on G20500 put back into the inputs.
+    void restoreInputs();
+    // The feature symbols came back changed from the feature-symbol list.
+    bool featureSymbolsChanged();
     bool loadCatalog(const QString& code);
     void showCatalog(const CShamei& record);
     void storeCatalog(const CShamei& record);
@@ -135,6 +140,11 @@ public:
     void searchByModelCode(const QString& key = QString());
     void searchByCatalogCode();
     void searchByDesignationOrVin();
+    // The continuations after the model-code conversion list (frame number,
+    // VIN) and the VIN resolution.
+    void resumeFrameSearch();
+    void resumeVinSearch();
+    void resolveVinCandidates();
     void showFeatureSymbolList();
     void convertPlovModel();
     void showProductionData();
@@ -276,6 +286,21 @@ private:
     QString plovTable(const QString& kind, const QString& datasetKey);
     bool techDatasetQualifies(const QString& key);
     void handOverToCatalogLine(const QString& screen);
+    // ---- pieces of the restore (G3010XRestore.cpp)
+    void showCatalogLabelsFromList(bool withCode);
+    bool dealerShortcut();
+    void unlockOptionalInputs();
+    static QString shownSerial(const QString& serial);
+    void joinDesignationAndSerial();
+    void restoreAfterModelList();
+    void restoreAfterCatalogChoice();
+    void restoreAfterDesignationList();
+    void restoreNarrowedCatalog();
+    void restoreNarrowedModel();
+    void restoreResolvedVehicle();
+    void restoreOther(const QString& from);
+    void researchByFeatures();
+    void askConfirmOnce();
 };
 
 class G30100Ctrl : public G3010XCtrl {

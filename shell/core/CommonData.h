@@ -240,6 +240,13 @@ public:
     int& groupPartNameCount = groupNameCodeCount;
     int localFigureCount = 0;              // LOCAL figures listed; 0 none
     bool routeResetRequest = false;        // the result list sent a recalled search back to the route
+    // The vehicle input's restore and its list screens G30110, G30120 and
+    // G30130 (not cleared): the campaign selection had nothing to list; the
+    // accessory screens' working list, emptied on every restore; a saved
+    // search was recalled on G20500.
+    bool campaignNoticePending = false;
+    QStringList accessoryWorkList;
+    bool& savedSearchRecalled = flag04;
 
     // Hand-overs of the price and abbreviation screens.
     QString priceKind;      // price shown by the list-price screen: "1" list, "2" trade, "3" cost

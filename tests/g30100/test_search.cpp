@@ -2,7 +2,9 @@
 // numbers, model codes, catalogues, and the pieces they are built of.
 #include "VehicleInputFixture.h"
 
+#include "AppController.h"
 #include "CommonData.h"
+#include "PooledWindowFactory.h"
 
 #include <QFile>
 #include <QLabel>
@@ -200,9 +202,10 @@ TEST(CatalogueSearch, TheTextOfIn004DecidesTheKind)
     struct Case {
         const char* text;
         int state;
+        bool listed;   // several catalogues: the catalogue list stays; else it left at once
     };
-    const Case cases[] = {{"1201A1", 11}, {"120101", 11}, {"12011", 10}, {"1201AB", 10},
-                          {"アルファ", 10}, {"ALL", 12}, {"", 12}};
+    const Case cases[] = {{"1201A1", 11, false}, {"120101", 11, false}, {"12011", 10, false}, {"1201AB", 10, false},
+                          {"アルファ", 10, true}, {"ALL", 12, true}, {"", 12, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         VehicleInput v(Area::JP);
@@ -210,7 +213,7 @@ TEST(CatalogueSearch, TheTextOfIn004DecidesTheKind)
         v.edit("IN004")->setText(QString::fromUtf8(c.text));
         click(v, "BT003");
         EXPECT_EQ(CommonData::instance()->vehicleSearchState, c.state);
-        EXPECT_TRUE(v.demo.screen(QStringLiteral("G30110")) || v.message().contains(QStringLiteral("G30110")));
+        EXPECT_EQ(v.demo.app()->pool()->currentName(), c.listed ? QStringLiteral("G30110") : v.id);
     }
 }
 

@@ -119,7 +119,7 @@ TEST_F(Src1, ModelsByCatalogueVinAndModelCode)
     };
     const QString blanks(20, ' ');
     const QList<Case> cases = {
-        {"catalogue route", "1201A1", "", "", {}, {}, {}, {"KA10-ABCDE/JK1KA10AB", "KA10-ABCDF/JK1KA10AC", "KA10-XYZ/JK1KA10XY"}, ""},
+        {"catalogue route", "1201A1", "", "", {}, {}, {}, {"KA10-ABCDE/JK1KA10AB", "KA10-ABCDF/JK1KA10AC", "KA10-XYZ/JK1KA10XY", "KD50-TWN/JK1KD50TW"}, ""},
         {"catalogue route with VIN", "1201A1", "JK1KA10AC", "", {}, {}, {}, {"KA10-ABCDF/JK1KA10AC"}, ""},
         // The model listed twice by the catalogue is searched once.
         {"repeated model", "1305B2", "", "", {}, {}, {}, {"KB20-LMN/JK1KB20LM", "KB20-LMN/JK1KB20LN", "KB20-LMP/JK1KB20LP"}, ""},

@@ -133,6 +133,8 @@ Area jpArea()
         model("KA10-ABCDE", "JK1KA10AB", "202001", "202212", "KA10", {"4G15"}, {"5MT"}),
         model("KA10-ABCDF", "JK1KA10AC", "202101", "999999", "KA10", {"4G18"}, {"4AT"}),
         model("KA10-XYZ", "JK1KA10XY", "202301", "999999", "KA10", {"4G15", "4G15T"}, {"CVT"}),
+        // Also in catalogue 1410C1: its frame numbers lead to the catalogue list.
+        model("KD50-TWN", "JK1KD50TW", "202201", "999999", "KD50", {"4G15"}, {"4AT"}),
     };
     alpha.figures = engineFigures;
     alpha.features = jpFeatures();
@@ -172,6 +174,7 @@ Area jpArea()
     gamma.models = {
         model("KC30-GH1", "JK1KC30GH", "202201", "999999", "KC30", {"4G18"}, {"CVT"}),
         model("KA10-GAM", "JK1KA10GM", "202201", "999999", "KA10", {"4G15"}, {"CVT"}),
+        model("KD50-TWN", "JK1KD50TW", "202201", "999999", "KD50", {"4G15"}, {"4AT"}),
     };
     gamma.figures = {engineFigures.at(0), engineFigures.at(3), engineFigures.at(4)};
     gamma.features = jpFeatures();
@@ -220,7 +223,12 @@ Area jpArea()
     kc30.years = {{QStringLiteral("2022"), starts(2000001, 3000, 4, 12, 7), QStringLiteral("01"), QStringLiteral("  ")}};
     kc30.vehicles = {vehicle("2003100", " ", 2022, 5, "W09", "GA10", "KC30-GH1")};
 
-    a.frames = {ka10, kb20, kc30};
+    FrameModel kd50;
+    kd50.frameModel = QStringLiteral("KD50");
+    kd50.years = {{QStringLiteral("2023"), starts(4000001, 2000, 1, 12, 7), QStringLiteral("01"), QStringLiteral("  ")}};
+    kd50.vehicles = {vehicle("4001234", " ", 2023, 4, "1E7", "GB10", "KD50-TWN")};
+
+    a.frames = {ka10, kb20, kc30, kd50};
     return a;
 }
 

@@ -38,6 +38,38 @@ void modelSearchDomestic(Tour& t)
     t.settle();
 }
 
+// A frame number whose model is in two catalogues: the catalogue list.
+void catalogueList(Tour& t)
+{
+    t.key(Qt::Key_F1);
+    t.type(QStringLiteral("G30100"), "IN001", QStringLiteral("KD50"));
+    t.type(QStringLiteral("G30100"), "IN002", QStringLiteral("4001234"));
+    t.click(QStringLiteral("G30100"), "BT001");
+    t.settle();
+}
+
+// The catalogue taken, then a model-code range of three models.
+void modelList(Tour& t)
+{
+    t.settle();
+    t.key(Qt::Key_Return);
+    t.settle();
+    t.key(Qt::Key_F1);
+    t.type(QStringLiteral("G30100"), "IN006", QStringLiteral("KB20-#"));
+    t.click(QStringLiteral("G30100"), "BT004");
+    t.settle();
+}
+
+// F3 on the last model: its symbols marked in the catalogue's list.
+void featureSymbolList(Tour& t)
+{
+    t.settle();
+    t.key(Qt::Key_Down);
+    t.key(Qt::Key_Down);
+    t.key(Qt::Key_F3);
+    t.settle();
+}
+
 void frameSearchOverseas(Tour& t)
 {
     t.click(QStringLiteral("G30101"), "BT001");
@@ -142,6 +174,9 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G30100_frame", frameSearchDomestic},
         {Area::JP, "G30100_model", modelSearchDomestic},
         {Area::JP, "G30100_designation", designationSearchDomestic},
+        {Area::JP, "G30110", catalogueList},
+        {Area::JP, "G30130", modelList},
+        {Area::JP, "G30120", featureSymbolList},
         {Area::EU, "G30101", vehicleInputOverseas},
         {Area::EU, "G30101_frame", frameSearchOverseas},
         {Area::EU, "G30101_vin", vinSearchOverseas},
