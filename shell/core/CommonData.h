@@ -19,6 +19,7 @@
 #include "HardCopyFile.h"
 #include "PartNoInfo.h"
 #include "SectionEntry.h"
+#include "SelectedElement.h"
 #include "VehicleRecords.h"
 #include "VehicleLookupData.h"
 
@@ -231,4 +232,12 @@ public:
     QStringList& orderQuantities = linkOrderList05;
     QStringList& orderTexts = linkOrderList01;
     QStringList& orderGroupNumbers = linkOrderList02;
+
+    // Hand-overs of the picture index and the exploded diagram (G30300,
+    // G30400): the figures to show (four-character numbers, picture keys,
+    // names, in step), the diagram's selection kept across the part-name
+    // input, and whether the part-name input came from the search route.
+    QStringList figureNoList, figureKeyList, figureNameList;
+    QList<SelectedElement> savedSelection;
+    bool routePartNameSearch = false;
 };
