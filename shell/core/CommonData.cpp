@@ -77,4 +77,8 @@ void CommonData::clear()
     clearVehicleLists();
     for (QStringList* l : {&fromList, &toList, &carCDList, &paternList, &modelNoList, &tokuKbnList})
         l->clear();
+    // The picture index's and the exploded diagram's hand-overs.
+    for (QStringList* l : {&figureNoList, &figureKeyList, &figureNameList})
+        l->clear();
+    savedSelection.clear();
 }

@@ -20,6 +20,7 @@
 #include "PartNoInfo.h"
 #include "Records.h"
 #include "SectionEntry.h"
+#include "SelectedElement.h"
 #include "VehicleRecords.h"
 #include "VehicleLookupData.h"
 
@@ -263,4 +264,6 @@ public:
     QString catalogLineModelCode;       // vehicle model code for G70100 and G60100
     QString plovDatasetKey;             // technical data set "T1", "T2" or "T3"
     QString registrationMonth;          // registration year and month (yyyymm) for G70100
+    // The exploded diagram's selection kept across the part-name input (G30400).
+    QList<SelectedElement> savedSelection;
 };

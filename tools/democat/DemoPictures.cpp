@@ -2,6 +2,7 @@
 // the section data.
 #include "DemoCatalogue.h"
 
+#include "BvgDemo.h"
 #include "CatWriter.h"
 
 #include <Paths.h>
@@ -93,6 +94,40 @@ char categoryOf(const Figure& f)
     case 'D': return '3';
     default: return '4';
     }
+// The vector picture archive of every illustration of the area (data-file id
+// F062): "<illustration>.dat" with one record per picture (a word, the
+// lengths of the BVG picture and of its element table, the picture, the
+// table of a kind digit and a 12-byte key per element) and the index
+// "<illustration>.ia0" (picture key, 1-based position, length).
+bool writeVectorArchives(const QString& images, const Area& area, QString* error)
+{
+    for (const bvg::DemoFigure& figure : bvg::demoFigures()) {
+        QString key;
+        QString illustration;
+        for (const Figure& f : areaFigures(area)) {
+            if (f.figureNo.toLatin1() == figure.figureNo && !f.illustration.isEmpty()) {
+                key = f.imageKey;
+                illustration = f.illustration;
+            }
+        }
+        if (key.isEmpty())
+            continue;
+        const QByteArray picture = bvg::explodedDiagram(figure);
+        QByteArray table;
+        for (const bvg::DemoCallout& c : figure.callouts)
+            table += QByteArray(1, char('0' + c.kind)) + c.key.leftJustified(12, ' ', true);
+        const QByteArray record = le32(7) + le32(quint32(picture.size())) + le32(quint32(table.size())) + picture + table;
+        QFile dat(images + illustration + ".dat");
+        QFile index(images + illustration + ".ia0");
+        if (!dat.open(QIODevice::WriteOnly | QIODevice::Truncate) || dat.write(record) != record.size()
+            || !index.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || index.write(sjis(key).leftJustified(7, ' ', true) + le32(1) + le32(quint32(record.size()))) != 15) {
+            if (error)
+                *error = QStringLiteral("cannot write the picture archive %1").arg(dat.fileName());
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -215,6 +250,8 @@ bool writeDiagrams(const QString& root, const Area& area, const QString& demoDir
             if (!copyFile(bvg.filePath(name), images + name, error))
                 return false;
         }
+        if (!writeVectorArchives(images, area, error))
+            return false;
     }
     return true;
 }

@@ -3,6 +3,9 @@
 // before it.
 #include "Tour.h"
 
+#include "CommonData.h"
+#include "KmainScreens.h"
+
 namespace {
 
 using Area = DemoScreens::Area;
@@ -162,6 +165,45 @@ void pictureIndexList(Tour& t)
 {
     t.key(Qt::Key_F6);
     t.settle();
+// The exploded diagram with the picture index's hand-over of three
+// figures (the picture index puts it there when the clerk presses F10).
+void openDiagram(Tour& t, const QString& catalogue, const QStringList& figures, const QStringList& keys,
+                 const QStringList& names)
+{
+    t.home();
+    CommonData* d = CommonData::instance();
+    d->catalogCodeList = QStringList{catalogue};
+    d->cdNumberList = QStringList{QStringLiteral("A1")};
+    d->productionDateList = QStringList{QStringLiteral("202301")};
+    d->figureNoList = figures;
+    d->figureKeyList = keys;
+    d->figureNameList = names;
+    openKmainScreen(t.demo().controller(QStringLiteral("G10100")), QStringLiteral("G30400"), 1, 0);
+    t.settle(1200);
+}
+
+void explodedDiagram(Tour& t)
+{
+    openDiagram(t, QStringLiteral("1201A1"), {QStringLiteral("0101"), QStringLiteral("0201"), QStringLiteral("0301")},
+                {QStringLiteral("0101A01"), QStringLiteral("0201A01"), QStringLiteral("0301A01")},
+                {QString::fromUtf8("シリンダブロック"), QString::fromUtf8("フロントブレーキ"),
+                 QString::fromUtf8("エキゾーストパイプ・マフラー")});
+}
+
+// F7 shows the part list beside the diagram.
+void diagramWithList(Tour& t)
+{
+    t.key(Qt::Key_F7);
+    t.settle(1200);
+}
+
+void rasterDiagram(Tour& t)
+{
+    openDiagram(t, QStringLiteral("5501E1"), {QStringLiteral("1201"), QStringLiteral("1302")},
+                {QStringLiteral("1201A01"), QStringLiteral("1302A01")},
+                {QStringLiteral("FRONT BRAKE"), QStringLiteral("REAR AXLE HUB")});
+    t.key(Qt::Key_F7);
+    t.settle(1200);
 }
 
 } // namespace
@@ -189,6 +231,9 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G30300", pictureIndex},
         {Area::JP, "G30300_list", pictureIndexList},
         {Area::EU, "G30200_overseas", searchRouteOverseas},
+        {Area::JP, "G30400", explodedDiagram},
+        {Area::JP, "G30400_list", diagramWithList},
+        {Area::EU, "G30400_raster", rasterDiagram},
     };
     return steps;
 }

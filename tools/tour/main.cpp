@@ -6,6 +6,7 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/tools/tour/tour shots/
 //
 // With QT_QPA_PLATFORM=offscreen it runs without a display.
+#include "qemtoolkit.h"
 #include "Tour.h"
 
 #include "InputGrab.h"
@@ -81,6 +82,9 @@ int main(int argc, char** argv)
     installDebugHandler();
     setDebugMode(false);
     PelApplication app(argc, argv);
+    // kmain initialises the vector toolkit shortly after its start; the
+    // tour does it at once.
+    ZRInitialize();
     const QString out = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     QStringList wanted;
     for (int i = 2; i < argc; ++i)

@@ -1,0 +1,240 @@
+// The exploded diagram: the first figure, thumbnails, page moves, the
+// validity filter, figure references and the key states.
+#include "DiagramFixture.h"
+
+#include "CellImageDef.h"
+#include "ImgCellBase.h"
+#include "ImgTableWidget.h"
+#include "MenuBar.h"
+#include "SVGCanvas.h"
+#include "SVGWidget.h"
+
+#include <QSplitter>
+#include <QStackedWidget>
+
+namespace {
+
+class G30400Test : public DiagramFixture {
+protected:
+    ImgTableWidget* thumbnails() const
+    {
+        WindowBase* w = screen("G30400");
+        return w && w->form() ? w->form()->findChild<ImgTableWidget*>() : nullptr;
+    }
+
+    void clickThumbnail(int index)
+    {
+        ImgTableWidget* t = thumbnails();
+        ASSERT_NE(t, nullptr);
+        ImgCellBase* cell = t->cell(index - t->firstVisibleIndex());
+        ASSERT_NE(cell, nullptr);
+        QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier, cell->rect().center());
+        settle();
+        QCoreApplication::processEvents();
+    }
+
+    // The list pane shown (F7), so that the part list is filled.
+    void showList()
+    {
+        if (!widget<QStackedWidget>("widgetStack1")->isVisibleTo(widget<QWidget>("G30400")))
+            fkey(7);
+    }
+};
+
+TEST_F(G30400Test, TheFirstFigureShowsAsAVectorDiagramWithItsThumbnails)
+{
+    open();
+    G30400Ctrl* c = ctrl();
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(c->isRaster());
+    ASSERT_NE(c->illustrationView(), nullptr);
+    EXPECT_EQ(QString(c->illustrationView()->metaObject()->className()), QStringLiteral("SVGBunkaizuWidget"));
+    EXPECT_FALSE(c->illustrationView()->isNoData());
+    QTRY_VERIFY_WITH_TIMEOUT(!c->illustrationView()->canvas()->fileName().isEmpty(), 3000);
+    EXPECT_TRUE(c->illustrationView()->canvas()->hasModelAndView());
+
+    EXPECT_EQ(label("textLabel4_NOBG"), QStringLiteral("01-01      "));
+    EXPECT_EQ(label("textLabel5_NOBG"), QString::fromUtf8("型式有効"));
+    EXPECT_TRUE(label("Label1_NODC").startsWith(QStringLiteral("0101")) || !label("Label3_NODC").trimmed().isEmpty());
+    EXPECT_EQ(message(), messageOf("MG304000"));
+
+    // The figure's elements in the part list: three part numbers, the
+    // part-name key and the reference; the note has no row.
+    EXPECT_EQ(c->partRowKeys(), QStringList({"1100154G00", "1104154G10", "0890110125", "11041", "0201"}));
+    EXPECT_EQ(table1()->text(0, 0), QStringLiteral("11001-54G00"));
+    const int ref = rowOf(QStringLiteral("02-01"));
+    ASSERT_GE(ref, 0);
+    EXPECT_EQ(table1()->text(ref, 2), QStringLiteral("** Refer Fig"));
+    EXPECT_TRUE(table1()->isRowReadOnly(ref));
+    EXPECT_FALSE(table1()->isColumnHidden(3));
+
+    // One thumbnail per figure, the first one marked; with the list pane
+    // hidden (ListMode is not "0") the tables are off.
+    ASSERT_NE(thumbnails(), nullptr);
+    EXPECT_EQ(thumbnails()->count(), 3);
+    EXPECT_EQ(thumbnails()->firstSelected(), 0);
+    EXPECT_FALSE(widget<QStackedWidget>("widgetStack1")->isVisibleTo(widget<QWidget>("G30400")));
+    EXPECT_FALSE(table1()->isEnabled());
+
+    // Key states: at the first drawing of the first figure F8 is off, F9 on;
+    // a drawn diagram can be printed and shown whole; not zoomed, F3 is off.
+    EXPECT_FALSE(button(8)->isEnabled());
+    EXPECT_TRUE(button(9)->isEnabled());
+    EXPECT_TRUE(button(1)->isEnabled());
+    EXPECT_TRUE(button(4)->isEnabled());
+    EXPECT_TRUE(button(2)->isEnabled());
+    EXPECT_FALSE(button(3)->isEnabled());
+    EXPECT_TRUE(button(12)->isEnabled());
+    fkey(2);
+    EXPECT_TRUE(button(3)->isEnabled());
+    fkey(4);
+    EXPECT_FALSE(button(3)->isEnabled());
+}
+
+TEST_F(G30400Test, ThumbnailsAndPageKeysMoveBetweenTheFigures)
+{
+    open();
+    G30400Ctrl* c = ctrl();
+    ASSERT_NE(c, nullptr);
+    clickThumbnail(1);
+    EXPECT_EQ(label("textLabel4_NOBG"), QStringLiteral("02-01      "));
+    EXPECT_EQ(c->partRowKeys(), QStringList({"4351154G00", "4410154G20", "4412254G00", "0101"}));
+    EXPECT_EQ(thumbnails()->firstSelected(), 1);
+    EXPECT_TRUE(button(8)->isEnabled());
+
+    // F9 on to the last figure: there F9 is off, F8 goes back.
+    fkey(9);
+    EXPECT_EQ(label("textLabel4_NOBG"), QStringLiteral("03-01      "));
+    EXPECT_EQ(c->partRowKeys(), QStringList({"1411154G00", "1430054G30", "1436554G00"}));
+    EXPECT_FALSE(button(9)->isEnabled());
+    EXPECT_EQ(thumbnails()->firstSelected(), 2);
+    fkey(8);
+    EXPECT_EQ(label("textLabel4_NOBG"), QStringLiteral("02-01      "));
+    fkey(8);
+    EXPECT_EQ(label("textLabel4_NOBG"), QStringLiteral("01-01      "));
+    EXPECT_FALSE(button(8)->isEnabled());
+    EXPECT_EQ(thumbnails()->firstSelected(), 0);
+    // Back on a figure that has its page already.
+    fkey(9);
+    EXPECT_EQ(label("textLabel4_NOBG"), QStringLiteral("02-01      "));
+    EXPECT_EQ(c->partRowKeys().size(), 4);
+}
+
+TEST_F(G30400Test, F12CyclesTheValidityFilterFromTheVehiclesDefault)
+{
+    struct Case {
+        const char* frameExtra;
+        QList<const char*> captions;
+    };
+    const QList<Case> cases = {
+        {"", {"型式有効", "条件無効", "型式有効", "条件無効"}},
+        {"1ABC", {"型式有効", "条件無効", "型式有効"}},
+        {"2ABC", {"仕様有効", "型式有効", "条件無効", "仕様有効"}},
+    };
+    for (const Case& k : cases) {
+        Hand h = jpHand();
+        h.frameExtra = QString::fromLatin1(k.frameExtra);
+        open(h);
+        for (int i = 0; i < k.captions.size(); ++i) {
+            EXPECT_EQ(label("textLabel5_NOBG"), QString::fromUtf8(k.captions.at(i))) << k.frameExtra << " step " << i;
+            EXPECT_EQ(ctrl()->illustrationBook()->GetLevel(), ctrl()->currentFilterMode());
+            if (i + 1 < k.captions.size())
+                fkey(12);
+        }
+        // The drawing stays shown whatever the filter.
+        EXPECT_FALSE(ctrl()->illustrationView()->isNoData()) << k.frameExtra;
+        delete app;
+        app = nullptr;
+    }
+}
+
+TEST_F(G30400Test, AReferenceRowOpensTheFigureAndEscapeComesBack)
+{
+    open();
+    showList();
+    G30400Ctrl* c = ctrl();
+    const int ref = rowOf(QStringLiteral("02-01"));
+    ASSERT_GE(ref, 0);
+    table1()->setFocus();
+    table1()->setCurrentCell(ref, 0);
+    key(table1(), Qt::Key_Return);
+    ASSERT_TRUE(c->illustrationBook()->HasHitIndex());
+    EXPECT_EQ(label("textLabel4_NOBG"), QString::fromUtf8("02-01(参照)"));
+    EXPECT_EQ(c->partRowKeys(), QStringList({"4351154G00", "4410154G20", "4412254G00", "0101"}));
+    EXPECT_EQ(c->savedFilter(), 2);
+
+    // From there to the referenced figure's own reference: two levels.
+    const int back = rowOf(QStringLiteral("01-01"));
+    ASSERT_GE(back, 0);
+    table1()->setFocus();
+    table1()->setCurrentCell(back, 0);
+    key(table1(), Qt::Key_Return);
+    EXPECT_EQ(label("textLabel4_NOBG"), QString::fromUtf8("01-01(参照)"));
+
+    key(table1(), Qt::Key_Escape);
+    EXPECT_TRUE(c->illustrationBook()->HasHitIndex());
+    EXPECT_EQ(label("textLabel4_NOBG"), QString::fromUtf8("02-01(参照)"));
+    key(table1(), Qt::Key_Escape);
+    EXPECT_FALSE(c->illustrationBook()->HasHitIndex());
+    EXPECT_EQ(label("textLabel4_NOBG"), QStringLiteral("01-01      "));
+    EXPECT_EQ(c->currentFilterMode(), 2);
+    EXPECT_EQ(c->savedFilter(), 2);
+    EXPECT_EQ(current(), QStringLiteral("G30400"));
+
+    // Escape outside a reference leaves the screen and drops the figure names.
+    key(table1(), Qt::Key_Escape);
+    EXPECT_EQ(current(), QStringLiteral("G10100"));
+    EXPECT_TRUE(CommonData::instance()->figureNameList.isEmpty());
+    EXPECT_TRUE(CommonData::instance()->figureKeyList.isEmpty());
+}
+
+TEST_F(G30400Test, WithoutFiguresTheScreenGoesBack)
+{
+    app = new AppController<WindowFactoryKmain>(QStringLiteral("G10100"));
+    ASSERT_NE(app->showStartScreen(), nullptr);
+    settle();
+    Hand h = jpHand();
+    h.figures.clear();
+    handOver(h);
+    openKmainScreen(screen("G10100")->getController(), QStringLiteral("G30400"), 1, 0);
+    settle();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(current(), QStringLiteral("G10100"));
+}
+
+TEST(G30400Years, EraYearsBecomeYears)
+{
+    struct Case {
+        const char* in;
+        bool domestic;
+        const char* out;
+    };
+    for (const Case& c : {Case{"1", true, "1989"}, Case{"29", true, "2017"}, Case{"30", true, "1955"},
+                          Case{"64", true, "1989"}, Case{"65", true, "ERR"}, Case{"999", true, "ERR"},
+                          Case{"1999", true, "1999"}, Case{"", true, ""}, Case{"X1", true, ""},
+                          Case{"2023", false, "2023"}, Case{"5", false, "ERR"}, Case{"0", false, ""}})
+        EXPECT_EQ(G30400Ctrl::eraYearToYear(QString::fromLatin1(c.in), c.domestic), QString::fromLatin1(c.out))
+            << c.in << (c.domestic ? " domestic" : " overseas");
+}
+
+class G30400RasterTest : public DiagramFixture {
+protected:
+    G30400RasterTest() : DiagramFixture(DemoInstall::Area::EU) {}
+};
+
+TEST_F(G30400RasterTest, TheOverseasCatalogueShowsARasterDiagram)
+{
+    open(euHand());
+    G30400Ctrl* c = ctrl();
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->isRaster());
+    EXPECT_EQ(QString(c->illustrationView()->metaObject()->className()), QStringLiteral("IOCABunkaizuWidget"));
+    EXPECT_FALSE(c->illustrationView()->isNoData());
+    EXPECT_TRUE(table1()->isColumnHidden(3));
+    EXPECT_FALSE(c->partRowKeys().isEmpty());
+    EXPECT_EQ(label("textLabel4_NOBG"), QStringLiteral("12-01      "));
+    fkey(9);
+    EXPECT_EQ(label("textLabel4_NOBG"), QStringLiteral("13-02      "));
+}
+
+} // namespace

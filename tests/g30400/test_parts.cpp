@@ -1,0 +1,262 @@
+// The part lists of the exploded diagram: rows and hot spots in step, the
+// quantities, the pre-selection, the hand-overs of F10 and F11, and the
+// figure print of F1.
+#include "DiagramFixture.h"
+
+#include "SpecialTableHandler.h"
+#include "SVGBook.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QLineEdit>
+#include <QSettings>
+#include <QStackedWidget>
+
+namespace {
+
+class G30400PartsTest : public DiagramFixture {
+protected:
+    void openWithList(const Hand& h = jpHand())
+    {
+        fx.ini(iniWith("ListMode=0"));
+        open(h);
+    }
+
+    // The demonstration DOZIRO.INI with one more [ENVSET] line.
+    QByteArray iniWith(const QByteArray& line) const
+    {
+        QFile f(fx.dovo() + QStringLiteral("/DOZIRO.INI"));
+        if (!f.open(QIODevice::ReadOnly))
+            return QByteArray();
+        QByteArray content = f.readAll();
+        content.replace("[ENVSET]\r\n", "[ENVSET]\r\n" + line + "\r\n");
+        content.replace("[ENVSET]\n", "[ENVSET]\n" + line + "\n");
+        return content;
+    }
+
+    QByteArray iniFile() const
+    {
+        QFile f(fx.dovo() + QStringLiteral("/DOZIRO.INI"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    void clickRow(int row)
+    {
+        Table2* t = table1();
+        ASSERT_NE(t, nullptr);
+        const bool before = t->sptHandler()->isSelected(row);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, t->visualItemRect(t->item(row, 0)).center());
+        QTRY_VERIFY_WITH_TIMEOUT(t->sptHandler()->isSelected(row) != before, 3000);
+        QCoreApplication::processEvents();
+    }
+
+    // A quantity typed into the row's editor, closed with Enter.
+    void typeQuantity(int row, const char* text)
+    {
+        Table2* t = table1();
+        t->setFocus();
+        t->setCurrentCell(row, 1);
+        SpecialTableHandler* h = t->sptHandler();
+        h->startInput(row);
+        ASSERT_NE(h->currentEditor, nullptr);
+        h->currentEditor->setText(QLatin1String(text));
+        key(h->currentEditor, Qt::Key_Return);
+    }
+
+    QStringList selectedKeys() const
+    {
+        QStringList keys;
+        for (const SelectedElement& e : ctrl()->selectedElements())
+            keys << e.key;
+        return keys;
+    }
+};
+
+TEST_F(G30400PartsTest, RowsAndHotSpotsStayInStep)
+{
+    openWithList();
+    ASSERT_TRUE(widget<QStackedWidget>("widgetStack1")->isVisibleTo(widget<QWidget>("G30400")));
+    SVGBook* book = ctrl()->illustrationBook();
+    const int row = rowOf(QStringLiteral("11041"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(table1()->text(row, 1), QStringLiteral("01"));
+
+    // A row picked in the list selects its hot spot and becomes a part of
+    // the selection, with its figure.
+    clickRow(row);
+    EXPECT_TRUE(book->GetSelectionMap().count(QStringLiteral("11041")));
+    ASSERT_EQ(ctrl()->selectedElements().size(), 1);
+    EXPECT_EQ(ctrl()->selectedElements().first().prefix, QStringLiteral("0101"));
+    EXPECT_EQ(ctrl()->selectedElements().first().kind, int(SVGElement::PartNameKey));
+
+    // A hot spot picked on the illustration selects its row.
+    book->SelectElement(QStringLiteral("1100154G00"), false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(table1()->sptHandler()->isSelected(0));
+    EXPECT_EQ(selectedKeys(), QStringList({"11041", "1100154G00"}));
+    EXPECT_EQ(ctrl()->selectedElements().last().kind, int(SVGElement::PartNumber));
+
+    // Unselected on the illustration: the row lets go and the part leaves.
+    book->DeselectElement(QStringLiteral("1100154G00"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(table1()->sptHandler()->isSelected(0));
+    EXPECT_EQ(selectedKeys(), QStringList({"11041"}));
+
+    // Unselected in the list: the hot spot lets go.
+    clickRow(row);
+    EXPECT_FALSE(book->GetSelectionMap().count(QStringLiteral("11041")));
+    EXPECT_TRUE(selectedKeys().isEmpty());
+
+    // A reference row is never selected.
+    const int ref = rowOf(QStringLiteral("02-01"));
+    ASSERT_GE(ref, 0);
+    EXPECT_TRUE(table1()->isRowReadOnly(ref));
+}
+
+TEST_F(G30400PartsTest, PartsTakenOffTogetherLeaveTheSelection)
+{
+    // The list pane hidden: the illustration alone changes the selection.
+    open();
+    SVGBook* book = ctrl()->illustrationBook();
+    SVGBookOwner* owner = ctrl();
+    for (const char* k : {"1100154G00", "1104154G10", "0890110125"})
+        book->SelectElement(QLatin1String(k), false);
+    EXPECT_EQ(selectedKeys(), QStringList({"1100154G00", "1104154G10", "0890110125"}));
+    EXPECT_EQ(table1()->sptHandler()->selectedRows.size(), 0);
+    owner->keysSelected(0, {QStringLiteral("1100154G00"), QStringLiteral("0890110125")});
+    EXPECT_EQ(selectedKeys(), QStringList({"1104154G10"}));
+}
+
+TEST_F(G30400PartsTest, QuantitiesAreTwoDigitsFromOneTo99)
+{
+    openWithList();
+    Table2* t = table1();
+    const int row = rowOf(QStringLiteral("11041"));
+    ASSERT_GE(row, 0);
+    clickRow(row);
+    struct Case {
+        const char* typed;
+        const char* shown;
+        bool refused;
+    };
+    for (const Case& c : {Case{"5", "05", false}, Case{"12", "12", false}, Case{"0", "", true}, Case{"00", "", true},
+                          Case{"99", "99", false}}) {
+        typeQuantity(row, c.typed);
+        EXPECT_EQ(t->text(row, 1), QLatin1String(c.shown)) << c.typed;
+        EXPECT_EQ(message() == messageOf("ME304003"), c.refused) << c.typed << " " << message().toStdString();
+        if (c.refused) {
+            // The screen does not leave while a quantity is refused.
+            fkey(10);
+            EXPECT_EQ(current(), QStringLiteral("G30400"));
+        }
+    }
+    // Unselecting a row whose quantity is empty puts "01" back.
+    typeQuantity(row, "0");
+    clickRow(row);
+    EXPECT_EQ(t->text(row, 1), QStringLiteral("01"));
+}
+
+TEST_F(G30400PartsTest, F10HandsTheSelectionToTheResultList)
+{
+    openWithList();
+    fkey(10);
+    EXPECT_EQ(message(), messageOf("ME304001"));
+
+    clickRow(rowOf(QStringLiteral("11041")));
+    clickRow(0);
+    typeQuantity(0, "5");
+    fkey(10);
+    CommonData* d = CommonData::instance();
+    EXPECT_EQ(d->partNameCodeList, QStringList({"11041", "1100154G00"}));
+    EXPECT_EQ(d->partQuantityList, QStringList({"01", "05"}));
+    EXPECT_TRUE(d->figureNameList.isEmpty());
+    EXPECT_TRUE(d->figureKeyList.isEmpty());
+    EXPECT_TRUE(iniFile().contains("ListMode=0"));
+    // The result list is not part of this build yet: the framework says so.
+    if (!kmainScreenAvailable(QStringLiteral("G50100")))
+        EXPECT_EQ(message(), messageOf("MG101001", QStringLiteral("G50100")));
+    else
+        EXPECT_EQ(current(), QStringLiteral("G50100"));
+}
+
+TEST_F(G30400PartsTest, HiddenListIsStoredAndF6ShowsTheSelectedParts)
+{
+    open();
+    fkey(7);   // shown
+    clickRow(rowOf(QStringLiteral("11041")));
+    fkey(6);
+    EXPECT_EQ(widget<QStackedWidget>("widgetStack1")->currentIndex(), 1);
+    ASSERT_EQ(table3()->numRows(), 1);
+    EXPECT_EQ(table3()->text(0, 0), QStringLiteral("11041"));
+    EXPECT_EQ(table3()->text(0, 1), QStringLiteral("01"));
+    fkey(6);
+    EXPECT_EQ(widget<QStackedWidget>("widgetStack1")->currentIndex(), 0);
+    fkey(7);   // hidden again
+    fkey(10);
+    EXPECT_TRUE(iniFile().contains("ListMode=1"));
+}
+
+TEST_F(G30400PartsTest, ThePreselectionMarksItsParts)
+{
+    CommonData* d = CommonData::instance();
+    preCodes = {QStringLiteral("1100154G00"), QStringLiteral(" 11041 "), QStringLiteral("4351154G00")};
+    preQuantities = {QStringLiteral("3"), QStringLiteral("x")};
+    SelectedElement saved;
+    saved.prefix = QStringLiteral("0201");
+    saved.key = QStringLiteral("4351154G00");
+    preSaved = {saved};
+    openWithList();
+    const QList<SelectedElement>& s = ctrl()->selectedElements();
+    ASSERT_EQ(s.size(), 3);
+    EXPECT_EQ(s.at(0).kind, int(SVGElement::PartNumber));
+    EXPECT_EQ(s.at(0).quantity, 3);
+    EXPECT_EQ(s.at(1).key, QStringLiteral("11041"));
+    EXPECT_EQ(s.at(1).kind, int(SVGElement::PartNameKey));
+    EXPECT_EQ(s.at(1).quantity, 1);
+    EXPECT_EQ(s.at(2).prefix, QStringLiteral("0201"));
+    // The parts of the figure shown are marked on it and in its list.
+    EXPECT_TRUE(ctrl()->illustrationBook()->GetSelectionMap().count(QStringLiteral("1100154G00")));
+    EXPECT_TRUE(table1()->sptHandler()->isSelected(0));
+    EXPECT_EQ(table1()->text(0, 1), QStringLiteral("03"));
+
+    // F11 keeps the selection for the part-name input.
+    fkey(11);
+    ASSERT_EQ(d->savedSelection.size(), 3);
+    EXPECT_EQ(d->savedSelection.at(0).key, QStringLiteral("1100154G00"));
+}
+
+TEST_F(G30400PartsTest, F1WritesTheBitmapAndTheJobAndStartsThePrintProgram)
+{
+    open();
+    QTRY_VERIFY_WITH_TIMEOUT(button(1)->isEnabled(), 3000);
+    answer = kaldor::Dialogs::Answer::No;
+    fkey(1);
+    EXPECT_TRUE(boxes.contains(QStringLiteral("MB304001")));
+    EXPECT_FALSE(QFile::exists(fx.path(QStringLiteral("kaldor/TEMP/G30400.PRN"))));
+
+    answer = kaldor::Dialogs::Answer::Yes;
+    fkey(1);
+    QFile bmp(fx.path(QStringLiteral("kaldor/TEMP/G30400.BMP")));
+    ASSERT_TRUE(bmp.open(QIODevice::ReadOnly));
+    const QByteArray head = bmp.read(64);
+    ASSERT_GE(head.size(), 30);
+    EXPECT_TRUE(head.startsWith("BM"));
+    EXPECT_EQ(quint8(head.at(28)), 8);   // bits per pixel
+    QFile job(fx.path(QStringLiteral("kaldor/TEMP/G30400.PRN")));
+    ASSERT_TRUE(job.open(QIODevice::ReadOnly));
+    EXPECT_EQ(job.readAll(), QByteArray("encoding=Shift-JIS\nprintsize=1\n<list>\n</list>"));
+    EXPECT_EQ(ctrl()->lastWaitMode(), 2);
+}
+
+TEST_F(G30400PartsTest, AJobThatCannotBeWrittenStartsNothing)
+{
+    open();
+    QTRY_VERIFY_WITH_TIMEOUT(button(1)->isEnabled(), 3000);
+    // A folder where the job file must go.
+    ASSERT_TRUE(QDir().mkpath(fx.path(QStringLiteral("kaldor/TEMP/G30400.PRN"))));
+    fkey(1);
+    EXPECT_EQ(message(), messageOf("ME304004"));
+    EXPECT_NE(ctrl()->lastWaitMode(), 2);
+}
+
+} // namespace
