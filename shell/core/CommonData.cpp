@@ -77,4 +77,7 @@ void CommonData::clear()
     clearVehicleLists();
     for (QStringList* l : {&fromList, &toList, &carCDList, &paternList, &modelNoList, &tokuKbnList})
         l->clear();
+    for (QStringList* l : {&sectionGroupOrder, &handoverCodes, &handoverNames, &handoverQuantities, &diagramFigures,
+                           &narrowingListA, &narrowingListB})
+        l->clear();
 }

@@ -231,4 +231,16 @@ public:
     QStringList& orderQuantities = linkOrderList05;
     QStringList& orderTexts = linkOrderList01;
     QStringList& orderGroupNumbers = linkOrderList02;
+
+    // ---- the section search G30500 and the section diagram G30600.
+    // The major-class codes of the section groups, the chosen ones first
+    // (written by the search route).
+    QStringList sectionGroupOrder;                              // cleared
+    // The same members as the result list's block declares (what G30600
+    // hands to G50100 and G30400, and the part-number search's inputs);
+    // one declaration stays when the blocks meet.
+    QStringList handoverCodes, handoverNames, handoverQuantities;   // cleared
+    QStringList diagramFigures;      // four-character figure numbers for G30400 (cleared)
+    quint8 hinbanSearchFlag = 0;     // the common search flag of every part-number search
+    QStringList narrowingListA, narrowingListB;   // the part-number narrowing's two lists (cleared)
 };
