@@ -3,6 +3,16 @@
 // before it.
 #include "Tour.h"
 
+#include "CommonData.h"
+#include "ImgCellBase.h"
+#include "ImgTableWidget.h"
+#include "SVGCanvas.h"
+#include "SVGWidget.h"
+#include "WindowBaseController.h"
+#include "qemtoolkit.h"
+
+#include <QTest>
+
 namespace {
 
 using Area = DemoScreens::Area;
@@ -81,6 +91,56 @@ void listPrice(Tour& t)
     t.key(Qt::Key_F6);
 }
 
+// The section search as the search route opens it for catalogue 1201A1,
+// the first section clicked and two of its areas marked.
+void sectionSearch(Tour& t)
+{
+    // kmain starts the vector toolkit after its start.
+    ZRInitialize();
+    t.home();
+    CommonData* data = CommonData::instance();
+    data->clear();
+    data->catalogCodeList = QStringList{QStringLiteral("1201A1")};
+    data->cdNumberList = QStringList{QStringLiteral("A1")};
+    data->productionList = QStringList{QStringLiteral("202403")};
+    if (WindowBaseController* menu = t.demo().controller(QStringLiteral("G10100")))
+        menu->gotoscreen(QStringLiteral("G30500"), 1, 0);
+    t.settle();
+    QWidget* thumbnails = t.demo().widget(QStringLiteral("G30500"), "groupBox0_NOBG");
+    auto* table = thumbnails ? thumbnails->findChild<ImgTableWidget*>() : nullptr;
+    if (table && table->cell(0))
+        QTest::mouseClick(table->cell(0), Qt::LeftButton, {}, table->cell(0)->rect().center());
+    t.settle();
+    QWidget* area = t.demo().widget(QStringLiteral("G30500"), "groupBox00");
+    auto* view = area ? area->findChild<SVGWidget*>() : nullptr;
+    SVGCanvas* canvas = view ? view->canvas() : nullptr;
+    for (const QPoint& model : {QPoint(170, 235), QPoint(430, 160)}) {
+        if (!canvas || !canvas->hasModelAndView())
+            break;
+        const QPoint at = canvas->toWidget(model);
+        QTest::mouseMove(canvas, at);
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+        t.settle(100);
+    }
+}
+
+// F10 on the section search: the section diagram with the marked areas.
+void sectionDiagram(Tour& t)
+{
+    t.key(Qt::Key_F10);
+    t.settle(500);
+}
+
+// The first figure picked on the section diagram.
+void sectionDiagramFigure(Tour& t)
+{
+    QWidget* figures = t.demo().widget(QStringLiteral("G30600"), "groupBox2");
+    auto* table = figures ? figures->findChild<ImgTableWidget*>() : nullptr;
+    if (table && table->cell(0))
+        QTest::mouseClick(table->cell(0), Qt::LeftButton, {}, table->cell(0)->rect().center());
+    t.settle(500);
+}
+
 } // namespace
 
 const QList<TourStep>& tourSteps()
@@ -97,6 +157,9 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G20300", partNumberList},
         {Area::JP, "G20400", referencePrice},
         {Area::EU, "G20401", listPrice},
+        {Area::JP, "G30500", sectionSearch},
+        {Area::JP, "G30600", sectionDiagram},
+        {Area::JP, "G30600_figure", sectionDiagramFigure},
     };
     return steps;
 }
