@@ -230,12 +230,13 @@ bool G30500Ctrl::build()
     const bool narrowCaption = isDomesticPackage() && getDataLang() == QLatin1String("02");
     for (int t = 0; t < kTabs; ++t) {
         QWidget* area = child<QWidget>(kThumbnailAreas[t]);
-        auto* table = new (std::nothrow) ImgTableWidget(4, 1, 4, area);
+        auto* table = new (std::nothrow) ImgTableWidget(4, 1, 3, area);
         if (!table || !area)
             creationFailed(__LINE__);
         thumbnails[t] = table;
         table->setCellSize(small ? 185 : 200, 143);
-        table->setCellTextLayout(0, 68, narrowCaption ? 20 : 18);
+        // Centred both ways (the alignment word 68 of the designed form).
+        table->setCellTextLayout(0, int(Qt::AlignHCenter | Qt::AlignVCenter), narrowCaption ? 20 : 18);
         connect(table, &ImgTableWidget::mouseOver, this,
                 t == 0 ? &G30500Ctrl::mouseOver0 : t == 1 ? &G30500Ctrl::mouseOver1 : &G30500Ctrl::mouseOver2);
         connect(table, &ImgTableWidget::fkeyEvent, this, &G30500Ctrl::fkeyEvent);
@@ -247,7 +248,6 @@ bool G30500Ctrl::build()
         for (const SectionEntry& e : std::as_const(sections[t]))
             table->addImage(e.file, e.key);
     }
-    thumbnails[0]->showPage(0);
 
     QStringList files;
     const bool indexed = QEM_GetEmokujiImageIndex(QStringLiteral("F086"), catalogCode, qualifier, &files);
@@ -255,7 +255,7 @@ bool G30500Ctrl::build()
         return false;
     // The thumbnails lie in the archive named like the drawings' index, with
     // "BES" for "BEM", without its extension.
-    QFileInfo master(files.first());
+    QFileInfo master(kaldor::resolvePath(files.first()));
     QString stem = master.fileName();
     stem.replace(QStringLiteral("BEM"), QStringLiteral("BES"), Qt::CaseInsensitive);
     stem = stem.left(stem.indexOf(QLatin1Char('.')) < 0 ? stem.size() : stem.indexOf(QLatin1Char('.')));
@@ -293,6 +293,7 @@ bool G30500Ctrl::build()
         }
         book->SetLevel(0);
     }
+    thumbnails[0]->showPage(0);
     return true;
 }
 

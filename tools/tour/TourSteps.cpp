@@ -11,6 +11,8 @@
 #include "WindowBaseController.h"
 #include "qemtoolkit.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 namespace {
@@ -119,6 +121,8 @@ void sectionSearch(Tour& t)
             break;
         const QPoint at = canvas->toWidget(model);
         QTest::mouseMove(canvas, at);
+        QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &move);
         QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
         t.settle(100);
     }
