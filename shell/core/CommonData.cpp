@@ -81,4 +81,7 @@ void CommonData::clear()
     for (QStringList* l : {&figureNoList, &figureKeyList, &figureNameList})
         l->clear();
     savedSelection.clear();
+    for (QStringList* l : {&handoverCodes, &handoverNames, &handoverQuantities, &diagramFigures,
+                           &narrowingListA, &narrowingListB})
+        l->clear();
 }

@@ -266,4 +266,12 @@ public:
     QString registrationMonth;          // registration year and month (yyyymm) for G70100
     // The exploded diagram's selection kept across the part-name input (G30400).
     QList<SelectedElement> savedSelection;
+    // ---- the section search G30500 and the section diagram G30600.
+    // The same members as the result list's block declares (what G30600
+    // hands to G50100 and G30400, and the part-number search's inputs);
+    // one declaration stays when the blocks meet.
+    QStringList handoverCodes, handoverNames, handoverQuantities;   // cleared
+    QStringList diagramFigures;      // four-character figure numbers for G30400 (cleared)
+    quint8 hinbanSearchFlag = 0;     // the common search flag of every part-number search
+    QStringList narrowingListA, narrowingListB;   // the part-number narrowing's two lists (cleared)
 };

@@ -249,7 +249,7 @@ TEST_F(Src7, SectionData)
     QString code;
     QEM_GetChuChuBunCode("A011", "0001", "1201A1", "A1", code);
     EXPECT_EQ(code, QString("A111"));
-    QEM_GetChuChuBunCode("A011", "0002", "1201A1", "A1", code);
+    QEM_GetChuChuBunCode("A011", "0009", "1201A1", "A1", code);
     EXPECT_EQ(code, QString());
 }
 

@@ -128,6 +128,22 @@ bool writePictureIndex(const QString& root, const Area& area, QString* error);
 bool writePictureArchives(const QString& root, const Area& area, QString* error);
 bool writeDiagrams(const QString& root, const Area& area, const QString& demoDir, QString* error);
 bool writeSections(const QString& root, const Area& area, const QString& demoDir, QString* error);
+
+// The vector section drawings (DemoSectionDrawings.cpp): what they add to a
+// catalogue's section data. The drawings' index records count their
+// positions from the start of archive; writeSections puts them behind the
+// raster pictures.
+struct SectionDrawingData {
+    QList<QByteArray> subs;        // sub-classes of the layers (F083)
+    QList<QByteArray> copies;      // figures of the layers (F084)
+    QList<QByteArray> positions;   // part-position index records (F086)
+    QByteArray archive;            // the drawings back to back
+};
+// The names of the middle and sub-classes (F085), in the area's language.
+QList<QByteArray> sectionDrawingNames(const Area& area);
+// Fills data for the catalogue and writes its section thumbnails (BES) in base.
+bool addSectionDrawings(const Area& area, const Catalogue& c, const QString& base, SectionDrawingData* data,
+                        QString* error);
 bool writeSettings(const QString& root, const QList<Area>& areas, QString* error);
 // The group files of the installation (both areas' catalogues).
 bool writeGroups(const QString& root, const QList<Area>& areas, QString* error);

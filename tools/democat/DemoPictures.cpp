@@ -278,6 +278,7 @@ bool writeSections(const QString& root, const Area& area, const QString& demoDir
         names << RecordBuilder(124).putText(0, 4, s.code)
                      .putText(4, 120, sjis(jp ? QString::fromUtf8(s.jpName) : QString::fromLatin1(s.euName)))
                      .bytes();
+    names << sectionDrawingNames(area);
     const QString buimei = folder + "BUIMEI" + area.language;
     if (!writeIndexed(buimei + ".DAT", buimei + ".IA", names, 124, 0, 4, 'c', error))
         return false;
@@ -303,12 +304,29 @@ bool writeSections(const QString& root, const Area& area, const QString& demoDir
                               .putText(12, 7, sjis(f.imageKey)).bytes();
             }
         }
-        // Part-position images: the raster pictures, in an archive of the catalogue.
-        for (auto it = raster.cbegin(); it != raster.cend(); ++it)
+        SectionDrawingData drawings;
+        if (!addSectionDrawings(area, c, base, &drawings, error))
+            return false;
+        subs << drawings.subs;
+        copies << drawings.copies;
+        // Part-position images: the raster pictures, then the vector
+        // section drawings, in an archive of the catalogue.
+        QByteArray archive;
+        QFile rasterFile(demoDir + "/raster/IOCA0001.dat");
+        if (!raster.isEmpty() && rasterFile.open(QIODevice::ReadOnly))
+            archive = rasterFile.readAll();
+        for (auto it = raster.cbegin(); it != raster.cend() && !archive.isEmpty(); ++it)
             positions << RecordBuilder(15).putText(0, 7, it.key().toLatin1())
                              .put(7, le32(quint32(it.value().first + 1)))
                              .put(11, le32(quint32(it.value().second)))
                              .bytes();
+        for (QByteArray p : std::as_const(drawings.positions)) {
+            const quint32 at = quint32(quint8(p[7])) | quint32(quint8(p[8])) << 8 | quint32(quint8(p[9])) << 16
+                               | quint32(quint8(p[10])) << 24;
+            p.replace(7, 4, le32(at + quint32(archive.size())));
+            positions << p;
+        }
+        archive += drawings.archive;
         if (!writePlain(base + "BID" + cat + ".DAT", blocks, 11, error)
             || !writeIndexed(base + "BIC" + cat + ".DAT", base + "BIC" + cat + ".IA", middles, 15, 0, 4, 'c', error)
             || !writeIndexed(base + "BIG" + cat + ".DAT", base + "BIG" + cat + ".IA", subs, 12, 0, 4, 'c', error)
@@ -324,7 +342,7 @@ bool writeSections(const QString& root, const Area& area, const QString& demoDir
                                  .bytes();
         if (!positions.isEmpty()) {
             if (!writeIndexed(base + "BEM" + cat + ".IA0", base + "BEM" + cat + ".IA", positions, 15, 0, 7, 'c', error)
-                || !copyFile(demoDir + "/raster/IOCA0001.dat", base + "BEM" + cat + ".DAT", error))
+                || !writeText(base + "BEM" + cat + ".DAT", archive, error))
                 return false;
         }
     }

@@ -5,6 +5,16 @@
 
 #include "CommonData.h"
 #include "KmainScreens.h"
+#include "ImgCellBase.h"
+#include "ImgTableWidget.h"
+#include "SVGCanvas.h"
+#include "SVGWidget.h"
+#include "WindowBaseController.h"
+#include "qemtoolkit.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTest>
 
 namespace {
 
@@ -204,6 +214,56 @@ void rasterDiagram(Tour& t)
                 {QStringLiteral("FRONT BRAKE"), QStringLiteral("REAR AXLE HUB")});
     t.key(Qt::Key_F7);
     t.settle(1200);
+// The section search as the search route opens it for catalogue 1201A1,
+// the first section clicked and two of its areas marked.
+void sectionSearch(Tour& t)
+{
+    // kmain starts the vector toolkit after its start.
+    ZRInitialize();
+    t.home();
+    CommonData* data = CommonData::instance();
+    data->clear();
+    data->catalogCodeList = QStringList{QStringLiteral("1201A1")};
+    data->cdNumberList = QStringList{QStringLiteral("A1")};
+    data->productionList = QStringList{QStringLiteral("202403")};
+    if (WindowBaseController* menu = t.demo().controller(QStringLiteral("G10100")))
+        menu->gotoscreen(QStringLiteral("G30500"), 1, 0);
+    t.settle();
+    QWidget* thumbnails = t.demo().widget(QStringLiteral("G30500"), "groupBox0_NOBG");
+    auto* table = thumbnails ? thumbnails->findChild<ImgTableWidget*>() : nullptr;
+    if (table && table->cell(0))
+        QTest::mouseClick(table->cell(0), Qt::LeftButton, {}, table->cell(0)->rect().center());
+    t.settle();
+    QWidget* area = t.demo().widget(QStringLiteral("G30500"), "groupBox00");
+    auto* view = area ? area->findChild<SVGWidget*>() : nullptr;
+    SVGCanvas* canvas = view ? view->canvas() : nullptr;
+    for (const QPoint& model : {QPoint(170, 235), QPoint(430, 160)}) {
+        if (!canvas || !canvas->hasModelAndView())
+            break;
+        const QPoint at = canvas->toWidget(model);
+        QTest::mouseMove(canvas, at);
+        QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &move);
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+        t.settle(100);
+    }
+}
+
+// F10 on the section search: the section diagram with the marked areas.
+void sectionDiagram(Tour& t)
+{
+    t.key(Qt::Key_F10);
+    t.settle(500);
+}
+
+// The first figure picked on the section diagram.
+void sectionDiagramFigure(Tour& t)
+{
+    QWidget* figures = t.demo().widget(QStringLiteral("G30600"), "groupBox2");
+    auto* table = figures ? figures->findChild<ImgTableWidget*>() : nullptr;
+    if (table && table->cell(0))
+        QTest::mouseClick(table->cell(0), Qt::LeftButton, {}, table->cell(0)->rect().center());
+    t.settle(500);
 }
 
 } // namespace
@@ -234,6 +294,9 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G30400", explodedDiagram},
         {Area::JP, "G30400_list", diagramWithList},
         {Area::EU, "G30400_raster", rasterDiagram},
+        {Area::JP, "G30500", sectionSearch},
+        {Area::JP, "G30600", sectionDiagram},
+        {Area::JP, "G30600_figure", sectionDiagramFigure},
     };
     return steps;
 }
