@@ -77,4 +77,7 @@ void CommonData::clear()
     clearVehicleLists();
     for (QStringList* l : {&fromList, &toList, &carCDList, &paternList, &modelNoList, &tokuKbnList})
         l->clear();
+    for (QStringList* l : {&handoverCodes, &handoverNames, &handoverQuantities, &diagramFigures, &typedParts,
+                           &refPriceList, &narrowingListA, &narrowingListB})
+        l->clear();
 }
