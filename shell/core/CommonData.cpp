@@ -81,7 +81,7 @@ void CommonData::clear()
     for (QStringList* l : {&figureNoList, &figureKeyList, &figureNameList})
         l->clear();
     savedSelection.clear();
-    for (QStringList* l : {&handoverCodes, &handoverNames, &handoverQuantities, &diagramFigures,
-                           &narrowingListA, &narrowingListB})
+    for (QStringList* l : {&handoverCodes, &handoverNames, &handoverQuantities, &diagramFigures, &typedParts,
+                           &refPriceList, &narrowingListA, &narrowingListB})
         l->clear();
 }

@@ -273,5 +273,19 @@ public:
     QStringList handoverCodes, handoverNames, handoverQuantities;   // cleared
     QStringList diagramFigures;      // four-character figure numbers for G30400 (cleared)
     quint8 hinbanSearchFlag = 0;     // the common search flag of every part-number search
+    // ---- the result list G50100: what the diagram screens hand to it and
+    // what it hands to its side screens.
+    // Picked part-name codes (or part numbers), their names and two-digit
+    // quantities, in step; each sender empties them before filling them.
+    quint8 workCopyFlag = 0;         // saved-data records use "../TEMP/" while set
+    QStringList typedParts;          // G50120: piece 1, piece 2, piece 3, quantity per part (cleared)
+    QStringList refPriceList;        // six texts per row for G50110 (cleared)
+    QString& priceSelection = priceKind;
+    QString catalogLang;             // two-digit language of the catalogue in use ("02" Japanese)
+    QString& abbreviationRequest = remarksText;
+    QString historyPartNo, historySubstitute;   // for G80500
+    QString resultListMark;
+    quint8 resultListFlag = 0;
+    quint8 routeReentryFlag = 0;     // read and cleared by G30200
     QStringList narrowingListA, narrowingListB;   // the part-number narrowing's two lists (cleared)
 };

@@ -264,6 +264,39 @@ void sectionDiagramFigure(Tour& t)
     if (table && table->cell(0))
         QTest::mouseClick(table->cell(0), Qt::LeftButton, {}, table->cell(0)->rect().center());
     t.settle(500);
+// The result list with the exploded diagram's hand-over of three picked
+// part-name codes of vehicle KA10 1004567, opened over the business menu.
+void resultList(Tour& t)
+{
+    t.home();
+    CommonData* d = CommonData::instance();
+    d->clear();
+    d->savedDataState = 1;
+    d->catalogCodes = QStringList{"1201A1"};
+    d->cdNumberList = QStringList{"A1"};
+    d->carNameList = QStringList{QString::fromUtf8("アルティス")};
+    d->designationList = QStringList{"JKD0000000A000001"};
+    d->modelCodeList = QStringList{"KA10-ABCDE"};
+    d->frameModelCodes = QStringList{"KA10"};
+    d->frameSerialList = QStringList{"1004567"};
+    d->periodFromList = QStringList{"202001"};
+    d->periodToList = QStringList{"999999"};
+    d->productionDates = QStringList{"202106"};
+    d->tokuKbnList = QStringList{"1"};
+    d->narrowingListA = QStringList{"ABC"};
+    d->narrowingListB = QStringList{"OP01"};
+    d->handoverCodes = QStringList{"11041", "44122", "43511"};
+    d->handoverNames = QStringList{"", "", ""};
+    d->handoverQuantities = QStringList{"01", "02", "01"};
+    openKmainScreen(t.demo().controller(QStringLiteral("G10100")), QStringLiteral("G50100"), 1, 0);
+    t.settle(500);
+}
+
+// F11: the re-search mode with the header inputs that came empty.
+void resultListReSearch(Tour& t)
+{
+    t.key(Qt::Key_F11);
+    t.settle();
 }
 
 } // namespace
@@ -297,6 +330,8 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G30500", sectionSearch},
         {Area::JP, "G30600", sectionDiagram},
         {Area::JP, "G30600_figure", sectionDiagramFigure},
+        {Area::JP, "G50100", resultList},
+        {Area::JP, "G50100_research", resultListReSearch},
     };
     return steps;
 }

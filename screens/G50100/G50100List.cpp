@@ -1,0 +1,370 @@
+// The rows of the result list: the search library's row block turned into
+// the cells of table1, and the marks and quantities written back.
+#include "G50100Ctrl.h"
+
+#include "G50100Common.h"
+
+#include "Fonts.h"
+#include "SpecialTableHandler.h"
+#include "Table2.h"
+
+#include "CommonData.h"
+#include "MiscUtil.h"
+#include "RegExpValidatorFactory.h"
+#include "qem_src0.h"
+#include "qem_src1.h"
+#include "qem_src8.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+
+using namespace g50100;
+
+namespace {
+
+const int kRight = int(Qt::AlignRight | Qt::AlignVCenter);
+const int kCentre = int(Qt::AlignHCenter | Qt::AlignVCenter);
+const int kLeft = int(Qt::AlignLeft | Qt::AlignVCenter);
+const int kLeftTop = int(Qt::AlignLeft | Qt::AlignTop);
+
+QRegularExpressionValidator* quantityValidator()
+{
+    return CRegExpValidatorFactory::instance()->validator(QStringLiteral("[0-9][0-9]"));
+}
+
+} // namespace
+
+bool G50100Ctrl::buildResultList(CG501310* record)
+{
+    MiscUtil::setWaitCursor(true);
+    m_rowBlock.clear();
+    const bool brax = hasBraxPartsFile();
+    const bool small = Fonts::isSmallScreen();
+    const bool local2 = hasLocalPartsFile2();
+    const bool local1 = hasLocalPartsFile1();
+    QString serial = child<QLineEdit>("IN002") ? child<QLineEdit>("IN002")->text().trimmed() : QString();
+    if (serial.size() == 6)
+        serial.prepend(QLatin1Char('@'));
+    CommonData* d = CommonData::instance();
+    const QString cdNumber = d->cdNumberList.value(0);
+    QString year = child<QSpinBox>("IN003") ? child<QSpinBox>("IN003")->text().trimmed() : QString();
+    QString month = child<QSpinBox>("IN004") ? child<QSpinBox>("IN004")->text().trimmed() : QString();
+    QString modelYear = m_vin.size() >= 10 ? m_vin.mid(9, 1) : QStringLiteral(" ");
+    QStringList ranges;
+    if (!serial.isEmpty())
+        QEM_GetFrameNoKanriInfoForRange(m_frameModel, year, month, modelYear, ranges);
+    const bool ok = QEM_ListHinban2(
+        &m_rowBlock, record, serial, m_condition, m_domestic, brax, small, local2, local1, m_catalog, cdNumber,
+        m_frameModel, tr("該当品番無し"), tr("(LOCAL)", ":F"), QString(28, QLatin1Char(' ')), tr("(BRAXI)", ":J"),
+        tr("ﾀﾞｲﾚｸﾄ品番"), tr("入力品番"), tr("ﾌﾚｰﾑNo.確認"), QStringLiteral("** Rev.Ref.No **"), tr("From"), tr("To"),
+        tr("From "), tr("To   "), tr("特殊代"), tr("代替新"), tr("メイン"), tr("子部品"), tr("素地品"), &ranges);
+    int detail = 0;
+    QString source, text;
+    QEM_GetErrorStatus(&detail, &source, &text);
+    MiscUtil::setWaitCursor(false);
+    return ok;
+}
+
+// The colour of the part-number cell: a substitute pair in pink or green,
+// other substitutes and new part numbers in yellow.
+void G50100Ctrl::placeColour(int row, const QString& code, const QString& partText, bool recordTag)
+{
+    QString t = code;
+    t.remove(QLatin1Char(' '));
+    const qsizetype nl = partText.indexOf(QLatin1Char('\n'));
+    const QString a = nl < 0 ? QString() : partText.left(nl);
+    QString b = nl < 0 ? QString() : partText.mid(nl + 1);
+    const bool main = t.indexOf(tr("メイン")) > 0;
+    if (main && b.contains(QLatin1Char('\n')))
+        b = b.left(b.indexOf(QLatin1Char('\n')));
+    const bool green = a.size() == 14 && b.size() == 11 && b.at(1) != QLatin1Char('9') && b.at(8) == QLatin1Char('9');
+    QColor colour;
+    QString tag;
+    if (t.indexOf(tr("代替新")) > 0 || main) {
+        if (a.size() == 14 && b.size() == 14 && a.left(10) == b.left(10) && a.right(2) != b.right(2)) {
+            colour = kPink;
+            tag = QStringLiteral("2");
+        } else if (green) {
+            colour = Qt::green;
+            tag = QStringLiteral("3");
+        } else {
+            colour = Qt::yellow;
+            tag = QStringLiteral("1");
+        }
+    } else if (t.indexOf(tr("素地品")) > 0) {
+        m_currentColourTag = QStringLiteral("0");
+        if (!green)
+            return;
+        colour = Qt::green;
+        tag = QStringLiteral("3");
+    } else if (!t.contains(tr("特殊代")) && partText.size() >= 17 && partText.size() <= 33) {
+        colour = Qt::yellow;
+    } else {
+        return;
+    }
+    if (!tag.isEmpty() && recordTag) {
+        m_currentColourTag = tag;
+        const QString first = lineOf(partText);
+        if (!m_colouredParts.contains(first)) {
+            m_colouredParts << first;
+            m_colourTags << tag;
+        }
+    }
+    m_table->setItem(row, ColPartNo, new ColoredTableItem(m_table, partText, colour, kLeftTop));
+}
+
+void G50100Ctrl::placeAbbreviation(int row, const QString& text)
+{
+    auto* button = new AbbreviationButton(tr("略語"), m_table);
+    button->setObjectName(text);
+    button->setMaximumSize(40, 20);
+    connect(button, &QPushButton::clicked, this, &G50100Ctrl::ryakugoButtonClicked);
+    m_table->setText(row, ColAbbreviation, QString());
+    m_table->setCellWidget(row, ColAbbreviation, button);
+}
+
+bool G50100Ctrl::showResultRows(bool keepMarks)
+{
+    if (!m_table || !m_handler)
+        return false;
+    MiscUtil::setWaitCursor(true);
+    const int rows = int(m_rowBlock.size()) / kRowStrings;
+    // The part count is the running number of the next-to-last row (the
+    // last is a separator); a list of one row shows that row's number.
+    QString count = QStringLiteral("0");
+    if (rows == 1)
+        count = m_rowBlock.at(2).isEmpty() ? QStringLiteral("0") : m_rowBlock.at(2);
+    else if (rows > 1)
+        count = m_rowBlock.at(kRowStrings * rows - 26);
+    if (auto* l = child<QLabel>("LB032_NOBG"))
+        l->setText(count);
+    m_handler->clearSelection();
+    m_table->setNumRows(0);
+    m_table->setNumRows(rows);
+    m_colouredParts.clear();
+    m_colourTags.clear();
+    const bool last = isLastPage();
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    m_table->setUpdatesEnabled(false);
+    for (int r = 0; r < rows; ++r) {
+        QStringList s = m_rowBlock.mid(r * kRowStrings, kRowStrings);
+        if (keepMarks && s.at(12) == QLatin1String("1")) {
+            s[0] = QStringLiteral("TRUE");
+            s[1] = QStringLiteral("FALSE");
+        }
+        const int lines = number(s.at(11));
+        if (lines != 1 && lines > 0)
+            m_table->setRowHeight(r, m_baseRowHeight * lines);
+        if (!s.at(4).isEmpty()) {
+            m_table->setItem(r, ColQuantity, new AlignedTableItem(m_table, kRight));
+            m_table->setText(r, ColQuantity, s.at(4));
+        }
+        if (last) {
+            if (s.at(12) == QLatin1String("1")) {
+                m_handler->setRowEnabled(r, true);
+                m_handler->selectRow(r);
+            }
+            m_handler->setRowEnabled(r, s.at(0) == QLatin1String("TRUE") || s.at(12) == QLatin1String("1"));
+            if (s.at(1) == QLatin1String("TRUE")) {
+                m_table->setRowReadOnly(r, true);
+            } else {
+                m_table->setRowReadOnly(r, false);
+                m_handler->setInputColumn(ColQuantity, -1, quantityValidator(), QString());
+            }
+        } else {
+            m_handler->setRowEnabled(r, false);
+            m_table->setRowReadOnly(r, true);
+        }
+        if (!s.at(2).isEmpty()) {
+            m_table->setText(r, ColIndex, s.at(2));
+            m_table->setItem(r, ColNo, new AlignedTableItem(m_table, kCentre));
+            m_table->setText(r, ColNo, s.at(2).rightJustified(3, QLatin1Char('0')).right(3));
+        }
+        if (!s.at(3).isEmpty()) {
+            m_table->setItem(r, ColCode, new AlignedTableItem(m_table, kLeft));
+            m_table->setText(r, ColCode, s.at(3));
+        }
+        if (s.at(12) == QLatin1String("1")) {
+            const QString p = lineOf(s.at(5));
+            if (!m_preselected.contains(p))
+                m_preselected << p;
+            if (last && !m_selectedParts.contains(p))
+                m_selectedParts << p;
+        }
+        if (!s.at(5).isEmpty()) {
+            m_table->setItem(r, ColPartNo, new AlignedTableItem(m_table, kLeftTop));
+            m_table->setText(r, ColPartNo, s.at(5));
+            placeColour(r, s.at(3), s.at(5), true);
+        }
+        if (s.at(3).contains(tr("(BRAXI)", ":J"))) {
+            m_table->setItem(r, ColNo, new DealerPartTableItem(m_table, m_table->text(r, ColNo), kCentre));
+            m_table->setItem(r, ColCode, new DealerPartTableItem(m_table, m_table->text(r, ColCode), kLeftTop));
+            m_table->setItem(r, ColPartNo, new DealerPartTableItem(m_table, m_table->text(r, ColPartNo), kLeftTop));
+        }
+        const int aligns[] = {kRight, kLeft, kLeft, kLeft};
+        for (int c = ColCount; c <= ColRemarks; ++c)
+            if (!s.at(c + 1).isEmpty()) {
+                m_table->setItem(r, c, new AlignedTableItem(m_table, aligns[c - ColCount]));
+                m_table->setText(r, c, s.at(c + 1));
+            }
+        if (!s.at(13).isEmpty())
+            m_table->setText(r, ColKey, s.at(13));
+        if (!s.at(10).isEmpty() && s.at(3) != tr("(BRAXI)", ":J")) {
+            const QString text = QString::number(r) + QStringLiteral("  ") + s.at(10);
+            if (r < kButtonRows)
+                placeAbbreviation(r, text);
+            else
+                m_table->setText(r, ColAbbreviation, text);
+        }
+        if (r % kButtonRows == 0 && sinceEvents.elapsed() > 0) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+            sinceEvents.restart();
+        }
+    }
+    m_table->setUpdatesEnabled(true);
+    m_rowBlock.clear();
+    m_table->setFocus();
+    if (rows > 0) {
+        m_table->setCurrentCell(0, ColQuantity);
+        m_table->scrollToTop();
+    }
+    MiscUtil::setWaitCursor(false);
+    return false;
+}
+
+// The buttons of the rows that scroll into view.
+void G50100Ctrl::tableScrolled(int, int)
+{
+    if (!m_table || m_table->numRows() == 0)
+        return;
+    const int top = m_table->rowAt(0);
+    int bottom = m_table->rowAt(m_table->viewport()->height() - 1);
+    if (bottom < 0)
+        bottom = m_table->numRows() - 1;
+    const int from = std::max(0, (top < 0 ? 0 : top) - 1);
+    const int to = std::min(m_table->numRows() - 1, bottom + 1);
+    for (int r = from; r <= to; ++r) {
+        const QString text = m_table->text(r, ColAbbreviation);
+        if (!text.isEmpty() && !m_table->cellWidget(r, ColAbbreviation))
+            placeAbbreviation(r, text);
+    }
+}
+
+QLineEdit* G50100Ctrl::openEditor() const { return m_handler ? m_handler->currentEditor : nullptr; }
+
+bool G50100Ctrl::checkQuantities()
+{
+    if (!isLastPage() || m_reSearchMode || !m_table || !m_handler)
+        return true;
+    for (int r = 0; r < m_table->numRows(); ++r) {
+        if (m_table->text(r, ColNo).trimmed().isEmpty() || m_table->text(r, ColPartNo) == tr("該当品番無し"))
+            continue;
+        QLineEdit* e = openEditor();
+        const bool editorHere = e && m_table->cellWidget(r, ColQuantity) == e;
+        bool ok = false;
+        const int q = number(editorHere ? e->text() : m_table->text(r, ColQuantity), &ok);
+        if (ok && q >= 1)
+            continue;
+        if (m_handler->isSelected(r)) {
+            m_table->setFocus();
+            m_table->setCurrentCell(r, ColQuantity);
+            showMessage(QStringLiteral("ME501005"));
+            return false;
+        }
+        if (editorHere)
+            e->setText(QStringLiteral("01"));
+        m_table->setText(r, ColQuantity, QStringLiteral("01"));
+    }
+    return true;
+}
+
+bool G50100Ctrl::storeTableState()
+{
+    if (!isLastPage()) {
+        for (const QEM_PartNoInfo& e : partList())
+            if (e.selectionKind() > 0)
+                return true;
+        return false;
+    }
+    if (!m_table || !m_handler)
+        return false;
+    if (m_handler->editing)
+        m_handler->endInput(true);
+    bool any = false;
+    for (int r = 0; r < m_table->numRows(); ++r) {
+        const QString key = m_table->text(r, ColKey);
+        if (key.isEmpty())
+            continue;
+        const bool selected = m_handler->isSelected(r);
+        const QString quantity = m_table->text(r, ColQuantity);
+        any = any || selected;
+        int entry;
+        QChar letter;
+        const int i = recordIndex(key, &entry, &letter);
+        // A key that names no record of the list is passed over.
+        if (i < 0 || i >= partList().size())
+            continue;
+        QEM_PartNoInfo& info = partList()[i];
+        if (entry < 0) {
+            info.selected = selected ? 1 : 0;
+            info.quantity = quantity;
+        } else if (m_domestic) {
+            while (info.braxiSelected.size() <= entry)
+                info.braxiSelected << false;
+            while (info.braxiQuantities.size() <= entry)
+                info.braxiQuantities << QString();
+            info.braxiSelected[entry] = selected;
+            info.braxiQuantities[entry] = quantity;
+        } else {
+            while (info.localSelected.size() <= entry)
+                info.localSelected << false;
+            while (info.localQuantities.size() <= entry)
+                info.localQuantities << QString();
+            info.localSelected[entry] = selected;
+            info.localQuantities[entry] = quantity;
+        }
+    }
+    return any;
+}
+
+bool G50100Ctrl::collectPriceRows()
+{
+    CommonData* d = CommonData::instance();
+    d->refPriceList.clear();
+    if (!m_domestic && m_priceKind != 2 && m_priceKind != 3) {
+        showMessage(QStringLiteral("ME501002"));
+        return false;
+    }
+    if (!m_table || !m_handler)
+        return true;
+    for (int r = 0; r < m_table->numRows(); ++r) {
+        if (m_table->text(r, ColNo).trimmed().isEmpty())
+            continue;
+        const QString code = m_table->text(r, ColCode);
+        const QString part = m_table->text(r, ColPartNo);
+        QString kind = QStringLiteral(" ");
+        if (code.contains(tr("(BRAXI)", ":J")))
+            kind = QStringLiteral("X");
+        else if (part.contains(tr("該当品番無し")))
+            kind = QStringLiteral("Y");
+        QString codeText = code;
+        if (r > 0 && m_table->text(r - 1, ColIndex).trimmed().isEmpty()
+            && !m_table->text(r - 1, ColCode).trimmed().isEmpty())
+            codeText = m_table->text(r - 1, ColCode) + QLatin1Char('\n') + code;
+        QString name = m_table->text(r, ColName);
+        for (const QString& cut : {QStringLiteral("\nFrom "), QStringLiteral("\n** Rev.Ref.No **"), tr("To   "),
+                                   tr("ﾌﾚｰﾑNo.確認")}) {
+            const qsizetype at = name.indexOf(cut, 1);
+            if (at > 0)
+                name = name.left(at);
+        }
+        name.remove(QLatin1Char('\n'));
+        d->refPriceList << (m_handler->isSelected(r) ? QStringLiteral("1") : QStringLiteral("0")) << kind << codeText
+                        << m_table->text(r, ColQuantity) << part << name;
+    }
+    return true;
+}

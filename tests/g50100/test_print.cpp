@@ -1,0 +1,93 @@
+// The print file G50100.PRN: against a golden file, through qem_prn into a
+// PDF, and the failure when the file cannot be written.
+#include "G50100Fixture.h"
+
+#include "Codec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+using G50100Print = G50100Fixture;
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(G50100Print, PrintFileOfAKnownPick)
+{
+    seedPicks();
+    openList();
+    clickRow(rowOf(QStringLiteral("11041-54G10")));
+    clickRow(rowOf(QStringLiteral("43511-54G00")));
+    fkey(1);
+    const QByteArray written = readFile(temp("G50100.PRN"));
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_TRUE(boxes.contains(QStringLiteral("MB501003")));
+    const QString golden = QStringLiteral(KALDOR_G50100_DATA "/G50100.PRN");
+    if (qEnvironmentVariableIsSet("KALDOR_WRITE_GOLDEN")) {
+        QFile g(golden);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        g.write(written);
+    }
+    const QByteArray expected = readFile(golden);
+    const QList<QByteArray> a = written.split('\n'), b = expected.split('\n');
+    for (int i = 0; i < std::min(a.size(), b.size()); ++i)
+        EXPECT_EQ(a.at(i), b.at(i)) << "line " << i + 1;
+    EXPECT_EQ(a.size(), b.size());
+    // Shift-JIS throughout, as the first line says.
+    EXPECT_TRUE(written.startsWith("encoding=Shift-JIS\n"));
+    EXPECT_TRUE(written.contains(kaldor::toSjis(QString::fromUtf8("翻訳結果確認"))));
+    EXPECT_TRUE(written.endsWith("</list>"));
+}
+
+TEST_F(G50100Print, PrintGoesThroughQemPrnIntoAPdf)
+{
+    seedPicks();
+    const QString pdfs = fx.path(QStringLiteral("pdf"));
+    QDir().mkpath(pdfs);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QEM_PRN_PATH), fx.dovo() + QStringLiteral("/qem_prn")));
+    QFile::setPermissions(fx.dovo() + QStringLiteral("/qem_prn"),
+                          QFile::permissions(QStringLiteral(QEM_PRN_PATH)));
+    qputenv("KALDOR_PRINT_TO_PDF", pdfs.toLocal8Bit());
+    qputenv("KALDOR_AUTO_ANSWER", "ok");
+    openList();
+    clickRow(rowOf(QStringLiteral("11041-54G10")));
+    clickRow(rowOf(QStringLiteral("43511-54G00")));
+    fkey(1);
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(pdfs).entryList({"*.pdf"}, QDir::Files).isEmpty(), 60000);
+    const QString pdf = pdfs + QLatin1Char('/') + QDir(pdfs).entryList({"*.pdf"}, QDir::Files).first();
+    QString text;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&]() {
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            p.waitForFinished(30000);
+            text = QString::fromUtf8(p.readAllStandardOutput());
+            return text.contains(QStringLiteral("43511-54G00"));
+        }(),
+        30000);
+    qunsetenv("KALDOR_PRINT_TO_PDF");
+    qunsetenv("KALDOR_AUTO_ANSWER");
+    EXPECT_TRUE(text.contains(QStringLiteral("11041-54G10"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("ガスケット"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("ディスク"))) << text.toStdString();
+}
+
+TEST_F(G50100Print, UnwritablePrintFileShowsTheMessageAndStartsNothing)
+{
+    seedPicks();
+    openList();
+    QDir().mkpath(temp("G50100.PRN"));   // a folder in the file's place
+    boxes.clear();
+    fkey(1);
+    EXPECT_TRUE(boxes.contains(QStringLiteral("G50100.PRN"))) << boxes.join(',').toStdString();
+    EXPECT_TRUE(QFileInfo(temp("G50100.PRN")).isDir());
+    EXPECT_EQ(current(), QStringLiteral("G50100"));
+}
+
+} // namespace
