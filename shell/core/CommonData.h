@@ -17,6 +17,7 @@
 #pragma once
 
 #include "HardCopyFile.h"
+#include "PartNameRecords.h"
 #include "PartNoInfo.h"
 #include "SectionEntry.h"
 #include "VehicleRecords.h"
@@ -231,4 +232,26 @@ public:
     QStringList& orderQuantities = linkOrderList05;
     QStringList& orderTexts = linkOrderList01;
     QStringList& orderGroupNumbers = linkOrderList02;
+
+    // Hand-overs of the part-name input G30700, its code list G30710, the
+    // reference price G50110 and the part-number input G50120 (not cleared).
+    QStringList& handoverCodes = selectedNameCodes;     // part-name codes or part numbers
+    QStringList& handoverNames = selectedPartNames;     // part names, parallel to them
+    QStringList handoverQuantities;                     // two-digit quantities, parallel to them
+    QList<LCG307001> pickedPartNames;                   // the codes chosen on G30710 for G30700
+    QList<DiagramSelectionRow> diagramSelection;        // the parts picked on the exploded diagram
+    QStringList diagramFigures;                         // the figures G30400 shows for G30700's F12
+    int partNameRoute = 0;                              // 1: G30200 opened G30700
+    QStringList& catalogQualifiers = cdNumberList;      // the second key of the catalogue's data files
+    QStringList& frameSerials = frameSerialList;
+    QStringList& colorCodes = colourCodeList;
+    QStringList& trimCodes = trimCodeList;
+    QStringList& paterns = paternList;
+    QStringList& tokuKbns = tokuKbnList;
+    QStringList narrowingDates;                         // equal to the registration: narrowing option
+    QStringList narrowingListA, narrowingListB;         // the two lists of the part-number narrowing
+    bool hinbanSearchFlag = false;                      // the common-search flag of the part-number search
+    QStringList refPriceList;                           // six texts per row for G50110
+    QString priceSelection = QStringLiteral("1");       // price shown on G50110: "1" list, "2" trade, "3" cost
+    QStringList typedParts;                             // four texts per part typed on G50120
 };
