@@ -574,10 +574,10 @@ void G30700Ctrl::searchFigures()
             int g = figures.indexOf(figure);
             if (g < 0) {
                 figures << figure;
-                groups.append({});
+                groups.append(QList<QPair<QString, QString>>());
                 g = figures.size() - 1;
             }
-            groups[g].append({t->text(typedRow(k), ColCode), t->text(typedRow(k), ColQuantity)});
+            groups[g].append(qMakePair(t->text(typedRow(k), ColCode), t->text(typedRow(k), ColQuantity)));
         }
     }
     CommonData* data = CommonData::instance();
@@ -613,6 +613,8 @@ void G30700Ctrl::searchFigures()
 
 void G30700Ctrl::translate()
 {
+    // The quantity being typed counts.
+    closeEditor();
     Table2* t = ui->table1;
     for (int r = 0; r < t->numRows(); ++r) {
         const QString q = t->text(r, ColQuantity);

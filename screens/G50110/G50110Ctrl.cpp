@@ -2,6 +2,8 @@
 
 #include "G50110.h"
 
+#include "G20400Ctrl.h"
+
 #include "ButtonBar.h"
 #include "Fonts.h"
 #include "KmainScreens.h"
@@ -140,16 +142,6 @@ G50110Ctrl::G50110Ctrl(WindowBase* window) : WindowBaseController(window)
     showMessage(QStringLiteral("MG501100"));
 }
 
-QString G50110Ctrl::formatPrice(const QString& digits)
-{
-    QString s = (QStringLiteral("0000000000") + digits).right(9);
-    s.insert(3, QLatin1Char(','));
-    s.insert(7, QLatin1Char(','));
-    while (s.size() > 1 && (s.at(0) == QLatin1Char('0') || s.at(0) == QLatin1Char(',')))
-        s.remove(0, 1);
-    return s;
-}
-
 // ---- the price date ------------------------------------------------------------------------
 
 QString G50110Ctrl::priceDateFile()
@@ -228,7 +220,7 @@ QString G50110Ctrl::domesticPrice(const QString& partNo)
     if (rows.size() != 1)
         return kNoPrice;
     const QString price = rows.first().listPrice.trimmed();
-    return price.isEmpty() ? kNoPrice : formatPrice(price);
+    return price.isEmpty() ? kNoPrice : G20400Ctrl::displayForm(price);
 }
 
 QString G50110Ctrl::dealerPrice(const QString& partNo)
@@ -246,7 +238,7 @@ QString G50110Ctrl::dealerPrice(const QString& partNo)
         QString price = QString::fromLatin1(b.mid(180, 7)).trimmed();
         while (price.startsWith(QLatin1Char('0')))
             price.remove(0, 1);
-        return price.isEmpty() ? kNoPrice : formatPrice(price);
+        return price.isEmpty() ? kNoPrice : G20400Ctrl::displayForm(price);
     }
     return kNoPrice;
 }

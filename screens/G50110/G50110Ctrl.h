@@ -20,10 +20,6 @@ class G50110Ctrl : public WindowBaseController {
 public:
     explicit G50110Ctrl(WindowBase* window);
 
-    // A price text of digits in display form: leading zeros dropped,
-    // thousands separated ("0012000" -> "12,000").
-    static QString formatPrice(const QString& digits);
-
 public slots:
     void escapePressed() override;
     void enterPressed() override {}

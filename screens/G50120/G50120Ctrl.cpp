@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 
 KALDOR_KMAIN_SCREEN(G50120, G50120, G50120Ctrl)
 

@@ -21,6 +21,15 @@ protected:
         e->selectAll();
         QTest::keyClicks(e, q);
     }
+    // F10 opens the result list; back from it.
+    void translateAndComeBack()
+    {
+        fkey(10);
+        ASSERT_EQ(frontName(), QStringLiteral("G50100"));
+        front()->getController()->escapePressed();
+        InputGrab::end();
+        ASSERT_EQ(frontName(), QStringLiteral("G30700"));
+    }
 };
 
 TEST_F(G30700Test, TheCodeEntryIsCheckedBeforeTheList)
@@ -73,7 +82,7 @@ TEST_F(G30700Test, GroupCodesWithoutAResultLeaveNoEmptyRow)
 
     // The second typed row is the second table row.
     typeQuantity(1, QStringLiteral("4"));
-    fkey(10);
+    translateAndComeBack();
     EXPECT_EQ(data->handoverCodes, (QStringList{QStringLiteral("11041"), QStringLiteral("43511")}));
     EXPECT_EQ(data->handoverQuantities, (QStringList{QStringLiteral("01"), QStringLiteral("04")}));
     EXPECT_TRUE(data->handoverNames.isEmpty());
@@ -96,7 +105,7 @@ TEST_F(G30700Test, DiagramRecordsThatShareARowTakeItsQuantity)
     EXPECT_EQ(data->diagramSelection.at(2).figureNo, QStringLiteral("0201"));
 
     typeQuantity(0, QStringLiteral("03"));
-    fkey(10);
+    translateAndComeBack();
     EXPECT_EQ(data->handoverCodes,
               (QStringList{QStringLiteral("1104154G10"), QStringLiteral("1104154G11"), QStringLiteral("43511")}));
     EXPECT_EQ(data->handoverQuantities, (QStringList{QStringLiteral("03"), QStringLiteral("03"), QStringLiteral("01")}));
@@ -150,7 +159,7 @@ TEST_F(G30700Test, DeletingAndClearingRows)
     fkey(2);
     EXPECT_EQ(column(1), (QStringList{QStringLiteral("11041"), QStringLiteral("44101")}));
     EXPECT_EQ(column(0), (QStringList{QStringLiteral("001"), QStringLiteral("002")}));
-    fkey(10);
+    translateAndComeBack();
     EXPECT_EQ(data->handoverCodes, (QStringList{QStringLiteral("11041"), QStringLiteral("44101")}));
 
     fkey(1);

@@ -153,12 +153,4 @@ TEST_F(G50110Test, OverseasPricesSwitchBetweenListTradeAndCost)
     EXPECT_EQ(table()->text(0, 5), QStringLiteral("96.00"));
 }
 
-TEST(G50110Format, PricesGetThousandsSeparators)
-{
-    EXPECT_EQ(G50110Ctrl::formatPrice(QStringLiteral("3200")), QStringLiteral("3,200"));
-    EXPECT_EQ(G50110Ctrl::formatPrice(QStringLiteral("245000")), QStringLiteral("245,000"));
-    EXPECT_EQ(G50110Ctrl::formatPrice(QStringLiteral("1234567")), QStringLiteral("1,234,567"));
-    EXPECT_EQ(G50110Ctrl::formatPrice(QStringLiteral("0")), QStringLiteral("0"));
-}
-
 } // namespace
