@@ -17,6 +17,7 @@
 #pragma once
 
 #include "HardCopyFile.h"
+#include "PartNameRecords.h"
 #include "PartNoInfo.h"
 #include "Records.h"
 #include "SectionEntry.h"
@@ -270,7 +271,9 @@ public:
     // The same members as the result list's block declares (what G30600
     // hands to G50100 and G30400, and the part-number search's inputs);
     // one declaration stays when the blocks meet.
-    QStringList handoverCodes, handoverNames, handoverQuantities;   // cleared
+    QStringList& handoverCodes = selectedNameCodes;     // part-name codes or part numbers (cleared)
+    QStringList& handoverNames = selectedPartNames;     // part names, parallel to them (cleared)
+    QStringList handoverQuantities;                     // two-digit quantities, parallel to them (cleared)
     QStringList diagramFigures;      // four-character figure numbers for G30400 (cleared)
     quint8 hinbanSearchFlag = 0;     // the common search flag of every part-number search
     // ---- the result list G50100: what the diagram screens hand to it and
@@ -288,4 +291,16 @@ public:
     quint8 resultListFlag = 0;
     quint8 routeReentryFlag = 0;     // read and cleared by G30200
     QStringList narrowingListA, narrowingListB;   // the part-number narrowing's two lists (cleared)
+    // Hand-overs of the part-name input G30700, its code list G30710, the
+    // reference price G50110 and the part-number input G50120 (not cleared).
+    QList<LCG307001> pickedPartNames;                   // the codes chosen on G30710 for G30700
+    QList<DiagramSelectionRow> diagramSelection;        // the parts picked on the exploded diagram
+    int partNameRoute = 0;                              // 1: G30200 opened G30700
+    QStringList& catalogQualifiers = cdNumberList;      // the second key of the catalogue's data files
+    QStringList& frameSerials = frameSerialList;
+    QStringList& colorCodes = colourCodeList;
+    QStringList& trimCodes = trimCodeList;
+    QStringList& paterns = paternList;
+    QStringList& tokuKbns = tokuKbnList;
+    QStringList narrowingDates;                         // equal to the registration: narrowing option
 };

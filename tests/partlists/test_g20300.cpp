@@ -44,9 +44,10 @@ TEST_F(G20300Test, TheInputIsCheckedBeforeThePartNameList)
     edit("IN002")->setText(QStringLiteral("ﾌﾞﾚｰｷ"));
     fkey("G20300", 10);
     EXPECT_TRUE(edit("IN002")->text().isEmpty());
-    EXPECT_EQ(CommonData::instance()->selectedNameCodes, QStringList{QStringLiteral("ABC*")});
+    // No part-name code matches: the part-name list answers at once, empty.
+    EXPECT_TRUE(CommonData::instance()->selectedNameCodes.isEmpty());
     EXPECT_TRUE(CommonData::instance()->selectedPartNames.isEmpty());
-    EXPECT_EQ(message("G20300"), messageOf("MG101001", QStringLiteral("G30710")));
+    EXPECT_EQ(message("G20300"), messageOf("ME203001"));
 }
 
 TEST_F(G20300Test, AChosenPartNameIsSearchedInEveryDataSet)

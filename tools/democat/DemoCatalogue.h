@@ -97,6 +97,7 @@ struct Area {
     QString root;          // data root under the installation root: "kaldor" or "VEDAZUV3"
     QString language;      // data language "02" or "01"
     QString date;          // data date yyyyMMdd
+    QString priceDate;     // [Price] Date of the information files, yyyyMMdd
     QString destination;   // cdinfo Destination
     QStringList components;
     QList<Catalogue> catalogues;

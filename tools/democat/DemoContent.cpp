@@ -104,6 +104,7 @@ Area jpArea()
     a.root = QStringLiteral("kaldor");
     a.language = QStringLiteral("02");
     a.date = QStringLiteral("20240401");
+    a.priceDate = QStringLiteral("20240315");
     a.destination = QStringLiteral("JAPAN");
     a.components = {QStringLiteral("A1"), QStringLiteral("A2")};
     a.frameFolder = QStringLiteral("FL/");
@@ -239,6 +240,7 @@ Area euArea()
     a.root = QStringLiteral("VEDAZUV3");
     a.language = QStringLiteral("01");
     a.date = QStringLiteral("20240301");
+    a.priceDate = QStringLiteral("20240215");
     a.destination = QStringLiteral("EUROPE");
     a.components = {QStringLiteral("A1")};
     a.frameFolder = QStringLiteral("FL/OV/");

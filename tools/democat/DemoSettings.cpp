@@ -83,14 +83,17 @@ bool writeSettings(const QString& root, const QList<Area>& areas, QString* error
         // The disc label of every component of the data set.
         for (const QString& component : a.components) {
             const QByteArray cdinfo = ini({QStringLiteral("[CD_label]"), QStringLiteral("Destination=") + a.destination,
-                                           QStringLiteral("CdNo=") + component, QStringLiteral("Date=") + a.date});
+                                           QStringLiteral("CdNo=") + component, QStringLiteral("Date=") + a.date,
+                                           QStringLiteral("[Price]"), QStringLiteral("Date=") + a.priceDate});
             if (!writeText(dataFolder(root, a) + component + "/cdinfo.ini", cdinfo, error))
                 return false;
         }
     }
     // The delivery mark of the domestic hard-disk copy (area 4).
     if (!writeText(root + "/kaldor/qemdata/info.ini",
-                   ini({QStringLiteral("[Information]"), QStringLiteral("Date=") + areas.first().date}), error))
+                   ini({QStringLiteral("[Information]"), QStringLiteral("Date=") + areas.first().date,
+                        QStringLiteral("[Price]"), QStringLiteral("Date=") + areas.first().priceDate}),
+                   error))
         return false;
 
     // Language kinds: kind 1 screen languages, kind 2 data languages.

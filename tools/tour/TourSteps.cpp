@@ -15,6 +15,9 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include "WindowBaseController.h"
+
+#include "CommonData.h"
 
 namespace {
 
@@ -299,6 +302,70 @@ void resultListReSearch(Tour& t)
     t.settle();
 }
 
+// The part-name route on catalogue 1201A1 (the route from the search-route
+// screen is not built yet: the business menu opens the part-name input).
+// A name search lists two part names; both are chosen.
+void partNameList(Tour& t)
+{
+    t.home();
+    CommonData* data = CommonData::instance();
+    data->catalogCodes = QStringList{QStringLiteral("1201A1")};
+    data->catalogQualifiers = QStringList{QStringLiteral("A1")};
+    t.demo().controller(QStringLiteral("G10100"))->gotoscreen(QStringLiteral("G30700"), 1, 0);
+    t.settle();
+    t.type(QStringLiteral("G30700"), "IN002", QStringLiteral("ガスケット"));
+    t.click(QStringLiteral("G30700"), "BT001");
+    t.settle();
+}
+
+void partNameInput(Tour& t)
+{
+    t.key(Qt::Key_F6);
+    t.key(Qt::Key_F8);
+    t.type(QStringLiteral("G30700"), "IN001", QStringLiteral("43511"));
+    t.click(QStringLiteral("G30700"), "BT001");
+    t.settle();
+}
+
+// The result list's rows as it hands them to the reference price screen.
+void showPrices(Tour& t, const QStringList& rows)
+{
+    t.home();
+    CommonData::instance()->refPriceList = rows;
+    t.demo().controller(QStringLiteral("G10100"))->gotoscreen(QStringLiteral("G50110"), 1, 0);
+    t.settle();
+}
+
+void referencePriceList(Tour& t)
+{
+    showPrices(t, {QStringLiteral("1"), QStringLiteral(" "), QStringLiteral("11041"), QStringLiteral("01"),
+                   QStringLiteral("11041-54G10\n11041-54G11"), QStringLiteral("ガスケット,シリンダヘッド"),
+                   QStringLiteral("0"), QStringLiteral("X"), QStringLiteral("11001"), QStringLiteral("01"),
+                   QStringLiteral("1100154G00"), QStringLiteral("シリンダブロックASSY"),
+                   QStringLiteral("0"), QStringLiteral(" "), QStringLiteral("43511"), QStringLiteral("02"),
+                   QStringLiteral("4351154G00"), QStringLiteral("ディスク,フロントブレーキ"),
+                   QStringLiteral("0"), QStringLiteral("Y"), QStringLiteral("99999"), QStringLiteral("01"),
+                   QStringLiteral("99999-99999"), QStringLiteral("")});
+}
+
+void referencePriceTrade(Tour& t)
+{
+    showPrices(t, {QStringLiteral("0"), QStringLiteral(" "), QStringLiteral("43512"), QStringLiteral("02"),
+                   QStringLiteral("435120K010"), QStringLiteral("DISC, FRONT BRAKE"),
+                   QStringLiteral("0"), QStringLiteral(" "), QStringLiteral("47730"), QStringLiteral("01"),
+                   QStringLiteral("477300K030\n901190A010"), QStringLiteral("CALIPER ASSY, FRONT")});
+    t.key(Qt::Key_F3);
+}
+
+void partNumberInput(Tour& t)
+{
+    t.home();
+    t.demo().controller(QStringLiteral("G10100"))->gotoscreen(QStringLiteral("G50120"), 1, 0);
+    t.settle();
+    t.type(QStringLiteral("G50120"), "IN001", QStringLiteral("11041"));
+    t.type(QStringLiteral("G50120"), "IN002", QStringLiteral("54g10"));
+}
+
 } // namespace
 
 const QList<TourStep>& tourSteps()
@@ -332,6 +399,11 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G30600_figure", sectionDiagramFigure},
         {Area::JP, "G50100", resultList},
         {Area::JP, "G50100_research", resultListReSearch},
+        {Area::JP, "G30710", partNameList},
+        {Area::JP, "G30700", partNameInput},
+        {Area::JP, "G50110", referencePriceList},
+        {Area::JP, "G50120", partNumberInput},
+        {Area::EU, "G50110_trade", referencePriceTrade},
     };
     return steps;
 }
