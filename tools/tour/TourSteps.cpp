@@ -3,6 +3,9 @@
 // before it.
 #include "Tour.h"
 
+#include "EnvSettings.h"
+#include "ShellEnv.h"
+
 namespace {
 
 using Area = DemoScreens::Area;
@@ -81,6 +84,32 @@ void listPrice(Tour& t)
     t.key(Qt::Key_F6);
 }
 
+// The dealer links, from the reference price with two part numbers: the
+// system kind set for the session (2 RUX link, 3 WEX link), then F5.
+void dealerLink(Tour& t, const char* systemKbn)
+{
+    if (CEnvSettings* env = ShellEnv::settings())
+        env->setValue(QStringLiteral("SystemKBN"), QLatin1String(systemKbn), QStringLiteral("ENVSET"), true);
+    t.home();
+    t.key(Qt::Key_F6);
+    for (const char* p : {"1104154G00", "4412254G00"}) {
+        const QString n = QLatin1String(p);
+        t.type(QStringLiteral("G20400"), "IN001", n.left(5));
+        t.type(QStringLiteral("G20400"), "IN002", n.mid(5));
+        t.click(QStringLiteral("G20400"), "BT001");
+    }
+    t.key(Qt::Key_F5);
+    t.settle();
+}
+
+void wexLink(Tour& t) { dealerLink(t, "3"); }
+
+void ruxLink(Tour& t)
+{
+    t.key(Qt::Key_Escape);
+    dealerLink(t, "2");
+}
+
 } // namespace
 
 const QList<TourStep>& tourSteps()
@@ -97,6 +126,8 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G20300", partNumberList},
         {Area::JP, "G20400", referencePrice},
         {Area::EU, "G20401", listPrice},
+        {Area::JP, "G91020", wexLink},
+        {Area::JP, "G91030", ruxLink},
     };
     return steps;
 }
