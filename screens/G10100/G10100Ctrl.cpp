@@ -1,5 +1,7 @@
 #include "G10100Ctrl.h"
 
+#include "Tasystem.h"
+
 #include "G10100.h"
 
 #include "KmainScreens.h"
@@ -488,8 +490,10 @@ void G10100Ctrl::delayedRestoreFocus()
 
 void G10100Ctrl::closeDown()
 {
-    // The dealer system's reply file comes with the dealer-link object of
-    // the result list; a business menu without one has nothing to reply.
+    // After a start by the kp58 dealer system its reply file (empty from
+    // here); the link unit then ends the program.
+    if (Tasystem* link = getTasystem())
+        link->writeHonyakuFile(QStringLiteral("G10100"));
     emptyWorkFolder(false);
     QCoreApplication::exit(0);
 }

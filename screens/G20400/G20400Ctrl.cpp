@@ -1,7 +1,7 @@
 #include "G20400Ctrl.h"
 
 #include "G20400.h"
-#include "OrderLinkFiles.h"
+#include "Tasystem.h"
 #include "PriceScreens.h"
 
 #include "ButtonBar.h"
@@ -565,11 +565,14 @@ void G20400Ctrl::orderLink()
     const int kind = getSystemKbn();
     if (kind != 1 && kind != 2)
         return;
-    const bool written = kind == 2 ? orderlink::writeLinkFiles(data) : orderlink::writeIntfaceFile(data);
-    if (!written) {
-        showMessage(QStringLiteral("ME204011"));
+    // The link unit writes the order files (a file error is fatal there).
+    Tasystem* link = getTasystem();
+    if (!link)
         return;
-    }
+    if (kind == 2)
+        link->writeLinkFiles(QStringLiteral("G20400"));
+    else
+        link->writeIntfaceFile();
     pricescreens::openIfAvailable(*this, kind == 2 ? QStringLiteral("G91020") : QStringLiteral("G91030"));
 }
 

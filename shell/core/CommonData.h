@@ -303,4 +303,27 @@ public:
     QStringList& paterns = paternList;
     QStringList& tokuKbns = tokuKbnList;
     QStringList narrowingDates;                         // equal to the registration: narrowing option
+    // The dealer links (Tasystem, the result list's hand-over, G91020,
+    // G91030): the link-order lines under their names. Part lines share an
+    // index across the part-line lists, vehicle entries across the vehicle
+    // lists; the record kind of RENKEI.FIL is linkCallKind.
+    QStringList& linkModelCodes = linkOrderList01;       // per part line or per vehicle
+    QString& linkFirstModelCode = linkOrderText01;
+    QStringList& linkGroupKeys = linkOrderList02;        // page number "001" of a result-list line
+    QStringList& linkPartNumbers = linkOrderList03;
+    QStringList& linkPartKinds = linkOrderList04;        // " " catalogue part, "X" taken over unchanged
+    QStringList& linkQuantities = linkOrderList05;
+    QStringList& linkPrices = linkOrderList06;
+    QStringList& linkPartNameCodes = linkOrderList07;
+    QStringList& linkPartNames = linkOrderList08;
+    QStringList& linkPartTexts1 = linkOrderList09;
+    QStringList& linkPartTexts2 = linkOrderList10;
+    QStringList& linkMemos = linkOrderList11;            // per vehicle from here on
+    QStringList& linkVins = linkOrderList12;
+    QStringList& linkFrameNos = linkOrderList13;
+    QStringList& linkYearMonths = linkOrderList14;
+    QStringList& linkCatalogCodes = linkOrderList15;
+    QStringList& linkColorCodes = linkOrderList16;
+    QStringList& linkTrimCodes = linkOrderList17;
+    QStringList& linkCarNames = linkOrderList18;
 };

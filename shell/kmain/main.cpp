@@ -9,7 +9,6 @@
 // A QEM_Exception anywhere in between ends in the fatal-error box.
 #include "AppStyle.h"
 #include "KMainCtrl.h"
-#include "LinkStart.h"
 #include "StartArguments.h"
 
 #include "AppController.h"
@@ -31,6 +30,8 @@
 #include "QemException.h"
 
 #include "Paths.h"
+
+#include "Tasystem.h"
 
 #include "qem_src0.h"
 #include "qemtoolkit.h"
@@ -81,7 +82,8 @@ WindowBase* openFirstScreens(KmainController* controller, const StartArguments& 
     if (args.setsStartMode)
         MiscUtil::setStartMode(args.startMode);
     QString target = args.target;
-    QString linked = linkFirstScreen(MiscUtil::getStartMode());
+    // A dealer system's start: the screen its vehicle file leads to.
+    QString linked = Tasystem().firstScreen();
     if (args.startScreenOnly)
         linked = QStringLiteral("G10100");
     if (!linked.isEmpty())
@@ -91,6 +93,7 @@ WindowBase* openFirstScreens(KmainController* controller, const StartArguments& 
     if (args.setsStartMode)
         MiscUtil::setStartMode(args.startMode);
     data->startedWithArguments = false;
+    qDebug("first screen=%s", qPrintable(target));
     if (WindowBase* w = controller->showScreen(target, 1))
         first = w;
     for (const char* id : {"G50100", "G30110", "G30130"})

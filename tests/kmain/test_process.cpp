@@ -3,6 +3,7 @@
 #include "KmainTree.h"
 
 #include "Codec.h"
+#include "Paths.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -275,4 +276,46 @@ TEST(KmainProcess, NewerServerVersionStartsTheUpdaterAndEnds)
         QThread::msleep(100);
     EXPECT_TRUE(tree.exists(QStringLiteral("../log/binrenew.log")));
     EXPECT_TRUE(QDir(tree.path(QStringLiteral("../TEMP"))).entryList(QDir::Files).isEmpty());
+}
+
+// A dealer system's start on the demonstration catalogue: "-r3" with the
+// kp58 system's SYARYO.DAT opens the domestic vehicle input, "-r" with the
+// overseas link's RENKEI.FIL the overseas one; each file is consumed.
+TEST(KmainProcess, DealerStartsOpenTheVehicleInputFromTheLinkFile)
+{
+    struct Case {
+        const char* name;
+        const char* ini;
+        QStringList args;
+        const char* file;
+        QByteArray content;
+        const char* screen;
+    };
+    const Case cases[] = {
+        {"start_r3", "DOZIRO.INI", {QStringLiteral("-r3")}, "../WORK/SYARYO.DAT",
+         "1" + QByteArray("KA10-DEMO").leftJustified(20) + "1004567" + "202403" + "000" + "    " + "\r\n", "G30100"},
+        {"start_r", "DOZIRO_EU.INI", {QStringLiteral("-r")}, "../WORK/RENKEI.FIL",
+         "1" + QByteArray("JKE30VIN000000001") + QByteArray("KE30-DEMO").leftJustified(20) + "3001234" + "202401", "G30101"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KmainTree tree(QString::fromLatin1(c.name));
+        ASSERT_TRUE(kaldor::copyTree(QStringLiteral(KALDOR_DEMO_DIR "/root"), tree.root()));
+        tree.installProgram(QStringLiteral("kmain"));
+        tree.installTranslations();
+        QFile ini(tree.path(QLatin1String(c.ini)));
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        QByteArray settings = ini.readAll().replace("debug=0", "debug=1");
+        ini.close();
+        tree.writeFile(QStringLiteral("DOZIRO.INI"), settings);
+        tree.writeFile(QLatin1String(c.file), c.content);
+
+        QProcess* p = tree.start(c.args);
+        QByteArray seen;
+        EXPECT_TRUE(waitForOutput(p, QStringLiteral("first screen=") + QLatin1String(c.screen), &seen))
+            << seen.right(2000).constData();
+        EXPECT_FALSE(tree.exists(QLatin1String(c.file)));
+        p->terminate();
+        KmainTree::finish(p);
+    }
 }

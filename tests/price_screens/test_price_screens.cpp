@@ -6,7 +6,6 @@
 #include "G20400Ctrl.h"
 #include "G20401.h"
 #include "G20401Ctrl.h"
-#include "OrderLinkFiles.h"
 #include "PriceScreens.h"
 
 #include "ButtonBar.h"
@@ -81,20 +80,6 @@ TEST(PriceRules, AmountsAndDisplayForms)
     EXPECT_EQ(pricescreens::hyphenated(QStringLiteral("1234567890")), QStringLiteral("12345-67890"));
     EXPECT_EQ(pricescreens::hyphenated(QStringLiteral("123456789")), QStringLiteral("12345-6789"));
     EXPECT_EQ(pricescreens::hyphenated(QStringLiteral("12345")), QStringLiteral("12345"));
-}
-
-TEST(OrderLink, RecordsOfPlainAndDealerLines)
-{
-    CommonData& d = *CommonData::instance();
-    d.orderMarks = QStringList{QString(), QStringLiteral("X")};
-    d.orderPartNumbers = QStringList{QStringLiteral("ABCDE-FGHIJ-KL"), QStringLiteral("AB-12")};
-    d.orderQuantities = QStringList{QStringLiteral(" 3"), QStringLiteral("10")};
-    d.orderTexts = QStringList{QString(), QString()};
-    d.orderGroupNumbers = QStringList{QStringLiteral("001"), QStringLiteral("001")};
-    EXPECT_EQ(orderlink::intfaceRecords(d), QByteArray(" ABCDEFGHIJKL      3XAB-12            10"));
-    EXPECT_EQ(orderlink::remarkRecords(d), QByteArray("          001          001"));
-    for (QStringList* l : {&d.orderMarks, &d.orderPartNumbers, &d.orderQuantities, &d.orderTexts, &d.orderGroupNumbers})
-        l->clear();
 }
 
 TEST_F(G20400Test, PricesQuantitiesTotalsAndDuplicates)
@@ -180,7 +165,7 @@ TEST_F(G20400Test, PrintFileAndOrderLink)
     ctrl->menuEvent(54);
     EXPECT_FALSE(QFile::exists(demo->path(QStringLiteral("kaldor/TEMP/G20400.PRN"))));
 
-    // The RUX link writes INTFACE.FIL afresh; its screen is not built yet.
+    // The RUX link writes INTFACE.FIL afresh and opens the RUX link screen.
     QFile stale(demo->path(QStringLiteral("kaldor/WORK/INTFACE.FIL")));
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.write("OLD CONTENT OF AN EARLIER HAND-OVER");
@@ -191,7 +176,7 @@ TEST_F(G20400Test, PrintFileAndOrderLink)
     const CommonData& d = *CommonData::instance();
     EXPECT_EQ(d.orderQuantities, QStringList({" 5", "10"}));
     EXPECT_EQ(d.orderGroupNumbers, QStringList({"001", "001"}));
-    EXPECT_TRUE(message().contains(QStringLiteral("G91030")));
+    EXPECT_NE(app->getScreen(QStringLiteral("G91030")), nullptr);
 }
 
 TEST_F(G20400Test, WithoutAnOrderLinkF5StaysBlank)

@@ -7,7 +7,8 @@
 //   ../log/<program>-<file>  a copy of each file handed over: every
 //                            argument that names an existing file, and the
 //                            link files in ../WORK/ (INTFACE.FIL,
-//                            INTFACE.RMK, RENKEI.FIL, HONYAKU.DAT)
+//                            INTFACE.RMK, RENKEI.FIL, HONYAKU.DAT) and the
+//                            parts-dealer file ../rendou/BUPKG.FIL
 //
 // "../" is taken from the program's own folder, so the records land in the
 // installation's log folder whatever the working folder is.
@@ -50,5 +51,6 @@ int main(int argc, char** argv)
         copyHanded(logDir, program, a);
     for (const char* name : {"INTFACE.FIL", "INTFACE.RMK", "RENKEI.FIL", "HONYAKU.DAT"})
         copyHanded(logDir, program, base + QStringLiteral("/WORK/") + QLatin1String(name));
+    copyHanded(logDir, program, base + QStringLiteral("/rendou/BUPKG.FIL"));
     return 0;
 }

@@ -18,6 +18,8 @@
 #include "WindowBaseController.h"
 
 #include "CommonData.h"
+#include "EnvSettings.h"
+#include "ShellEnv.h"
 
 namespace {
 
@@ -364,6 +366,30 @@ void partNumberInput(Tour& t)
     t.settle();
     t.type(QStringLiteral("G50120"), "IN001", QStringLiteral("11041"));
     t.type(QStringLiteral("G50120"), "IN002", QStringLiteral("54g10"));
+// The dealer links, from the reference price with two part numbers: the
+// system kind set for the session (2 RUX link, 3 WEX link), then F5.
+void dealerLink(Tour& t, const char* systemKbn)
+{
+    if (CEnvSettings* env = ShellEnv::settings())
+        env->setValue(QStringLiteral("SystemKBN"), QLatin1String(systemKbn), QStringLiteral("ENVSET"), true);
+    t.home();
+    t.key(Qt::Key_F6);
+    for (const char* p : {"1104154G00", "4412254G00"}) {
+        const QString n = QLatin1String(p);
+        t.type(QStringLiteral("G20400"), "IN001", n.left(5));
+        t.type(QStringLiteral("G20400"), "IN002", n.mid(5));
+        t.click(QStringLiteral("G20400"), "BT001");
+    }
+    t.key(Qt::Key_F5);
+    t.settle();
+}
+
+void wexLink(Tour& t) { dealerLink(t, "3"); }
+
+void ruxLink(Tour& t)
+{
+    t.key(Qt::Key_Escape);
+    dealerLink(t, "2");
 }
 
 } // namespace
@@ -404,6 +430,8 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G50110", referencePriceList},
         {Area::JP, "G50120", partNumberInput},
         {Area::EU, "G50110_trade", referencePriceTrade},
+        {Area::JP, "G91020", wexLink},
+        {Area::JP, "G91030", ruxLink},
     };
     return steps;
 }
