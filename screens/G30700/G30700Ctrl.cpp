@@ -783,7 +783,7 @@ void G30700Ctrl::escapePressed()
 {
     emptyHandOver();
     typedRows.clear();
-    if (CommonData::instance()->partNameRoute == 1)
+    if (CommonData::instance()->routePartNameSearch)
         deleteScreen(QStringLiteral("G30400"));
     prevscreen(0);
 }

@@ -295,7 +295,6 @@ public:
     // reference price G50110 and the part-number input G50120 (not cleared).
     QList<LCG307001> pickedPartNames;                   // the codes chosen on G30710 for G30700
     QList<DiagramSelectionRow> diagramSelection;        // the parts picked on the exploded diagram
-    int partNameRoute = 0;                              // 1: G30200 opened G30700
     QStringList& catalogQualifiers = cdNumberList;      // the second key of the catalogue's data files
     QStringList& frameSerials = frameSerialList;
     QStringList& colorCodes = colourCodeList;

@@ -59,7 +59,7 @@ protected:
         data->diagramFigures.clear();
         data->refPriceList.clear();
         data->typedParts.clear();
-        data->partNameRoute = 0;
+        data->routePartNameSearch = false;
         install(area);
         if (area == DemoInstall::Area::JP) {
             data->catalogCodes = QStringList{QStringLiteral("1201A1")};
