@@ -36,14 +36,15 @@ protected:
         };
     }
 
-    // A vehicle on the screen as the searches leave it.
+    // A vehicle of the demonstration catalogue on the screen as the searches
+    // leave it.
     void fillVehicle(const QString& memo)
     {
         const struct {
             const char* name;
             const char* text;
-        } keys[] = {{"IN003", "VF1AB000012345678"}, {"IN001", "KE30"}, {"IN002", "3001234"}, {"IN004", "EUA001"},
-                    {"IN006", "KE30-ABC"}};
+        } keys[] = {{"IN003", "WK1KE30EAM3001234"}, {"IN001", "KE30"}, {"IN002", "3001234"}, {"IN004", "5501E1"},
+                    {"IN006", "KE30-EUA"}};
         for (const auto& k : keys) {
             v.edit(k.name)->setText(QLatin1String(k.text));
             v.ctrl->setInputEditable(v.edit(k.name), false);
@@ -95,11 +96,11 @@ TEST_F(VehicleFile, SavedAndCalledBackInBothLayouts)
         const QString line = kaldor::decode8(bytes);
         if (QLatin1String(c.file).endsWith(QLatin1String(".txt"))) {
             EXPECT_EQ(line.size(), 225);
-            EXPECT_EQ(line.mid(0, 17), QStringLiteral("VF1AB000012345678"));
+            EXPECT_EQ(line.mid(0, 17), QStringLiteral("WK1KE30EAM3001234"));
             EXPECT_EQ(line.mid(94, 6), QStringLiteral("202102"));
             EXPECT_EQ(line.mid(100, 10), QStringLiteral("ENGA      "));
         } else {
-            EXPECT_TRUE(line.startsWith(QStringLiteral("\"VF1AB000012345678\",\"KE30\",\"3001234\",\"EUA001\"")))
+            EXPECT_TRUE(line.startsWith(QStringLiteral("\"WK1KE30EAM3001234\",\"KE30\",\"3001234\",\"5501E1\"")))
                 << qPrintable(line);
             EXPECT_TRUE(line.contains(QStringLiteral("\"left \"\"front\"\", rear\",\"2021\",\"02\"")))
                 << qPrintable(line);
@@ -107,18 +108,20 @@ TEST_F(VehicleFile, SavedAndCalledBackInBothLayouts)
 
         v.fkey(1);
         EXPECT_TRUE(v.edit("IN001")->text().isEmpty());
+        // The VIN of the file is searched again: the vehicle comes from the
+        // catalogue, the memo from the file.
         answerFile(QLatin1String(c.file));
         v.fkey(11);
-        EXPECT_EQ(v.edit("IN003")->text(), QStringLiteral("VF1AB000012345678"));
-        EXPECT_EQ(v.edit("IN001")->text(), QStringLiteral("KE30"));
+        EXPECT_EQ(v.edit("IN003")->text(), QStringLiteral("WK1KE30EAM3001234"));
+        EXPECT_EQ(v.edit("IN001")->text().trimmed(), QStringLiteral("KE30"));
         EXPECT_EQ(v.edit("IN002")->text(), QStringLiteral("3001234"));
-        EXPECT_EQ(v.edit("IN004")->text(), QStringLiteral("EUA001"));
-        EXPECT_EQ(v.edit("IN006")->text(), QStringLiteral("KE30-ABC"));
+        EXPECT_EQ(v.edit("IN004")->text(), QStringLiteral("5501E1"));
+        EXPECT_EQ(v.edit("IN006")->text().trimmed(), QStringLiteral("KE30-EUA"));
         EXPECT_EQ(v.edit("IN007")->text(), QStringLiteral("LA7"));
         EXPECT_EQ(v.edit("IN009")->text(), line.size() == 225 ? memo.left(30) : memo);
         EXPECT_EQ(v.w<QSpinBox>("LS003")->value(), 2021);
         EXPECT_EQ(v.w<QSpinBox>("LS004")->value(), 2);
-        EXPECT_EQ(v.w<QLabel>("LB005_NOBG")->text(), QStringLiteral("BODY "));
+        EXPECT_EQ(v.w<QLabel>("LB005_NOBG")->text(), QStringLiteral("6MT  "));
         EXPECT_TRUE(CommonData::instance()->vehicleFilePath.isEmpty());
         v.fkey(1);
     }
