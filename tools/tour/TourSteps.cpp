@@ -5,6 +5,7 @@
 
 #include "EnvSettings.h"
 #include "ShellEnv.h"
+#include "WindowBaseController.h"
 
 namespace {
 
@@ -98,7 +99,9 @@ void dealerLink(Tour& t, const char* systemKbn)
         t.type(QStringLiteral("G20400"), "IN002", n.mid(5));
         t.click(QStringLiteral("G20400"), "BT001");
     }
-    t.key(Qt::Key_F5);
+    // F5 of the reference price (its own window may not hold the focus).
+    if (WindowBaseController* prices = t.demo().controller(QStringLiteral("G20400")))
+        prices->fkeyEvent(5);
     t.settle();
 }
 
