@@ -195,9 +195,13 @@ QString bupkgText(const CommonData& data, const QDate& today)
             continue;   // a page without selected parts hands nothing over
         const QString date = today.toString(QStringLiteral("yyyyMMdd"));
         qDebug("[システム日付1]%s", qPrintable(date));
-        text += QStringLiteral("0011") + leftField(at(data.linkMemos, v), 10) + date + leftField(at(data.linkVins, v), 9)
-                + leftField(at(data.linkModelCodes, run.first()), 10) + leftField(at(data.linkFrameNos, v), 15)
-                + leftField(at(data.linkYearMonths, v), 6) + QString(439, QLatin1Char(' '));
+        // The vehicle record's fields are filled to their widths in bytes, so
+        // that a memo of double-byte characters keeps the record at 501 bytes.
+        text += QStringLiteral("0011") + kaldor::padToBytes(at(data.linkMemos, v), 10) + date
+                + kaldor::padToBytes(at(data.linkVins, v), 9)
+                + kaldor::padToBytes(at(data.linkModelCodes, run.first()), 10)
+                + kaldor::padToBytes(at(data.linkFrameNos, v), 15) + kaldor::padToBytes(at(data.linkYearMonths, v), 6)
+                + QString(439, QLatin1Char(' '));
         // Part records of 25 entries; a run of a multiple of 25 lines ends
         // with an empty record unless it holds every part line.
         int room = 0;

@@ -66,8 +66,9 @@ QString vehicleGroupKey(int vehicleIndex);
 // The part lines (indexes into the link-order lines) of the i-th vehicle.
 QList<int> vehicleLines(const CommonData& data, int vehicleIndex);
 
-// BUPKG.FIL: per vehicle with part lines a 501-character vehicle record and
-// its part records; today is the date the vehicle records carry.
+// BUPKG.FIL: per vehicle with part lines a 501-byte vehicle record (its
+// fields filled to their widths in bytes) and its part records of 501
+// characters; today is the date the vehicle records carry.
 QString bupkgText(const CommonData& data, const QDate& today);
 
 // ---- the pattern export -------------------------------------------------------

@@ -126,7 +126,7 @@ TEST_F(LinkFixture, IntfaceAndRemarksFiles)
     addLine({"001", "MODEL-A", " ", "ABCDE-FGHIJ-KL", "3"});
     addLine({"001", "MODEL-A", "X", "AB-12", "123456"});
     addLine({"002", "MODEL-LONGER-THAN-10", "", "1104154G00", "10"});
-    EXPECT_EQ(intfaceText(data()), QStringLiteral(" ABCDEFGHIJKL      3") + QStringLiteral("XAB-12        23456")
+    EXPECT_EQ(intfaceText(data()), QStringLiteral(" ABCDEFGHIJKL      3") + QStringLiteral("XAB-12         23456")
                                         + QStringLiteral(" 1104154G00       10"));
     EXPECT_EQ(requestHeader(QStringLiteral("I78 ")), QStringLiteral("I78  ") + QString(15, QLatin1Char(' ')));
     EXPECT_EQ(remarksText(data()), QStringLiteral("MODEL-A   001MODEL-A   001MODEL-LONG002"));

@@ -122,7 +122,7 @@ TEST_F(PatternExport, WritesTheFileAndStartsTheProgram)
 
 TEST_F(PatternExport, BadNameOrUnwritableFileStartsNothing)
 {
-    for (const char* name : {"../SAVE/DEALER", "..", "a\\b", "C:DEALER", "sub/DEALER", " DEALER"}) {
+    for (const char* name : {"../SAVE/DEALER", "..", "a\\b", "C:DEALER", "sub/DEALER", "DE..ALER"}) {
         SCOPED_TRACE(name);
         usePattern(QString::fromUtf8(name));
         EXPECT_FALSE(Tasystem().exportByPattern());

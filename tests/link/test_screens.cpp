@@ -96,15 +96,16 @@ TEST_F(LinkScreens, WexOrderFromThePriceList)
     shot("G91020");
 
     // Two choices: the file holds the last one's header only.
-    QTest::mouseClick(button("BT004"), Qt::LeftButton);
+    button("BT004")->click();
     wex->fkeyEvent(3);
     EXPECT_EQ(work("INTFACE.FIL"), "WEXM                " + kLines);
     const QByteArray handed = standInRecord("wexmain-INTFACE.FIL");
     EXPECT_TRUE(handed.startsWith("WEX")) << handed.constData();
-    EXPECT_TRUE(readFile(QStringLiteral("kaldor/log/wexmain.log")).contains("[-r]"));
+    EXPECT_TRUE(readFile(QStringLiteral("kaldor/log/wexmain.log")).contains("[-r]"))
+        << readFile(QStringLiteral("kaldor/log/wexmain.log")).constData();
 
-    // Escape removes the file and returns to the price list.
-    QTest::keyClick(button("BT001"), Qt::Key_Escape);
+    // Back (F1, as Escape) removes the file and returns to the price list.
+    wex->fkeyEvent(1);
     EXPECT_EQ(work("INTFACE.FIL"), QByteArray("<missing>"));
     EXPECT_NE(app->getScreen(QStringLiteral("G20400")), nullptr);
 }
@@ -148,7 +149,7 @@ TEST_F(LinkScreens, WexUrgentRequestsByPartLineCount)
         EXPECT_EQ(itemEnabled(20), c.stock);
         EXPECT_EQ(message(), text(c.lines > 10 ? "ME910201" : "MG910201"));
         EXPECT_EQ(work("INTFACE.FIL").size(), 20 * (c.lines + 1));
-        QTest::keyClick(button("BT001"), Qt::Key_Escape);
+        current<G91020Ctrl>("G91020")->fkeyEvent(1);
         ASSERT_NE(current<G20400Ctrl>("G20400"), nullptr);
     }
 }
@@ -164,7 +165,7 @@ TEST_F(LinkScreens, RuxRequestsFromThePriceList)
     shot("G91030");
 
     // BT001 waits for the RUX program, then the price list is back.
-    QTest::mouseClick(button("BT001"), Qt::LeftButton);
+    button("BT001")->click();
     EXPECT_EQ(readFile(QStringLiteral("kaldor/log/ruxsmain-INTFACE.FIL")), "A01                 " + kLines);
     EXPECT_TRUE(readFile(QStringLiteral("kaldor/log/ruxsmain.log")).contains("kaldor/dovo"));
     EXPECT_EQ(current<G20400Ctrl>("G20400"), prices);

@@ -20,6 +20,7 @@
 #include "CommonData.h"
 #include "EnvSettings.h"
 #include "ShellEnv.h"
+#include "WindowBaseController.h"
 
 namespace {
 
@@ -373,24 +374,22 @@ void dealerLink(Tour& t, const char* systemKbn)
     if (CEnvSettings* env = ShellEnv::settings())
         env->setValue(QStringLiteral("SystemKBN"), QLatin1String(systemKbn), QStringLiteral("ENVSET"), true);
     t.home();
-    t.key(Qt::Key_F6);
+    t.click(QStringLiteral("G10100"), "BT005");   // the reference price (F6)
     for (const char* p : {"1104154G00", "4412254G00"}) {
         const QString n = QLatin1String(p);
         t.type(QStringLiteral("G20400"), "IN001", n.left(5));
         t.type(QStringLiteral("G20400"), "IN002", n.mid(5));
         t.click(QStringLiteral("G20400"), "BT001");
     }
-    t.key(Qt::Key_F5);
+    // F5 of the reference price (its own window may not hold the focus).
+    if (WindowBaseController* prices = t.demo().controller(QStringLiteral("G20400")))
+        prices->fkeyEvent(5);
     t.settle();
 }
 
 void wexLink(Tour& t) { dealerLink(t, "3"); }
 
-void ruxLink(Tour& t)
-{
-    t.key(Qt::Key_Escape);
-    dealerLink(t, "2");
-}
+void ruxLink(Tour& t) { dealerLink(t, "2"); }
 
 } // namespace
 
