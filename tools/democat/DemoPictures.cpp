@@ -94,6 +94,8 @@ char categoryOf(const Figure& f)
     case 'D': return '3';
     default: return '4';
     }
+}
+
 // The vector picture archive of every illustration of the area (data-file id
 // F062): "<illustration>.dat" with one record per picture (a word, the
 // lengths of the BVG picture and of its element table, the picture, the
