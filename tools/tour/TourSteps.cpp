@@ -181,6 +181,8 @@ void pictureIndexList(Tour& t)
 {
     t.key(Qt::Key_F6);
     t.settle();
+}
+
 // The exploded diagram with the picture index's hand-over of three
 // figures (the picture index puts it there when the clerk presses F10).
 void openDiagram(Tour& t, const QString& catalogue, const QStringList& figures, const QStringList& keys,
@@ -220,6 +222,8 @@ void rasterDiagram(Tour& t)
                 {QStringLiteral("FRONT BRAKE"), QStringLiteral("REAR AXLE HUB")});
     t.key(Qt::Key_F7);
     t.settle(1200);
+}
+
 // The section search as the search route opens it for catalogue 1201A1,
 // the first section clicked and two of its areas marked.
 void sectionSearch(Tour& t)
@@ -270,6 +274,8 @@ void sectionDiagramFigure(Tour& t)
     if (table && table->cell(0))
         QTest::mouseClick(table->cell(0), Qt::LeftButton, {}, table->cell(0)->rect().center());
     t.settle(500);
+}
+
 // The result list with the exploded diagram's hand-over of three picked
 // part-name codes of vehicle KA10 1004567, opened over the business menu.
 void resultList(Tour& t)
@@ -367,6 +373,8 @@ void partNumberInput(Tour& t)
     t.settle();
     t.type(QStringLiteral("G50120"), "IN001", QStringLiteral("11041"));
     t.type(QStringLiteral("G50120"), "IN002", QStringLiteral("54g10"));
+}
+
 // The dealer links, from the reference price with two part numbers: the
 // system kind set for the session (2 RUX link, 3 WEX link), then F5.
 void dealerLink(Tour& t, const char* systemKbn)
