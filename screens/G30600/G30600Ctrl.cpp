@@ -1101,15 +1101,21 @@ void G30600Ctrl::print()
                               {QStringLiteral("G30600")}));
 }
 
-void G30600Ctrl::handToResultList()
+bool G30600Ctrl::readyToHandOver(bool nothing, const QString& message)
 {
     lockControls(true);
-    if (m_partKeys.isEmpty()) {
-        lockControls(false);
-        showMessage(QStringLiteral("ME306001"));
-        updateKeys(true);
+    if (!nothing)
+        return true;
+    lockControls(false);
+    showMessage(message);
+    updateKeys(true);
+    return false;
+}
+
+void G30600Ctrl::handToResultList()
+{
+    if (!readyToHandOver(m_partKeys.isEmpty(), QStringLiteral("ME306001")))
         return;
-    }
     CommonData* data = CommonData::instance();
     data->handoverCodes.clear();
     for (const QString& key : std::as_const(m_partKeys))
@@ -1120,13 +1126,8 @@ void G30600Ctrl::handToResultList()
 
 void G30600Ctrl::handToDiagram()
 {
-    lockControls(true);
-    if (m_selectedFigures.isEmpty()) {
-        lockControls(false);
-        showMessage(QStringLiteral("ME306003"));
-        updateKeys(true);
+    if (!readyToHandOver(m_selectedFigures.isEmpty(), QStringLiteral("ME306003")))
         return;
-    }
     CommonData* data = CommonData::instance();
     data->diagramFigures = m_selectedFigures;
     data->handoverCodes = m_partKeys;

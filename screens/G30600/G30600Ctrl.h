@@ -106,6 +106,9 @@ private:
     void clearAll();
     void fullScreen();
     void print();
+    // Locks the controls; with nothing to hand over unlocks them, shows
+    // the message and answers false.
+    bool readyToHandOver(bool nothing, const QString& message);
     void handToResultList();
     void handToDiagram();
     void stepSection(bool forward);

@@ -8,11 +8,13 @@
 
 #include "ButtonBar.h"
 #include "MenuBar.h"
+#include "SVGBook.h"
 
 #include <QAction>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 
 namespace {
 
@@ -159,6 +161,50 @@ TEST_F(G30600Test, PrintWritesTheBitmapAndThePrintFileBeforeThePrintProgram)
     const QByteArray size = bmp.width() >= bmp.height() ? "printsize=1\n" : "printsize=0\n";
     EXPECT_EQ(readFile(QStringLiteral("kaldor/TEMP/G30600.PRN")), "encoding=Shift-JIS\n" + size + "<list>\n</list>");
     QTRY_COMPARE_WITH_TIMEOUT(programArgs(QStringLiteral("qem_prn")), QStringLiteral("2 G30600"), 10000);
+}
+
+TEST_F(G30600Test, PickedPartGoesToTheResultListByItsKeyAndToTheDiagramWithItsFigure)
+{
+    openDiagram();
+    clickCell(figureTable(), 0);
+    auto* view = ui->groupBox1_NOBG->findChild<SVGWidget*>();
+    ASSERT_NE(view, nullptr);
+    SVGCanvas* c = view->canvas();
+    ASSERT_TRUE(c->hasModelAndView()) << "no diagram shown";
+    // Inside the cylinder block (part 1100154G00 of figure 0101).
+    const QPoint at = c->toWidget(QPoint(200, 300));
+    QMouseEvent move(QEvent::MouseMove, at, c->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(c, &move);
+    QTest::mouseClick(c, Qt::LeftButton, {}, at);
+    settle();
+    fkey(10);
+    EXPECT_EQ(CommonData::instance()->handoverCodes, QStringList({"1100154G00"}));
+    fkey(11);
+    EXPECT_EQ(CommonData::instance()->handoverCodes, QStringList({"01011100154G00"}));
+    EXPECT_EQ(CommonData::instance()->diagramFigures, QStringList({"0101"}));
+}
+
+TEST_F(G30600Test, PartReleasedWhileAnotherFigureIsShownIsNoLongerHandedOver)
+{
+    openDiagram();
+    clickCell(figureTable(), 0);
+    auto* view = ui->groupBox1_NOBG->findChild<SVGWidget*>();
+    ASSERT_NE(view, nullptr);
+    SVGCanvas* c = view->canvas();
+    ASSERT_TRUE(c->hasModelAndView()) << "no diagram shown";
+    const QPoint at = c->toWidget(QPoint(200, 300));
+    QMouseEvent move(QEvent::MouseMove, at, c->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(c, &move);
+    QTest::mouseClick(c, Qt::LeftButton, {}, at);
+    settle();
+    // Figure 02-01 shown, the part dropped as the canvas drops it.
+    clickCell(figureTable(), 1);
+    EXPECT_EQ(ui->LB024_NOBG->text(), QString("02-01      "));
+    view->getSVGBook()->DeselectElement(QStringLiteral("1100154G00"));
+    fkey(10);
+    EXPECT_EQ(message(), text("ME306001"));
+    fkey(11);
+    EXPECT_TRUE(CommonData::instance()->handoverCodes.isEmpty());
 }
 
 TEST(G30600Rules, YearsLevelsListsAndThumbnailNames)
