@@ -301,7 +301,7 @@ public:
     QStringList& trimCodes = trimCodeList;
     QStringList& paterns = paternList;
     QStringList& tokuKbns = tokuKbnList;
-    QStringList narrowingDates;                         // equal to the registration: narrowing option
+    QStringList& narrowingDates = compareDateList;      // equal to the registration: narrowing option
     // The dealer links (Tasystem, the result list's hand-over, G91020,
     // G91030): the link-order lines under their names. Part lines share an
     // index across the part-line lists, vehicle entries across the vehicle
