@@ -977,6 +977,7 @@ void G30400Ctrl::leaveReference()
     if (!filterStack.empty())
         filterStack.pop_back();
     savedFilterMode = filterStack.empty() ? defaultFilterMode : filterStack.back();
+    referenceFigure = referenceStack.isEmpty() ? QString() : referenceStack.takeLast();
 }
 
 void G30400Ctrl::showNextPage()
@@ -1076,6 +1077,7 @@ void G30400Ctrl::subPageRequested(const QString& key, const SVGKeySet& subKeys)
 {
     savedFilterMode = filterMode;
     filterStack.push_back(savedFilterMode);
+    referenceStack << referenceFigure;
     referenceFigure = key;
     if (figureSearch->makeFigureWorkFile(key) != -1) {
         QMap<QString, QString> wanted;
@@ -1191,6 +1193,8 @@ void G30400Ctrl::cellClicked(CCellImageDef* def)
                 book->SetLevel(filterMode);
             }
             filterStack.clear();
+            referenceStack.clear();
+            referenceFigure.clear();
             savedFilterMode = defaultFilterMode;
         }
         if (!pageFigures.contains(figure)) {
@@ -1662,7 +1666,13 @@ void G30400Ctrl::changeSuryo1(int row, int col, const QString text)
     if (q.toInt() == 0) {
         showMessage(QStringLiteral("ME304003"));
         q.clear();
+    } else if (!viewOnly) {
+        showMessage(QStringLiteral("MG304000"));
     }
+    // The editor writes its text into the cell as it closes.
+    if (SpecialTableHandler* h = getSpecialTableHandler(ui->table1))
+        if (h->currentEditor)
+            h->currentEditor->setText(q);
     ui->table1->setText(row, 1, q);
 }
 
@@ -1674,7 +1684,13 @@ void G30400Ctrl::changeSuryo2(int row, int col, const QString text)
     if (q.toInt() == 0) {
         showMessage(QStringLiteral("ME304003"));
         q.clear();
+    } else if (!viewOnly) {
+        showMessage(QStringLiteral("MG304000"));
     }
+    // The editor writes its text into the cell as it closes.
+    if (SpecialTableHandler* h = getSpecialTableHandler(ui->table3))
+        if (h->currentEditor)
+            h->currentEditor->setText(q);
     ui->table3->setText(row, 1, q);
 }
 
