@@ -209,7 +209,8 @@ G30400Ctrl::G30400Ctrl(WindowBase* window) : WindowBaseController(window)
     ui->splitter1->setChildrenCollapsible(false);
     ui->splitter1->setStretchFactor(0, 1);
     ui->splitter1->setStretchFactor(1, 1);
-    ui->splitter1->setSizes({32767, ui->widgetStack1->minimumWidth()});
+    // The list pane starts wide enough for the part names to be read.
+    ui->splitter1->setSizes({32767, std::max(ui->widgetStack1->minimumWidth(), 380)});
     if (SpecialTableHandler* h = getSpecialTableHandler(ui->table1)) {
         connect(h, &SpecialTableHandler::altArrow, this, &G30400Ctrl::altArrowPressed);
         connect(h, &SpecialTableHandler::shiftPressed, this, &G30400Ctrl::shiftPressed);
@@ -571,7 +572,8 @@ void G30400Ctrl::updateKeys()
     const bool canZoomIn = view && view->canZoomIn();
     enableKey(2, canZoomIn);
     enableItem(ItemZoomIn, canZoomIn);
-    const bool drawn = view && !view->isNoData() && view->canvas() && !view->canvas()->fileName().isEmpty();
+    const bool drawn = view && !view->isNoData() && view->canvas() && !view->canvas()->fileName().isEmpty()
+                       && (raster || view->canvas()->hasModelAndView());
     enableKey(4, drawn);
     enableItem(ItemWhole, drawn);
     enableKey(1, drawn);
