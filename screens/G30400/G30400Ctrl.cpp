@@ -209,7 +209,8 @@ G30400Ctrl::G30400Ctrl(WindowBase* window) : WindowBaseController(window)
     ui->splitter1->setChildrenCollapsible(false);
     ui->splitter1->setStretchFactor(0, 1);
     ui->splitter1->setStretchFactor(1, 1);
-    ui->splitter1->setSizes({32767, ui->widgetStack1->minimumWidth()});
+    // The list pane starts wide enough for the part names to be read.
+    ui->splitter1->setSizes({32767, std::max(ui->widgetStack1->minimumWidth(), 380)});
     if (SpecialTableHandler* h = getSpecialTableHandler(ui->table1)) {
         connect(h, &SpecialTableHandler::altArrow, this, &G30400Ctrl::altArrowPressed);
         connect(h, &SpecialTableHandler::shiftPressed, this, &G30400Ctrl::shiftPressed);
@@ -571,7 +572,8 @@ void G30400Ctrl::updateKeys()
     const bool canZoomIn = view && view->canZoomIn();
     enableKey(2, canZoomIn);
     enableItem(ItemZoomIn, canZoomIn);
-    const bool drawn = view && !view->isNoData() && view->canvas() && !view->canvas()->fileName().isEmpty();
+    const bool drawn = view && !view->isNoData() && view->canvas() && !view->canvas()->fileName().isEmpty()
+                       && (raster || view->canvas()->hasModelAndView());
     enableKey(4, drawn);
     enableItem(ItemWhole, drawn);
     enableKey(1, drawn);
@@ -977,6 +979,7 @@ void G30400Ctrl::leaveReference()
     if (!filterStack.empty())
         filterStack.pop_back();
     savedFilterMode = filterStack.empty() ? defaultFilterMode : filterStack.back();
+    referenceFigure = referenceStack.isEmpty() ? QString() : referenceStack.takeLast();
 }
 
 void G30400Ctrl::showNextPage()
@@ -1076,6 +1079,7 @@ void G30400Ctrl::subPageRequested(const QString& key, const SVGKeySet& subKeys)
 {
     savedFilterMode = filterMode;
     filterStack.push_back(savedFilterMode);
+    referenceStack << referenceFigure;
     referenceFigure = key;
     if (figureSearch->makeFigureWorkFile(key) != -1) {
         QMap<QString, QString> wanted;
@@ -1191,6 +1195,8 @@ void G30400Ctrl::cellClicked(CCellImageDef* def)
                 book->SetLevel(filterMode);
             }
             filterStack.clear();
+            referenceStack.clear();
+            referenceFigure.clear();
             savedFilterMode = defaultFilterMode;
         }
         if (!pageFigures.contains(figure)) {
@@ -1662,7 +1668,13 @@ void G30400Ctrl::changeSuryo1(int row, int col, const QString text)
     if (q.toInt() == 0) {
         showMessage(QStringLiteral("ME304003"));
         q.clear();
+    } else if (!viewOnly) {
+        showMessage(QStringLiteral("MG304000"));
     }
+    // The editor writes its text into the cell as it closes.
+    if (SpecialTableHandler* h = getSpecialTableHandler(ui->table1))
+        if (h->currentEditor)
+            h->currentEditor->setText(q);
     ui->table1->setText(row, 1, q);
 }
 
@@ -1674,7 +1686,13 @@ void G30400Ctrl::changeSuryo2(int row, int col, const QString text)
     if (q.toInt() == 0) {
         showMessage(QStringLiteral("ME304003"));
         q.clear();
+    } else if (!viewOnly) {
+        showMessage(QStringLiteral("MG304000"));
     }
+    // The editor writes its text into the cell as it closes.
+    if (SpecialTableHandler* h = getSpecialTableHandler(ui->table3))
+        if (h->currentEditor)
+            h->currentEditor->setText(q);
     ui->table3->setText(row, 1, q);
 }
 

@@ -167,6 +167,7 @@ private:
     QStringList pageFigures;
     QString currentFigure;
     QString referenceFigure;
+    QStringList referenceStack;   // the reference figures of the levels below
     bool atPageEnd = false;
     QList<int> pages;
     QString selectedRows = QStringLiteral("@");

@@ -50,7 +50,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // A quantity typed into the row's editor, closed with Enter.
+    // A quantity typed into the row's editor, closed with Tab (which takes
+    // the focus to F1).
     void typeQuantity(int row, const char* text)
     {
         Table2* t = table1();
@@ -60,7 +61,7 @@ protected:
         h->startInput(row);
         ASSERT_NE(h->currentEditor, nullptr);
         h->currentEditor->setText(QLatin1String(text));
-        key(h->currentEditor, Qt::Key_Return);
+        key(h->currentEditor, Qt::Key_Tab);
     }
 
     QStringList selectedKeys() const

@@ -215,7 +215,9 @@ void diagramWithList(Tour& t)
     t.settle(1200);
 }
 
-void rasterDiagram(Tour& t)
+// The overseas catalogue: its data set lies on the hard disk, so its
+// diagrams are asked for as vector pictures.
+void overseasDiagram(Tour& t)
 {
     openDiagram(t, QStringLiteral("5501E1"), {QStringLiteral("1201"), QStringLiteral("1302")},
                 {QStringLiteral("1201A01"), QStringLiteral("1302A01")},
@@ -426,7 +428,7 @@ const QList<TourStep>& tourSteps()
         {Area::EU, "G30200_overseas", searchRouteOverseas},
         {Area::JP, "G30400", explodedDiagram},
         {Area::JP, "G30400_list", diagramWithList},
-        {Area::EU, "G30400_raster", rasterDiagram},
+        {Area::EU, "G30400_overseas", overseasDiagram},
         {Area::JP, "G30500", sectionSearch},
         {Area::JP, "G30600", sectionDiagram},
         {Area::JP, "G30600_figure", sectionDiagramFigure},
