@@ -8,14 +8,18 @@
 
 #include <Paths.h>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The section-group pictures carry their names as text: a painter
+    // needs fonts, so a GUI application without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fputs("usage: democat OUTPUT\n", stderr);
         return 64;
