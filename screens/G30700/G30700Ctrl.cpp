@@ -216,14 +216,14 @@ void G30700Ctrl::prefillFromDiagram()
                     const QEM_HinmeiCodeRec& f = found.first();
                     if (!f.figNos.isEmpty())
                         rec.figureNo = QString::fromLatin1(f.figNos.first());
-                    code = f.hinmeiCode;
-                    rec.name = f.hinmei;
+                    code = f.hinmeiCode.trimmed();
+                    rec.name = f.hinmei.trimmed();
                 }
             }
             if (rec.name.isEmpty()) {
                 QString looked;
                 if (QEM_GetHinmei(rec.reference, looked))
-                    rec.name = looked;
+                    rec.name = looked.trimmed();
             }
             name = rec.name;
         }
@@ -504,7 +504,9 @@ void G30700Ctrl::addPickedRows()
             limit = true;
             break;
         }
-        typedRows << picked;
+        LCG307001 row = picked;
+        row.code = code;
+        typedRows << row;
     }
     t->setNumRows(diagramShown + typedRows.size());
     for (int k = 0; k < typedRows.size(); ++k) {

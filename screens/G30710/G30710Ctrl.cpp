@@ -32,6 +32,15 @@ enum Item { ItemClear = 14, ItemBack = 15, ItemSelectAll = 16, ItemComplete = 17
 
 QString firstOf(const QStringList& list) { return list.isEmpty() ? QString() : list.first(); }
 
+// The library pads codes and names with blanks: the answers go back without.
+QStringList trimmedAll(const QStringList& list)
+{
+    QStringList out;
+    for (const QString& s : list)
+        out << s.trimmed();
+    return out;
+}
+
 } // namespace
 
 G30710Ctrl::G30710Ctrl(WindowBase* window) : WindowBaseController(window)
@@ -130,8 +139,8 @@ G30710Ctrl::G30710Ctrl(WindowBase* window) : WindowBaseController(window)
         }
         addMenus(false, false);
         if (foundCodes.size() < 2) {
-            data->handoverCodes = foundCodes;
-            data->handoverNames = foundNames;
+            data->handoverCodes = trimmedAll(foundCodes);
+            data->handoverNames = trimmedAll(foundNames);
             returnAtOnce();
             return;
         }
@@ -268,8 +277,8 @@ bool G30710Ctrl::searchForGroupScreen()
         if (!QEM_HinmeiCDKensaku2(data->handoverCodes.first(), QString(), foundCodes, foundNames))
             return false;
         if (foundCodes.size() == 1) {
-            data->handoverCodes = foundCodes;
-            data->handoverNames = foundNames;
+            data->handoverCodes = trimmedAll(foundCodes);
+            data->handoverNames = trimmedAll(foundNames);
         }
         if (foundCodes.size() <= 1)
             return false;
@@ -284,8 +293,8 @@ void G30710Ctrl::fillGroupTable(int mode)
     handler = createSpecialTableHandler(t, mode);
     t->setNumRows(foundCodes.size());
     for (int r = 0; r < foundCodes.size(); ++r) {
-        t->setItem(r, 0, new FormattedTableItem(t, QTableItem::WhenCurrent, foundCodes.at(r), Qt::AlignLeft));
-        t->setItem(r, 1, new FormattedTableItem(t, QTableItem::WhenCurrent, foundNames.value(r), Qt::AlignLeft));
+        t->setItem(r, 0, new FormattedTableItem(t, QTableItem::WhenCurrent, foundCodes.at(r).trimmed(), Qt::AlignLeft));
+        t->setItem(r, 1, new FormattedTableItem(t, QTableItem::WhenCurrent, foundNames.value(r).trimmed(), Qt::AlignLeft));
     }
 }
 

@@ -318,7 +318,7 @@ void G50110Ctrl::fillList()
         const QString marker = in.at(6 * r + 1).trimmed();
         const QString numbers = in.at(6 * r + 4);
         QString name = in.at(6 * r + 5);
-        QString price;
+        QString price, foundName;
         if (kind == 1) {
             if (marker.isEmpty())
                 price = domesticPrices(numbers, false);
@@ -331,8 +331,7 @@ void G50110Ctrl::fillList()
             price = selection == QLatin1String("2") ? p.tradePrice
                     : selection == QLatin1String("3") ? p.costPrice
                                                       : p.listPrice;
-            if (!p.remark.isEmpty() && p.remark != kNoPrice)
-                name += QStringLiteral("\n[") + p.remark + QLatin1Char(']');
+            foundName = p.remark;
         }
         if (priceFailed) {
             // Stop at the first failure; the screen goes back once.
@@ -340,6 +339,10 @@ void G50110Ctrl::fillList()
             return;
         }
         name = wrapName(name);
+        // The name the price file gives for the first part number, on a
+        // line of its own.
+        if (!foundName.isEmpty() && foundName != kNoPrice)
+            name += QStringLiteral("\n[") + foundName + QLatin1Char(']');
         const QString texts[Columns] = {QStringLiteral("%1").arg(r + 1, 2, 10, QLatin1Char('0')), in.at(6 * r + 2),
                                         in.at(6 * r + 3), numbers, name, price};
         static const int align[Columns] = {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignLeft,

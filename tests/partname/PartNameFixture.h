@@ -74,7 +74,7 @@ protected:
     WindowBase* open(const char* id, int permanent = 1, int flags = 0)
     {
         front()->getController()->gotoscreen(QLatin1String(id), permanent, flags);
-        InputGrab::end();
+        settle();
         window = front();
         return window;
     }
@@ -96,8 +96,11 @@ protected:
         QPushButton* b = front()->getButtonBar()->getButton(k);
         ASSERT_NE(b, nullptr);
         QTest::mouseClick(b, Qt::LeftButton);
-        InputGrab::end();
+        settle();
     }
+    // The input grab of a screen change is over (keys and clicks reach the
+    // screen again).
+    static void settle() { QTRY_VERIFY_WITH_TIMEOUT(!InputGrab::isActive(), 5000); }
     QStringList column(int col) const
     {
         QStringList out;

@@ -27,7 +27,7 @@ protected:
         fkey(10);
         ASSERT_EQ(frontName(), QStringLiteral("G50100"));
         front()->getController()->escapePressed();
-        InputGrab::end();
+        settle();
         ASSERT_EQ(frontName(), QStringLiteral("G30700"));
     }
 };
@@ -51,7 +51,7 @@ TEST_F(G30700Test, TheCodeEntryIsCheckedBeforeTheList)
     QTest::keyClicks(edit("IN001"), "zzz*q");
     EXPECT_EQ(edit("IN001")->text(), QStringLiteral("ZZZ*"));
     widget<QPushButton>("BT001")->click();
-    InputGrab::end();
+    settle();
     EXPECT_EQ(frontName(), QStringLiteral("G30700"));
     EXPECT_EQ(frontMessage(), text("ME307001"));
 
@@ -191,7 +191,7 @@ TEST_F(G30700Test, EscapeEmptiesTheHandOverAndGoesBack)
     CommonData* data = CommonData::instance();
     data->handoverCodes = QStringList{QStringLiteral("X")};
     front()->getController()->escapePressed();
-    InputGrab::end();
+    settle();
     EXPECT_EQ(frontName(), QStringLiteral("G30200"));
     EXPECT_TRUE(data->handoverCodes.isEmpty());
     EXPECT_TRUE(data->pickedPartNames.isEmpty());

@@ -10,10 +10,10 @@ TEST_F(G30710Test, FromThePartNumberListOneCodeAndNameComeBack)
 {
     start();
     menu->getController()->fkeyEvent(5);
-    InputGrab::end();
+    settle();
     ASSERT_EQ(frontName(), QStringLiteral("G20300"));
     // Two names hold the word: the list stays, without clear and select-all.
-    QTest::keyClicks(edit("IN002"), QStringLiteral("ガスケット"));
+    edit("IN002")->setText(QStringLiteral("ガスケット"));
     fkey(10);
     ASSERT_EQ(frontName(), QStringLiteral("G30710"));
     EXPECT_EQ(column(0), (QStringList{QStringLiteral("11041"), QStringLiteral("14365")}));
@@ -24,7 +24,7 @@ TEST_F(G30710Test, FromThePartNumberListOneCodeAndNameComeBack)
     }
     table()->setCurrentCell(1, 0);
     QTest::keyClick(table(), Qt::Key_Return);
-    InputGrab::end();
+    settle();
     ASSERT_EQ(frontName(), QStringLiteral("G20300"));
     EXPECT_EQ(CommonData::instance()->handoverCodes, QStringList{QStringLiteral("14365")});
     EXPECT_EQ(edit("IN001")->text(), QStringLiteral("14365"));
@@ -51,7 +51,7 @@ protected:
     {
         edit("IN002")->setText(name);
         widget<QPushButton>("BT001")->click();
-        InputGrab::end();
+        settle();
     }
 };
 
@@ -74,7 +74,7 @@ TEST_F(G30710FromInputTest, ChosenCodesBecomeRows)
     // The same code again adds nothing and says nothing.
     edit("IN001")->setText(QStringLiteral("11041"));
     widget<QPushButton>("BT001")->click();
-    InputGrab::end();
+    settle();
     EXPECT_EQ(frontName(), QStringLiteral("G30700"));
     EXPECT_EQ(table()->numRows(), 2);
     EXPECT_EQ(frontMessage(), text("MG307000"));
@@ -98,7 +98,7 @@ TEST_F(G30710FromInputTest, OneMatchOrNoneComesBackAtOnce)
     edit("IN001")->setText(QStringLiteral("43511"));
     edit("IN003")->setText(QStringLiteral("3"));
     widget<QPushButton>("BT001")->click();
-    InputGrab::end();
+    settle();
     ASSERT_EQ(frontName(), QStringLiteral("G30700"));
     EXPECT_EQ(column(1), QStringList{QStringLiteral("43511")});
     EXPECT_EQ(column(3), QStringList{QStringLiteral("03")});

@@ -85,7 +85,7 @@ TEST_F(G50110Test, DomesticPricesOfEveryKindOfRow)
     openWith({QStringLiteral("1"), QStringLiteral(" "), QStringLiteral("11041"), QStringLiteral("01"),
               QStringLiteral("11041-54G10\n11041-54G11"), QStringLiteral("ガスケット,シリンダヘッド"),
               QStringLiteral("0"), QStringLiteral("X"), QStringLiteral("11001"), QStringLiteral("01"),
-              QStringLiteral("1100154G00"), QStringLiteral("シリンダブロック"),
+              QStringLiteral("DLR-A001"), QStringLiteral("シリンダブロック"),
               QStringLiteral("0"), QStringLiteral("Y"), QStringLiteral("99999"), QStringLiteral("02"),
               QStringLiteral("99999-99999"), QStringLiteral("?"),
               QStringLiteral("0"), QStringLiteral(" "), QStringLiteral("99001"), QStringLiteral("01"),
@@ -102,7 +102,8 @@ TEST_F(G50110Test, DomesticPricesOfEveryKindOfRow)
     EXPECT_TRUE(handler()->isSelected(0));
     EXPECT_FALSE(handler()->isSelected(1));
     EXPECT_EQ(t->horizontalHeaderItem(5)->text(), QStringLiteral("L/P"));
-    EXPECT_EQ(widget<QLabel>("LB002")->text(), QStringLiteral("　（2024年03月15日現在価格）"));
+    // The demonstration data set names no drive of its own: no information file.
+    EXPECT_EQ(widget<QLabel>("LB002")->text(), QStringLiteral("　（年月日現在価格）"));
     EXPECT_EQ(frontMessage(), text("MG501100"));
 
     // A single price file: no switching.
@@ -119,7 +120,7 @@ TEST_F(G50110Test, DomesticPricesOfEveryKindOfRow)
 TEST_F(G50110Test, AnUnreadablePriceFileSaysWhyAndGoesBackOnce)
 {
     start();
-    ASSERT_TRUE(QFile::remove(demo->path(QStringLiteral("kaldor/qemdata/JP/A1/KAKAKU.IA1"))));
+    ASSERT_TRUE(QFile::remove(demo->path(QStringLiteral("kaldor/qemdata/JP/KAKAKU.IA1"))));
     openWith({QStringLiteral("0"), QStringLiteral(" "), QStringLiteral("11041"), QStringLiteral("01"),
               QStringLiteral("1104154G10"), QStringLiteral("A"),
               QStringLiteral("0"), QStringLiteral(" "), QStringLiteral("43511"), QStringLiteral("01"),
@@ -151,6 +152,35 @@ TEST_F(G50110Test, OverseasPricesSwitchBetweenListTradeAndCost)
     open("G50110");
     EXPECT_EQ(table()->horizontalHeaderItem(5)->text(), QStringLiteral("L/P"));
     EXPECT_EQ(table()->text(0, 5), QStringLiteral("96.00"));
+}
+
+// The price date: from the disc label of the parts data set, on the disc
+// or on the hard disk of the data set's drive.
+TEST_F(G50110Test, ThePriceDateComesFromTheDataSetsInformationFile)
+{
+    const struct {
+        const char* value;      // the A1 data set of DOZIRO.INI
+        const char* expected;
+    } cases[] = {{"A1=,C,CD,20240401", "　（2024年03月15日現在価格）"},
+                 {"A1=C,C,HD,20240401", "　（2024年03月15日現在価格）"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        start();
+        QFile f(demo->path(QStringLiteral("kaldor/dovo/DOZIRO.INI")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray ini = f.readAll();
+        f.close();
+        ini.replace("A1=,C,HD,20240401", c.value);
+        demo->ini(ini);
+        delete app;
+        app = new AppController<WindowFactoryKmain>(QStringLiteral("G10100"));
+        menu = app->showStartScreen();
+        openWith({QStringLiteral("0"), QStringLiteral("Y"), QStringLiteral("99999"), QStringLiteral("01"),
+                  QStringLiteral("99999-99999"), QStringLiteral("?")});
+        ASSERT_EQ(frontName(), QStringLiteral("G50110"));
+        EXPECT_EQ(widget<QLabel>("LB002")->text(), QString::fromUtf8(c.expected));
+        TearDown();
+    }
 }
 
 } // namespace

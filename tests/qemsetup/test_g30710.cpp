@@ -5,7 +5,9 @@
 #include "SpecialTableHandler.h"
 #include "Table2.h"
 
+#include "AppSettings.h"
 #include "CommonData.h"
+#include "QemLookup.h"
 
 namespace {
 
@@ -30,6 +32,9 @@ protected:
         // The demonstration catalogue's data beside the program folder.
         ASSERT_TRUE(kaldor::copyTree(demo(QStringLiteral("kaldor/qemdata")), root + QStringLiteral("/kaldor/qemdata")));
         useDemoIni();
+        // The search libraries forget the settings of the tests before.
+        setAppSettings(nullptr);
+        qem::resetLibraryState();
         start();
         ctrl()->gotoscreen(QStringLiteral("G90800"), 1, 0);
         settle();

@@ -127,5 +127,5 @@ TEST(SetupScreenTable, OnlyTheProgramsScreensEachInAWindowOfItsOwn)
         if (WindowFactoryQemsetup::isAvailable(id))
             expected << id;
     EXPECT_EQ(ids, expected);
-    EXPECT_EQ(ids.first(), QStringLiteral("G80400"));
+    EXPECT_EQ(ids.first(), QStringLiteral("G30710"));
 }

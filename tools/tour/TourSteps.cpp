@@ -17,6 +17,8 @@
 #include <QTest>
 #include "WindowBaseController.h"
 
+#include <QLineEdit>
+
 #include "CommonData.h"
 #include "EnvSettings.h"
 #include "ShellEnv.h"
@@ -324,7 +326,9 @@ void partNameList(Tour& t)
     data->catalogQualifiers = QStringList{QStringLiteral("A1")};
     t.demo().controller(QStringLiteral("G10100"))->gotoscreen(QStringLiteral("G30700"), 1, 0);
     t.settle();
-    t.type(QStringLiteral("G30700"), "IN002", QStringLiteral("ガスケット"));
+    // Japanese text comes through the input method, not as key strokes.
+    if (auto* name = qobject_cast<QLineEdit*>(t.demo().widget(QStringLiteral("G30700"), "IN002")))
+        name->setText(QStringLiteral("ガスケット"));
     t.click(QStringLiteral("G30700"), "BT001");
     t.settle();
 }
