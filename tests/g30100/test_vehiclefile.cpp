@@ -237,5 +237,8 @@ TEST_F(VehicleFile, RecalledSavedSearchIsSavedOnlyWhenItsCopiesAreMade)
             EXPECT_TRUE(v.demo.boxes.first().startsWith(QStringLiteral("ME301022:")));
         }
         data->savedDataState = 1;
+        // F10 went on to the search route: back to the vehicle input.
+        if (WindowBase* route = v.demo.screen(QStringLiteral("G30200")); route && route->getForm()->isVisible())
+            VehicleInput::pressKey(Qt::Key_Escape);
     }
 }

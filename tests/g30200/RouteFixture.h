@@ -9,6 +9,7 @@
 #include "G30300Ctrl.h"
 
 #include "CommonData.h"
+#include "PelApplication.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -23,6 +24,9 @@ public:
     {
         if (!open())
             return false;
+        // The screen texts beyond the start screen's, as kmain loads them.
+        QCoreApplication::postEvent(qApp, new QEvent(PelApplication::DeferredLoadEvent));
+        QCoreApplication::sendPostedEvents(qApp, PelApplication::DeferredLoadEvent);
         if (before)
             before();
         const bool jp = id == QLatin1String("G30100");

@@ -46,7 +46,7 @@ TEST(SearchRoute, OpensFromTheVehicleInputWithEveryCategoryAndTheSectionGroups)
         BitmapImgCell* cell = panelCell(v, host);
         ASSERT_NE(cell, nullptr) << host;
         EXPECT_FALSE(cell->pictureLabel()->pixmap().isNull()) << host;
-        EXPECT_TRUE(cell->isEnabled()) << host;
+        EXPECT_TRUE(cell->cellEnabled()) << host;
     }
     for (int g = 1; g <= 3; ++g)
         EXPECT_FALSE(groupSelected(v, g));
@@ -110,8 +110,8 @@ TEST(SearchRoute, ExplodedDiagramRoutesCheckTheirInputsAndHandOverFigures)
     Route v;
     ASSERT_TRUE(v.openRoute());
     CommonData* data = CommonData::instance();
-    v.fkey(7);
-    EXPECT_EQ(v.routeMessage(), Route::text("ME302006"));
+    // Without an option the key is not offered.
+    EXPECT_FALSE(v.route->getButtonBar()->getButton(7)->isEnabled());
 
     struct Case {
         const char* option;
@@ -180,11 +180,17 @@ TEST(SearchRoute, F6HandsTheCheckedCategoriesFirst)
     Route v;
     ASSERT_TRUE(v.openRoute());
     CommonData* data = CommonData::instance();
+    auto tick = [&v](const char* box) {
+        QWidget* w = v.r(box);
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(8, w->height() / 2));
+        QCoreApplication::processEvents();
+    };
     for (const char* box : {"CH001_NOBG", "CH002_NOBG", "CH003_NOBG", "CH004_NOBG"})
-        v.click(v.r(box));
+        tick(box);
+    EXPECT_FALSE(v.r<QCheckBox>("CH001_NOBG")->isChecked());
     v.fkey(6);
     EXPECT_EQ(v.routeMessage(), Route::text("ME302001"));
-    v.click(v.r("CH003_NOBG"));
+    tick("CH003_NOBG");
     EXPECT_EQ(v.r("CH003_NOBG")->palette().color(QPalette::Window), QColor(255, 170, 255));
     ASSERT_TRUE(v.openPictureIndex());
     EXPECT_EQ(data->pictureIndexTabOrder, QStringList({"3", "1", "2", "4"}));
@@ -228,7 +234,7 @@ TEST(SearchRoute, MissingSectionGroupsShowNoPicture)
         BitmapImgCell* cell = panelCell(v, host);
         ASSERT_NE(cell, nullptr) << host;
         EXPECT_EQ(cell->pictureLabel()->text(), QStringLiteral("<No illust>")) << host;
-        EXPECT_FALSE(cell->isEnabled()) << host;
+        EXPECT_FALSE(cell->cellEnabled()) << host;
     }
     v.click(panelCell(v, "SV001BASE"));
     v.fkey(8);

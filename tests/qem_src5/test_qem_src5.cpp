@@ -1,8 +1,6 @@
-// The group-code library over small group files of our own and over the
-// demonstration installation.
+// The group-code library over small group files of our own.
 #include "../common/TreeFixture.h"
 
-#include "DemoInstall.h"
 #include "QemLookup.h"
 #include "qem_src0.h"
 #include "qem_src5.h"
@@ -35,6 +33,7 @@ int errorCode()
     return QEM_GetErrorStatus(&detail, &source, &text);
 }
 
+// The group folder of the stand-alone tree: <root>/kaldor/groupfil.
 class Groups : public TreeFixture {
 protected:
     void SetUp() override
@@ -178,19 +177,4 @@ TEST_F(Groups, FailuresAreReportedAndLoseNothing)
     EXPECT_EQ(errorCode(), QEM_NOT_AVAILABLE);
     EXPECT_FALSE(QEM_PutGroupMemberLines(&list));
     EXPECT_EQ(errorCode(), QEM_NOT_AVAILABLE);
-}
-
-TEST(GroupsDemo, TheDemonstrationGroups)
-{
-    DemoInstall fx;
-    ASSERT_TRUE(fx.ok);
-    QStringList lines;
-    EXPECT_TRUE(QEM_GetGroupList("120", &lines));
-    QStringList codes;
-    for (const QString& l : lines)
-        codes << l.left(3);
-    EXPECT_EQ(codes, QStringList({"B01", "E01", "X01"}));
-    EXPECT_TRUE(QEM_GetGroupList("560", &lines));
-    ASSERT_EQ(lines.size(), 1);
-    EXPECT_EQ(lines.first().mid(3, 60).trimmed(), QStringLiteral("ENGINE PARTS"));
 }

@@ -38,14 +38,15 @@ QByteArray field(const QString& text, int bytes)
     return text.toLatin1().leftJustified(bytes, ' ', true);
 }
 
-QByteArray sectionPicture(const QString& name, int index)
+// A car from the side with the region of the section tinted (the program
+// draws without fonts: it runs without a GUI).
+QByteArray sectionPicture(int index)
 {
     QImage image(276, 177, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor ink(40 + index * 50, 70, 160 - index * 30);
-    // A car from the side, the section's region tinted.
     p.setPen(QPen(Qt::darkGray, 2));
     p.setBrush(QColor(235, 235, 235));
     p.drawRoundedRect(28, 70, 220, 52, 10, 10);
@@ -58,12 +59,6 @@ QByteArray sectionPicture(const QString& name, int index)
     const QRect regions[4] = {QRect(30, 72, 60, 48), QRect(60, 108, 160, 30), QRect(190, 100, 56, 24),
                               QRect(80, 38, 106, 36)};
     p.drawRect(regions[index % 4]);
-    p.setPen(Qt::black);
-    QFont font = p.font();
-    font.setPixelSize(15);
-    font.setBold(true);
-    p.setFont(font);
-    p.drawText(QRect(0, 146, 276, 28), Qt::AlignCenter, name);
     p.end();
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -109,17 +104,13 @@ bool writeGroups(const QString& root, const QList<Area>& areas, QString* error)
 bool writeSectionGroupPictures(const QString& root, const Area& area, QString* error)
 {
     const QString folder = dataFolder(root, area);
-    const bool jp = area.name == QLatin1String("JP");
-    const char* names[4][2] = {{"エンジン", "ENGINE"}, {"足まわり・ブレーキ", "CHASSIS AND BRAKES"},
-                               {"排気系", "EXHAUST"}, {"ボデー", "BODY"}};
     const char* keys[4] = {"A010S01", "B020S01", "C030S01", "D040S01"};
     for (const Catalogue& c : area.catalogues) {
         if (!c.sections)
             continue;
         QList<QPair<QString, QByteArray>> pictures;
         for (int i = 0; i < 4; ++i)
-            pictures.append({QLatin1String(keys[i]),
-                             sectionPicture(jp ? QString::fromUtf8(names[i][0]) : QString::fromLatin1(names[i][1]), i)});
+            pictures.append({QLatin1String(keys[i]), sectionPicture(i)});
         if (!kaldor::catw::writePictureArchive(folder + c.code + "/BES" + c.code.left(5), pictures, error))
             return false;
     }
