@@ -874,16 +874,7 @@ void G3010XCtrl::resetScreen(bool clearLink)
             w->setFocus();
         fillReportLanguages();
     }
-    if (hasFrameData) {
-        setInputEditable(edit("IN002"), true);
-    } else {
-        setInputEditable(edit("IN001"), false);
-        setInputEditable(edit("IN002"), false);
-        if (QWidget* b = widget("BT001"))
-            b->setEnabled(false);
-        if (QWidget* w = widget("IN003"))
-            w->setFocus();
-    }
+    lockFrameInputsWithoutData();
     suppressInputMessage = false;
     modelListGuidanceShown = false;
 }

@@ -290,6 +290,10 @@ private:
     void showCatalogLabelsFromList(bool withCode);
     bool dealerShortcut();
     void unlockOptionalInputs();
+    // Without frame-number data the frame inputs stay locked.
+    void lockFrameInputsWithoutData();
+    // The chosen vehicle file read again (CSV or TXT by its ending).
+    void rereadVehicleFile();
     static QString shownSerial(const QString& serial);
     void joinDesignationAndSerial();
     void restoreAfterModelList();

@@ -81,6 +81,30 @@ void G3010XCtrl::unlockOptionalInputs()
             w->setEnabled(true);
 }
 
+void G3010XCtrl::lockFrameInputsWithoutData()
+{
+    if (hasFrameData) {
+        setInputEditable(edit("IN002"), true);
+        return;
+    }
+    setInputEditable(edit("IN001"), false);
+    setInputEditable(edit("IN002"), false);
+    if (QWidget* b = widget("BT001"))
+        b->setEnabled(false);
+    if (QWidget* w = widget("IN003"))
+        w->setFocus();
+}
+
+void G3010XCtrl::rereadVehicleFile()
+{
+    const QString path = CommonData::instance()->vehicleFilePath;
+    const QString ending = path.right(3).toUpper();
+    if (ending == QLatin1String("CSV"))
+        readVehicleCsvFile();
+    else if (ending == QLatin1String("TXT"))
+        readVehicleTxtFile();
+}
+
 QString G3010XCtrl::shownSerial(const QString& serial)
 {
     return serial.startsWith(QLatin1Char('@')) ? serial.right(6) : serial;
@@ -131,13 +155,6 @@ void G3010XCtrl::screenRestored(QString from)
         showMessage(QStringLiteral("ME405101"));
         return;
     }
-    auto rereadVehicleFile = [this, d]() {
-        const QString ending = d->vehicleFilePath.right(3).toUpper();
-        if (ending == QLatin1String("CSV"))
-            readVehicleCsvFile();
-        else if (ending == QLatin1String("TXT"))
-            readVehicleTxtFile();
-    };
     if (!d->vehicleFilePath.isEmpty())
         rereadVehicleFile();
     if (processMode == 100)
@@ -246,13 +263,8 @@ void G3010XCtrl::restoreAfterModelList()
             buttonClicked(*b);
         return;
     }
-    if (!d->vehicleFilePath.isEmpty()) {
-        const QString ending = d->vehicleFilePath.right(3).toUpper();
-        if (ending == QLatin1String("CSV"))
-            readVehicleCsvFile();
-        else if (ending == QLatin1String("TXT"))
-            readVehicleTxtFile();
-    }
+    if (!d->vehicleFilePath.isEmpty())
+        rereadVehicleFile();
     restoreSavedInputs(false);
     if (dealerShortcut())
         return;
@@ -488,16 +500,7 @@ void G3010XCtrl::restoreOther(const QString& from)
             for (const char* name : {"LS003", "LS004", "IN007", "IN008"})
                 if (QWidget* w = widget(name))
                     w->setEnabled(true);
-            if (hasFrameData) {
-                setInputEditable(edit("IN002"), true);
-            } else {
-                setInputEditable(edit("IN001"), false);
-                setInputEditable(edit("IN002"), false);
-                if (QWidget* b = widget("BT001"))
-                    b->setEnabled(false);
-                if (QWidget* w = widget("IN003"))
-                    w->setFocus();
-            }
+            lockFrameInputsWithoutData();
             restoreSavedInputs(true);
             showMessage(QStringLiteral("ME301004"));
             if (QLineEdit* catalogue = edit("IN004")) {

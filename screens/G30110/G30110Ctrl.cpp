@@ -10,7 +10,7 @@
 #include "SpecialTableHandler.h"
 #include "Table2.h"
 #include "TableItem.h"
-#include "VehicleInputReturn.h"
+#include "VehicleLists.h"
 #include "WindowBase.h"
 
 #include "CommonData.h"
@@ -338,7 +338,7 @@ void G30110Ctrl::leaveToVehicleInput()
     if (CommonData::instance()->vehicleInputText.isEmpty())
         prevscreen(0);
     else
-        vehicleinput::openVehicleInput(this, true);
+        vehiclelists::openVehicleInput(this, true);
 }
 
 void G30110Ctrl::clearAndLeave()
@@ -395,12 +395,18 @@ void G30110Ctrl::narrowModelsToCatalog()
     d->modelCandidatesNarrowed = true;
 }
 
+bool G30110Ctrl::rowSelected()
+{
+    if (table1 && table1->numSelectedRows() > 0)
+        return true;
+    showMessage(QStringLiteral("ME301101"));
+    return false;
+}
+
 void G30110Ctrl::openSideScreen(int key)
 {
-    if (!table1 || table1->numSelectedRows() == 0) {
-        showMessage(QStringLiteral("ME301101"));
+    if (!rowSelected())
         return;
-    }
     const CShamei* r = takableRow();
     if (!r)
         return;
@@ -458,9 +464,7 @@ void G30110Ctrl::fkeyEvent(int key)
     case 3:
     case 4: openSideScreen(key); break;
     case 10:
-        if (!table1 || table1->numSelectedRows() == 0)
-            showMessage(QStringLiteral("ME301101"));
-        else
+        if (rowSelected())
             enterPressed();
         break;
     default: break;
@@ -474,17 +478,7 @@ void G30110Ctrl::menuEvent(int itemId)
     case ItemModels: fkeyEvent(4); break;
     case ItemComplete: fkeyEvent(10); break;
     case ItemBack: escapePressed(); break;
-    case ItemPrint: {
-        const QString caption = getWindowBase() ? getWindowBase()->getWindow()->windowTitle() : QString();
-        if (showMessageBox(caption, QStringLiteral("MB301101"), tr("はい"), tr("いいえ")) == 0)
-            printText();
-        break;
-    }
-    case ItemHardCopy:
-        runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        break;
-    case ItemHelp: openKmainScreen(this, QStringLiteral("G80400"), 0, 0); break;
-    default: break;
+    default: vehiclelists::printMenuItem(this, itemId, QStringLiteral("MB301101"), [this] { printText(); }); break;
     }
 }
 

@@ -74,6 +74,8 @@ private:
     // The current row's record when it may be taken; null otherwise.
     const CShamei* takableRow() const;
     void openSideScreen(int key);
+    // F3, F4 and F10 need a selected row ("ME301101" otherwise).
+    bool rowSelected();
     void narrowModelsToCatalog();
 
     Table2* table1 = nullptr;

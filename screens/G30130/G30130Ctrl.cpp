@@ -10,7 +10,7 @@
 #include "SpecialTableHandler.h"
 #include "Table2.h"
 #include "TableItem.h"
-#include "VehicleInputReturn.h"
+#include "VehicleLists.h"
 #include "WindowBase.h"
 
 #include "CommonData.h"
@@ -312,7 +312,7 @@ void G30130Ctrl::fkeyEvent(int key)
     if (key != 10 || !rowChosen())
         return;
     setCommonData();
-    vehicleinput::openVehicleInput(this, !CommonData::instance()->vehicleInputText.isEmpty());
+    vehiclelists::openVehicleInput(this, !CommonData::instance()->vehicleInputText.isEmpty());
 }
 
 void G30130Ctrl::openFeatureList()
@@ -364,17 +364,7 @@ void G30130Ctrl::menuEvent(int itemId)
     case ItemFeatures: fkeyEvent(3); break;
     case ItemComplete: fkeyEvent(10); break;
     case ItemBack: escapePressed(); break;
-    case ItemPrint: {
-        const QString caption = getWindowBase() ? getWindowBase()->getWindow()->windowTitle() : QString();
-        if (showMessageBox(caption, QStringLiteral("MB301301"), tr("はい"), tr("いいえ")) == 0)
-            printText();
-        break;
-    }
-    case ItemHardCopy:
-        runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        break;
-    case ItemHelp: openKmainScreen(this, QStringLiteral("G80400"), 0, 0); break;
-    default: break;
+    default: vehiclelists::printMenuItem(this, itemId, QStringLiteral("MB301301"), [this] { printText(); }); break;
     }
 }
 

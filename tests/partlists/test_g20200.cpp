@@ -27,6 +27,11 @@ protected:
     void chooseCatalogue(const QString& code)
     {
         fkey("G20200", 2);
+        // Every catalogue is listed: left by Escape, the choice is seeded.
+        if (current() == QLatin1String("G30110")) {
+            QTest::keyClick(widget<QWidget>("G30110", "table1"), Qt::Key_Escape);
+            settle();
+        }
         CommonData* d = CommonData::instance();
         d->catalogCDList = QStringList{code};
         d->carNameList = QStringList{QStringLiteral("ｱﾙﾃｨｽ")};
@@ -54,19 +59,16 @@ TEST_F(G20200Test, StartsWithTodaysYearAndMonthAndNeedsACatalogue)
     EXPECT_EQ(message("G20200"), messageOf("ME202004"));
 }
 
-TEST_F(G20200Test, TheCatalogueListIsNotAvailableYetButGetsTheTypedFilter)
+TEST_F(G20200Test, TheCatalogueListSearchesTheTypedFilter)
 {
     open();
     auto* in = widget<QLineEdit>("G20200", "IN001");
     QTest::keyClicks(in, "1201a1");
     EXPECT_EQ(in->text(), QStringLiteral("1201A1"));
+    // One catalogue of that code: the list takes it and returns at once.
     fkey("G20200", 2);
-    EXPECT_EQ(message("G20200"), messageOf("MG101001", QStringLiteral("G30110")));
+    EXPECT_EQ(current(), QStringLiteral("G20200"));
     EXPECT_EQ(CommonData::instance()->catalogCDList, QStringList{QStringLiteral("1201A1")});
-    in->setText(QStringLiteral("ABC"));
-    fkey("G20200", 2);
-    EXPECT_EQ(CommonData::instance()->carNameList, QStringList{QStringLiteral("ABC")});
-    EXPECT_TRUE(CommonData::instance()->catalogCDList.isEmpty());
 }
 
 TEST_F(G20200Test, ListsThePartNumbersOfTheCatalogueFromTheMonth)
