@@ -143,8 +143,6 @@ public:
     // The continuations after the model-code conversion list (frame number,
     // VIN) and the VIN resolution.
     void resumeFrameSearch();
-    void resumeVinSearch();
-    void resolveVinCandidates();
     void showFeatureSymbolList();
     void convertPlovModel();
     void showProductionData();
