@@ -140,8 +140,7 @@ public:
     void searchByModelCode(const QString& key = QString());
     void searchByCatalogCode();
     void searchByDesignationOrVin();
-    // The continuations after the model-code conversion list (frame number,
-    // VIN) and the VIN resolution.
+    // The frame-number search continued after the model-code conversion list.
     void resumeFrameSearch();
     void showFeatureSymbolList();
     void convertPlovModel();
