@@ -109,28 +109,6 @@ const char* const kValueLabels[] = {"LB019_NOBG", "LB020_NOBG", "LB021_NOBG", "L
                                     "LB024_NOBG", "LB025_NOBG", "LB026_NOBG", "LB027_NOBG", "LB028_NOBG",
                                     "LB031_NOBG", "LB032_NOBG", "LB033_NOBG", "LB034_NOBG"};
 
-// The value all candidates share at each position of the 23-entry feature
-// table, else "".
-QStringList sharedFeatures(const QStringList& table)
-{
-    QStringList out;
-    const int candidates = int(table.size()) / 23;
-    for (int p = 0; p < 23; ++p) {
-        QString v;
-        for (int c = 0; c < candidates; ++c) {
-            const QString x = table.at(c * 23 + p).trimmed();
-            if (c == 0)
-                v = x;
-            else if (x != v) {
-                v.clear();
-                break;
-            }
-        }
-        out << v;
-    }
-    return out;
-}
-
 } // namespace
 
 // ---- construction ------------------------------------------------------------------------
@@ -402,6 +380,27 @@ G50100Ctrl::G50100Ctrl(WindowBase* window) : WindowBaseController(window)
 }
 
 G50100Ctrl::~G50100Ctrl() = default;
+
+QStringList G50100Ctrl::sharedFeatures(const QStringList& table)
+{
+    QStringList out;
+    const int candidates = int(table.size()) / 23;
+    for (int p = 0; p < 23; ++p) {
+        QString v;
+        for (int c = 0; c < candidates; ++c) {
+            const QString x = table.at(c * 23 + p).trimmed();
+            if (c == 0)
+                v = x;
+            else if (x != v) {
+                v.clear();
+                break;
+            }
+        }
+        out << v;
+    }
+    return out;
+}
+
 
 template <class T>
 T* G50100Ctrl::child(const char* name) const
