@@ -109,28 +109,6 @@ const char* const kValueLabels[] = {"LB019_NOBG", "LB020_NOBG", "LB021_NOBG", "L
                                     "LB024_NOBG", "LB025_NOBG", "LB026_NOBG", "LB027_NOBG", "LB028_NOBG",
                                     "LB031_NOBG", "LB032_NOBG", "LB033_NOBG", "LB034_NOBG"};
 
-// The value all candidates share at each position of the 23-entry feature
-// table, else "".
-QStringList sharedFeatures(const QStringList& table)
-{
-    QStringList out;
-    const int candidates = int(table.size()) / 23;
-    for (int p = 0; p < 23; ++p) {
-        QString v;
-        for (int c = 0; c < candidates; ++c) {
-            const QString x = table.at(c * 23 + p).trimmed();
-            if (c == 0)
-                v = x;
-            else if (x != v) {
-                v.clear();
-                break;
-            }
-        }
-        out << v;
-    }
-    return out;
-}
-
 } // namespace
 
 // ---- construction ------------------------------------------------------------------------
@@ -201,8 +179,17 @@ G50100Ctrl::G50100Ctrl(WindowBase* window) : WindowBaseController(window)
     if (auto* e = child<QLineEdit>("IN002"))
         m_serialPalette = e->palette();
     for (const char* name : {"IN001", "IN003", "IN004", "IN005", "IN006"})
-        if (QWidget* w = child(name))
+        if (QWidget* w = child(name)) {
+            // Disabled, the vehicle values stay readable: grey on white.
+            QPalette p = w->palette();
+            p.setColor(QPalette::Disabled, QPalette::Text, kGreyText);
+            p.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
+            p.setColor(QPalette::Disabled, QPalette::WindowText, kGreyText);
+            w->setPalette(p);
+            for (QLineEdit* e : w->findChildren<QLineEdit*>())
+                e->setPalette(p);
             w->setEnabled(false);
+        }
     m_filling = true;
     for (const char* name : kValueLabels)
         if (auto* l = child<QLabel>(name))
@@ -242,7 +229,13 @@ G50100Ctrl::G50100Ctrl(WindowBase* window) : WindowBaseController(window)
         m_table->setColumnLabels({tr("Index"), tr("No"), tr("品名C(代替)").replace(QLatin1Char('('), QLatin1String("\n(")),
                                   quantity, tr("品番(代替品番)").replace(QLatin1Char('('), QLatin1String("\n(")), count,
                                   period, tr("品名(切替内容)"), tr("適用型式/備考"), tr("略語"), QString()});
-        m_baseRowHeight = QFontMetrics(m_table->font()).height();
+        // The code and period columns take at least their texts in the
+        // table's font, which is wider here than the designed one.
+        const QFontMetrics fm(m_table->font());
+        m_table->setColumnWidth(ColCode, std::max(60, fm.horizontalAdvance(QStringLiteral("888888")) + 10));
+        m_table->setColumnWidth(ColPeriod, std::max(70, fm.horizontalAdvance(QStringLiteral("202001-")) + 10));
+        m_table->setColumnWidth(ColCount, std::max(25, fm.horizontalAdvance(QStringLiteral("88")) + 10));
+        m_baseRowHeight = fm.lineSpacing();
     }
 
     // 11: menus.
@@ -387,6 +380,27 @@ G50100Ctrl::G50100Ctrl(WindowBase* window) : WindowBaseController(window)
 }
 
 G50100Ctrl::~G50100Ctrl() = default;
+
+QStringList G50100Ctrl::sharedFeatures(const QStringList& table)
+{
+    QStringList out;
+    const int candidates = int(table.size()) / 23;
+    for (int p = 0; p < 23; ++p) {
+        QString v;
+        for (int c = 0; c < candidates; ++c) {
+            const QString x = table.at(c * 23 + p).trimmed();
+            if (c == 0)
+                v = x;
+            else if (x != v) {
+                v.clear();
+                break;
+            }
+        }
+        out << v;
+    }
+    return out;
+}
+
 
 template <class T>
 T* G50100Ctrl::child(const char* name) const

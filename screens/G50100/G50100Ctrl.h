@@ -139,6 +139,10 @@ private:
     void showVehicleHeader(bool fromG40400);
     void showFeatureLabels(const QStringList& first, const QStringList& second);
     void setSpin(QSpinBox* box, int value, bool guarded);
+    void spinValueChanged(int i, int value);
+    // The value all candidates share at each position of the 23-entry
+    // feature table, else "".
+    static QStringList sharedFeatures(const QStringList& table);
     void searchPartInfo();
     void writePartFile();
     void addEarlierPageParts();

@@ -163,53 +163,35 @@ QLineEdit* spinEdit(QSpinBox* box) { return box ? box->findChild<QLineEdit*>() :
 
 } // namespace
 
-void G50100Ctrl::IN003_valueChanged(int v)
+// The value slots of the two spin boxes (i 0 year, 1 month).
+void G50100Ctrl::spinValueChanged(int i, int v)
 {
-    const int i = 0;
     if (m_spinGuard[i]) {
         m_spinValue[i] = v > 0 ? v : -1;
         m_spinGuard[i] = false;
         return;
     }
+    auto* box = child<QSpinBox>(i == 0 ? "IN003" : "IN004");
     if (m_spinValue[i] < 0 && v == 0) {
-        m_spinValue[i] = kaldor::today().year();
-        if (auto* s = child<QSpinBox>("IN003"))
-            s->setValue(m_spinValue[i]);
+        // Stepped up from the blank value: the current year or month.
+        m_spinValue[i] = i == 0 ? kaldor::today().year() : kaldor::today().month();
+        if (box)
+            box->setValue(m_spinValue[i]);
         return;
     }
-    if (v < 0)
+    if (v < 0) {
         m_spinValue[i] = -1;
-    else if (v == 0) {
+    } else if (v == 0) {
         m_spinValue[i] = 1;
-        if (auto* s = child<QSpinBox>("IN003"))
-            s->setValue(1);
-    } else
+        if (box)
+            box->setValue(1);
+    } else {
         m_spinValue[i] = v;
+    }
 }
 
-void G50100Ctrl::IN004_valueChanged(int v)
-{
-    const int i = 1;
-    if (m_spinGuard[i]) {
-        m_spinValue[i] = v > 0 ? v : -1;
-        m_spinGuard[i] = false;
-        return;
-    }
-    if (m_spinValue[i] < 0 && v == 0) {
-        m_spinValue[i] = kaldor::today().month();
-        if (auto* s = child<QSpinBox>("IN004"))
-            s->setValue(m_spinValue[i]);
-        return;
-    }
-    if (v < 0)
-        m_spinValue[i] = -1;
-    else if (v == 0) {
-        m_spinValue[i] = 1;
-        if (auto* s = child<QSpinBox>("IN004"))
-            s->setValue(1);
-    } else
-        m_spinValue[i] = v;
-}
+void G50100Ctrl::IN003_valueChanged(int v) { spinValueChanged(0, v); }
+void G50100Ctrl::IN004_valueChanged(int v) { spinValueChanged(1, v); }
 
 void G50100Ctrl::IN002_textChanged(const QString& text)
 {

@@ -744,25 +744,7 @@ void G50100Ctrl::fromPartInput()
 
 void G50100Ctrl::fromFeatureList()
 {
-    const QStringList shared = [this]() {
-        QStringList out;
-        const QStringList& t = CommonData::instance()->featureCodeList;
-        const int candidates = int(t.size()) / 23;
-        for (int p = 0; p < 23; ++p) {
-            QString v;
-            for (int c = 0; c < candidates; ++c) {
-                const QString x = t.at(c * 23 + p).trimmed();
-                if (c == 0)
-                    v = x;
-                else if (x != v) {
-                    v.clear();
-                    break;
-                }
-            }
-            out << v;
-        }
-        return out;
-    }();
+    const QStringList shared = sharedFeatures(CommonData::instance()->featureCodeList);
     m_chosen1 = shared.mid(0, 2);
     m_chosen2 = shared.mid(2);
     showFeatureLabels(m_chosen1, m_chosen2);

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -147,6 +148,8 @@ bool G50100Ctrl::showResultRows(bool keepMarks)
     m_colouredParts.clear();
     m_colourTags.clear();
     const bool last = isLastPage();
+    // The line height of the font the table paints with now.
+    m_baseRowHeight = QFontMetrics(m_table->font()).lineSpacing() + 2;
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     m_table->setUpdatesEnabled(false);

@@ -207,7 +207,8 @@ TEST_F(G20500Test, RecallFillsTheCommonDataOfASavedLookUp)
     EXPECT_EQ(d->savedDataName, QStringLiteral("20240601101010"));
     EXPECT_EQ(d->savedDataNumber, 7);
     EXPECT_EQ(d->savedDataState, 1);
-    EXPECT_EQ(message("G20500"), messageOf("MG101001", QStringLiteral("G50100")));
+    // The recall opens the result list on the saved page.
+    EXPECT_EQ(current(), QStringLiteral("G50100"));
 }
 
 TEST_F(G20500Test, RecallNeedsExactlyOneRow)
