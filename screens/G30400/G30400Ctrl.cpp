@@ -136,6 +136,12 @@ G30400Ctrl::G30400Ctrl(WindowBase* window) : WindowBaseController(window)
     figureNos = data->figureNoList;
     figureNos2 = data->figureKeyList;
     figureNos3 = data->figureNameList;
+    // The picture index hands keys and names in step with the figures; the
+    // other senders hand figures alone.
+    if (figureNos2.size() != figureNos.size()) {
+        figureNos2.clear();
+        figureNos3.clear();
+    }
     if (figureNos.isEmpty()) {
         prevscreen(0);
         return;
@@ -818,6 +824,11 @@ void G30400Ctrl::leaveToPartNameInput()
     data->figureKeyList.clear();
     storeQuantities();
     data->savedSelection = selection;
+    // The part-name input reads the picks as its own rows: kind 3 there is a
+    // part-name code, which the book numbers 4.
+    data->diagramSelection.clear();
+    for (const SelectedElement& e : std::as_const(selection))
+        data->diagramSelection << DiagramSelectionRow{e.prefix, e.key, e.name, e.quantity, e.kind == 4 ? 3 : 0};
     setKeysBusy(false);
     updateKeys();
     deleteScreen(QStringLiteral("G30700"));

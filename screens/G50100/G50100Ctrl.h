@@ -28,6 +28,9 @@ class SpecialTableHandler;
 class Table2;
 struct QEM_ShakataJohoRec;
 struct CSharyoKata;
+namespace dealerlink {
+struct ResultListState;
+}
 
 class G50100Ctrl : public WindowBaseController {
     Q_OBJECT
@@ -83,6 +86,8 @@ public:
     // F6); connected to the hand-over module by the program.
     void handOverToDealer();
     void handOverToPartsDealer();
+    bool dealerState(dealerlink::ResultListState* state);
+    void fillVehicleInfo(SavedVehicleInfo* vehicle);
 
     // ---- what the tests and the hand-over read
     int conditionMode() const { return m_condition; }

@@ -15,6 +15,7 @@
 #include "ListExport.h"
 #include "MiscUtil.h"
 #include "RegExpValidatorFactory.h"
+#include "ResultHandOver.h"
 #include "qem_src0.h"
 #include "qem_src2.h"
 
@@ -148,14 +149,53 @@ void G50100Ctrl::fkeyEvent(int key)
     }
 }
 
-// The dealer hand-over of F5: hands the pages to the dealer systems. The
-// hand-over module takes this over; until then the guidance that it is not
-// available shows.
-void G50100Ctrl::handOverToDealer() { showMessage(QStringLiteral("MG101001"), QStringLiteral("F5")); }
+// What the dealer hand-over takes of the list: the quantities must pass,
+// the table state is stored into the page's record (ME501001 when nothing
+// is selected), then the pages, the vehicle and the selection.
+bool G50100Ctrl::dealerState(dealerlink::ResultListState* state)
+{
+    if (!checkQuantities())
+        return false;
+    if (m_table && m_table->numRows() > 0)
+        m_table->setCurrentCell(std::max(0, m_table->currentRow()), 0);
+    if (!storeTableState()) {
+        showMessage(QStringLiteral("ME501001"));
+        return false;
+    }
+    state->domestic = m_domestic;
+    state->systemKind = m_systemKind;
+    state->startMode = m_startMode;
+    state->priceFileValue = m_priceKind;
+    state->pageCount = m_pageCount;
+    state->saveId = m_savedName;
+    state->lastPage = m_record;
+    fillVehicleInfo(&state->vehicle);
+    state->selectedPartNumbers = m_selectedParts;
+    state->colouredPartNumbers = m_colouredParts;
+    state->colourTags = m_colourTags;
+    if (auto* e = child<QLineEdit>("IN007"))
+        state->memoInput = e->text();
+    state->priceText = [this](const QString& partNo, int kind) { return priceText(partNo, kind, QString()); };
+    state->selectionFile = selectionFilePath();
+    return true;
+}
 
-// The hand-over of F6 to the dealer parts system or the link pattern's
-// program; like F5, connected to the hand-over module.
-void G50100Ctrl::handOverToPartsDealer() { showMessage(QStringLiteral("MG101001"), QStringLiteral("F6")); }
+// F5: the pages of the look-up to the dealer systems (kp58, WEX, RUX).
+void G50100Ctrl::handOverToDealer()
+{
+    dealerlink::ResultListState state;
+    if (dealerState(&state))
+        dealerlink::handOverToDealer(*this, state);
+}
+
+// F6: the pages to the parts dealer's start file or the link pattern's
+// program.
+void G50100Ctrl::handOverToPartsDealer()
+{
+    dealerlink::ResultListState state;
+    if (dealerState(&state))
+        dealerlink::handOverToPartsDealer(*this, state);
+}
 
 void G50100Ctrl::menuEvent(int itemId)
 {

@@ -34,6 +34,34 @@ QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char
 
 } // namespace
 
+// The vehicle strings of the page on the screen, as a saved page holds them.
+void G50100Ctrl::fillVehicleInfo(SavedVehicleInfo* vehicle)
+{
+    SavedVehicleInfo& v = *vehicle;
+    auto put = [](QString* field, const QString& value) {
+        if (!value.trimmed().isEmpty())
+            *field = value;
+    };
+    put(&v.VIN, m_vin);
+    put(&v.FrameNoK, m_frameModel);
+    put(&v.FrameNo, m_serial.startsWith(QLatin1Char('@')) ? m_serial.right(6) + QLatin1Char(' ') : m_serial);
+    put(&v.CatalogCD, m_catalog);
+    put(&v.CarName, kaldor::padToBytes(m_carName, 20) + QLatin1Char('(') + m_periodStart.leftJustified(6)
+                        + QLatin1Char('-') + m_periodEnd.leftJustified(6) + QLatin1Char(')'));
+    put(&v.Model, m_model);
+    put(&v.Color, m_colour);
+    put(&v.Trim, m_trim);
+    if (auto* e = child<QLineEdit>("IN007"))
+        m_memo = e->text();
+    put(&v.Memo, m_memo);
+    put(&v.From, m_from);
+    put(&v.To, m_to);
+    put(&v.Year, m_year);
+    put(&v.Month, m_month);
+    put(&v.Patern, m_patern);
+    put(&v.TokuKbn, m_tokuKbn);
+}
+
 bool G50100Ctrl::savePage()
 {
     CommonData* d = CommonData::instance();
@@ -61,29 +89,7 @@ bool G50100Ctrl::savePage()
     r.makePartsFilePath();
     r.setHeader5(m_exportNumber);
     {
-        SavedVehicleInfo& v = r.vehicle();
-        auto put = [](QString* field, const QString& value) {
-            if (!value.trimmed().isEmpty())
-                *field = value;
-        };
-        put(&v.VIN, m_vin);
-        put(&v.FrameNoK, m_frameModel);
-        put(&v.FrameNo, m_serial.startsWith(QLatin1Char('@')) ? m_serial.right(6) + QLatin1Char(' ') : m_serial);
-        put(&v.CatalogCD, m_catalog);
-        put(&v.CarName, kaldor::padToBytes(m_carName, 20) + QLatin1Char('(') + m_periodStart.leftJustified(6)
-                            + QLatin1Char('-') + m_periodEnd.leftJustified(6) + QLatin1Char(')'));
-        put(&v.Model, m_model);
-        put(&v.Color, m_colour);
-        put(&v.Trim, m_trim);
-        if (auto* e = child<QLineEdit>("IN007"))
-            m_memo = e->text();
-        put(&v.Memo, m_memo);
-        put(&v.From, m_from);
-        put(&v.To, m_to);
-        put(&v.Year, m_year);
-        put(&v.Month, m_month);
-        put(&v.Patern, m_patern);
-        put(&v.TokuKbn, m_tokuKbn);
+        fillVehicleInfo(&r.vehicle());
         r.setCharacteristics10(m_features1.mid(0, 2));
         r.setCharacteristics5(m_features2);
         r.setCarCodes(m_carCodes.mid(0, std::min<qsizetype>(99, d->carCDList.size())));

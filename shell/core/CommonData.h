@@ -216,7 +216,10 @@ public:
 
     // Part-name codes and names handed to and from the part-name list
     // (parallel; not cleared).
-    QStringList selectedNameCodes, selectedPartNames;
+    // One list under the names of its screens: the part-name codes (or part
+    // numbers) handed on, with their names and two-digit quantities.
+    QStringList& selectedNameCodes = partNameCodeList;
+    QStringList selectedPartNames;
     bool catalogListCancelled = false;   // the catalogue list was left without a choice
     // The saved-data recall: a recall filled the common data; the list had
     // saved look-ups to show.
@@ -273,8 +276,8 @@ public:
     // one declaration stays when the blocks meet.
     QStringList& handoverCodes = selectedNameCodes;     // part-name codes or part numbers (cleared)
     QStringList& handoverNames = selectedPartNames;     // part names, parallel to them (cleared)
-    QStringList handoverQuantities;                     // two-digit quantities, parallel to them (cleared)
-    QStringList diagramFigures;      // four-character figure numbers for G30400 (cleared)
+    QStringList& handoverQuantities = partQuantityList; // two-digit quantities, parallel to them (cleared)
+    QStringList& diagramFigures = figureNoList;   // four-character figure numbers for G30400 (cleared)
     quint8 hinbanSearchFlag = 0;     // the common search flag of every part-number search
     // ---- the result list G50100: what the diagram screens hand to it and
     // what it hands to its side screens.
