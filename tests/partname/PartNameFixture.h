@@ -35,14 +35,14 @@ public:
 
 class PartNameFixture : public ScreenFixture {
 protected:
-    // Stands in for the callers that are not built yet.
+    // Stands in for the callers (the built ones too), so that the screens
+    // under test are seen alone with what their callers hand them.
     static void standIns()
     {
         for (const char* id : {"G30200", "G30400", "G40200", "G50100"})
-            if (!WindowFactoryKmain::hasCreator(QLatin1String(id)))
-                WindowFactoryKmain::addCreator(id, [](int kind) -> WindowFactoryBase* {
-                    return new WindowFactoryTemplate<CallerStandIn, CallerStandInCtrl>(kind);
-                });
+            WindowFactoryKmain::addCreator(id, [](int kind) -> WindowFactoryBase* {
+                return new WindowFactoryTemplate<CallerStandIn, CallerStandInCtrl>(kind);
+            });
     }
 
     void start(DemoInstall::Area area = DemoInstall::Area::JP)

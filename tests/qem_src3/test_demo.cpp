@@ -69,7 +69,7 @@ TEST_F(Src3Demo, ModelNumbers)
 {
     QStringList numbers;
     ASSERT_TRUE(QEM_GetKatashikiNo("1201A1", "MG0001", "", numbers));
-    EXPECT_EQ(numbers, QStringList({"ABC", "XYZ"}));
+    EXPECT_EQ(numbers, QStringList({"ABC", "TWN", "XYZ"}));
     ASSERT_TRUE(QEM_GetKatashikiNo("1201A1", "MGA002", "", numbers));
     EXPECT_EQ(numbers.last(), QString("XYZ"));
 

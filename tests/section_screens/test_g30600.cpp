@@ -179,6 +179,8 @@ TEST_F(G30600Test, PickedPartGoesToTheResultListByItsKeyAndToTheDiagramWithItsFi
     settle();
     fkey(10);
     EXPECT_EQ(CommonData::instance()->handoverCodes, QStringList({"1100154G00"}));
+    // Back from the result list to the section diagram.
+    key(Qt::Key_Escape);
     fkey(11);
     EXPECT_EQ(CommonData::instance()->handoverCodes, QStringList({"01011100154G00"}));
     EXPECT_EQ(CommonData::instance()->diagramFigures, QStringList({"0101"}));
