@@ -9,7 +9,10 @@
 #include "G30300Ctrl.h"
 
 #include "CommonData.h"
+#include "AppController.h"
 #include "PelApplication.h"
+#include "PooledWindowFactory.h"
+#include "WindowBase.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -59,6 +62,29 @@ public:
     }
     QString routeMessage() const { return route->getWindowBase()->messageText(); }
     QString indexMessage() const { return index->getWindowBase()->messageText(); }
+    // The route opened screen id on top of the search route (or of the
+    // picture index); Escape brings the clerk back to it.
+    bool leftFor(const char* id, const char* backTo = "G30200")
+    {
+        const QString target = QLatin1String(id);
+        const QString from = QLatin1String(backTo);
+        (void)QTest::qWaitFor([&] { return demo.app()->pool()->getLastHistoryName() == target; }, 5000);
+        if (demo.app()->pool()->getLastHistoryName() != target)
+            return false;
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : demo.controller(target)->getWindowBase()->getWindow(), Qt::Key_Escape);
+        (void)QTest::qWaitFor([&] { return demo.app()->pool()->getLastHistoryName() == from; }, 5000);
+        if (WindowBaseController* back = demo.controller(from)) {
+            QMainWindow* w = back->getWindowBase()->getWindow();
+            w->activateWindow();
+            (void)QTest::qWaitForWindowActive(w, 2000);
+            if (QWidget* f = w->focusWidget())
+                f->setFocus();
+            else
+                w->setFocus();
+        }
+        return demo.app()->pool()->getLastHistoryName() == from;
+    }
     // The guidance that a screen is not built yet.
     static QString notAvailable() { return text("MG101001"); }
     void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); QCoreApplication::processEvents(); }

@@ -57,6 +57,12 @@ TEST(PictureIndex, PicksOnTabsAndViewsLeaveWithF10)
     v.click(cell);
     EXPECT_EQ(v.index->pickedFigures(), QStringList({"01020"}));
     EXPECT_TRUE(v.index->getSpecialTableHandler(v.p<Table2>("table1"))->isSelected(1));
+    // F1 drops every pick; the picture is picked again.
+    v.fkey(1);
+    EXPECT_TRUE(v.index->pickedFigures().isEmpty());
+    EXPECT_FALSE(v.index->getSpecialTableHandler(v.p<Table2>("table1"))->isSelected(1));
+    v.click(cell);
+    EXPECT_EQ(v.index->pickedFigures(), QStringList({"01020"}));
 
     // F8 to the next tab builds it; F7 is offered again, F8 until the last tab.
     v.fkey(8);
@@ -95,17 +101,8 @@ TEST(PictureIndex, PicksOnTabsAndViewsLeaveWithF10)
     ASSERT_EQ(data->figureNameList.size(), 2);
     EXPECT_EQ(data->figureNameList.at(0), QStringLiteral("シリンダヘッド"));
     EXPECT_TRUE(data->partNameCodeList.isEmpty());
-    EXPECT_TRUE(v.indexMessage().contains(QStringLiteral("G30400"))) << v.indexMessage().toStdString();
-
-    // F1 drops every pick.
-    v.fkey(1);
-    EXPECT_TRUE(v.index->pickedFigures().isEmpty());
-    EXPECT_FALSE(v.index->getSpecialTableHandler(v.p<Table2>("table1"))->isSelected(1));
-
-    // Back on the route the figure lists start empty again.
-    Route::pressKey(Qt::Key_Escape);
-    EXPECT_TRUE(data->figureNoList.isEmpty());
-    EXPECT_NE(v.demo.screen(QStringLiteral("G30200")), nullptr);
+    // The exploded diagram shows them.
+    EXPECT_EQ(v.demo.app()->pool()->getLastHistoryName(), QStringLiteral("G30400"));
 }
 
 TEST(PictureIndex, LooksUpPaddedKeysAndWrapsLongNames)

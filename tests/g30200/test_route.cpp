@@ -148,7 +148,7 @@ TEST(SearchRoute, ExplodedDiagramRoutesCheckTheirInputsAndHandOverFigures)
     v.fkey(7);
     EXPECT_EQ(data->figureNoList, QStringList({"0101"}));
     EXPECT_TRUE(data->partNameCodeList.isEmpty());
-    EXPECT_TRUE(v.routeMessage().contains(QStringLiteral("G30400"))) << v.routeMessage().toStdString();
+    EXPECT_TRUE(v.leftFor("G30400"));
 
     // Part-name code: the code and its first figure.
     v.fkey(1);
@@ -160,19 +160,19 @@ TEST(SearchRoute, ExplodedDiagramRoutesCheckTheirInputsAndHandOverFigures)
     EXPECT_EQ(data->figureNoList.first(), QStringLiteral("0101"));
     EXPECT_EQ(data->figureNoList.removeDuplicates(), 0);
 
-    // F10 translates the part-name code for the result list.
-    data->partNameCodeList.clear();
-    v.fkey(10);
-    EXPECT_FALSE(data->partNameCodeList.isEmpty());
-    EXPECT_TRUE(data->partNameCodeList.first().startsWith(QStringLiteral("11041")));
-    EXPECT_TRUE(v.routeMessage().contains(QStringLiteral("G50100"))) << v.routeMessage().toStdString();
-    // ... but only on the part-name code option.
-    v.fkey(1);
+    // F10 translates the part-name code for the result list, but only on
+    // the part-name code option.
     v.r("IN001")->setFocus();
     data->partNameCodeList = QStringList{"KEEP"};
     v.fkey(10);
     EXPECT_EQ(data->partNameCodeList, QStringList({"KEEP"}));
-    EXPECT_EQ(v.routeMessage(), Route::text("MG302000"));
+    v.r("IN003")->setFocus();
+    v.r<QLineEdit>("IN003")->setText("11041");
+    data->partNameCodeList.clear();
+    v.fkey(10);
+    EXPECT_FALSE(data->partNameCodeList.isEmpty());
+    EXPECT_TRUE(data->partNameCodeList.first().startsWith(QStringLiteral("11041")));
+    EXPECT_EQ(v.demo.app()->pool()->getLastHistoryName(), QStringLiteral("G50100"));
 }
 
 TEST(SearchRoute, F6HandsTheCheckedCategoriesFirst)
@@ -209,14 +209,16 @@ TEST(SearchRoute, F8HandsTheSelectedSectionGroupsFirst)
     EXPECT_FALSE(groupSelected(v, 1));
     EXPECT_TRUE(groupSelected(v, 2));
     EXPECT_TRUE(groupSelected(v, 3));
-    v.fkey(8);
-    EXPECT_EQ(data->sectionGroupOrder, QStringList({"B020", "C030", "A010"}));
-    EXPECT_TRUE(v.routeMessage().contains(QStringLiteral("G30500"))) << v.routeMessage().toStdString();
     // A second click on a group clears it; F1 clears every group.
     v.click(panelCell(v, "SV003BASE"));
     EXPECT_FALSE(groupSelected(v, 3));
     v.fkey(1);
     EXPECT_FALSE(groupSelected(v, 2));
+    v.click(panelCell(v, "SV002BASE"));
+    v.click(panelCell(v, "SV003BASE"));
+    v.fkey(8);
+    EXPECT_EQ(data->sectionGroupOrder, QStringList({"B020", "C030", "A010"}));
+    EXPECT_EQ(v.demo.app()->pool()->getLastHistoryName(), QStringLiteral("G30500"));
 }
 
 TEST(SearchRoute, MissingSectionGroupsShowNoPicture)
@@ -273,7 +275,7 @@ TEST(SearchRoute, GroupCodeRouteChecksTheGroupAgainstTheCatalogue)
     // F2 opens the part-name list from the route.
     v.fkey(2);
     EXPECT_TRUE(data->routePartNameSearch);
-    EXPECT_TRUE(v.routeMessage().contains(QStringLiteral("G30700")));
+    EXPECT_TRUE(v.leftFor("G30700"));
 }
 
 TEST(SearchRoute, OverseasPackageOffersLocalFigures)
