@@ -1456,7 +1456,7 @@ void G30400Ctrl::fillPartTable()
                 t->setText(row, 0, dashed(key));
                 t->setText(row, 2, e->attr(2).simplified());
             } else {
-                // A part-name key: its name, and with the specification
+                // A part-name key: its name, and with the vehicle-feature
                 // filter the part numbers valid for it.
                 t->setRowReadOnly(row, false);
                 QString name = e->attr(2);
