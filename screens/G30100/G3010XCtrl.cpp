@@ -76,7 +76,6 @@ void setBackground(QWidget* w, const QColor& c)
                          .arg(c.blue()));
 }
 
-QString first(const QStringList& l) { return l.isEmpty() ? QString() : l.first(); }
 
 QString padRight(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' '), true); }
 
@@ -583,7 +582,7 @@ void G3010XCtrl::copySavedSearch()
 bool G3010XCtrl::hasFigureIndexData()
 {
     const CommonData* data = CommonData::instance();
-    return !FileSettings().getmstfilename(QStringLiteral("F081"), first(data->catalogCodeList), first(data->cdNumberList),
+    return !FileSettings().getmstfilename(QStringLiteral("F081"), data->catalogCodeList.value(0), data->cdNumberList.value(0),
                                           QString())
                 .isEmpty();
 }
@@ -620,12 +619,12 @@ void G3010XCtrl::runLinkHandover()
             setText("IN006", linkModelCode);
             click("BT004");
             if (auto* l = widget<QLabel>("LB030_NOBG"))
-                l->setText(first(data->carNameList));
+                l->setText(data->carNameList.value(0));
             if (auto* l = widget<QLabel>("LB001_NOBG"))
-                l->setText(first(data->catalogPeriodFromList));
+                l->setText(data->catalogPeriodFromList.value(0));
             if (auto* l = widget<QLabel>("LB002_NOBG"))
-                l->setText(first(data->catalogPeriodToList));
-            setCatalogLabelColour(first(data->partNarrowingClassList));
+                l->setText(data->catalogPeriodToList.value(0));
+            setCatalogLabelColour(data->partNarrowingClassList.value(0));
             if (edit("IN002") && edit("IN002")->isReadOnly()) {
                 for (const char* n : {"IN007", "IN008"})
                     if (QLineEdit* e = edit(n); e && e->text().trimmed().isEmpty())
@@ -924,18 +923,18 @@ void G3010XCtrl::setInputEditable(QLineEdit* e, bool editable)
         return;
     }
     const CommonData* data = CommonData::instance();
-    const QString narrowing = first(data->partNarrowingClassList);
+    const QString narrowing = data->partNarrowingClassList.value(0);
     qDebug("１品番絞込み区分：%s", qPrintable(narrowing));
     QColor colour = kGrey;
     if (narrowing != QLatin1String("0")) {
         QString serial = e->text().trimmed();
         if (serial.isEmpty())
-            serial = first(data->frameSerialList);
+            serial = data->frameSerialList.value(0);
         if (!serial.isEmpty()) {
-            if (first(data->frameFlagList) == QLatin1String("1")) {
+            if (data->frameFlagList.value(0) == QLatin1String("1")) {
                 qDebug("--- フレーム№(特設区分:1) 背景 薄赤色 確定 -----");
                 colour = kPink;
-            } else if (first(data->frameExtraCodeList).trimmed().isEmpty()) {
+            } else if (data->frameExtraCodeList.value(0).trimmed().isEmpty()) {
                 qDebug("--- フレーム№(仕様パターン№ブランク) 背景 薄赤色 確定 -----");
                 colour = kPink;
             }
@@ -1281,7 +1280,7 @@ void G3010XCtrl::commitInputs(bool serialOnlyWhenFixed)
         const QString s = serial->text().size() < 6 ? QString() : serial->text();
         data->frameSerialList = QStringList(s);
         linkFrameSerial = s;
-        if (!s.isEmpty() && first(data->partNarrowingClassList) == QLatin1String("1"))
+        if (!s.isEmpty() && data->partNarrowingClassList.value(0) == QLatin1String("1"))
             data->frameExtraCodeList.clear();
     } else {
         linkFrameSerial.clear();
@@ -1371,7 +1370,7 @@ void G3010XCtrl::commitInputs(bool serialOnlyWhenFixed)
         const int row = languages ? languages->currentRow() : -1;
         data->reportLanguage = row >= 0 && row < languageKindList.size() ? languageKindList.at(row).left(2) : QString();
     }
-    if (first(data->frameFlagList).trimmed() == QLatin1String("1"))
+    if (data->frameFlagList.value(0).trimmed() == QLatin1String("1"))
         data->frameFlag = true;
 }
 
@@ -1610,7 +1609,7 @@ bool G3010XCtrl::loadCatalog(const QString& code)
             setInputEditable(designation, designation->text().isEmpty());
         setInputEditable(edit("IN006"), false);
         if (QLineEdit* serial = edit("IN002"); serial && !serial->text().isEmpty()) {
-            QString s = first(data->frameSerialList);
+            QString s = data->frameSerialList.value(0);
             if (s.startsWith(QLatin1Char('@')))
                 s = s.right(6);
             serial->setText(s);
@@ -1651,10 +1650,10 @@ void G3010XCtrl::storeCatalog(const CShamei& r)
 void G3010XCtrl::takeCatalogFromList(CShamei& r)
 {
     const CommonData* data = CommonData::instance();
-    r = CShamei(QString(), first(data->carNameList), first(data->catalogCodeList), first(data->representativeModelList),
-                first(data->catalogPeriodFromList), first(data->catalogPeriodToList), first(data->cdNumberList),
-                first(data->catalogIssueList), first(data->catalogRestrictionList),
-                first(data->partNarrowingClassList));
+    r = CShamei(QString(), data->carNameList.value(0), data->catalogCodeList.value(0), data->representativeModelList.value(0),
+                data->catalogPeriodFromList.value(0), data->catalogPeriodToList.value(0), data->cdNumberList.value(0),
+                data->catalogIssueList.value(0), data->catalogRestrictionList.value(0),
+                data->partNarrowingClassList.value(0));
 }
 
 // ---- vehicle files and checks -------------------------------------------------------------------

@@ -31,7 +31,6 @@ namespace {
 
 constexpr int kNotSetUp = 1000;
 
-QString first(const QStringList& l) { return l.isEmpty() ? QString() : l.first(); }
 
 QString padded(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' '), true); }
 
@@ -52,14 +51,14 @@ void G3010XCtrl::showCatalogLabelsFromList(bool withCode)
     const CommonData* d = CommonData::instance();
     if (withCode)
         if (QLineEdit* e = edit("IN004"))
-            e->setText(first(d->catalogCodeList));
+            e->setText(d->catalogCodeList.value(0));
     if (auto* l = widget<QLabel>("LB030_NOBG"))
-        l->setText(first(d->carNameList));
+        l->setText(d->carNameList.value(0));
     if (auto* l = widget<QLabel>("LB001_NOBG"))
-        l->setText(first(d->catalogPeriodFromList));
+        l->setText(d->catalogPeriodFromList.value(0));
     if (auto* l = widget<QLabel>("LB002_NOBG"))
-        l->setText(first(d->catalogPeriodToList));
-    setCatalogLabelColour(first(d->partNarrowingClassList));
+        l->setText(d->catalogPeriodToList.value(0));
+    setCatalogLabelColour(d->partNarrowingClassList.value(0));
 }
 
 bool G3010XCtrl::dealerShortcut()
@@ -181,7 +180,7 @@ void G3010XCtrl::screenRestored(QString from)
             if (fromCatalogs) {
                 QList<QEM_ShakataJohoRec> kept;
                 for (const QEM_ShakataJohoRec& m : qAsConst(d->modelCandidates))
-                    if (m.catalogCode == first(d->catalogCodeList))
+                    if (m.catalogCode == d->catalogCodeList.value(0))
                         kept << m;
                 d->modelCandidates = kept;
             } else if (fromFeatures) {
@@ -319,7 +318,7 @@ void G3010XCtrl::restoreAfterCatalogChoice()
     if (d->modelCandidates.isEmpty()) {
         QString pattern;
         QList<QEM_ShakataJohoRec> result;
-        const bool ok = QEM_GetShakataJohoOnlyCatalog(first(d->catalogCodeList), QString(), pattern, QStringList(),
+        const bool ok = QEM_GetShakataJohoOnlyCatalog(d->catalogCodeList.value(0), QString(), pattern, QStringList(),
                                                       QStringList(), getDatasetComponents(false), result);
         if (QEM_GetErrorStatus(&errorDetail, &errorSource, &errorText) == kNotSetUp || !ok)
             return;
@@ -407,7 +406,7 @@ void G3010XCtrl::restoreAfterDesignationList()
 void G3010XCtrl::restoreNarrowedCatalog()
 {
     CommonData* d = CommonData::instance();
-    const QString chosen = first(d->catalogCodeList).trimmed();
+    const QString chosen = d->catalogCodeList.value(0).trimmed();
     QList<QEM_ShakataJohoRec> kept;
     for (const QEM_ShakataJohoRec& m : qAsConst(d->modelCandidates))
         if (m.catalogCode.trimmed() == chosen)
@@ -427,11 +426,11 @@ void G3010XCtrl::restoreNarrowedCatalog()
     if (d->productionDateList.isEmpty()) {
         setInputEditable(serial, true);
     } else if (serial) {
-        serial->setText(shownSerial(first(d->frameSerialList)));
+        serial->setText(shownSerial(d->frameSerialList.value(0)));
         setInputEditable(serial, false);
     }
     if (QLineEdit* catalogue = edit("IN004")) {
-        catalogue->setText(first(d->catalogCodeList));
+        catalogue->setText(d->catalogCodeList.value(0));
         setInputEditable(catalogue, false);
     }
     showCatalogLabelsFromList(false);
@@ -477,7 +476,7 @@ void G3010XCtrl::restoreResolvedVehicle()
         return;
     }
     if (QLineEdit* serial = edit("IN002"))
-        serial->setText(shownSerial(first(d->frameSerialList)));
+        serial->setText(shownSerial(d->frameSerialList.value(0)));
     restoreSavedInputs(false);
     if (!dealerShortcut())
         focusNextInput();
@@ -570,7 +569,7 @@ void G3010XCtrl::researchByFeatures()
     }
     showMessage(QStringLiteral("MG301000"));
     if (QLineEdit* catalogue = edit("IN004"); catalogue && !catalogue->isReadOnly()) {
-        catalogue->setText(first(d->catalogCodeList));
+        catalogue->setText(d->catalogCodeList.value(0));
         setInputEditable(catalogue, false);
         for (const char* name : {"LS003", "LS004", "IN007", "IN008"})
             if (QWidget* w = widget(name))
@@ -582,7 +581,7 @@ void G3010XCtrl::researchByFeatures()
     collectFeatureSymbols(engines, others);
     QString pattern;
     QList<QEM_ShakataJohoRec> result;
-    QEM_GetShakataJoho(first(d->catalogCodeList), QString(), pattern, engines, others, getDatasetComponents(false),
+    QEM_GetShakataJoho(d->catalogCodeList.value(0), QString(), pattern, engines, others, getDatasetComponents(false),
                        result);
     if (QEM_GetErrorStatus(&errorDetail, &errorSource, &errorText) == kNotSetUp)
         return;
@@ -650,7 +649,7 @@ void G3010XCtrl::restoreInputs()
                           Pair{&d->designationList, "IN003", &linkModelField, false},
                           Pair{&d->catalogCodeList, "IN004", &linkCatalogCode, false},
                           Pair{&d->modelCodeList, "IN006", &linkModelCode, false}}) {
-        const QString value = first(*p.list);
+        const QString value = (*p.list).value(0);
         QLineEdit* e = edit(p.input);
         if (value.isEmpty() || !e)
             continue;
@@ -658,15 +657,15 @@ void G3010XCtrl::restoreInputs()
         *p.member = e->text();
     }
     showProductionData();
-    linkTrimCode = first(d->trimCodeList);
-    linkColourCode = first(d->colourCodeList);
+    linkTrimCode = d->trimCodeList.value(0);
+    linkColourCode = d->colourCodeList.value(0);
     auto* year = widget<QSpinBox>("LS003");
     auto* month = widget<QSpinBox>("LS004");
     if ((year && year->value() < 1) || (month && month->value() < 1))
         linkRegistrationDate = (year ? year->text() : QString()) + (month ? month->text() : QString());
-    if (!first(d->memoList).isEmpty())
+    if (!d->memoList.value(0).isEmpty())
         if (QLineEdit* memo = edit("IN009")) {
-            memo->setText(first(d->memoList));
+            memo->setText(d->memoList.value(0));
             linkMemo = memo->text();
         }
     if (!d->featureCodeList.isEmpty()) {

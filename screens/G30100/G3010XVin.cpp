@@ -28,7 +28,6 @@ const char kVinLog[] = "../log/QEM_G30100_log.txt";
 
 QString padTo(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' '), true); }
 
-QString firstOf(const QStringList& l) { return l.isEmpty() ? QString() : l.first(); }
 
 bool sameRecord(const QEM_ShakataJohoRec& a, const QEM_ShakataJohoRec& b)
 {
@@ -479,7 +478,7 @@ void G3010XCtrl::finishVinResolution(bool periodUnmatched, bool quietWhenEmpty)
     }
     if (candidates.isEmpty())
         return nothingLeft();
-    QString serial = firstOf(data->frameSerialList);
+    QString serial = data->frameSerialList.value(0);
     if (serial.startsWith(QLatin1Char('@')))
         serial = serial.right(6);
     if (QLineEdit* serialEdit = edit("IN002")) {

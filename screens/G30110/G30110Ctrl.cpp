@@ -31,7 +31,6 @@ namespace {
 const char kGuidance[] = "MG301100";
 const char kScreenId[] = "G30110";
 
-QString first(const QStringList& l) { return l.isEmpty() ? QString() : l.first(); }
 
 bool isVehicleInput(const QString& id)
 {
@@ -109,7 +108,7 @@ G30110Ctrl::G30110Ctrl(WindowBase* window) : WindowBaseController(window)
     addSubmenu(QStringLiteral("MN501"), HelpMenu, ItemHelp);
     showMessage(QLatin1String(kGuidance));
 
-    const QString code = first(data->catalogCodeList);
+    const QString code = data->catalogCodeList.value(0);
     const QStringList names = data->carNameList;
     const QStringList cds = data->cdNumberList;
     // Restricted catalogues can be taken on the domestic package and where
@@ -386,7 +385,7 @@ void G30110Ctrl::narrowModelsToCatalog()
 {
     CommonData* d = CommonData::instance();
     savedModelCandidates = d->modelCandidates;
-    const QString code = first(d->catalogCodeList);
+    const QString code = d->catalogCodeList.value(0);
     QList<QEM_ShakataJohoRec> kept;
     for (const QEM_ShakataJohoRec& m : qAsConst(d->modelCandidates))
         if (m.catalogCode == code)
@@ -427,7 +426,7 @@ void G30110Ctrl::openSideScreen(int key)
     }
     QString pattern;
     QList<QEM_ShakataJohoRec> out;
-    QEM_GetShakataJoho(first(d->catalogCodeList), QString(), pattern, QStringList(), QStringList(), d->cdNumberList,
+    QEM_GetShakataJoho(d->catalogCodeList.value(0), QString(), pattern, QStringList(), QStringList(), d->cdNumberList,
                        out);
     if (QEM_GetErrorStatus(&errorDetail, &errorSource, &errorText) == 1000)
         return;

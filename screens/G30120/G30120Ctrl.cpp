@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kSlots = 23;
 
-QString first(const QStringList& l) { return l.isEmpty() ? QString() : l.first(); }
 
 bool isVehicleInput(const QString& id)
 {
@@ -99,8 +98,8 @@ G30120Ctrl::G30120Ctrl(WindowBase* window) : WindowBaseController(window)
 
 G30120Ctrl::~G30120Ctrl() = default;
 
-QString G30120Ctrl::code() const { return first(CommonData::instance()->catalogCodeList); }
-QString G30120Ctrl::cdNumber() const { return first(CommonData::instance()->cdNumberList); }
+QString G30120Ctrl::code() const { return CommonData::instance()->catalogCodeList.value(0); }
+QString G30120Ctrl::cdNumber() const { return CommonData::instance()->cdNumberList.value(0); }
 
 // ---- the table -----------------------------------------------------------------------------
 

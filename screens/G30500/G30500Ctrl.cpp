@@ -68,7 +68,6 @@ const char* const kCaptionLabels[G30500Ctrl::kTabs] = {"LB0040_NOBG", "LB0041_NO
 
 constexpr int kNoData = 1000;
 
-QString first(const QStringList& list) { return list.isEmpty() ? QString() : list.first(); }
 
 int errorStatus()
 {
@@ -131,8 +130,8 @@ T* G30500Ctrl::child(const char* name) const
 G30500Ctrl::G30500Ctrl(WindowBase* window) : WindowBaseController(window)
 {
     CommonData* data = CommonData::instance();
-    catalogCode = first(data->catalogCodeList);
-    qualifier = first(data->cdNumberList);
+    catalogCode = data->catalogCodeList.value(0);
+    qualifier = data->cdNumberList.value(0);
     groupOrder = data->sectionGroupOrder;
     tabs = child<QTabWidget>("tabWidget1");
     if (!build()) {
@@ -205,7 +204,7 @@ bool G30500Ctrl::build()
             tabs->setTabText(t, captionsOfTabs[t]);
 
     QList<QEM_BuiBunruiRec> middles;
-    const bool middlesRead = QEM_Buityubunrui(catalogCode, first(blocks), QStringLiteral("A1"), middles);
+    const bool middlesRead = QEM_Buityubunrui(catalogCode, blocks.value(0), QStringLiteral("A1"), middles);
     if (!middlesRead || errorStatus() == kNoData)
         return false;
     for (int t = 0; t < kTabs; ++t) {

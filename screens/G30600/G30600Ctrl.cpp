@@ -93,7 +93,6 @@ private:
     QString m_text;
 };
 
-QString first(const QStringList& list) { return list.isEmpty() ? QString() : list.first(); }
 QString only(const QStringList& list) { return list.size() == 1 ? list.first() : QString(); }
 QString blanks() { return QString(8, QLatin1Char(' ')); }
 QString noIllustration() { return QStringLiteral("<No illust>"); }
@@ -212,22 +211,22 @@ G30600Ctrl::G30600Ctrl(WindowBase* window) : WindowBaseController(window)
 
     // The vehicle's conditions, in the order of the part-number search.
     CommonData* data = CommonData::instance();
-    m_texts[0] = first(data->catalogCodeList);
-    m_texts[1] = first(data->cdNumberList);
+    m_texts[0] = data->catalogCodeList.value(0);
+    m_texts[1] = data->cdNumberList.value(0);
     m_listA = narrowedList(data->narrowingListA);
-    const QString production = first(data->productionList);
+    const QString production = data->productionList.value(0);
     m_texts[4] = production.left(4);
     m_texts[5] = production.size() > 4 ? production.mid(4) : QString();
     m_narrowingOption = !data->productionList.isEmpty() && !data->compareDateList.isEmpty()
-                        && production.trimmed() == first(data->compareDateList).trimmed();
+                        && production.trimmed() == data->compareDateList.value(0).trimmed();
     m_texts[4] = yearText(m_texts[4], isDomesticPackage());
     m_listB = data->narrowingListB;
     m_texts[2] = only(data->frameModelList).trimmed();
-    m_texts[3] = first(data->frameSerialList).trimmed();
-    m_texts[6] = first(data->colourCodeList).trimmed();
-    m_texts[7] = first(data->trimCodeList).trimmed();
+    m_texts[3] = data->frameSerialList.value(0).trimmed();
+    m_texts[6] = data->colourCodeList.value(0).trimmed();
+    m_texts[7] = data->trimCodeList.value(0).trimmed();
     m_texts[8] = only(data->paternList).trimmed();
-    m_texts[9] = first(data->tokuKbnList).trimmed();
+    m_texts[9] = data->tokuKbnList.value(0).trimmed();
 
     m_defaultLevel = defaultLevel(m_texts[8], m_texts[9]);
     m_level = m_savedLevel = m_defaultLevel;

@@ -41,7 +41,6 @@ enum { NameBytes = 60, MaxRows = 999 };
 
 const QString kGuidance = QStringLiteral("MG307000");
 
-QString firstOf(const QStringList& list) { return list.isEmpty() ? QString() : list.first(); }
 
 // A quantity of 1 or more as two digits; anything else unchanged.
 QString twoDigits(const QString& text)
@@ -161,7 +160,7 @@ void G30700Ctrl::prefillFromGroup()
     for (; i < data->handoverCodes.size() && typedRows.size() < MaxRows; ++i) {
         QEM_HinmeiCodeList found;
         const bool ok = QEM_GetHinmeiCodeList(catalogue, data->handoverCodes.at(i), found,
-                                              firstOf(data->catalogQualifiers), QString(), QString());
+                                              data->catalogQualifiers.value(0), QString(), QString());
         if (noData() || !ok)
             return;
         // A code without a result gets no row, so that typed row k stays
@@ -182,7 +181,7 @@ void G30700Ctrl::prefillFromDiagram()
 {
     CommonData* data = CommonData::instance();
     const QString catalogue = data->catalogCodes.last();
-    const QString component = firstOf(data->catalogQualifiers);
+    const QString component = data->catalogQualifiers.value(0);
     QList<DiagramSelectionRow> copy = data->diagramSelection;
     QStringList shownCodes;
     int walked = 0;
@@ -533,8 +532,8 @@ bool G30700Ctrl::groupDataPresent()
 {
     CommonData* data = CommonData::instance();
     QString path;
-    file_settings_getmstfilename(&path, QStringLiteral("F041"), firstOf(data->catalogCodes),
-                                 firstOf(data->catalogQualifiers));
+    file_settings_getmstfilename(&path, QStringLiteral("F041"), data->catalogCodes.value(0),
+                                 data->catalogQualifiers.value(0));
     if (path.isEmpty()) {
         // Say why nothing is handed on.
         showMessage(QStringLiteral("ME307008"));

@@ -30,7 +30,6 @@ enum Menu { FunctionMenu = 0, BackMenu = 1, PrintMenu = 2, HelpMenu = 4 };
 enum Item { ItemClear = 14, ItemBack = 15, ItemSelectAll = 16, ItemComplete = 17, ItemVehicle = 18,
             ItemPrevious = 34, ItemStart = 35, ItemHardCopy = 55, ItemHelp = 94 };
 
-QString firstOf(const QStringList& list) { return list.isEmpty() ? QString() : list.first(); }
 
 // The library pads codes and names with blanks: the answers go back without.
 QStringList trimmedAll(const QStringList& list)
@@ -71,15 +70,15 @@ G30710Ctrl::G30710Ctrl(WindowBase* window) : WindowBaseController(window)
 
     CommonData* data = CommonData::instance();
     if (caller == QLatin1String("G30700")) {
-        const QString code = firstOf(data->handoverCodes);
-        const QString name = firstOf(data->handoverNames);
+        const QString code = data->handoverCodes.value(0);
+        const QString name = data->handoverNames.value(0);
         QEM_HinmeiCodeList records;
         const QString catalogue = data->catalogCodes.isEmpty() ? QString() : data->catalogCodes.last();
         const bool ok = !code.isEmpty()
-            ? QEM_HinmeiCDKensaku(catalogue, firstOf(data->catalogQualifiers), code, QString(),
-                                  firstOf(data->handoverQuantities), records, QString())
-            : QEM_HinmeiCDKensaku(catalogue, firstOf(data->catalogQualifiers), QString(), name,
-                                  firstOf(data->handoverQuantities), records, QStringLiteral("[ 　]"));
+            ? QEM_HinmeiCDKensaku(catalogue, data->catalogQualifiers.value(0), code, QString(),
+                                  data->handoverQuantities.value(0), records, QString())
+            : QEM_HinmeiCDKensaku(catalogue, data->catalogQualifiers.value(0), QString(), name,
+                                  data->handoverQuantities.value(0), records, QStringLiteral("[ 　]"));
         if (!ok) {
             returnAtOnce();
             return;
@@ -216,7 +215,7 @@ QString G30710Ctrl::conditionText(const QStringList& list, bool exactlyOne)
 {
     if (exactlyOne)
         return list.size() == 1 ? list.first().trimmed() : QString();
-    return firstOf(list).trimmed();
+    return list.value(0).trimmed();
 }
 
 QStringList G30710Ctrl::distinctEntries(const QStringList& list)
@@ -242,13 +241,13 @@ void G30710Ctrl::narrowToVehicle()
     }
     const bool domestic = isDomesticPackage();
     QString year, month;
-    splitProductionDate(firstOf(data->productionDates), domestic, &year, &month);
+    splitProductionDate(data->productionDates.value(0), domestic, &year, &month);
     QString daiCho = getDaiChoSearch();
     if (daiCho.isEmpty())
         daiCho = QStringLiteral("0");
-    const QString registration = firstOf(data->productionDates);
+    const QString registration = data->productionDates.value(0);
     const bool narrowingOption =
-        !registration.isEmpty() && registration == firstOf(data->narrowingDates).trimmed();
+        !registration.isEmpty() && registration == data->narrowingDates.value(0).trimmed();
     QEM_PartNoInfoList result;
     searchHinbanInfo(conditionText(data->catalogCodes, false), conditionText(data->catalogQualifiers, false),
                      conditionText(data->frameModelCodes, true), conditionText(data->frameSerials, false), year,
