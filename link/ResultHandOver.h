@@ -47,7 +47,7 @@ struct ResultListState {
     // G50100Ctrl::priceText(part number, kind, "") of the result list.
     std::function<QString(const QString& partNo, int kind)> priceText;
     // The result list's selection file (its second field a colour tag).
-    QString selectionFile = QStringLiteral("C:/kaldor/temp/QEM_G50100_select.txt");
+    QString selectionFile = QStringLiteral("../TEMP/QEM_G50100_select.txt");
 };
 
 // One vehicle page as the hand-over reads it.
