@@ -331,4 +331,41 @@ TEST_F(G50100Keys, EscapeLeavesReSearchWithTheRows)
     EXPECT_EQ(current(), QStringLiteral("G50100"));
 }
 
+// Another frame serial typed in re-search mode: the vehicle is identified
+// afresh from the frame-number control table (KA10 1004568 was built in
+// 2023-03) and the list is rebuilt for it; a registration outside the
+// catalogue's production period is refused first.
+TEST_F(G50100Keys, ReSearchWithAnotherSerialReidentifiesTheVehicle)
+{
+    seedPicks();
+    mutateSeed = [] {
+        CommonData* d = CommonData::instance();
+        d->frameSerialList.clear();
+        d->productionDates.clear();
+    };
+    openList();
+    fkey(11);
+    auto* year = widget<QSpinBox>("IN003");
+    auto* month = widget<QSpinBox>("IN004");
+    ASSERT_NE(year, nullptr);
+    ASSERT_NE(month, nullptr);
+    const int empty = year->value();
+    widget<QLineEdit>("IN002")->setText(QStringLiteral("1004568"));
+    year->setValue(2019);
+    fkey(10);
+    EXPECT_EQ(message(), messageOf("ME501003"));
+    EXPECT_TRUE(ctrl->isReSearchMode());
+
+    year->setValue(empty);
+    fkey(10);
+    EXPECT_FALSE(ctrl->isReSearchMode());
+    EXPECT_EQ(message(), messageOf("MG501000"));
+    EXPECT_EQ(year->text(), QStringLiteral("2023"));
+    EXPECT_EQ(month->text(), QStringLiteral("3"));
+    EXPECT_EQ(widget<QLineEdit>("IN002")->text(), QStringLiteral("1004568"));
+    fkey(12);   // the conditions come back on with the new vehicle
+    EXPECT_GE(rowOf(QStringLiteral("11041-54G10")), 0);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(',').toStdString();
+}
+
 } // namespace

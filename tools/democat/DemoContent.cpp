@@ -72,7 +72,9 @@ Model model(const char* code, const char* vin, const char* from, const char* to,
     m.to = QString::fromLatin1(to);
     m.frameModel = QString::fromLatin1(frame);
     m.frameCode = QString::fromLatin1(frameCode);
-    m.extraCode = QString::fromLatin1(extra);
+    // The model number (the key of the model-code table) is the variant
+    // after the dash unless the model names its own.
+    m.extraCode = *extra ? QString::fromLatin1(extra) : m.modelCode.mid(m.modelCode.indexOf(QLatin1Char('-')) + 1, 3);
     m.engines = engines;
     m.features = features;
     return m;

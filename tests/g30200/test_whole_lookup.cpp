@@ -1,0 +1,170 @@
+// The whole look-up as a counter clerk walks it in kmain's own screens: the
+// business menu, F2 to the vehicle input, a frame number, the search route,
+// the picture index, one figure, the exploded diagram with two parts picked,
+// the result list, its print through qem_prn into a PDF, and F3 saving the
+// page on the way back to the vehicle input.
+#include "RouteFixture.h"
+
+#include "CellEmokuji.h"
+#include "EmokujiTable.h"
+#include "G50100Ctrl.h"
+#include "SpecialTableHandler.h"
+#include "Table2.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+// The button of function key k on the screen id, clicked.
+void pressOn(Route& v, const char* id, int k)
+{
+    WindowBaseController* c = v.demo.controller(QLatin1String(id));
+    ASSERT_NE(c, nullptr) << id;
+    QPushButton* b = c->getButtonBar()->getButton(k);
+    ASSERT_NE(b, nullptr) << id << " F" << k;
+    ASSERT_TRUE(b->isEnabled()) << id << " F" << k;
+    QTest::mouseClick(b, Qt::LeftButton);
+    (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
+    QCoreApplication::processEvents();
+}
+
+bool reached(Route& v, const char* id)
+{
+    const QString target = QLatin1String(id);
+    return QTest::qWaitFor([&] { return v.demo.app()->pool()->getLastHistoryName() == target; }, 5000);
+}
+
+void clickCell(Table2* t, int row, int col)
+{
+    t->scrollTo(t->model()->index(row, col));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, t->visualRect(t->model()->index(row, col)).center());
+    (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
+    QCoreApplication::processEvents();
+}
+
+// The first row whose column starts with the text.
+int rowStarting(Table2* t, int col, const QString& text)
+{
+    for (int r = 0; r < t->numRows(); ++r)
+        if (t->text(r, col).startsWith(text))
+            return r;
+    return -1;
+}
+
+int rowOf(Table2* t, int col, const QString& text)
+{
+    for (int r = 0; r < t->numRows(); ++r)
+        if (t->text(r, col) == text)
+            return r;
+    return -1;
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST(WholeLookUp, FromTheFrameNumberToThePrintedAndSavedResultList)
+{
+    Route v;
+    const QString pdfs = v.demo.path(QStringLiteral("../pdf"));
+    QDir().mkpath(pdfs);
+    const QString prn = v.demo.dovo() + QStringLiteral("/qem_prn");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QEM_PRN_PATH), prn));
+    QFile::setPermissions(prn, QFile::permissions(QStringLiteral(QEM_PRN_PATH)));
+    qputenv("KALDOR_PRINT_TO_PDF", pdfs.toLocal8Bit());
+    qputenv("KALDOR_AUTO_ANSWER", "ok");
+    struct Unset {
+        ~Unset()
+        {
+            qunsetenv("KALDOR_PRINT_TO_PDF");
+            qunsetenv("KALDOR_AUTO_ANSWER");
+        }
+    } unset;
+
+    // Frame KA10 1004567, BT001, F10: the search route; F6: the picture index.
+    ASSERT_TRUE(v.openRoute());
+    ASSERT_TRUE(v.openPictureIndex());
+
+    // The cylinder block figure picked on the first tab, F10: the diagram.
+    EmokujiTable* pictures = v.p(QStringLiteral("groupBox0").toLatin1().constData())->findChild<EmokujiTable*>();
+    ASSERT_NE(pictures, nullptr);
+    CellEmokuji* cell = nullptr;
+    for (int i = 0; i < EmokujiTable::cellCount && !cell; ++i)
+        if (CellEmokuji* c = pictures->getCell(i); c && c->isVisible() && c->figNo() == QLatin1String("0101"))
+            cell = c;
+    ASSERT_NE(cell, nullptr);
+    v.click(cell);
+    pressOn(v, "G30300", 10);
+    ASSERT_TRUE(reached(v, "G30400"));
+
+    // The part list shown (F7), the gasket's name code and the block's part
+    // number picked in it, F10: the result list.
+    pressOn(v, "G30400", 7);
+    auto* parts = qobject_cast<Table2*>(v.demo.widget(QStringLiteral("G30400"), "table1"));
+    ASSERT_NE(parts, nullptr);
+    const int gasket = rowOf(parts, 0, QStringLiteral("11041"));
+    const int block = rowOf(parts, 0, QStringLiteral("11001-54G00"));
+    ASSERT_GE(gasket, 0);
+    ASSERT_GE(block, 0);
+    clickCell(parts, gasket, 0);
+    clickCell(parts, block, 0);
+    EXPECT_TRUE(parts->sptHandler()->isSelected(gasket));
+    EXPECT_TRUE(parts->sptHandler()->isSelected(block));
+    pressOn(v, "G30400", 10);
+    ASSERT_TRUE(reached(v, "G50100"));
+    EXPECT_EQ(CommonData::instance()->partNameCodeList, QStringList({"11041", "1100154G00"}));
+
+    // The demonstration parts carry no switch-over records, so the
+    // result list's conditions judge them all as not fitting: F12 first.
+    pressOn(v, "G50100", 12);
+    auto* list = qobject_cast<Table2*>(v.demo.widget(QStringLiteral("G50100"), "table1"));
+    ASSERT_NE(list, nullptr);
+    const int gasketRow = rowStarting(list, 4, QStringLiteral("11041-54G10"));
+    const int blockRow = rowStarting(list, 4, QStringLiteral("11001-54G00"));
+    ASSERT_GE(gasketRow, 0);
+    ASSERT_GE(blockRow, 0);
+    const QString gasketName = list->text(gasketRow, 7).trimmed();
+    const QString blockName = list->text(blockRow, 7).trimmed();
+    EXPECT_FALSE(gasketName.isEmpty());
+    EXPECT_FALSE(blockName.isEmpty());
+    clickCell(list, gasketRow, 4);
+    clickCell(list, blockRow, 4);
+    SpecialTableHandler* rows = v.demo.controller(QStringLiteral("G50100"))->getSpecialTableHandler(list);
+    EXPECT_TRUE(rows->isSelected(gasketRow));
+    EXPECT_TRUE(rows->isSelected(blockRow));
+
+    // F1: the print file goes through qem_prn into a PDF with both parts.
+    pressOn(v, "G50100", 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QDir(pdfs).entryList({"*.pdf"}, QDir::Files).isEmpty(); }, 60000));
+    const QString pdf = pdfs + QLatin1Char('/') + QDir(pdfs).entryList({"*.pdf"}, QDir::Files).first();
+    QString text;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            text = pdfText(pdf);
+            return text.contains(QStringLiteral("11001-54G00")) && text.contains(QStringLiteral("11041-54G10"));
+        },
+        30000))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(gasketName)) << gasketName.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(blockName)) << blockName.toStdString() << "\n" << text.toStdString();
+
+    // F3: the page is saved and the clerk is back at the vehicle input for
+    // the next vehicle; the selection file names the picked parts that the
+    // list coloured (the gasket; the typed-in part number has no colour).
+    pressOn(v, "G50100", 3);
+    ASSERT_TRUE(reached(v, "G30100"));
+    QFile sel(v.demo.path(QStringLiteral("../TEMP/QEM_G50100_select.txt")));
+    ASSERT_TRUE(sel.open(QIODevice::ReadOnly));
+    const QByteArray selection = sel.readAll();
+    EXPECT_TRUE(selection.contains("11041-54G10,")) << selection.toStdString();
+    EXPECT_FALSE(selection.contains("11001-54G00")) << selection.toStdString();
+    EXPECT_EQ(CommonData::instance()->savedDataState, 2);
+}
