@@ -26,6 +26,7 @@ struct CdHandleCache {
     std::string indexStem;
     int levelFd[kMaxLevels] = {-1, -1, -1, -1, -1};
     std::string levelPath[kMaxLevels];
+    cdeng::FileId levelId[kMaxLevels];   // their state when last looked at
 
     // Closes everything; the first failure as a code (5002 data, 5005 level).
     int closeAll()
@@ -42,6 +43,7 @@ struct CdHandleCache {
                 rc = CD_E_INDEX_CLOSE;
             levelFd[i] = -1;
             levelPath[i].clear();
+            levelId[i] = cdeng::FileId();
         }
         return rc;
     }
@@ -118,8 +120,23 @@ int commonStart(const CdSearchSpec* spec)
 
     const std::string stem = cdeng::given(spec->indexFile) ? spec->indexFile : "";
     CdHandleCache& c = cache();
-    const bool cached = c.dataFd >= 0 && c.dataPath == dataPath && c.indexStem == stem;
+    bool cached = c.dataFd >= 0 && c.dataPath == dataPath && c.indexStem == stem;
+    // The files are looked up by name on every search: a file changed in
+    // place is read afresh, and a file that another one replaced under its
+    // name (a delivery renames the new files over the old) is opened again
+    // with the others, instead of reading on through the old handles.
+    std::vector<cdeng::FileId> levelIds;
+    if (cached && !named.sameFileAs(c.dataId))
+        cached = false;
+    for (int i = 0; cached && i < kMaxLevels && c.levelFd[i] >= 0; ++i) {
+        cdeng::FileId id;
+        if (!cdeng::statFile(c.levelPath[i].c_str(), &id) || !id.sameFileAs(c.levelId[i]))
+            cached = false;
+        else
+            levelIds.push_back(id);
+    }
     if (!cached) {
+        levelIds.clear();
         c.closeAll();
         const int fd = cdeng::openReadOnly(dataPath.c_str());
         if (fd < 0)
@@ -148,8 +165,15 @@ int commonStart(const CdSearchSpec* spec)
                 const int fd = cdeng::openReadOnly(name.c_str());
                 if (fd < 0)
                     break;
+                cdeng::FileId id;
+                if (!cdeng::fileIdOf(fd, &id)) {
+                    cdeng::closeFile(fd);
+                    return CD_E_INDEX_OPEN;
+                }
                 c.levelFd[i] = fd;
                 c.levelPath[i] = name;
+                c.levelId[i] = id;
+                levelIds.push_back(id);
             }
             levels.push_back(c.levelFd[i]);
         }
@@ -162,12 +186,16 @@ int commonStart(const CdSearchSpec* spec)
                     break;
                 g_extraLevels.push_back(fd);
                 levels.push_back(fd);
+                cdeng::FileId id;
+                if (!cdeng::fileIdOf(fd, &id))
+                    return CD_E_INDEX_OPEN;
+                levelIds.push_back(id);
             }
         }
         if (levels.empty())
             return CD_E_INDEX_OPEN;
     }
-    return g_walker.prepare(*spec, c.dataFd, enciphered, levels, &Cd_DecryptoExec, &dataId);
+    return g_walker.prepare(*spec, c.dataFd, enciphered, levels, &Cd_DecryptoExec, &dataId, &levelIds);
 }
 
 } // namespace

@@ -77,6 +77,9 @@ struct FileId {
                && mtimeNsec == o.mtimeNsec;
     }
     bool operator!=(const FileId& o) const { return !(*this == o); }
+    // The same file, whatever its state (another one renamed over the name
+    // is not).
+    bool sameFileAs(const FileId& o) const { return device == o.device && inode == o.inode; }
 };
 // The identity of an open file; false on failure.
 bool fileIdOf(int fd, FileId* id);

@@ -19,12 +19,15 @@ namespace cdeng {
 namespace {
 constexpr int kDblEntries = 270;   // entries per sector, records per block (qem_dbl)
 constexpr int kDbl2Sector = 2048;  // bytes per sector and block (qem_dbl2)
+// Level files up to this size are read whole and kept in memory.
+constexpr int64_t kWholeLevelBytes = 8 * 1024 * 1024;
 } // namespace
 
 Walker::Walker(Form form) : form_(form) {}
 
 int Walker::prepare(const CdSearchSpec& spec, int dataFd, bool dataEnciphered,
-                    const std::vector<int>& levelFds, DecodeFn decode, const FileId* knownDataId)
+                    const std::vector<int>& levelFds, DecodeFn decode, const FileId* knownDataId,
+                    const std::vector<FileId>* knownLevelIds)
 {
     spec_ = spec;
     const int kl = spec.keyLength;
@@ -80,11 +83,18 @@ int Walker::prepare(const CdSearchSpec& spec, int dataFd, bool dataEnciphered,
     for (size_t i = 0; i < levelFds.size(); ++i) {
         Level& lv = levels_[i];
         FileId id;
-        if (!fileIdOf(levelFds[i], &id))
+        if (knownLevelIds && i < knownLevelIds->size())
+            id = (*knownLevelIds)[i];
+        else if (!fileIdOf(levelFds[i], &id))
             return CD_E_INDEX_OPEN;
         if (id != lv.id || int64_t(lv.sector.size()) != sectorSize_) {
             lv.sector.assign(size_t(sectorSize_), 0);
             lv.buffered = -1;
+        }
+        if (id != lv.id) {
+            lv.file.clear();
+            lv.file.shrink_to_fit();
+            lv.fileRead = false;
         }
         lv.id = id;
         lv.fd = levelFds[i];
@@ -169,7 +179,18 @@ int Walker::readLevelSector(Level& lv, int64_t sector, int shortCode, int beyond
     const int64_t want = std::min<int64_t>(sectorSize_, lv.size - offset);
     int64_t got = want;
     if (sector != lv.buffered || lv.bufferedBytes != want) {
-        got = readAt(lv.fd, offset, lv.sector.data(), want);
+        if (!lv.fileRead && lv.size <= kWholeLevelBytes) {
+            lv.file.resize(size_t(lv.size));
+            lv.fileRead = readAt(lv.fd, 0, lv.file.data(), lv.size) == lv.size;
+            if (!lv.fileRead)
+                lv.file.clear();
+        }
+        if (lv.fileRead) {
+            std::memcpy(lv.sector.data(), lv.file.data() + offset, size_t(want));
+            got = want;
+        } else {
+            got = readAt(lv.fd, offset, lv.sector.data(), want);
+        }
         lv.buffered = got == want ? sector : -1;
         lv.bufferedBytes = int(got);
     }
@@ -441,6 +462,13 @@ Walker::Outcome Walker::scanLevel(int level, int64_t first, int64_t lastExclusiv
             continue;
         }
         const unsigned char* entry = lv.sector.data() + size_t(lv.pos) * entrySize_;
+        if (form_ == Form::Dbl && spec_.indexType == 'B' && compare(entry, keyFrom_.data(), kl) < 0
+            && lv.pos + 1 < lv.entries) {
+            const int before = lv.pos;
+            skipBelowFrom(lv);
+            if (lv.pos != before)
+                continue;
+        }
         int64_t start = 0, count = 0;
         if (!parseEntry(entry, &start, &count)) {
             error_ = CD_E_INCONSISTENT;
@@ -547,6 +575,12 @@ Walker::Outcome Walker::scanData(int64_t first, int64_t last, const unsigned cha
             return Nothing;
         }
         const unsigned char* field = rec + spec_.keyOffset;
+        if (spec_.indexType == 'B' && compare(field, keyFrom_.data(), fl) < 0 && recPos_ + rl < blockBytes_) {
+            const int before = recPos_;
+            skipRecordsBelowFrom();
+            if (recPos_ != before)
+                continue;
+        }
         const int aboveHigh = compare(field, hi, fl);
         if (spec_.indexType != 'A' && aboveHigh > 0)
             return Nothing;   // the next range may begin at this record
@@ -568,6 +602,57 @@ Walker::Outcome Walker::scanData(int64_t first, int64_t last, const unsigned cha
     if (spec_.indexType == 'A')
         blockNo_ = -1;
     return Nothing;
+}
+
+// The entries of a sector and the records of a block are in key order, so
+// the run below keyFrom that a scan would step over one by one is passed
+// with a binary search. Entries of the binary form always parse, so nothing
+// that the scan would have checked is skipped; the entry before the new
+// position becomes the previous key, as the scan leaves it.
+void Walker::skipBelowFrom(Level& lv)
+{
+    const int kl = spec_.keyLength;
+    const unsigned char* base = lv.sector.data();
+    int lo = lv.pos + 1, hi = lv.entries;   // the first entry not below keyFrom lies in [lo, hi]
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (compare(base + size_t(mid) * entrySize_, keyFrom_.data(), kl) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    // Keys out of order: the entry before must be below keyFrom too, else the
+    // scan goes on one by one.
+    if (compare(base + size_t(lo - 1) * entrySize_, keyFrom_.data(), kl) >= 0)
+        return;
+    std::memcpy(lv.prev.data(), base + size_t(lo - 1) * entrySize_, size_t(kl));
+    lv.hasPrev = true;
+    lv.prevBelowFrom = 1;
+    lv.pos = lo;
+}
+
+// The same over the records of the data block, for a block whose last
+// record is not blank (a blank record ends the data and must be met).
+void Walker::skipRecordsBelowFrom()
+{
+    const int rl = spec_.recordLength;
+    const int kl = spec_.keyLength;
+    const int first = recPos_ / rl, records = blockBytes_ / rl;
+    const unsigned char* base = block_.data();
+    if (isBlank(base + size_t(records - 1) * rl, rl))
+        return;
+    auto key = [&](int i) { return base + size_t(i) * rl + spec_.keyOffset; };
+    int lo = first + 1, hi = records;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (compare(key(mid), keyFrom_.data(), kl) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (compare(key(lo - 1), keyFrom_.data(), kl) >= 0)
+        return;
+    recPos_ = lo * rl;
 }
 
 bool Walker::inWantedRange(const unsigned char* rec)

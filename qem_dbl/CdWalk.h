@@ -37,10 +37,11 @@ public:
     // empty (no index: the data file is read in order). dataEnciphered: every
     // block is decoded with Cd_DecryptoExec right after it is read. Returns 0
     // or the code of preparing level 1.
-    // knownDataId: the data file's identity when the caller has it already.
+    // knownDataId, knownLevelIds: the identities of the data file and of
+    // the level files when the caller has them already.
     int prepare(const CdSearchSpec& spec, int dataFd, bool dataEnciphered,
                 const std::vector<int>& levelFds, DecodeFn decode,
-                const FileId* knownDataId = nullptr);
+                const FileId* knownDataId = nullptr, const std::vector<FileId>* knownLevelIds = nullptr);
 
     // The next record into record (recordLength bytes): 1 = a record,
     // 0 = the search has ended, otherwise an engine code.
@@ -70,6 +71,10 @@ private:
         FileId id;
         int64_t buffered = -1;
         int bufferedBytes = 0;
+        // The whole level file, read at its first sector and kept while the
+        // file stays the same (level files are small beside their data).
+        std::vector<unsigned char> file;
+        bool fileRead = false;
     };
 
     int64_t sectorOffset(int64_t sector) const { return sector * sectorSize_; }
@@ -93,6 +98,10 @@ private:
     Outcome scanData(int64_t first, int64_t last, const unsigned char* low,
                      const unsigned char* high, unsigned char* record);
     int readBlock(int64_t block);
+    // Moves the level's position, or the record position in the data block,
+    // past the entries or records below keyFrom (sorted keys only).
+    void skipBelowFrom(Level& lv);
+    void skipRecordsBelowFrom();
     bool inWantedRange(const unsigned char* rec);
     bool passesFilter(const unsigned char* rec);
     bool matches(const unsigned char* rec);

@@ -280,6 +280,35 @@ TEST_F(DblTable, CachedDataFileThatWasRemovedIsLookedUpAgain)
     EXPECT_EQ(count, 600);
 }
 
+// A delivery replaces the files under their names (a new file renamed over
+// the old one): the next search reads the new files, not the ones the
+// handle cache still holds open.
+TEST_F(DblTable, FilesReplacedUnderTheirNamesAreReadAfresh)
+{
+    int count = 0;
+    ASSERT_EQ(searchInto(1000, &count), CD_OK);
+    ASSERT_EQ(count, 600);
+    QList<QByteArray> newer;
+    for (int i = 0; i < 30; ++i)
+        newer << RecordBuilder(12, '.')
+                     .put(0, "K" + QByteArray::number(i).rightJustified(4, '0'))
+                     .put(5, "NEW" + QByteArray::number(i).rightJustified(4, '0'))
+                     .bytes();
+    IndexOptions options;
+    options.entriesPerSector = 2;
+    QString error;
+    ASSERT_TRUE(kaldor::catw::writeTable(Form::Dbl, path("N.DAT"), path("N.IA"), newer, layout, options, &error));
+    for (const char* suffix : {".DAT", ".IA1", ".IA2"}) {
+        QFile::remove(path(QStringLiteral("T") + suffix));
+        if (QFile::exists(path(QStringLiteral("N") + suffix))) {
+            ASSERT_TRUE(QFile::rename(path(QStringLiteral("N") + suffix), path(QStringLiteral("T") + suffix)));
+        }
+    }
+    QList<QByteArray> got;
+    ASSERT_EQ(searchInto(1000, &count, &got), CD_OK);
+    EXPECT_EQ(got, newer);
+}
+
 TEST_F(DblTable, SameDataThroughAnotherIndexStemWalksThatIndex)
 {
     // A second index of the same data with a shorter key: its entries have
