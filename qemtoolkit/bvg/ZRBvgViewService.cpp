@@ -1,5 +1,9 @@
 #include "ZRBvgViewService.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "../framework/ZRProfile.h"
 #include "../framework/ZRRegion.h"
 #include "ZRBvgLayer.h"
@@ -439,14 +443,69 @@ int ZRBvgViewService::SearchElements(const ZRSearchCriteria& criteria, std::vect
     if (!m_candidatesValid)
         collectCandidates();
     const QRect areaRect(area.left, area.top, area.right - area.left, area.bottom - area.top);
-    for (auto it = m_candidates.rbegin(); it != m_candidates.rend(); ++it) {
-        if (!it->box.intersects(areaRect))
+    const QRect covered = areaRect & m_gridBox;
+    if (covered.isEmpty() || m_grid.empty())
+        return 0;
+    const auto cellX = [this](int x) {
+        return int(std::clamp<qint64>((qint64(x) - m_gridBox.left()) * m_gridColumns / m_gridBox.width(), 0,
+                                      m_gridColumns - 1));
+    };
+    const auto cellY = [this](int y) {
+        return int(std::clamp<qint64>((qint64(y) - m_gridBox.top()) * m_gridRows / m_gridBox.height(), 0,
+                                      m_gridRows - 1));
+    };
+    const int x0 = cellX(covered.left()), x1 = cellX(covered.right());
+    const int y0 = cellY(covered.top()), y1 = cellY(covered.bottom());
+    std::vector<int> picked;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const std::vector<int>& cell = m_grid[size_t(y) * size_t(m_gridColumns) + size_t(x)];
+            picked.insert(picked.end(), cell.begin(), cell.end());
+        }
+    // The topmost first, as drawn last.
+    std::sort(picked.begin(), picked.end(), std::greater<int>());
+    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+    for (int i : picked) {
+        const Candidate& c = m_candidates[size_t(i)];
+        if (!c.box.intersects(areaRect))
             continue;
-        ZRRegion* region = it->attribute->GetRegion();
+        ZRRegion* region = c.attribute->GetRegion();
         if (region && region->ContainsRect(area))
-            result.push_back(it->element);
+            result.push_back(c.element);
     }
     return 0;
+}
+
+void ZRBvgViewService::buildGrid()
+{
+    m_grid.clear();
+    m_gridBox = QRect();
+    m_gridColumns = m_gridRows = 0;
+    for (const Candidate& c : m_candidates)
+        m_gridBox |= c.box;
+    if (m_gridBox.isEmpty())
+        return;
+    // About four candidates a cell, at most 256 cells a side.
+    const int side = std::clamp(int(std::sqrt(double(m_candidates.size()) / 4.0)) + 1, 1, 256);
+    m_gridColumns = std::min(side, std::max(1, m_gridBox.width()));
+    m_gridRows = std::min(side, std::max(1, m_gridBox.height()));
+    m_grid.assign(size_t(m_gridColumns) * size_t(m_gridRows), {});
+    const auto cellX = [this](int x) {
+        return int(std::clamp<qint64>((qint64(x) - m_gridBox.left()) * m_gridColumns / m_gridBox.width(), 0,
+                                      m_gridColumns - 1));
+    };
+    const auto cellY = [this](int y) {
+        return int(std::clamp<qint64>((qint64(y) - m_gridBox.top()) * m_gridRows / m_gridBox.height(), 0,
+                                      m_gridRows - 1));
+    };
+    for (int i = 0; i < int(m_candidates.size()); ++i) {
+        const QRect& b = m_candidates[size_t(i)].box;
+        if (b.isEmpty())
+            continue;
+        for (int y = cellY(b.top()); y <= cellY(b.bottom()); ++y)
+            for (int x = cellX(b.left()); x <= cellX(b.right()); ++x)
+                m_grid[size_t(y) * size_t(m_gridColumns) + size_t(x)].push_back(i);
+    }
 }
 
 void ZRBvgViewService::collectCandidates()
@@ -466,6 +525,7 @@ void ZRBvgViewService::collectCandidates()
         attribute->GetRegion()->GetBox(box);
         m_candidates.push_back({child, attribute, QRect(box.left, box.top, box.right - box.left, box.bottom - box.top)});
     }
+    buildGrid();
 }
 
 int ZRBvgViewService::CreateBitmapImageForPrinting(QPainter* dc, QImage* bitmap)

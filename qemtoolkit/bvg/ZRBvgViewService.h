@@ -113,4 +113,11 @@ private:
     };
     std::vector<Candidate> m_candidates;
     bool m_candidatesValid = false;
+    // A grid over the candidates' boxes: every cell lists, in drawing order,
+    // the candidates whose box touches it, so that a search looks only at
+    // the candidates of the cells its rectangle covers.
+    QRect m_gridBox;
+    int m_gridColumns = 0, m_gridRows = 0;
+    std::vector<std::vector<int>> m_grid;
+    void buildGrid();
 };
