@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -98,6 +99,12 @@ void prepare(const QString& folder)
     };
     add("demo", bvg::explodedDiagram(bvg::demoFigures()[0]));
     add("large", largeSheet(50, 40));   // 2,000 parts: 4,000 paths, 2,000 texts
+    // The demonstration drawing with a view box 16 times as wide as high:
+    // its hit regions must not cost more than the drawing's own.
+    QByteArray wide = bvg::explodedDiagram(bvg::demoFigures()[0]);
+    const float width = 12800.0f;
+    std::memcpy(wide.data() + 34, &width, sizeof width);
+    add("wide", wide);
 }
 
 void benchToolkit(benchmark::State& state, const Sample* s)
@@ -116,6 +123,38 @@ void benchToolkit(benchmark::State& state, const Sample* s)
             break;
         }
         painter.end();
+        ZRRemoveViewService(view);
+        ZRRemoveModelHandle(model);
+    }
+}
+
+// Loaded, painted and searched once at the window's centre: the first
+// search builds the hit regions.
+void benchFirstSearch(benchmark::State& state, const Sample* s)
+{
+    QWidget window;
+    window.resize(kWindow);
+    QImage image(kWindow, QImage::Format_RGB32);
+    ZRViewServiceOptions options{};
+    options.size = sizeof options;
+    std::int32_t point[2] = {kWindow.width() / 2, kWindow.height() / 2};
+    ZRSearchCriteria criteria{sizeof(ZRSearchCriteria), ZR_SEARCH_POINT, point};
+    for (auto _ : state) {
+        ZRModelHandle model = ZRLoadBVGFile(s->path.constData());
+        ZRViewServiceHandle view = ZRCreateViewService(&window, model, &options);
+        QPainter painter(&image);
+        if (!model || !view || ZRUpdateView(view, &painter) != 0) {
+            state.SkipWithError("the toolkit failed");
+            break;
+        }
+        painter.end();
+        std::uint32_t count = 0;
+        ZRElementHandle* handles = nullptr;
+        ZRSearchElements(view, &criteria, &count, &handles);
+        if (count) {
+            ZRRemoveElementHandle(view, count, handles);
+            ZRFreeMemory(handles);
+        }
         ZRRemoveViewService(view);
         ZRRemoveModelHandle(model);
     }
@@ -203,6 +242,9 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("QtSvg/" + s.name).c_str(), benchQtSvg, &s)->Unit(benchmark::kMillisecond);
     }
+    for (const Sample& s : samples())
+        benchmark::RegisterBenchmark(("FirstSearch/" + s.name).c_str(), benchFirstSearch, &s)
+            ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PointSearch/large", benchPointSearch, &samples()[1])
         ->Unit(benchmark::kMicrosecond);
     RatioReporter reporter;
