@@ -39,6 +39,7 @@
 #include <QDir>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -64,6 +65,34 @@ void armTestThrow()
         throw QEM_Exception(code, __LINE__, QStringLiteral("shell/kmain/main.cpp"), QStringLiteral("test"));
     });
 }
+
+// Measuring seam: KALDOR_FIRST_PAINT_EXIT=1 writes "first paint" on
+// standard error when the first widget is painted and ends the run there
+// (the start benchmark).
+class FirstPaintExit : public QObject {
+public:
+    using QObject::QObject;
+    static void arm()
+    {
+        if (qEnvironmentVariable("KALDOR_FIRST_PAINT_EXIT") == QLatin1String("1"))
+            qApp->installEventFilter(new FirstPaintExit(qApp));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_done && event->type() == QEvent::Paint && watched->isWidgetType()) {
+            m_done = true;
+            std::fputs("first paint\n", stderr);
+            std::fflush(stderr);
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return false;
+    }
+
+private:
+    bool m_done = false;
+};
 
 // Step 13: the start screen, then the screen the arguments or link files
 // name; returns the first window.
@@ -155,6 +184,7 @@ int main(int argc, char** argv)
         // screen shows.
         QCoreApplication::postEvent(qApp, new QEvent(PelApplication::DeferredLoadEvent));
         armTestThrow();
+        FirstPaintExit::arm();
         status = QCoreApplication::exec();
         if (auto* app = qobject_cast<PelApplication*>(qApp); app && app->hasPendingException())
             app->rethrowPendingException();
