@@ -72,10 +72,24 @@ void armTestThrow()
 class FirstPaintExit : public QObject {
 public:
     using QObject::QObject;
-    static void arm()
+    // Installed before the first screens open; their first paint may come
+    // before the event loop runs.
+    static void install()
     {
         if (qEnvironmentVariable("KALDOR_FIRST_PAINT_EXIT") == QLatin1String("1"))
-            qApp->installEventFilter(new FirstPaintExit(qApp));
+            qApp->installEventFilter(s_filter = new FirstPaintExit(qApp));
+    }
+    // Right before the event loop: the run ends as soon as the loop runs
+    // and the first paint has come (a loop that is not running cannot be left).
+    static void startLoop()
+    {
+        if (!s_filter)
+            return;
+        QTimer::singleShot(0, s_filter, [] {
+            s_filter->m_looping = true;
+            if (s_filter->m_done)
+                QCoreApplication::exit(0);
+        });
     }
 
 protected:
@@ -85,13 +99,16 @@ protected:
             m_done = true;
             std::fputs("first paint\n", stderr);
             std::fflush(stderr);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            if (m_looping)
+                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         }
         return false;
     }
 
 private:
     bool m_done = false;
+    bool m_looping = false;   // the event loop runs
+    static inline FirstPaintExit* s_filter = nullptr;
 };
 
 // Step 13: the start screen, then the screen the arguments or link files
@@ -177,6 +194,7 @@ int main(int argc, char** argv)
             std::exit(1);
         }
 
+        FirstPaintExit::install();
         openFirstScreens(run.controller, start);                       // 13
         closeSplash();                                                 // 14
 
@@ -184,7 +202,7 @@ int main(int argc, char** argv)
         // screen shows.
         QCoreApplication::postEvent(qApp, new QEvent(PelApplication::DeferredLoadEvent));
         armTestThrow();
-        FirstPaintExit::arm();
+        FirstPaintExit::startLoop();
         status = QCoreApplication::exec();
         if (auto* app = qobject_cast<PelApplication*>(qApp); app && app->hasPendingException())
             app->rethrowPendingException();
