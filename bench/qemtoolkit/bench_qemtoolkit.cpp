@@ -3,8 +3,8 @@
 // loaded and painted once into an 800 x 600 window. The SVG is written from
 // the BVG file by the test-only writer, so that both draw the same geometry.
 // The ratio QtSvg / toolkit is printed at the end (above 1: the toolkit is
-// faster). A point search on the large sheet must stay well under a
-// millisecond.
+// faster; the goal is 2 for the demonstration drawing). A point search on
+// the large sheet should take 5 microseconds at most.
 #include "BvgDemo.h"
 #include "BvgSvg.h"
 #include "BvgWriter.h"
@@ -107,7 +107,9 @@ void prepare(const QString& folder)
     add("wide", wide);
 }
 
-void benchToolkit(benchmark::State& state, const Sample* s)
+// Loaded and painted; with search also searched once at the window's
+// centre (the first search builds the hit regions).
+void benchToolkit(benchmark::State& state, const Sample* s, bool search)
 {
     QWidget window;
     window.resize(kWindow);
@@ -123,37 +125,16 @@ void benchToolkit(benchmark::State& state, const Sample* s)
             break;
         }
         painter.end();
-        ZRRemoveViewService(view);
-        ZRRemoveModelHandle(model);
-    }
-}
-
-// Loaded, painted and searched once at the window's centre: the first
-// search builds the hit regions.
-void benchFirstSearch(benchmark::State& state, const Sample* s)
-{
-    QWidget window;
-    window.resize(kWindow);
-    QImage image(kWindow, QImage::Format_RGB32);
-    ZRViewServiceOptions options{};
-    options.size = sizeof options;
-    std::int32_t point[2] = {kWindow.width() / 2, kWindow.height() / 2};
-    ZRSearchCriteria criteria{sizeof(ZRSearchCriteria), ZR_SEARCH_POINT, point};
-    for (auto _ : state) {
-        ZRModelHandle model = ZRLoadBVGFile(s->path.constData());
-        ZRViewServiceHandle view = ZRCreateViewService(&window, model, &options);
-        QPainter painter(&image);
-        if (!model || !view || ZRUpdateView(view, &painter) != 0) {
-            state.SkipWithError("the toolkit failed");
-            break;
-        }
-        painter.end();
-        std::uint32_t count = 0;
-        ZRElementHandle* handles = nullptr;
-        ZRSearchElements(view, &criteria, &count, &handles);
-        if (count) {
-            ZRRemoveElementHandle(view, count, handles);
-            ZRFreeMemory(handles);
+        if (search) {
+            std::int32_t point[2] = {kWindow.width() / 2, kWindow.height() / 2};
+            ZRSearchCriteria criteria{sizeof(ZRSearchCriteria), ZR_SEARCH_POINT, point};
+            std::uint32_t count = 0;
+            ZRElementHandle* handles = nullptr;
+            ZRSearchElements(view, &criteria, &count, &handles);
+            if (count) {
+                ZRRemoveElementHandle(view, count, handles);
+                ZRFreeMemory(handles);
+            }
         }
         ZRRemoveViewService(view);
         ZRRemoveModelHandle(model);
@@ -238,12 +219,12 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     prepare(folder.path());
     for (const Sample& s : samples()) {
-        benchmark::RegisterBenchmark(("Toolkit/" + s.name).c_str(), benchToolkit, &s)
+        benchmark::RegisterBenchmark(("Toolkit/" + s.name).c_str(), benchToolkit, &s, false)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("QtSvg/" + s.name).c_str(), benchQtSvg, &s)->Unit(benchmark::kMillisecond);
     }
     for (const Sample& s : samples())
-        benchmark::RegisterBenchmark(("FirstSearch/" + s.name).c_str(), benchFirstSearch, &s)
+        benchmark::RegisterBenchmark(("FirstSearch/" + s.name).c_str(), benchToolkit, &s, true)
             ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PointSearch/large", benchPointSearch, &samples()[1])
         ->Unit(benchmark::kMicrosecond);
@@ -257,7 +238,7 @@ int main(int argc, char** argv)
     }
     const auto search = reporter.perIteration.find("PointSearch/large");
     if (search != reporter.perIteration.end())
-        std::printf("point search: %.1f us (limit 1000 us)\n", search->second);
+        std::printf("point search: %.1f us (goal: at most 5 us)\n", search->second);
     ZRTerminate();
     return 0;
 }

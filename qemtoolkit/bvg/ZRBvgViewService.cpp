@@ -446,16 +446,8 @@ int ZRBvgViewService::SearchElements(const ZRSearchCriteria& criteria, std::vect
     const QRect covered = areaRect & m_gridBox;
     if (covered.isEmpty() || m_grid.empty())
         return 0;
-    const auto cellX = [this](int x) {
-        return int(std::clamp<qint64>((qint64(x) - m_gridBox.left()) * m_gridColumns / m_gridBox.width(), 0,
-                                      m_gridColumns - 1));
-    };
-    const auto cellY = [this](int y) {
-        return int(std::clamp<qint64>((qint64(y) - m_gridBox.top()) * m_gridRows / m_gridBox.height(), 0,
-                                      m_gridRows - 1));
-    };
-    const int x0 = cellX(covered.left()), x1 = cellX(covered.right());
-    const int y0 = cellY(covered.top()), y1 = cellY(covered.bottom());
+    const int x0 = gridColumn(covered.left()), x1 = gridColumn(covered.right());
+    const int y0 = gridRow(covered.top()), y1 = gridRow(covered.bottom());
     std::vector<int> picked;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
@@ -476,6 +468,18 @@ int ZRBvgViewService::SearchElements(const ZRSearchCriteria& criteria, std::vect
     return 0;
 }
 
+int ZRBvgViewService::gridColumn(int x) const
+{
+    return int(std::clamp<qint64>((qint64(x) - m_gridBox.left()) * m_gridColumns / m_gridBox.width(), 0,
+                                  m_gridColumns - 1));
+}
+
+int ZRBvgViewService::gridRow(int y) const
+{
+    return int(std::clamp<qint64>((qint64(y) - m_gridBox.top()) * m_gridRows / m_gridBox.height(), 0,
+                                  m_gridRows - 1));
+}
+
 void ZRBvgViewService::buildGrid()
 {
     m_grid.clear();
@@ -490,20 +494,12 @@ void ZRBvgViewService::buildGrid()
     m_gridColumns = std::min(side, std::max(1, m_gridBox.width()));
     m_gridRows = std::min(side, std::max(1, m_gridBox.height()));
     m_grid.assign(size_t(m_gridColumns) * size_t(m_gridRows), {});
-    const auto cellX = [this](int x) {
-        return int(std::clamp<qint64>((qint64(x) - m_gridBox.left()) * m_gridColumns / m_gridBox.width(), 0,
-                                      m_gridColumns - 1));
-    };
-    const auto cellY = [this](int y) {
-        return int(std::clamp<qint64>((qint64(y) - m_gridBox.top()) * m_gridRows / m_gridBox.height(), 0,
-                                      m_gridRows - 1));
-    };
     for (int i = 0; i < int(m_candidates.size()); ++i) {
         const QRect& b = m_candidates[size_t(i)].box;
         if (b.isEmpty())
             continue;
-        for (int y = cellY(b.top()); y <= cellY(b.bottom()); ++y)
-            for (int x = cellX(b.left()); x <= cellX(b.right()); ++x)
+        for (int y = gridRow(b.top()); y <= gridRow(b.bottom()); ++y)
+            for (int x = gridColumn(b.left()); x <= gridColumn(b.right()); ++x)
                 m_grid[size_t(y) * size_t(m_gridColumns) + size_t(x)].push_back(i);
     }
 }

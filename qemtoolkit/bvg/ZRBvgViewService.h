@@ -120,4 +120,7 @@ private:
     int m_gridColumns = 0, m_gridRows = 0;
     std::vector<std::vector<int>> m_grid;
     void buildGrid();
+    // The grid column and row of a model coordinate (clamped to the grid).
+    int gridColumn(int x) const;
+    int gridRow(int y) const;
 };
