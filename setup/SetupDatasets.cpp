@@ -1,5 +1,7 @@
 #include "SetupDatasets.h"
 
+#include <QListWidget>
+
 namespace SetupDatasets {
 
 QStringList componentCodes(int family)
@@ -39,5 +41,39 @@ QString valueField(const QString& value, int index)
 QString satelliteCode() { return QStringLiteral("衛星"); }
 
 QString keyOf(const QString& code) { return code == satelliteCode() ? QStringLiteral("QZ") : code; }
+
+void swapDestinationTexts(QListWidget* destinations)
+{
+    if (!destinations || destinations->count() != 2)
+        return;
+    const QString first = destinations->item(0)->text();
+    destinations->item(0)->setText(destinations->item(1)->text());
+    destinations->item(1)->setText(first);
+}
+
+void ListPairing::areaSelected(QListWidget* areas, QListWidget* destinations)
+{
+    destEcho = true;
+    if (areaEcho) {
+        areaEcho = false;
+        return;
+    }
+    areaEcho = true;
+    if (areas && destinations)
+        destinations->setCurrentRow(areas->currentRow() == 3 ? 1 : 0);
+    areaEcho = false;
+}
+
+void ListPairing::destinationSelected(QListWidget* areas, QListWidget* destinations)
+{
+    areaEcho = true;
+    if (destEcho) {
+        destEcho = false;
+        return;
+    }
+    if (areas && destinations)
+        areas->setCurrentRow(destinations->currentRow() != 0 ? 3 : 0);
+    destEcho = false;
+}
 
 } // namespace SetupDatasets

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QListWidget;
+
 namespace SetupDatasets {
 
 // 1 catalogue (A1, A2, B1 ... B9), 2 frame-number data (F1 ... F9),
@@ -23,5 +25,23 @@ QString keyOf(const QString& code);
 
 // The satellite row's code, "衛星".
 QString satelliteCode();
+
+// The destination list of the form reads "国内", "海外"; the screens show
+// "海外" first. Swaps the texts of its two items.
+void swapDestinationTexts(QListWidget* destinations);
+
+// The pairing of the area list (欧州, 一般地, 北米, 日本) with the
+// destination list (海外, 国内): "日本" goes with "国内", every other area
+// with "海外". The echo flags stop the selection that one side makes from
+// bouncing back through the other; the screens clear the other side's flag
+// when the current item of a list changes.
+struct ListPairing {
+    bool areaEcho = false;
+    bool destEcho = false;
+    // The area list's selection changed: select the destination of the area.
+    void areaSelected(QListWidget* areas, QListWidget* destinations);
+    // The destination list's selection changed: select 日本 or 欧州.
+    void destinationSelected(QListWidget* areas, QListWidget* destinations);
+};
 
 } // namespace SetupDatasets

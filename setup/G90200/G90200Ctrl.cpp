@@ -76,17 +76,8 @@ G90200Ctrl::G90200Ctrl(WindowBase* window) : SetupScreenCtrl(window)
     if (receptionOffered)
         addSubmenu(QStringLiteral("MN102"), menuId(100), itemId(102));
     addSubmenu(QStringLiteral("MN103"), menuId(100), itemId(103));
-    addMenu(QStringLiteral("MN200"), menuId(200));
-    addSubmenu(QStringLiteral("MN201"), menuId(200), itemId(201));
-    addMenu(QStringLiteral("MN300"), menuId(300));
-    addSubmenu(QStringLiteral("MN302"), menuId(300), itemId(302));
-    addMenu(QStringLiteral("MN400"), menuId(400));
-    addSubmenu(QStringLiteral("MN401"), menuId(400), itemId(401));
-    if (ls002 && ls002->count() == 2) {
-        const QString first = ls002->item(0)->text();
-        ls002->item(0)->setText(ls002->item(1)->text());
-        ls002->item(1)->setText(first);
-    }
+    addReturnMenus();
+    swapDestinationTexts(ls002);
 
     // 4: the tables.
     const QStringList labels = {tr90200("ＣＤ番号"), tr90200("運用"), tr90200("コピー元"), tr90200("コピー先"),
@@ -357,7 +348,7 @@ void G90200Ctrl::restoreSelection(Table2* table, const QString& key)
 
 void G90200Ctrl::ChiikiChange()
 {
-    destEcho = false;
+    pairing.destEcho = false;
     const int i = currentArea();
     const bool changed = i != lastArea;
     if (changed) {
@@ -379,7 +370,7 @@ void G90200Ctrl::ChiikiChange()
 
 void G90200Ctrl::ShimukeChange()
 {
-    areaEcho = false;
+    pairing.areaEcho = false;
     const int i = currentDestination();
     const bool changed = i != lastDestination;
     if (changed) {
@@ -398,31 +389,9 @@ void G90200Ctrl::ShimukeChange()
     }
 }
 
-// "日本" goes with "国内", every other area with "海外".
-void G90200Ctrl::ChgLS002()
-{
-    destEcho = true;
-    if (areaEcho) {
-        areaEcho = false;
-        return;
-    }
-    areaEcho = true;
-    if (ls002)
-        ls002->setCurrentRow(currentArea() == 3 ? 1 : 0);
-    areaEcho = false;
-}
+void G90200Ctrl::ChgLS002() { pairing.areaSelected(ls001, ls002); }
 
-void G90200Ctrl::ChgLS001()
-{
-    areaEcho = true;
-    if (destEcho) {
-        destEcho = false;
-        return;
-    }
-    if (ls001)
-        ls001->setCurrentRow(currentDestination() != 0 ? 3 : 0);
-    destEcho = false;
-}
+void G90200Ctrl::ChgLS001() { pairing.destinationSelected(ls001, ls002); }
 
 bool G90200Ctrl::eventFilter(QObject* watched, QEvent* event)
 {

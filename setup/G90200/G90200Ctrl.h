@@ -8,6 +8,7 @@
 // F4 starts the reception program instead.
 #pragma once
 
+#include "SetupDatasets.h"
 #include "SetupScreenCtrl.h"
 
 #include <QStringList>
@@ -132,7 +133,7 @@ private:
     std::unique_ptr<CEnvSettings> cdInfo;
     QString callerScreen;
     QString highestFrameCode;
-    bool areaEcho = false, destEcho = false;
+    SetupDatasets::ListPairing pairing;   // the echo guards of the two lists
     bool hasBaseDate = false;
     int lastArea = 0, lastDestination = 0;
     QStringList runKeys;

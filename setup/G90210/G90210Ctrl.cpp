@@ -91,22 +91,13 @@ G90210Ctrl::G90210Ctrl(WindowBase* window) : SetupScreenCtrl(window)
             if (QWidget* w = f->findChild<QWidget*>(QLatin1String(name)))
                 w->hide();
     }
-    if (ls023 && ls023->count() == 2) {
-        const QString first = ls023->item(0)->text();
-        ls023->item(0)->setText(ls023->item(1)->text());
-        ls023->item(1)->setText(first);
-    }
+    SetupDatasets::swapDestinationTexts(ls023);
 
     // 5: menus.
     addMenu(QStringLiteral("MN100"), menuId(100));
     for (int item : {101, 102, 103})
         addSubmenu(QStringLiteral("MN%1").arg(item), menuId(100), itemId(item));
-    addMenu(QStringLiteral("MN200"), menuId(200));
-    addSubmenu(QStringLiteral("MN201"), menuId(200), itemId(201));
-    addMenu(QStringLiteral("MN300"), menuId(300));
-    addSubmenu(QStringLiteral("MN302"), menuId(300), itemId(302));
-    addMenu(QStringLiteral("MN400"), menuId(400));
-    addSubmenu(QStringLiteral("MN401"), menuId(400), itemId(401));
+    addReturnMenus();
 
     // 6: the tables.
     for (Table2* t : {tbl001, tbl002, tbl003}) {
@@ -198,7 +189,7 @@ void G90210Ctrl::ChiikiChange()
 {
     if (m_reverting || !ls001 || !ls001->currentItem())
         return;
-    destEcho = false;
+    pairing.destEcho = false;
     const QString text = ls001->currentItem()->text();
     if (!areaClean && text != prevAreaText) {
         if (showMessageBox(getScreenTitle(), QStringLiteral("MB902101"), tr90210("はい"), tr90210("いいえ")) != 0) {
@@ -227,7 +218,7 @@ void G90210Ctrl::ShimukeChange()
 {
     if (m_reverting || !ls023 || !ls023->currentItem())
         return;
-    areaEcho = false;
+    pairing.areaEcho = false;
     const QString text = ls023->currentItem()->text();
     if (!frameClean && text != prevDestText) {
         if (showMessageBox(getScreenTitle(), QStringLiteral("MB902101"), tr90210("はい"), tr90210("いいえ")) != 0) {
@@ -250,31 +241,14 @@ void G90210Ctrl::ShimukeChange()
 
 void G90210Ctrl::ChgLS002()
 {
-    if (m_reverting)
-        return;
-    destEcho = true;
-    if (areaEcho) {
-        areaEcho = false;
-        return;
-    }
-    areaEcho = true;
-    if (ls023 && ls001)
-        ls023->setCurrentRow(ls001->currentRow() == 3 ? 1 : 0);
-    areaEcho = false;
+    if (!m_reverting)
+        pairing.areaSelected(ls001, ls023);
 }
 
 void G90210Ctrl::ChgLS001()
 {
-    if (m_reverting)
-        return;
-    areaEcho = true;
-    if (destEcho) {
-        destEcho = false;
-        return;
-    }
-    if (ls001 && ls023)
-        ls001->setCurrentRow(ls023->currentRow() != 0 ? 3 : 0);
-    destEcho = false;
+    if (!m_reverting)
+        pairing.destinationSelected(ls001, ls023);
 }
 
 // ---- keys ---------------------------------------------------------------------------------

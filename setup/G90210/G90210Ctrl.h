@@ -9,6 +9,7 @@
 // save the screen is built again from the file.
 #pragma once
 
+#include "SetupDatasets.h"
 #include "SetupScreenCtrl.h"
 
 #include <QStringList>
@@ -87,7 +88,7 @@ private:
     QString prevAreaText, prevDestText;
     QStringList targetDrives, sourceDrives;
     int savedScroll = 0;
-    bool areaEcho = false, destEcho = false;
+    SetupDatasets::ListPairing pairing;   // the echo guards of the two lists
     bool m_filling = false;
     bool m_reverting = false;
     bool m_listsHidden = false;
