@@ -59,6 +59,11 @@ void SetupChoiceCtrl::addChoiceMenus()
     addMenu(QStringLiteral("MN100"), menuId(100));
     addSubmenu(QStringLiteral("MN101"), menuId(100), itemId(101));
     addSubmenu(QStringLiteral("MN102"), menuId(100), itemId(102));
+    addReturnMenus();
+}
+
+void SetupScreenCtrl::addReturnMenus()
+{
     addMenu(QStringLiteral("MN200"), menuId(200));
     addSubmenu(QStringLiteral("MN201"), menuId(200), itemId(201));
     addMenu(QStringLiteral("MN300"), menuId(300));

@@ -30,6 +30,9 @@ protected:
     // help display; otherwise this screen was the first of the run, and
     // leaving it ends the program.
     void leaveTo(const QString& previous);
+    // The menus MN200 (MN201), MN300 (MN302) and MN400 (MN401), in this
+    // order, after a screen's own function menu.
+    void addReturnMenus();
     // DOZIRO.INI read again, and the search libraries' settings with it.
     static void reloadSettings();
     // The search libraries read their settings again.

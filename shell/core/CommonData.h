@@ -328,4 +328,9 @@ public:
     QStringList& linkColorCodes = linkOrderList16;
     QStringList& linkTrimCodes = linkOrderList17;
     QStringList& linkCarNames = linkOrderList18;
+
+    // ---- the settings program's system environment G90220: true when its
+    // last visit ended with a cancel, false after a save; the data
+    // environment G90210 reads it when it is shown again.
+    bool systemEnvCancelled = false;
 };

@@ -9,8 +9,9 @@
 #include <QString>
 #include <QtGlobal>
 
-class QWidget;
 class QAbstractItemView;
+class QCoreApplication;
+class QWidget;
 
 class MiscUtil {
 public:
@@ -77,6 +78,35 @@ public:
     // Enables the table when it has at least one row, disables it otherwise.
     static void enableIfRows(QAbstractItemView* table);
     static bool stubTrue(QString) { return true; }
+
+    // ---- recursive folder copies (FolderCopy.cpp), used by the settings
+    // program's data set-up. Source and target are folders in Windows or
+    // local form; mode 1 moves (every source entry copied is removed),
+    // any other mode copies. With an application object, its pending
+    // events are processed for up to 100 ms before each file. Hidden
+    // entries (names beginning with ".") and symbolic links are never
+    // copied, moved or followed. Each answers false at the first failure;
+    // what was copied before it stays.
+    // copyFolder never replaces an existing target file (the copy fails).
+    static bool copyFolder(QString source, QString target, int mode, QCoreApplication* app);
+    // copyFolderTree replaces existing target files, read-only ones too;
+    // false when the source folder does not exist.
+    static bool copyFolderTree(QString source, QString target, int mode, QCoreApplication* app);
+    // The worker of copyFolderTree (the source itself is not tested).
+    static bool copyFolderEntries(QString source, QString target, int mode, QCoreApplication* app);
+    // One file as the folder copies copy it: an existing target fails the
+    // copy unless replace is set; a failed write leaves no partial target.
+    static bool copyFolderFile(QString source, QString target, bool replace);
+    // A stop asked for (from an event handler while a copy runs) ends the
+    // copy before its next file, with false; it stays asked for until
+    // cleared.
+    static void requestFolderCopyStop(bool stop);
+    static bool folderCopyStopRequested();
+    // Test seam: called with the target file's path before each file is
+    // written; false makes that file's copy fail like a full disk would
+    // (null restores the plain copy).
+    using FolderCopyHook = bool (*)(const QString& targetFile);
+    static void setFolderCopyHook(FolderCopyHook hook);
 };
 
 // A number from 0 to 16,777,214 for a text, the same on every run (the

@@ -3,7 +3,7 @@
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/tests/qemsetup_screenshot
 //       <program folder> <output folder> [name suffix]
 //
-// Opens G90100, G90300 and G91500 in turn on the program folder's
+// Opens G90100, G90300, G91500, G90200, G90210 and G90220 in turn on the program folder's
 // DOZIRO.INI (scripts/run.sh lays one out under run/; the demonstration
 // catalogue's install.sh too) and writes <id><suffix>.png for each.
 #include "SetupScreens.h"
@@ -43,7 +43,8 @@ int main(int argc, char** argv)
     language.set(code.isEmpty() ? QStringLiteral("02") : code);
 
     int status = 0;
-    const QStringList ids = {QStringLiteral("G90100"), QStringLiteral("G90300"), QStringLiteral("G91500")};
+    const QStringList ids = {QStringLiteral("G90100"), QStringLiteral("G90300"), QStringLiteral("G91500"),
+                             QStringLiteral("G90200"), QStringLiteral("G90210"), QStringLiteral("G90220")};
     int next = 0;
     std::function<void()> step = [&] {
         if (next == ids.size()) {

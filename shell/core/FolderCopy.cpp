@@ -1,0 +1,181 @@
+// The recursive folder copies of the settings program (MiscUtil.h).
+#include "MiscUtil.h"
+
+#include <Paths.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+MiscUtil::FolderCopyHook g_copyHook = nullptr;
+bool g_stopRequested = false;
+
+constexpr int kEventSliceMs = 100;
+constexpr qint64 kBlock = 1 << 20;
+
+// Folders and files of a folder, hidden entries and links left out, by
+// name without regard to case.
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                                  QDir::Name | QDir::IgnoreCase);
+}
+
+QString withoutTrailingSlash(QString path)
+{
+    if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+// The drive root of a Windows-form target ("D:/") must exist; a local
+// path needs its top folder.
+bool targetDriveExists(const QString& target)
+{
+    if (!kaldor::driveLetterOf(target).isNull())
+        return QFileInfo(kaldor::resolvePath(target.left(2) + QLatin1Char('/'))).isDir();
+    return true;
+}
+
+// One file; an existing target fails the copy unless replace is set, when
+// it is deleted first (read-only or not). A failed write leaves no partial
+// target behind.
+bool copyOneFile(const QString& from, const QString& to, bool replace)
+{
+    const QFileInfo existing(to);
+    if (existing.exists() || existing.isSymLink()) {
+        if (!replace || existing.isDir())
+            return false;
+        if (!existing.isSymLink())
+            QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner);
+        if (!QFile::remove(to))
+            return false;
+    }
+    if (g_copyHook && !g_copyHook(to))
+        return false;
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QFile out(to);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    QByteArray buffer(int(kBlock), Qt::Uninitialized);
+    bool ok = true;
+    for (;;) {
+        const qint64 got = in.read(buffer.data(), kBlock);
+        if (got < 0) {
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (out.write(buffer.constData(), got) != got) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok && !out.flush())
+        ok = false;
+    out.close();
+    if (ok && out.error() != QFileDevice::NoError)
+        ok = false;
+    if (!ok) {
+        QFile::remove(to);
+        return false;
+    }
+    // The copy stays writable for its owner, so that a later set-up can
+    // replace or remove it.
+    QFile::setPermissions(to, in.permissions() | QFile::ReadOwner | QFile::WriteOwner);
+    return true;
+}
+
+// The walk shared by both variants; replace: existing target files are
+// replaced. Paths are resolved already.
+bool copyEntries(const QString& sourceIn, const QString& targetIn, int mode, QCoreApplication* app, bool replace)
+{
+    const QString source = withoutTrailingSlash(sourceIn);
+    const QString target = withoutTrailingSlash(targetIn);
+    QDir().mkpath(target);
+    QStringList names = entriesOf(source);
+    while (!names.isEmpty()) {
+        const QString name = names.takeFirst();
+        const QString from = source + QLatin1Char('/') + name;
+        const QString to = target + QLatin1Char('/') + name;
+        const QFileInfo info(from);
+        if (info.isSymLink())
+            continue;
+        if (info.isDir()) {
+            if (!QFileInfo(to).isDir())
+                QDir().mkdir(to);
+            // The folder's permissions go with it; its owner keeps the
+            // right to fill it.
+            QFile::setPermissions(to, QFile::permissions(from) | QFile::ReadOwner | QFile::WriteOwner
+                                          | QFile::ExeOwner);
+            const bool ok = replace ? MiscUtil::copyFolderTree(from, to, mode, app)
+                                    : MiscUtil::copyFolder(from, to, mode, app);
+            if (!ok)
+                return false;
+            if (mode == 1)
+                QDir().rmdir(from);
+        } else if (info.isFile()) {
+            if (app)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, kEventSliceMs);
+            if (g_stopRequested)
+                return false;
+            if (!copyOneFile(from, to, replace))
+                return false;
+            if (mode == 1) {
+                QFile::setPermissions(from, QFile::permissions(from) | QFile::WriteOwner);
+                QFile::remove(from);
+            }
+        }
+    }
+    return true;
+}
+
+bool isFolder(const QString& resolved)
+{
+    const QFileInfo info(resolved);
+    return info.isDir() && !info.isSymLink();
+}
+
+} // namespace
+
+bool MiscUtil::copyFolder(QString source, QString target, int mode, QCoreApplication* app)
+{
+    const QString from = kaldor::resolvePath(source);
+    if (!isFolder(from) || !targetDriveExists(target))
+        return false;
+    return copyEntries(from, kaldor::resolvePath(target), mode, app, false);
+}
+
+bool MiscUtil::copyFolderTree(QString source, QString target, int mode, QCoreApplication* app)
+{
+    if (!isFolder(kaldor::resolvePath(source)))
+        return false;
+    return copyFolderEntries(source, target, mode, app);
+}
+
+bool MiscUtil::copyFolderEntries(QString source, QString target, int mode, QCoreApplication* app)
+{
+    if (!targetDriveExists(target))
+        return false;
+    return copyEntries(kaldor::resolvePath(source), kaldor::resolvePath(target), mode, app, true);
+}
+
+bool MiscUtil::copyFolderFile(QString source, QString target, bool replace)
+{
+    const QString from = kaldor::resolvePath(source);
+    if (!QFileInfo(from).isFile() || QFileInfo(from).isSymLink())
+        return false;
+    return copyOneFile(from, kaldor::resolvePath(target), replace);
+}
+
+void MiscUtil::requestFolderCopyStop(bool stop) { g_stopRequested = stop; }
+
+bool MiscUtil::folderCopyStopRequested() { return g_stopRequested; }
+
+void MiscUtil::setFolderCopyHook(FolderCopyHook hook) { g_copyHook = hook; }
