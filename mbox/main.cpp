@@ -8,6 +8,7 @@
 // connects no server drive, and reads DOZIRO.INI, VERSION.INI and the
 // translations only from the folder it was started in.
 #include "MboxScreens.h"
+#include "ReceptionTables.h"
 
 #include "AppController.h"
 #include "ExceptionMessages.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
 {
     qDebug("qem_mbox main");                                                       // 1
     SystemProperties::setStartFolderOnly(true);
+    ReceptionTables::installMbox();
     RunObjects run;
     int status = 0;
     try {
