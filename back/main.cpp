@@ -7,10 +7,10 @@
 // connects no server drive, and reads DOZIRO.INI, VERSION.INI and the
 // translations only from the folder it was started in.
 #include "BackScreens.h"
+#include "ProgramStart.h"
 #include "ReceptionTables.h"
 
 #include "AppController.h"
-#include "ExceptionMessages.h"
 #include "LanguageSwitch.h"
 #include "PelApplication.h"
 #include "ScreenTexts.h"
@@ -20,7 +20,6 @@
 #include "QemException.h"
 #include "SystemProperties.h"
 
-#include "Dialogs.h"
 
 #include <QApplication>
 
@@ -48,13 +47,7 @@ int main(int argc, char** argv)
         if (auto* app = qobject_cast<PelApplication*>(qApp); app && app->hasPendingException())
             app->rethrowPendingException();
     } catch (const QEM_Exception& e) {
-        if (!QCoreApplication::instance()) {
-            qDebug("qemsetup:app==NULL exception in static data ?");
-            new PelApplication(argc, argv);
-        }
-        kaldor::Dialogs::critical(nullptr, QStringLiteral("QEM_Exception"), QStringLiteral("Error"),
-                                  ExceptionMessages::instance()->detailText(e));
-        status = 1;
+        status = ProgramStart::reportFatal(argc, argv, e);
     }
     // The checker, the language switch and the controller live until the
     // process ends; only the application object is deleted.

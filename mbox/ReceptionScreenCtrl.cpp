@@ -9,7 +9,27 @@
 
 #include <QCoreApplication>
 
-ReceptionScreenCtrl::ReceptionScreenCtrl(WindowBase* window) : WindowBaseController(window) {}
+ReceptionScreenCtrl::ReceptionScreenCtrl(WindowBase* window, std::initializer_list<int> itemKeys)
+    : WindowBaseController(window), m_itemKeys(itemKeys)
+{
+}
+
+void ReceptionScreenCtrl::menuEvent(int itemId)
+{
+    if (itemId >= 14 && itemId < 14 + m_itemKeys.size())
+        fkeyEvent(m_itemKeys.at(itemId - 14));
+    else if (itemId == 34)
+        escapePressed();
+    else if (itemId == 55)
+        hardCopy();
+    else if (itemId == 94)
+        openHelp();
+}
+
+void ReceptionScreenCtrl::enterPressed() {}
+void ReceptionScreenCtrl::buttonClicked(QPushButton&) {}
+void ReceptionScreenCtrl::tableClicked(QTable&, int, int, int, const QPoint&) {}
+void ReceptionScreenCtrl::tableDoubleClicked(QTable&, int, int, int, const QPoint&) {}
 
 void ReceptionScreenCtrl::addMenus(std::initializer_list<int> captions)
 {

@@ -11,7 +11,17 @@
 class ReceptionScreenCtrl : public WindowBaseController {
     Q_OBJECT
 public:
-    explicit ReceptionScreenCtrl(WindowBase* window);
+    // itemKeys: the function keys that the items of the first menu stand
+    // for, from its first item (14) on. The end item (34) is Escape, the
+    // hard copy (55) and the help (94) are the same on every screen.
+    ReceptionScreenCtrl(WindowBase* window, std::initializer_list<int> itemKeys);
+
+public slots:
+    void menuEvent(int itemId) override;
+    void enterPressed() override;
+    void buttonClicked(QPushButton& button) override;
+    void tableClicked(QTable& table, int row, int col, int button, const QPoint& pos) override;
+    void tableDoubleClicked(QTable& table, int row, int col, int button, const QPoint& pos) override;
 
     // Menu ids: the menus MN100 ... MN500 are 7 ... 11; the item "MN" d nn
     // is 20 * d - 7 + nn (MN101 14, MN201 34, MN302 55, MN501 94).
@@ -35,4 +45,7 @@ protected:
     void showOkBox(const QString& msgId, const QString& arg = QString());
 
     virtual bool hasScreen(const QString& id) const = 0;
+
+private:
+    QList<int> m_itemKeys;
 };

@@ -111,7 +111,7 @@ int replaceFile(const QString& source, const QString& target)
 
 } // namespace
 
-G91400Ctrl::G91400Ctrl(WindowBase* window) : ReceptionScreenCtrl(window)
+G91400Ctrl::G91400Ctrl(WindowBase* window) : ReceptionScreenCtrl(window, {2, 10})
 {
     window->setFixedButtonWidth(3);
     settleInterruptedJobs();
@@ -602,35 +602,9 @@ QString G91400Ctrl::newestDataDate(const QString& infoPath, const QString& infoZ
     return !(dates[0] < dates[1]) ? texts[0] : texts[1];
 }
 
-void G91400Ctrl::menuEvent(int itemId)
-{
-    switch (itemId) {
-    case 14:
-        fkeyEvent(2);
-        break;
-    case 15:
-        fkeyEvent(10);
-        break;
-    case 34:
-        escapePressed();
-        break;
-    case 55:
-        hardCopy();
-        break;
-    case 94:
-        openHelp();
-        break;
-    default:
-        break;
-    }
-}
-
 void G91400Ctrl::escapePressed() { startDataSetup(); }
-void G91400Ctrl::enterPressed() {}
 void G91400Ctrl::buttonClicked(QPushButton& button)
 {
     button.setFocus();
     updateControls(true);
 }
-void G91400Ctrl::tableClicked(QTable&, int, int, int, const QPoint&) {}
-void G91400Ctrl::tableDoubleClicked(QTable&, int, int, int, const QPoint&) {}

@@ -40,12 +40,8 @@ public:
 
 public slots:
     void escapePressed() override;
-    void enterPressed() override;
-    void menuEvent(int itemId) override;
     void fkeyEvent(int key) override;
     void buttonClicked(QPushButton& button) override;
-    void tableClicked(QTable& table, int row, int col, int button, const QPoint& pos) override;
-    void tableDoubleClicked(QTable& table, int row, int col, int button, const QPoint& pos) override;
 
 protected:
     bool hasScreen(const QString& id) const override;

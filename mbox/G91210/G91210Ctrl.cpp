@@ -18,7 +18,7 @@ const std::initializer_list<int> kKeys = {2, 8, 10};
 const std::initializer_list<int> kItems = {14, 15, 16, 34, 55, 94};
 } // namespace
 
-G91210Ctrl::G91210Ctrl(WindowBase* window) : ReceptionScreenCtrl(window)
+G91210Ctrl::G91210Ctrl(WindowBase* window) : ReceptionScreenCtrl(window, {2, 8, 10})
 {
     ReceptionRun::Hooks hooks;
     hooks.showMessage = [this](const QString& id) { showMessage(id); };
@@ -66,32 +66,4 @@ void G91210Ctrl::fkeyEvent(int key)
         reception();
 }
 
-void G91210Ctrl::menuEvent(int itemId)
-{
-    switch (itemId) {
-    case 14:
-    case 34:
-        escapePressed();
-        break;
-    case 15:
-        fkeyEvent(8);
-        break;
-    case 16:
-        fkeyEvent(10);
-        break;
-    case 55:
-        hardCopy();
-        break;
-    case 94:
-        openHelp();
-        break;
-    default:
-        break;
-    }
-}
-
 void G91210Ctrl::escapePressed() { startDataSetup(); }
-void G91210Ctrl::enterPressed() {}
-void G91210Ctrl::buttonClicked(QPushButton&) {}
-void G91210Ctrl::tableClicked(QTable&, int, int, int, const QPoint&) {}
-void G91210Ctrl::tableDoubleClicked(QTable&, int, int, int, const QPoint&) {}

@@ -57,7 +57,7 @@ qint64 zipBytesBelow(const QString& folder)
 
 } // namespace
 
-G91220Ctrl::G91220Ctrl(WindowBase* window) : ReceptionScreenCtrl(window)
+G91220Ctrl::G91220Ctrl(WindowBase* window) : ReceptionScreenCtrl(window, {2, 10})
 {
     window->setFixedButtonWidth(3);
     for (const kaldor::Drive& d : kaldor::DriveTable::instance().drives())
@@ -321,31 +321,4 @@ void G91220Ctrl::fkeyEvent(int key)
         recovery();
 }
 
-void G91220Ctrl::menuEvent(int itemId)
-{
-    switch (itemId) {
-    case 14:
-        fkeyEvent(2);
-        break;
-    case 15:
-        fkeyEvent(10);
-        break;
-    case 34:
-        escapePressed();
-        break;
-    case 55:
-        hardCopy();
-        break;
-    case 94:
-        openHelp();
-        break;
-    default:
-        break;
-    }
-}
-
 void G91220Ctrl::escapePressed() { prevscreen(0); }
-void G91220Ctrl::enterPressed() {}
-void G91220Ctrl::buttonClicked(QPushButton&) {}
-void G91220Ctrl::tableClicked(QTable&, int, int, int, const QPoint&) {}
-void G91220Ctrl::tableDoubleClicked(QTable&, int, int, int, const QPoint&) {}

@@ -158,11 +158,6 @@ TEST_F(DataRestore, DataRecoveryReplacesTheTargetFolderAndTheQzDrive)
         EXPECT_EQ(got, expected);
         EXPECT_EQ(inst.qzValue(), "\\\\qzbox\\share,D,X,20260701");
         EXPECT_FALSE(QFileInfo::exists(inst.data() + ".new"));
-        delete controller;
-        controller = nullptr;
-        delete language;
-        language = nullptr;
-        delete ShellEnv::settings();
-        ShellEnv::setSettings(nullptr);
+        stop();
     }
 }

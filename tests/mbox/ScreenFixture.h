@@ -69,12 +69,7 @@ protected:
     }
     void TearDown() override
     {
-        delete controller;
-        controller = nullptr;
-        delete language;
-        language = nullptr;
-        delete ShellEnv::settings();
-        ShellEnv::setSettings(nullptr);
+        stop();
         CScreensDefinition::deleteInstance();
         CScreensDefinition::setTableBuilder(nullptr);
         kaldor::Dialogs::clearHandler();
@@ -92,6 +87,16 @@ protected:
         ScreenTexts::current().loadAll();
         ASSERT_NE(controller->showScreen(screen, 1), nullptr);
         settle();
+    }
+    // Closes the program's screens (a test may start them again).
+    void stop()
+    {
+        delete controller;
+        controller = nullptr;
+        delete language;
+        language = nullptr;
+        delete ShellEnv::settings();
+        ShellEnv::setSettings(nullptr);
     }
     static void settle() { EXPECT_TRUE(QTest::qWaitFor([] { return !InputGrab::isActive(); })); }
 

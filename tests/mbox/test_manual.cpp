@@ -109,12 +109,7 @@ TEST_F(ManualReception, EachFailureShowsItsBoxAfterItsLogLine)
         EXPECT_TRUE(runLogText().contains(QString::fromUtf8(c.logLine) + "\r\n")) << qPrintable(runLogText());
         EXPECT_EQ(inst.snapshot(), old);
         EXPECT_EQ(qz(), "\\\\qzbox\\share,D,X,20260101");
-        delete controller;
-        controller = nullptr;
-        delete language;
-        language = nullptr;
-        delete ShellEnv::settings();
-        ShellEnv::setSettings(nullptr);
+        stop();
     }
 }
 
@@ -245,12 +240,7 @@ TEST_F(CdRecovery, CancelledOrShortRestoreLeavesTheDataAsItWas)
             EXPECT_EQ(boxes.last(), c.box);
         }
         EXPECT_FALSE(boxes.contains("ME000100"));
-        delete controller;
-        controller = nullptr;
-        delete language;
-        language = nullptr;
-        delete ShellEnv::settings();
-        ShellEnv::setSettings(nullptr);
+        stop();
     }
 }
 
