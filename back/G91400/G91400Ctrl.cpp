@@ -47,14 +47,6 @@ const std::initializer_list<int> kItems = {14, 15, 34, 55, 94};
 
 QString stampNow() { return kaldor::now().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")); }
 
-QString digitsOf(QString stamp)
-{
-    stamp.remove(QLatin1Char('/'));
-    stamp.remove(QLatin1Char(' '));
-    stamp.remove(QLatin1Char(':'));
-    return stamp;
-}
-
 QString withSlash(const QString& path) { return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'); }
 
 QString chop(QString path)
@@ -351,7 +343,7 @@ int G91400Ctrl::recoverData(int answer, const QString& dataTarget, const QString
     DataFolderLock lock(target);
     if (!lock.tryLock())
         return 1;
-    RestoreJournal journal(RestoreJournal::pathFor(digitsOf(stampNow())));
+    RestoreJournal journal(RestoreJournal::pathFor(stampDigits(stampNow())));
     const QString staging = stagingFolderOf(target) + QLatin1Char('/');
     if (!journal.noteSwap(absolutePath(target)))
         return 1;
@@ -445,7 +437,7 @@ int G91400Ctrl::rollBackData(int job)
         showError(QStringLiteral("ME914001"));
         return 1;
     }
-    RestoreJournal journal(RestoreJournal::pathFor(digitsOf(m_stamp)));
+    RestoreJournal journal(RestoreJournal::pathFor(stampDigits(m_stamp)));
     if ((hasMain && !journal.noteRollBack(main)) || (hasZw && !journal.noteRollBack(zw))) {
         journal.remove();
         showError(QStringLiteral("ME912005"));
@@ -475,7 +467,7 @@ int G91400Ctrl::reversePart(const RollBackPart& part, const QString& stamp, Rest
     setSystemLock(part.dataFolder, 0);
     QString h0, h1;
     int r = 9;
-    const QString rollLog = absolutePath(QStringLiteral("../log/") + (part.kind == 1 ? "f" : "zwf") + digitsOf(stamp)
+    const QString rollLog = absolutePath(QStringLiteral("../log/") + (part.kind == 1 ? "f" : "zwf") + stampDigits(stamp)
                                          + QStringLiteral(".log"));
     const QString backupInfo = part.generationFolder + part.infoFile;
     if (!QFileInfo(backupInfo).isFile() || MiscUtil::copyFile(backupInfo, part.dataFolder + part.infoFile, 4096) == 0) {

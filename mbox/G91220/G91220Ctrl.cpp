@@ -31,14 +31,6 @@ namespace {
 const std::initializer_list<int> kKeys = {2, 10};
 const std::initializer_list<int> kItems = {14, 15, 34, 55, 94};
 
-QString digitsOf(QString stamp)
-{
-    stamp.remove(QLatin1Char('/'));
-    stamp.remove(QLatin1Char(' '));
-    stamp.remove(QLatin1Char(':'));
-    return stamp;
-}
-
 int number(const QString& text) { return text.trimmed().toInt(); }
 
 // The unpacked size of the ".ZIP" archives below the disc folder.
@@ -295,7 +287,7 @@ bool G91220Ctrl::applyGenerations()
 
 void G91220Ctrl::writeRunLog(const QString& text)
 {
-    const QString path = absolutePath(QStringLiteral("../log/") + digitsOf(m_stamp) + QStringLiteral(".log"));
+    const QString path = absolutePath(QStringLiteral("../log/") + stampDigits(m_stamp) + QStringLiteral(".log"));
     makeFolderPath(path);
     QFile log(path);
     if (log.open(QIODevice::WriteOnly | QIODevice::Append))

@@ -559,3 +559,11 @@ void settleInterruptedSwap(const QString& folder)
         kaldor::removeTree(staging);
 }
 
+
+QString stampDigits(QString stamp)
+{
+    stamp.remove(QLatin1Char('/'));
+    stamp.remove(QLatin1Char(' '));
+    stamp.remove(QLatin1Char(':'));
+    return stamp;
+}

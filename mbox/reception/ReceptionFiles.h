@@ -115,3 +115,6 @@ QString stagingFolderOf(const QString& folder);
 QString retiredFolderOf(const QString& folder);
 bool swapInStaging(const QString& folder);
 void settleInterruptedSwap(const QString& folder);
+
+// A run's stamp "yyyy/MM/dd hh:mm:ss" as the 14 digits that name its logs.
+QString stampDigits(QString stamp);

@@ -25,14 +25,6 @@ namespace {
 
 QString stampNow() { return kaldor::now().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")); }
 
-QString stampDigits(QString stamp)
-{
-    stamp.remove(QLatin1Char('/'));
-    stamp.remove(QLatin1Char(' '));
-    stamp.remove(QLatin1Char(':'));
-    return stamp;
-}
-
 QString noSlash(QString path)
 {
     while (path.endsWith(QLatin1Char('/')))
