@@ -111,3 +111,23 @@ TEST_F(KilledRestore, DataRecoveryCutOffLeavesOneWholeTree)
     EXPECT_EQ(inst.read(inst.data() + "/FL/NEW.DAT"), "recovered");
     EXPECT_FALSE(QFileInfo::exists(inst.data() + "/KEEP.DAT"));
 }
+
+TEST_F(KilledRestore, StartWithoutDoziroIniStopsTheProgram)
+{
+    // Only the folder it was started in counts.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KALDOR_PROGRAM_DIR) + "/qem_back", inst.prog() + "/qem_back"));
+    QFile::setPermissions(inst.prog() + "/qem_back", QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
+    ASSERT_TRUE(QFile::remove(inst.prog() + "/DOZIRO.INI"));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("KALDOR_AUTO_ANSWER", "ok");
+    env.remove("KALDOR_DRIVES");
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(inst.prog());
+    p.start(inst.prog() + "/qem_back", {"any", "arguments"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(p.readAllStandardError().contains("File DOZIRO.INI not found. Aborting."));
+    EXPECT_EQ(inst.snapshot(), old);
+}

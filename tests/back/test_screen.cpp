@@ -125,6 +125,10 @@ TEST_F(DataRestore, ChecksOfTheChoice)
     click("CH001");
     pressKey(10);   // drive D: has no dovo/DOZIRO.INI
     EXPECT_EQ(boxes.last(), "ME914004");
+    // F2 leaves for the settings program's data set-up (not installed here).
+    pressKey(2);
+    EXPECT_EQ(boxes.last(), "ME000100");
+    EXPECT_TRUE(texts.last().contains("qemsetup")) << qPrintable(texts.last());
 }
 
 TEST_F(DataRestore, DataRecoveryReplacesTheTargetFolderAndTheQzDrive)
