@@ -8,6 +8,8 @@
 // connects no server drive, and reads DOZIRO.INI, VERSION.INI and the
 // translations only from the folder it was started in.
 #include "MboxScreens.h"
+#include "ProgramStart.h"
+#include "ReceptionTables.h"
 
 #include "AppController.h"
 #include "ExceptionMessages.h"
@@ -68,6 +70,7 @@ int main(int argc, char** argv)
 {
     qDebug("qem_mbox main");                                                       // 1
     SystemProperties::setStartFolderOnly(true);
+    ReceptionTables::installMbox();
     RunObjects run;
     int status = 0;
     try {
@@ -103,13 +106,7 @@ int main(int argc, char** argv)
                 app->rethrowPendingException();
         }
     } catch (const QEM_Exception& e) {
-        if (!QCoreApplication::instance()) {
-            qDebug("qemsetup:app==NULL exception in static data ?");
-            new PelApplication(argc, argv);
-        }
-        kaldor::Dialogs::critical(nullptr, QStringLiteral("QEM_Exception"), QStringLiteral("Error"),
-                                  ExceptionMessages::instance()->detailText(e));
-        status = 1;
+        status = ProgramStart::reportFatal(argc, argv, e);
     }
     cleanUp(run);                                                                  // 10
     if (QCoreApplication* app = QCoreApplication::instance()) {

@@ -1,4 +1,5 @@
 #include "ReceptionFiles.h"
+#include "ReceptionJournal.h"
 
 #include "MiscUtil.h"
 
@@ -488,4 +489,81 @@ bool appendDurably(const QString& path, const QByteArray& bytes)
     ok = ::fsync(fd) == 0 && ok;
     ::close(fd);
     return ok;
+}
+
+qint64 archiveUnpackedSize(const QString& archive)
+{
+    unzFile zip = unzOpen64(QFile::encodeName(absolutePath(archive)).constData());
+    if (!zip)
+        return -1;
+    qint64 total = 0;
+    int r = unzGoToFirstFile(zip);
+    while (r == UNZ_OK) {
+        unz_file_info64 info;
+        if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+            total = -1;
+            break;
+        }
+        total += qint64(info.uncompressed_size);
+        r = unzGoToNextFile(zip);
+    }
+    if (r != UNZ_OK && r != UNZ_END_OF_LIST_OF_FILE)
+        total = -1;
+    unzClose(zip);
+    return total;
+}
+
+namespace {
+QString noTrailingSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+} // namespace
+
+QString stagingFolderOf(const QString& folder) { return noTrailingSlash(absolutePath(folder)) + QStringLiteral(".new"); }
+QString retiredFolderOf(const QString& folder) { return noTrailingSlash(absolutePath(folder)) + QStringLiteral(".old"); }
+
+bool swapInStaging(const QString& folder)
+{
+    const QString live = noTrailingSlash(absolutePath(folder));
+    const QString staging = stagingFolderOf(folder);
+    const QString retired = retiredFolderOf(folder);
+    if (!QFileInfo(staging).isDir())
+        return false;
+    if (pathExists(retired) && !kaldor::removeTree(retired))
+        return false;
+    if (pathExists(live) && !QDir().rename(live, retired))
+        return false;
+    ReceptionJournal::seam("swapping");
+    if (!QDir().rename(staging, live)) {
+        QDir().rename(retired, live);
+        return false;
+    }
+    kaldor::removeTree(retired);
+    return true;
+}
+
+void settleInterruptedSwap(const QString& folder)
+{
+    const QString live = noTrailingSlash(absolutePath(folder));
+    const QString staging = stagingFolderOf(folder);
+    const QString retired = retiredFolderOf(folder);
+    // Cut between the two renames: the old tree goes back in place.
+    if (!pathExists(live) && QFileInfo(retired).isDir())
+        QDir().rename(retired, live);
+    if (pathExists(live) && pathExists(retired))
+        kaldor::removeTree(retired);
+    if (pathExists(staging))
+        kaldor::removeTree(staging);
+}
+
+
+QString stampDigits(QString stamp)
+{
+    stamp.remove(QLatin1Char('/'));
+    stamp.remove(QLatin1Char(' '));
+    stamp.remove(QLatin1Char(':'));
+    return stamp;
 }

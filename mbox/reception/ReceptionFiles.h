@@ -100,3 +100,21 @@ void letEventsRun();
 
 // Writes the bytes to path and flushes them to the disk (a journal line).
 bool appendDurably(const QString& path, const QByteArray& bytes);
+
+// The unpacked size of every entry of the archive together; -1 when it
+// cannot be read.
+qint64 archiveUnpackedSize(const QString& archive);
+
+// A folder tree replaced as a whole: the new tree is built in the staging
+// folder beside it (folder + ".new"), then the live folder is renamed to
+// folder + ".old", the staging folder takes its place, and the old tree is
+// deleted. A program killed in between leaves either tree whole;
+// settleInterruptedSwap puts the old one back when the new one never took
+// its place and removes what is left over.
+QString stagingFolderOf(const QString& folder);
+QString retiredFolderOf(const QString& folder);
+bool swapInStaging(const QString& folder);
+void settleInterruptedSwap(const QString& folder);
+
+// A run's stamp "yyyy/MM/dd hh:mm:ss" as the 14 digits that name its logs.
+QString stampDigits(QString stamp);

@@ -25,14 +25,6 @@ namespace {
 
 QString stampNow() { return kaldor::now().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")); }
 
-QString stampDigits(QString stamp)
-{
-    stamp.remove(QLatin1Char('/'));
-    stamp.remove(QLatin1Char(' '));
-    stamp.remove(QLatin1Char(':'));
-    return stamp;
-}
-
 QString noSlash(QString path)
 {
     while (path.endsWith(QLatin1Char('/')))
@@ -91,7 +83,9 @@ QzEnv QzEnv::read()
 
 // ---- the run
 
-ReceptionRun::ReceptionRun(Hooks hooks) : m_hooks(std::move(hooks))
+ReceptionRun::ReceptionRun(Hooks hooks) : ReceptionRun(std::move(hooks), Options()) {}
+
+ReceptionRun::ReceptionRun(Hooks hooks, Options options) : m_hooks(std::move(hooks)), m_options(std::move(options))
 {
     if (!m_hooks.wait)
         m_hooks.wait = defaultWait;
@@ -100,6 +94,25 @@ ReceptionRun::ReceptionRun(Hooks hooks) : m_hooks(std::move(hooks))
 ReceptionRun::~ReceptionRun() = default;
 
 QString ReceptionRun::receptionLogPath() { return absolutePath(QStringLiteral("../log/QZ-AUTO.log")); }
+
+QString ReceptionRun::runLogPath() const
+{
+    return absolutePath(QStringLiteral("../log/") + stampDigits(m_stamp) + QStringLiteral(".log"));
+}
+
+QString ReceptionRun::datasetSection(int systemEnv, const QString& area)
+{
+    const char* kind = systemEnv == 1 ? "SA" : systemEnv == 2 ? "SV" : systemEnv == 3 ? "CL" : "";
+    return QStringLiteral("Dataset") + QLatin1String(kind) + area;
+}
+
+void ReceptionRun::fail(const QString& text, const QString& boxId, const QString& arg)
+{
+    m_failed = true;
+    writeReceptionLog(text);
+    if (m_hooks.errorBox && !boxId.isEmpty())
+        m_hooks.errorBox(boxId, arg);
+}
 
 QStringList ReceptionRun::splitQz(const QString& value)
 {
@@ -132,12 +145,15 @@ void ReceptionRun::writeReceptionLog(const QString& message)
 {
     if (m_hooks.beforeLog)
         m_hooks.beforeLog();
-    const QString path = receptionLogPath();
+    const QString path = m_options.manual ? runLogPath() : receptionLogPath();
     makeFolderPath(path);
     QFile log(path);
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
-    log.write(kaldor::toSjis(m_stamp + QLatin1Char(',') + m_generation + QLatin1Char(',') + message) + "\r\n");
+    if (m_options.manual)
+        log.write(kaldor::encode8(message) + "\r\n");
+    else
+        log.write(kaldor::toSjis(m_stamp + QLatin1Char(',') + m_generation + QLatin1Char(',') + message) + "\r\n");
 }
 
 void ReceptionRun::removeWorkFolders()
@@ -183,9 +199,9 @@ bool ReceptionRun::connectReceiverBox()
         if (attempt())
             return true;
     }
-    writeReceptionLog(lastStatus.trimmed().toInt() != 0
-                          ? QStringLiteral("QZ-BOX 接続できません、ステータスが接続禁止になっています。")
-                          : QStringLiteral("QZ-BOX 接続が失敗しました。"));
+    fail(lastStatus.trimmed().toInt() != 0 ? QStringLiteral("QZ-BOX 接続できません、ステータスが接続禁止になっています。")
+                                           : QStringLiteral("QZ-BOX 接続が失敗しました。"),
+         QStringLiteral("ME912002"));
     return false;
 }
 
@@ -225,11 +241,15 @@ void ReceptionRun::receiveData()
     CEnvSettings* app = m_appSettings ? m_appSettings : m_doziro.get();
     const QString pkg = app->getValue(QStringLiteral("PkgKBN"), QStringLiteral("ENVSET"));
     const int env = app->getSystemEnv();
-    m_section = QStringLiteral("Dataset") + (env == 2 ? QStringLiteral("SV") : env == 3 ? QStringLiteral("CL")
-                                                                                       : QStringLiteral("SA"))
-                + QStringLiteral("04");
+    // The manual run and the disc take the set-up area's entry.
+    m_section = m_options.manual ? datasetSection(env, m_doziro->getValue(QStringLiteral("CDAreaVer"), QStringLiteral("ENVSET")))
+                                 : QStringLiteral("Dataset") + (env == 2 ? QStringLiteral("SV") : env == 3 ? QStringLiteral("CL")
+                                                                                                        : QStringLiteral("SA"))
+                                       + QStringLiteral("04");
     m_qz = splitQz(m_doziro->getValue(QStringLiteral("QZ"), m_section));
-    const QString folderName = QzEnv::read().foldername;                           // 2
+    const QString folderName = m_options.discRoot.isEmpty() ? QzEnv::read().foldername : QString();  // 2
+    m_failed = false;
+    m_applied = false;
 
     m_dataPath = receptionDataPath(pkg != QLatin1String("1"), field(1));           // 3
     if (m_dataPath.isEmpty()) {
@@ -240,11 +260,12 @@ void ReceptionRun::receiveData()
     // lock first puts right what an interrupted run left.
     DataFolderLock lock(m_dataPath);
     if (!lock.tryLock()) {
-        writeReceptionLog(QStringLiteral("他のプログラムがデータを更新中のため、受信できませんでした。"));
+        fail(QStringLiteral("他のプログラムがデータを更新中のため、受信できませんでした。"), QStringLiteral("ME912003"));
         m_doziro.reset();
         return;
     }
     if (!recoverInterrupted(m_dataPath)) {
+        m_failed = true;
         m_doziro.reset();
         return;
     }
@@ -276,20 +297,22 @@ ReceptionRun::PassEnd ReceptionRun::runPass(int pass, const QString& folderName)
     }
     m_lastApplied = QDate();
 
+    const bool disc = !m_options.discRoot.isEmpty();
     for (;;) {
-        if (!connectReceiverBox())                                                 // 6
+        if (!disc && !connectReceiverBox())                                        // 6
             return PassEnd::EndRun;
         const int previous = number;                                               // 7
         if (++number > sedaiMax)
             number = 1;
         m_generation = generationNameOf(pass, number);
-        const QString genFile = toSlashPath(field(0) + QLatin1Char('\\') + folderName + QLatin1Char('\\')  // 8
-                                            + m_generation + QStringLiteral(".dat"));
+        const QString genFile = disc ? toSlashPath(m_options.discRoot + m_generation + QStringLiteral(".dat"))  // 8
+                                     : toSlashPath(field(0) + QLatin1Char('\\') + folderName + QLatin1Char('\\')
+                                                   + m_generation + QStringLiteral(".dat"));
         if (!QFileInfo(absolutePath(genFile)).isFile()) {
             if (pass == 0)
                 return PassEnd::NextPass;
             if (!m_applied)
-                writeReceptionLog(QStringLiteral("データは最新です。"));
+                fail(QStringLiteral("データは最新です。"), QStringLiteral("MB912007"));
             return PassEnd::EndRun;
         }
         const Step step = applyGeneration(pass, previous, genFile);
@@ -306,7 +329,7 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
     removeFolderTreeExcept(m_workFolder, QString(), false);
     QStringList recorded;                                                          // 9
     if (!unzipFiles(genFile, m_workFolder, true, &recorded, 0, m_infoName)) {
-        writeReceptionLog(QStringLiteral("配信データの解凍に失敗しました。。"));
+        fail(QStringLiteral("配信データの解凍に失敗しました。。"), QStringLiteral("ME912003"));
         return Step::EndRun;
     }
     m_currentWork = recorded.isEmpty() ? absolutePath(m_workFolder) + QLatin1Char('/') : recorded.first();
@@ -315,7 +338,7 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
             m_workFolders << f;
     std::sort(m_workFolders.begin(), m_workFolders.end());
     if (!unzipFiles(genFile, m_workFolder, true, &m_workFolders, 0, QStringLiteral("templist.dat"))) {  // 10
-        writeReceptionLog(QStringLiteral("衛星配信送信リストの解凍に失敗しました。。"));
+        fail(QStringLiteral("衛星配信送信リストの解凍に失敗しました。。"), QStringLiteral("ME912003"));
         return Step::EndRun;
     }
 
@@ -333,52 +356,63 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
         }
         m_newDateText = info.getValue(QStringLiteral("Date"), s);
     }
-    const QDate current = m_lastApplied.isValid() ? m_lastApplied : parseDate(m_currentDateText);  // 12
+    // A disc's series is compared with the date it began at throughout.
+    const bool disc = !m_options.discRoot.isEmpty();
+    const QDate current = m_lastApplied.isValid() && !disc ? m_lastApplied : parseDate(m_currentDateText);  // 12
     m_newDate = parseDate(m_newDateText);
     if (!isLater(m_newDate, current)) {
         if (pass == 0)
             return Step::NextPass;
         if (!m_applied)
-            writeReceptionLog(QStringLiteral("データは最新です。"));
+            fail(QStringLiteral("データは最新です。"), QStringLiteral("MB912007"));
         return Step::EndRun;
     }
 
     const QString copyTarget = toSlashPath(m_workFolder + QStringLiteral("qemdata.dat"));  // 13
     const QString noRoom = QStringLiteral("データ受信先のディスク容量が足りませんでした。");
     quint64 freeBytes = 0;
+    const qint64 fileSize = QFileInfo(absolutePath(genFile)).size();
     MiscUtil::getDiskSpace(copyTarget.left(1) + QLatin1Char(':'), &freeBytes, nullptr);
-    if (freeBytes < quint64(QFileInfo(absolutePath(genFile)).size())) {
+    if (!disc && freeBytes < quint64(fileSize)) {
         removeWorkFolders();
-        writeReceptionLog(noRoom);
+        fail(noRoom, QStringLiteral("ME912004"), sizeText(fileSize - qint64(freeBytes)));
         return Step::EndRun;
     }
     const qint64 total = sendListTotalSize(noSlash(m_currentWork), &m_lines);      // 14
     if (total == 0) {
-        writeReceptionLog(QStringLiteral("受信データ異常です。"));
+        fail(QStringLiteral("受信データ異常です。"), QStringLiteral("ME912003"));
         return Step::EndRun;
     }
     MiscUtil::getDiskSpace(field(1) + QLatin1Char(':'), &freeBytes, nullptr);      // 15
     if (freeBytes < quint64(total)) {
         removeWorkFolders();
-        writeReceptionLog(noRoom);
+        fail(noRoom, QStringLiteral("ME912004"), sizeText(total - qint64(freeBytes)));
         return Step::EndRun;
     }
-    letEventsRun();                                                                // 16
-    show(QStringLiteral("MG912001"));
-    letEventsRun();
-    const int copied = MiscUtil::copyFile(genFile, copyTarget, 4096);
-    if (copied != MiscUtil::CopyOk) {
-        removeWorkFolders();
-        writeReceptionLog(copied == MiscUtil::CopyNoSpace ? noRoom
-                                                          : QStringLiteral("受信データに異常がありました。"));
-        return Step::EndRun;
+    // The generation file: copied from the box into the work folder, or
+    // unzipped from the disc where it lies.
+    QString archive = genFile;
+    if (!disc) {
+        letEventsRun();                                                            // 16
+        show(QStringLiteral("MG912001"));
+        letEventsRun();
+        const int copied = MiscUtil::copyFile(genFile, copyTarget, 4096);
+        if (copied != MiscUtil::CopyOk) {
+            removeWorkFolders();
+            if (copied == MiscUtil::CopyNoSpace)
+                fail(noRoom, QStringLiteral("ME912004"));
+            else
+                fail(QStringLiteral("受信データに異常がありました。"), QStringLiteral("ME912003"));
+            return Step::EndRun;
+        }
+        disconnectShare(field(0));                                                 // 17
+        archive = copyTarget;
     }
-    disconnectShare(field(0));                                                     // 17
     letEventsRun();
     show(QStringLiteral("MG912002"));
-    if (!unzipFiles(copyTarget, m_workFolder, false, nullptr, 9, QString())) {    // 18
+    if (!unzipFiles(archive, m_workFolder, false, nullptr, disc ? 0 : 9, QString())) {  // 18
         removeWorkFolders();
-        writeReceptionLog(QStringLiteral("配信データの解凍に失敗しました。。"));
+        fail(QStringLiteral("配信データの解凍に失敗しました。。"), QStringLiteral("ME912006"));
         return Step::EndRun;
     }
 
@@ -397,9 +431,9 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
     if (!m_journal->create(ReceptionJournal::pathFor(copyLog), header)) {
         m_journal.reset();
         removeWorkFolders();
-        writeReceptionLog(QStringLiteral("ログファイルのオープンに失敗しました。"));
-        writeReceptionLog(QStringLiteral("データバックアップ処理、受信データに異常がありました。"));
-        return Step::NextPass;
+        fail(QStringLiteral("ログファイルのオープンに失敗しました。"), QStringLiteral("ME912005"));
+        fail(QStringLiteral("データバックアップ処理、受信データに異常がありました。"), QStringLiteral("ME912003"));
+        return m_options.manual ? Step::EndRun : Step::NextPass;
     }
 
     setSystemLock(m_dataPath, 0);                                                  // 19
@@ -412,12 +446,15 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
     ReceptionJournal::seam("old");
     const QString newBackup = header.newBackup + QLatin1Char('/');
     m_journal->noteNewBackup(QFileInfo(newBackup).isDir());
-    if (!makeFolderPath(newBackup))
+    if (!makeFolderPath(newBackup)) {
         writeReceptionLog(QStringLiteral("バックアップディレクトリ作成に失敗しました。"));
+        if (m_hooks.errorBox)
+            m_hooks.errorBox(QStringLiteral("ME912003"), QString());
+    }
 
     if (MiscUtil::copyFile(m_dataPath + m_infoName, newBackup + m_infoName, 4096) != MiscUtil::CopyOk) {  // 21
-        writeReceptionLog(m_infoName + QStringLiteral("のバックアップに失敗しました。"));
         rollBackCurrent();
+        fail(m_infoName + QStringLiteral("のバックアップに失敗しました。"), QStringLiteral("ME912003"));
         return Step::EndRun;
     }
     m_journal->noteInfoBackup();
@@ -425,8 +462,8 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
     if (applyDelivery(m_generation) != 0) {                                        // 22
         rollBackCurrent();
         removeWorkFolders();
-        writeReceptionLog(QStringLiteral("データバックアップ処理、受信データに異常がありました。"));
-        return Step::NextPass;
+        fail(QStringLiteral("データバックアップ処理、受信データに異常がありました。"), QStringLiteral("ME912003"));
+        return m_options.manual ? Step::EndRun : Step::NextPass;
     }
 
     m_stamp = stampNow();                                                          // 23
@@ -457,13 +494,13 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
                       QString(), guard)) {
         rollBackCurrent();
         removeWorkFolders();
-        writeReceptionLog(QStringLiteral("配信データの解凍に失敗しました。"));
+        fail(QStringLiteral("配信データの解凍に失敗しました。"), QStringLiteral("ME912006"));
         return Step::EndRun;
     }
     if (created != m_lines) {                                                      // 24
         rollBackCurrent();
         removeWorkFolders();
-        writeReceptionLog(QStringLiteral("受信データに異常がありました。衛星配信送信リスト数不一致。"));
+        fail(QStringLiteral("受信データに異常がありました。衛星配信送信リスト数不一致。"), QStringLiteral("ME912003"));
         return Step::EndRun;
     }
 
@@ -472,7 +509,7 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
     if (MiscUtil::copyFile(deliveredInfo, m_dataPath + m_infoName, 4096) != MiscUtil::CopyOk) {
         rollBackCurrent();
         removeWorkFolders();
-        writeReceptionLog(m_infoName + QStringLiteral("のコピーに失敗しました。"));
+        fail(m_infoName + QStringLiteral("のコピーに失敗しました。"), QStringLiteral("ME912003"));
         return Step::EndRun;
     }
     ReceptionJournal::seam("info");
@@ -498,7 +535,8 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
     if (!isNoLimit(m_updateCount) && --m_remaining <= 0)
         m_stop = true;
     m_applied = true;
-    writeReceptionLog(QStringLiteral("正常終了"));
+    if (!m_options.manual)
+        writeReceptionLog(QStringLiteral("正常終了"));
     m_lastApplied = m_newDate;
     return Step::Applied;
 }
@@ -530,7 +568,7 @@ int ReceptionRun::applyDelivery(const QString& generationName)
     makeFolderPath(absolutePath(name));
     QFile file(absolutePath(name));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {                  // 2
-        writeReceptionLog(QStringLiteral("ログファイルのオープンに失敗しました。"));
+        fail(QStringLiteral("ログファイルのオープンに失敗しました。"), QStringLiteral("ME912005"));
         return 9;
     }
     // The copy log is 8-bit text: paths go through the file codec.

@@ -45,9 +45,25 @@ public:
         // Waits the milliseconds without letting window events run; the
         // default measures them with a running clock.
         std::function<void(qint64 ms)> wait;
+        // The box that follows a failure's log line (the manual reception
+        // and the disc): message id and its argument.
+        std::function<void(const QString& msgId, const QString& arg)> errorBox;
+    };
+
+    // Where the generations come from and how the run reports.
+    struct Options {
+        // The user asked for the run: the data-set section ends in
+        // [ENVSET] CDAreaVer, the log is the run log named by the stamp,
+        // a failed send list ends the run, no line for a success.
+        bool manual = false;
+        // Not empty: the generation files lie in the root of this disc
+        // ("E:/"); no receiver box, the file is unzipped where it lies, and
+        // every delivered date is compared with the date the series began at.
+        QString discRoot;
     };
 
     explicit ReceptionRun(Hooks hooks = Hooks());
+    ReceptionRun(Hooks hooks, Options options);
     ~ReceptionRun();
     ReceptionRun(const ReceptionRun&) = delete;
     ReceptionRun& operator=(const ReceptionRun&) = delete;
@@ -64,7 +80,8 @@ public:
     bool connectReceiverBox();
     // The copy log of the generation and its send list: 0 applied, 9 not.
     int applyDelivery(const QString& generationName);
-    // One line "stamp,generation,message" appended to "../log/QZ-AUTO.log".
+    // One line "stamp,generation,message" appended to "../log/QZ-AUTO.log";
+    // for a manual run the bare message appended to the run log.
     void writeReceptionLog(const QString& message);
     // Deletes every folder of the work-folder list.
     void removeWorkFolders();
@@ -82,8 +99,18 @@ public:
     QStringList workFolders() const { return m_workFolders; }
     QStringList dataFiles() const { return m_dataFiles; }
 
+    // True when the run applied at least one generation and ended without
+    // a failure (the last generation missing, not newer, or the update
+    // count used up).
+    bool appliedWithoutFailure() const { return m_applied && !m_failed; }
+    bool applied() const { return m_applied; }
+
     // "QZ-AUTO.log" in "../log/" of the working folder.
     static QString receptionLogPath();
+    // The run log of a manual run: "../log/" + the stamp's digits + ".log".
+    QString runLogPath() const;
+    // The data-set section: "Dataset" + SA/SV/CL + the area suffix.
+    static QString datasetSection(int systemEnv, const QString& area);
     // The QZ value split into its fields (empty parts kept except after the
     // last comma).
     static QStringList splitQz(const QString& value);
@@ -103,8 +130,12 @@ private:
     void cleanUpCopyLogs(bool zw);
     QString field(int i) const { return m_qz.value(i); }
     void show(const QString& id);
+    // The log line and, for a manual run, its box; the run failed.
+    void fail(const QString& text, const QString& boxId, const QString& arg = QString());
 
     Hooks m_hooks;
+    Options m_options;
+    bool m_failed = false;
     CEnvSettings* m_appSettings = nullptr;
     std::unique_ptr<CEnvSettings> m_doziro;
     QString m_section;

@@ -8,6 +8,7 @@
 #include "MboxInstall.h"
 
 #include "MboxScreens.h"
+#include "ReceptionTables.h"
 
 #include "AppController.h"
 #include "LanguageSwitch.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     qputenv("KALDOR_RECEPTION_DELAY_MS", "86400000");
     inst.enter();
     SystemProperties::setStartFolderOnly(true);
+    ReceptionTables::installMbox();
     new PelApplication(argc, argv);
     auto* controller = new AppController<WindowFactoryQem_mbox>("G91210");
     auto* language = new CLanguageSwitch(qApp, "pelkora", CLanguageSwitch::TranslationsFolderOnly);

@@ -3,6 +3,7 @@
 // starts by itself.
 #include "MboxInstall.h"
 #include "RunSetup.h"
+#include "ScreenFixture.h"
 
 #include "MboxScreens.h"
 
@@ -27,19 +28,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QApplication* application()
-{
-    static int argc = 1;
-    static char name[] = "mbox_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new PelApplication(argc, argv);
-    return qApp;
-}
-
-} // namespace
 
 TEST(G91200Screen, OpensThroughTheFactoryRunsOnceAndAsksForNothing)
 {
@@ -53,7 +41,7 @@ TEST(G91200Screen, OpensThroughTheFactoryRunsOnceAndAsksForNothing)
     inst.enter();
     qputenv("KALDOR_RECEPTION_DELAY_MS", "0");
     SystemProperties::setStartFolderOnly(true);
-    application();
+    receptionTestApplication();
     {
         auto* controller = new AppController<WindowFactoryQem_mbox>("G91210");
         auto* language = new CLanguageSwitch(qApp, "pelkora", CLanguageSwitch::TranslationsFolderOnly);

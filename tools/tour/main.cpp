@@ -8,6 +8,7 @@
 // With QT_QPA_PLATFORM=offscreen it runs without a display.
 #include "qemtoolkit.h"
 #include "Tour.h"
+#include "ProgramTour.h"
 
 #include "InputGrab.h"
 #include "PelApplication.h"
@@ -130,5 +131,7 @@ int main(int argc, char** argv)
         std::printf("%s\n", qPrintable(file));
     }
     demo.reset();
+    // Then the screens of the reception and the restore program.
+    failures += tourReceptionPrograms(out, wanted);
     return failures ? 1 : 0;
 }

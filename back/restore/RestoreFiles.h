@@ -1,0 +1,44 @@
+// File operations of the restore program: undoing what a copy log of the
+// reception lists, copying and measuring folder trees, and deleting a
+// folder tree that may hold read-only files. Paths use "/" separators;
+// links are never followed: a link is copied as nothing and removed as a
+// link.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+class QApplication;
+class QTextStream;
+
+// Undoes the copy log: "Add" entries are deleted (with the folders they
+// leave empty, never the data folder itself or anything above it), "Upd"
+// entries get their backup copy back, "Del" entries their backup folder
+// tree. Each reversed entry is written to the roll-back log ("Del,...",
+// "Upd,...", "Add,..."). An entry whose data path lies outside dataFolder,
+// or whose backup path lies outside backupRoot, is not acted on and stops
+// the reversal. headerField0/1 get the copy log's generation name and date.
+// 0 done, 1 a restore failed or an entry was refused (the entries before
+// it stay reversed), 9 the copy log cannot be opened.
+int reverseChangeList(QTextStream& rollBackLog, const QString& copyLogPath, QString& headerField0,
+                      QString& headerField1, const QString& dataFolder, const QString& backupRoot);
+
+// The pieces of text at each occurrence of separator; with keepSeparator
+// each piece but the last keeps its one-character separator. Empty pieces
+// between separators stay; a separator at the end gives no empty piece.
+QStringList splitText(const QString& separator, const QString& text, bool keepSeparator);
+
+// Copies the tree source into target (created as needed), replacing files
+// that exist and making every copy writable; with sizeOnly only adds up
+// the file sizes into *size. False when source or the root of target does
+// not exist, or a copy failed (what was copied stays).
+bool copyFolderTree(const QString& source, const QString& target, QApplication* app, bool sizeOnly, quint64* size);
+// Copies (or moves) the tree without replacing any file: a file that
+// exists in target fails the transfer.
+bool transferFolderTree(const QString& source, const QString& target, bool move, QApplication* app);
+// The sizes of every file below folder ("/" at the end) together.
+quint64 folderTreeSize(const QString& folder);
+// Deletes folder ("/" at the end) with everything in it, read-only entries
+// included; returns true whatever could not be removed.
+bool forceRemoveFolderTree(const QString& folder);

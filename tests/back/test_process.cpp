@@ -1,0 +1,133 @@
+// A restore job killed with SIGKILL at its worst moments, followed by a
+// new start of the restore screen: the data folder is whole again.
+#include "BackSetup.h"
+
+#include <QFileInfo>
+
+namespace {
+
+class KilledRestore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        inst.installProgram();
+        backsetup::writeDoziro(inst);
+        old = runsetup::writeOldState(inst);
+        oldQz = inst.qzValue();
+    }
+    // Runs the driver; with a seam it is killed when it halts there.
+    int drive(const QString& mode, const QString& seam = QString())
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("KALDOR_AUTO_ANSWER", "yes");
+        env.remove("KALDOR_DRIVES");
+        if (seam.isEmpty())
+            env.remove("KALDOR_RECEPTION_HALT");
+        else
+            env.insert("KALDOR_RECEPTION_HALT", seam);
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(inst.prog());
+        p.setReadChannel(QProcess::StandardError);
+        p.start(QStringLiteral(KALDOR_TEST_DIR) + "/back_driver", {inst.prog(), mode});
+        if (!p.waitForStarted(10000))
+            return -3;
+        if (!seam.isEmpty()) {
+            lastErr.clear();
+            while (!lastErr.contains("halt:" + seam.toLatin1())) {
+                if (!p.waitForReadyRead(30000)) {
+                    p.kill();
+                    p.waitForFinished(10000);
+                    return -4;
+                }
+                lastErr += p.readAllStandardError();
+            }
+            p.kill();
+            p.waitForFinished(10000);
+            return -9;
+        }
+        if (!p.waitForFinished(60000))
+            return -2;
+        lastErr = p.readAllStandardError();
+        return p.exitCode();
+    }
+    MboxInstall inst;
+    QMap<QString, QByteArray> old;
+    QString oldQz;
+    QByteArray lastErr;
+};
+
+} // namespace
+
+TEST_F(KilledRestore, RollBackCutOffIsCompletedByTheNextStart)
+{
+    for (const char* seam : {"reversing", "reversed"}) {
+        SCOPED_TRACE(seam);
+        QDir(inst.data()).removeRecursively();
+        QDir(inst.root() + "/kaldor/log").removeRecursively();
+        QDir().mkpath(inst.root() + "/kaldor/log");
+        backsetup::writeDoziro(inst);
+        runsetup::writeOldState(inst);
+        ASSERT_TRUE(kaldor::delivery::writeGeneration(inst.generationFile("001"), runsetup::generation1()));
+        ASSERT_EQ(backsetup::runAutomaticReception(inst), 0);
+        const QMap<QString, QByteArray> received = inst.snapshot();
+        ASSERT_NE(received, old);
+
+        ASSERT_EQ(drive("rollback", seam), -9) << lastErr.constData();
+        EXPECT_EQ(backsetup::logFiles(inst, "*.rst").size(), 1);
+        ASSERT_EQ(drive("open"), 0) << lastErr.constData();
+        EXPECT_EQ(inst.snapshot(), old);
+        EXPECT_EQ(inst.qzValue(), oldQz);
+        EXPECT_TRUE(backsetup::logFiles(inst, "*.rst").isEmpty());
+        EXPECT_TRUE(backsetup::logFiles(inst, "b*.log").isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(inst.data() + "/backup/001"));
+        EXPECT_FALSE(QFileInfo::exists(inst.data() + "/qemsys.loc"));
+    }
+}
+
+TEST_F(KilledRestore, DataRecoveryCutOffLeavesOneWholeTree)
+{
+    const QString source = inst.root() + "/edrive";
+    inst.write(inst.prog() + "/drives.ini", ("[Drives]\nC=" + inst.root() + "\nD=" + inst.root() + "/ddrive\nE=" + source
+                                             + "\n[Shares]\nqzbox/share=" + inst.share() + "\n")
+                                                .toUtf8());
+    inst.write(source + "/QEMDATA/info.ini", "[Information]\r\nNumber=7\r\nSedaiMax=9\r\nDate=20260701\r\n");
+    inst.write(source + "/QEMDATA/FL/NEW.DAT", "recovered");
+    for (const char* seam : {"copying", "swapping"}) {
+        SCOPED_TRACE(seam);
+        runsetup::writeOldState(inst);
+        ASSERT_EQ(drive("recover", seam), -9) << lastErr.constData();
+        ASSERT_EQ(drive("open"), 0) << lastErr.constData();
+        // Cut before the new tree took the old one's place: the old one.
+        EXPECT_EQ(inst.snapshot(), old);
+        EXPECT_FALSE(QFileInfo::exists(inst.data() + ".new"));
+        EXPECT_FALSE(QFileInfo::exists(inst.data() + ".old"));
+        EXPECT_TRUE(backsetup::logFiles(inst, "*.rst").isEmpty());
+    }
+    // And the same job without a cut goes through.
+    ASSERT_EQ(drive("recover"), 0) << lastErr.constData();
+    EXPECT_TRUE(lastErr.contains("処理が完了しました")) << lastErr.constData();
+    EXPECT_EQ(inst.read(inst.data() + "/FL/NEW.DAT"), "recovered");
+    EXPECT_FALSE(QFileInfo::exists(inst.data() + "/KEEP.DAT"));
+}
+
+TEST_F(KilledRestore, StartWithoutDoziroIniStopsTheProgram)
+{
+    // Only the folder it was started in counts.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KALDOR_PROGRAM_DIR) + "/qem_back", inst.prog() + "/qem_back"));
+    QFile::setPermissions(inst.prog() + "/qem_back", QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
+    ASSERT_TRUE(QFile::remove(inst.prog() + "/DOZIRO.INI"));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("KALDOR_AUTO_ANSWER", "ok");
+    env.remove("KALDOR_DRIVES");
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(inst.prog());
+    p.start(inst.prog() + "/qem_back", {"any", "arguments"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(p.readAllStandardError().contains("File DOZIRO.INI not found. Aborting."));
+    EXPECT_EQ(inst.snapshot(), old);
+}

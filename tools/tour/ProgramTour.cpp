@@ -1,0 +1,129 @@
+#include "ProgramTour.h"
+
+#include "BackScreens.h"
+#include "MboxScreens.h"
+#include "ReceptionTables.h"
+
+#include "AppController.h"
+#include "InputGrab.h"
+#include "LanguageSwitch.h"
+#include "ScreenTexts.h"
+#include "ScreensDefinition.h"
+#include "ShellEnv.h"
+#include "WindowBase.h"
+
+#include "SystemProperties.h"
+
+#include "Dialogs.h"
+#include "Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+void put(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
+// A program folder with its settings, message files, a data drive D:, the
+// CD drive E: and a source drive F: for the restore.
+QString install(const QString& root)
+{
+    const QString prog = root + QStringLiteral("/kaldor/dovo");
+    const QString from = QStringLiteral(KALDOR_PROGRAM_DIR) + QStringLiteral("/translations/");
+    QDir().mkpath(prog + QStringLiteral("/translations"));
+    for (const char* n : {"pelkora_01.ini", "pelkora_02.ini"})
+        QFile::copy(from + QLatin1String(n), prog + QStringLiteral("/translations/") + QLatin1String(n));
+    for (const char* code : {"01", "02", "03", "04", "05"})
+        put(prog + QStringLiteral("/translations/pelkora_%1.qm").arg(QLatin1String(code)), QByteArray());
+    put(prog + QStringLiteral("/VERSION.INI"), "5 20 01\r\n");
+    put(prog + QStringLiteral("/DOZIRO.INI"), "[ENVSET]\r\nScreenLANG=02\r\nPkgKBN=0\r\nSystemENV=1\r\nCDAreaVer=04\r\n"
+                                              "[DatasetSA04]\r\nQZ=\\\\qzbox\\share,D,X,20260101\r\n");
+    put(prog + QStringLiteral("/drives.ini"),
+        (QStringLiteral("[Drives]\nC=%1\nD=%1/ddrive\nE=%1/cdrom\nEType=cdrom\nF=%1/fdrive\n").arg(root)).toUtf8());
+    QDir().mkpath(root + QStringLiteral("/ddrive/kaldor/qemdata"));
+    QDir().mkpath(root + QStringLiteral("/cdrom"));
+    QDir().mkpath(root + QStringLiteral("/kaldor/log"));
+    return prog;
+}
+
+template <class Factory>
+int shoot(const QString& out, const QStringList& ids, void (*tables)())
+{
+    QTemporaryDir tmp;
+    const QString root = QFileInfo(tmp.path()).canonicalFilePath();
+    const QString prog = install(root);
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(prog);
+    kaldor::setProgramDir(prog);
+    SystemProperties::setStartFolderOnly(true);
+    CScreensDefinition::deleteInstance();
+    tables();
+    kaldor::Dialogs::setHandler([](const kaldor::Dialogs::Request&) { return kaldor::Dialogs::Reply(); });
+    int failures = 0;
+    {
+        auto* controller = new AppController<Factory>(QStringLiteral("G91210"));
+        auto* language = new CLanguageSwitch(qApp, QStringLiteral("pelkora"), CLanguageSwitch::TranslationsFolderOnly);
+        language->set(QStringLiteral("02"));
+        ScreenTexts::current().loadAll();
+        for (const QString& id : ids) {
+            WindowBase* w = controller->showScreen(id, 1);
+            (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
+            QTest::qWait(300);
+            const QString file = out + QLatin1Char('/') + id + QStringLiteral(".png");
+            QWidget* window = w ? static_cast<QWidget*>(w->getWindow()) : nullptr;
+            if (!window || !window->grab().save(file, "PNG")) {
+                std::fprintf(stderr, "tour: %s was not reached\n", qPrintable(id));
+                ++failures;
+                continue;
+            }
+            std::printf("%s\n", qPrintable(file));
+        }
+        delete language;
+        delete controller;
+        delete ShellEnv::settings();
+        ShellEnv::setSettings(nullptr);
+    }
+    kaldor::Dialogs::clearHandler();
+    CScreensDefinition::deleteInstance();
+    CScreensDefinition::setTableBuilder(nullptr);
+    SystemProperties::setStartFolderOnly(false);
+    QDir::setCurrent(previous);
+    kaldor::setProgramDir(QString());
+    return failures;
+}
+
+QStringList chosen(const QStringList& ids, const QStringList& wanted)
+{
+    QStringList out;
+    for (const QString& id : ids)
+        if (wanted.isEmpty() || wanted.contains(id))
+            out << id;
+    return out;
+}
+
+} // namespace
+
+int tourReceptionPrograms(const QString& out, const QStringList& wanted)
+{
+    int failures = 0;
+    const QStringList mbox = chosen({QStringLiteral("G91210"), QStringLiteral("G91220")}, wanted);
+    if (!mbox.isEmpty())
+        failures += shoot<WindowFactoryQem_mbox>(out, mbox, &ReceptionTables::installMbox);
+    const QStringList back = chosen({QStringLiteral("G91400")}, wanted);
+    if (!back.isEmpty())
+        failures += shoot<WindowFactoryQem_back>(out, back, &ReceptionTables::installBack);
+    return failures;
+}
