@@ -7,6 +7,7 @@
 #include "ProgramRunner.h"
 #include "WindowBase.h"
 
+#include "FileSettings.h"
 #include "QemException.h"
 
 #include "Dialogs.h"
@@ -37,6 +38,23 @@ QStringList MasterSetupCtrl::indexMakerArguments(const FileKind& kind)
             QString::number(kind.recordLength), QString::number(kind.keyStart), QString::number(kind.keyLength)};
 }
 
+MasterSetupCtrl::FileKind MasterSetupCtrl::makeKind(int kind, const char* masterId, const char* filterId, int recordLength,
+                                                   int keyLength)
+{
+    FileKind k;
+    k.label = option(kind) ? option(kind)->text() : QString();
+    if (FileSettings* files = getFileSettings()) {
+        const QString component = QStringLiteral("A1");
+        k.fileFilter = files->getmstfilename(QLatin1String(filterId), QString(), component, QString());
+        k.masterFile = files->getmstfilename(QLatin1String(masterId), QString(), component, QString());
+        k.indexFile = files->getIDXfilename(QLatin1String(masterId), QString(), component, QString());
+    }
+    k.recordLength = recordLength;
+    k.setKeyOffset(0);
+    k.keyLength = keyLength;
+    return k;
+}
+
 QWidget* MasterSetupCtrl::child(const char* name) const
 {
     QWidget* f = form();
@@ -49,18 +67,7 @@ QRadioButton* MasterSetupCtrl::option(int kind) const
     return f && kind >= 0 && kind < 4 ? f->findChild<QRadioButton*>(QLatin1String(kKindButtons[kind])) : nullptr;
 }
 
-void MasterSetupCtrl::addMenus(const QString& helpItem)
-{
-    addMenu(QStringLiteral("MN100"), menuId(100));
-    for (int item : {101, 102, 103})
-        addSubmenu(QStringLiteral("MN%1").arg(item), menuId(100), itemId(item));
-    addMenu(QStringLiteral("MN200"), menuId(200));
-    addSubmenu(QStringLiteral("MN201"), menuId(200), itemId(201));
-    addMenu(QStringLiteral("MN300"), menuId(300));
-    addSubmenu(QStringLiteral("MN301"), menuId(300), itemId(301));
-    addMenu(QStringLiteral("MN400"), menuId(400));
-    addSubmenu(helpItem, menuId(400), itemId(401));
-}
+void MasterSetupCtrl::addMenus(const QString& helpItem) { SetupFileKit::addFileMenus(*this, helpItem); }
 
 void MasterSetupCtrl::connectKinds()
 {
@@ -116,6 +123,12 @@ void MasterSetupCtrl::resetToFirstKind()
     INIT_Screen();
     if (QRadioButton* b = option(0))
         b->setFocus();
+}
+
+void MasterSetupCtrl::endRun()
+{
+    Permit_Edit();
+    resetToFirstKind();
 }
 
 void MasterSetupCtrl::RadioButtonClicked()

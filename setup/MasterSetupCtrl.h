@@ -54,6 +54,9 @@ protected:
     void addMenus(const QString& helpItem);
     // Connects the kind buttons and checks OP001.
     void connectKinds();
+    // The kind of that radio button with the master (and its index) and
+    // the dialog's names of the data-file ids, the key at the start.
+    FileKind makeKind(int kind, const char* masterId, const char* filterId, int recordLength, int keyLength);
 
     virtual void registrationRun() = 0;
     // The filter pattern of the next file dialog.
@@ -64,6 +67,8 @@ protected:
     virtual void INIT_Screen();
     void Inhibit_Edit();
     void Permit_Edit();
+    // The end of a run: the controls back and the first kind chosen.
+    void endRun();
 
     // The open-file dialog for the current kind; "" when cancelled.
     QString askForSource() const;

@@ -9,7 +9,14 @@
 #include <QString>
 #include <QStringList>
 
+class WindowBaseController;
+
 namespace SetupFileKit {
+
+// The menus of the file screens: MN100 with the items MN101 ... MN103,
+// MN200 with MN201, MN300 with the screen hard copy MN301, and MN400 with
+// the help item of the caption helpItem.
+void addFileMenus(WindowBaseController& screen, const QString& helpItem = QStringLiteral("MN401"));
 
 // The roots of the drives of the drive table ("A:/", "C:/" ...), in
 // letter order.

@@ -41,8 +41,6 @@ const char* const kDatasetKeys[] = {"A1", "A2", "B1", "B2", "B3", "B4", "B5", "B
                                     "B9", "Y1", "Y2", "Y3", "T1", "T2", "T3", "M1", "M2", "M3"};
 const char* const kFrameKeys[] = {"F1", "F2", "F3", "F4", "F5"};
 
-QString tr(const char* text) { return QCoreApplication::translate("G90400Ctrl", text); }
-
 // A file that can be opened for reading (no folder in its place).
 bool isReadable(const QString& path)
 {
@@ -78,15 +76,7 @@ G90400Ctrl::G90400Ctrl(WindowBase* window) : SetupScreenCtrl(window)
         cb->setCurrentIndex(0);
     }
 
-    addMenu(QStringLiteral("MN100"), menuId(100));
-    for (int item : {101, 102, 103})
-        addSubmenu(QStringLiteral("MN%1").arg(item), menuId(100), itemId(item));
-    addMenu(QStringLiteral("MN200"), menuId(200));
-    addSubmenu(QStringLiteral("MN201"), menuId(200), itemId(201));
-    addMenu(QStringLiteral("MN300"), menuId(300));
-    addSubmenu(QStringLiteral("MN301"), menuId(300), itemId(301));
-    addMenu(QStringLiteral("MN400"), menuId(400));
-    addSubmenu(QStringLiteral("MN401"), menuId(400), itemId(401));
+    SetupFileKit::addFileMenus(*this);
 
     if (FileSettings* files = getFileSettings())
         for (const char* id : {"FL50", "FL51"})

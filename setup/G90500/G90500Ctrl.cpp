@@ -6,8 +6,6 @@
 
 #include "WindowBase.h"
 
-#include "FileSettings.h"
-
 #include "Paths.h"
 
 #include <QFileInfo>
@@ -54,20 +52,11 @@ G90500Ctrl::G90500Ctrl(WindowBase* window) : MasterSetupCtrl(window, QStringLite
     // The help item takes the caption of its menu.
     addMenus(QStringLiteral("MN400"));
 
-    FileSettings* files = getFileSettings();
     for (int k = 0; k < 4; ++k) {
         const KindIds& ids = kKinds[k];
-        FileKind kind;
-        kind.label = option(k) ? option(k)->text() : QString();
-        if (files) {
-            const QString filter = files->getmstfilename(QLatin1String(ids.filter), QString(), QStringLiteral("A1"), QString());
-            kind.fileFilter = ids.csv ? filter + QLatin1Char(' ') + filter + QStringLiteral(".csv") : filter;
-            kind.masterFile = files->getmstfilename(QLatin1String(ids.master), QString(), QStringLiteral("A1"), QString());
-            kind.indexFile = files->getIDXfilename(QLatin1String(ids.master), QString(), QStringLiteral("A1"), QString());
-        }
-        kind.recordLength = ids.recordLength;
-        kind.setKeyOffset(0);
-        kind.keyLength = ids.keyLength;
+        FileKind kind = makeKind(k, ids.master, ids.filter, ids.recordLength, ids.keyLength);
+        if (ids.csv)
+            kind.fileFilter += QLatin1Char(' ') + kind.fileFilter + QStringLiteral(".csv");
         kinds.append(kind);
     }
     connectKinds();
@@ -146,17 +135,6 @@ bool G90500Ctrl::registerFile(bool add)
     }
     runIndexMaker(kind);
     return true;
-}
-
-void G90500Ctrl::endRun()
-{
-    Permit_Edit();
-    INIT_Screen();
-    current = 0;
-    if (QRadioButton* b = option(0)) {
-        b->setChecked(true);
-        b->setFocus();
-    }
 }
 
 void G90500Ctrl::registrationRun()

@@ -30,7 +30,6 @@ private:
     // puts it in place of the old one, then runs the index maker. False
     // after an error message.
     bool registerFile(bool add);
-    void endRun();
 
     QString cameFrom;
 };

@@ -74,15 +74,7 @@ G90510Ctrl::G90510Ctrl(WindowBase* window) : SetupScreenCtrl(window)
         throw QEM_Exception(5023, __LINE__, QStringLiteral(__FILE__), QStringLiteral("LOCALP3.D"));
     showMessage(QStringLiteral("MG905100"));
 
-    addMenu(QStringLiteral("MN100"), menuId(100));
-    for (int item : {101, 102, 103})
-        addSubmenu(QStringLiteral("MN%1").arg(item), menuId(100), itemId(item));
-    addMenu(QStringLiteral("MN200"), menuId(200));
-    addSubmenu(QStringLiteral("MN201"), menuId(200), itemId(201));
-    addMenu(QStringLiteral("MN300"), menuId(300));
-    addSubmenu(QStringLiteral("MN301"), menuId(300), itemId(301));
-    addMenu(QStringLiteral("MN400"), menuId(400));
-    addSubmenu(QStringLiteral("MN401"), menuId(400), itemId(401));
+    SetupFileKit::addFileMenus(*this);
 }
 
 QComboBox* G90510Ctrl::drives() const

@@ -6,8 +6,6 @@
 
 #include "WindowBase.h"
 
-#include "FileSettings.h"
-
 #include "Paths.h"
 
 #include <QFileInfo>
@@ -57,21 +55,8 @@ G90600Ctrl::G90600Ctrl(WindowBase* window) : MasterSetupCtrl(window, QStringLite
 {
     showMessage(QStringLiteral("MG906000"));
     addMenus(QStringLiteral("MN401"));
-    FileSettings* files = getFileSettings();
-    for (int k = 0; k < 4; ++k) {
-        const KindIds& ids = kKinds[k];
-        FileKind kind;
-        kind.label = option(k) ? option(k)->text() : QString();
-        if (files) {
-            kind.fileFilter = files->getmstfilename(QLatin1String(ids.filter), QString(), QStringLiteral("A1"), QString());
-            kind.masterFile = files->getmstfilename(QLatin1String(ids.master), QString(), QStringLiteral("A1"), QString());
-            kind.indexFile = files->getIDXfilename(QLatin1String(ids.master), QString(), QStringLiteral("A1"), QString());
-        }
-        kind.recordLength = ids.recordLength;
-        kind.setKeyOffset(0);
-        kind.keyLength = kKeyLength;
-        kinds.append(kind);
-    }
+    for (int k = 0; k < 4; ++k)
+        kinds.append(makeKind(k, kKinds[k].master, kKinds[k].filter, kKinds[k].recordLength, kKeyLength));
     connectKinds();
     window->setFixedButtonWidth(3);
     fileNumber = 1;
@@ -196,17 +181,6 @@ bool G90600Ctrl::registerFile(bool fresh)
     return true;
 }
 
-void G90600Ctrl::endRun()
-{
-    Permit_Edit();
-    if (QRadioButton* b = option(0))
-        b->setChecked(true);
-    current = 0;
-    INIT_Screen();
-    if (QRadioButton* b = option(0))
-        b->setFocus();
-}
-
 void G90600Ctrl::registrationRun()
 {
     const FileKind kind = kinds.at(current);
@@ -257,8 +231,6 @@ void G90600Ctrl::registrationRun()
         if (path.isEmpty()) {
             if (fileNumber >= 2)
                 tell(QStringLiteral("MB906003"));
-            Permit_Edit();
-            showMessage(QString());
             endRun();
             showMessage(QString());
             return;

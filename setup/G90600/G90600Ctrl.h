@@ -32,7 +32,6 @@ private:
     // old one and runs the index maker; a fresh master removes the other
     // kind's master afterwards. False after an error message.
     bool registerFile(bool fresh);
-    void endRun();
 
     int fileNumber = 1;
 };
