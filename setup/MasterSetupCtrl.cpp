@@ -38,20 +38,19 @@ QStringList MasterSetupCtrl::indexMakerArguments(const FileKind& kind)
             QString::number(kind.recordLength), QString::number(kind.keyStart), QString::number(kind.keyLength)};
 }
 
-MasterSetupCtrl::FileKind MasterSetupCtrl::makeKind(int kind, const char* masterId, const char* filterId, int recordLength,
-                                                   int keyLength)
+MasterSetupCtrl::FileKind MasterSetupCtrl::makeKind(int kind, const KindIds& ids)
 {
     FileKind k;
     k.label = option(kind) ? option(kind)->text() : QString();
     if (FileSettings* files = getFileSettings()) {
         const QString component = QStringLiteral("A1");
-        k.fileFilter = files->getmstfilename(QLatin1String(filterId), QString(), component, QString());
-        k.masterFile = files->getmstfilename(QLatin1String(masterId), QString(), component, QString());
-        k.indexFile = files->getIDXfilename(QLatin1String(masterId), QString(), component, QString());
+        k.fileFilter = files->getmstfilename(QLatin1String(ids.filter), QString(), component, QString());
+        k.masterFile = files->getmstfilename(QLatin1String(ids.master), QString(), component, QString());
+        k.indexFile = files->getIDXfilename(QLatin1String(ids.master), QString(), component, QString());
     }
-    k.recordLength = recordLength;
+    k.recordLength = ids.recordLength;
     k.setKeyOffset(0);
-    k.keyLength = keyLength;
+    k.keyLength = ids.keyLength;
     return k;
 }
 

@@ -34,6 +34,17 @@ public:
         void setKeyOffset(int offset) { keyStart = offset + 1; }
     };
 
+    // The data-file ids of a kind (its master and index, and the names the
+    // file dialog offers), whether its source is a CSV file, and its
+    // master's record and key lengths.
+    struct KindIds {
+        const char* master;
+        const char* filter;
+        bool csv;
+        int recordLength;
+        int keyLength;
+    };
+
     // The index maker's arguments for a kind: master, index, record
     // length, first key byte (from 1), key length.
     static QStringList indexMakerArguments(const FileKind& kind);
@@ -54,9 +65,8 @@ protected:
     void addMenus(const QString& helpItem);
     // Connects the kind buttons and checks OP001.
     void connectKinds();
-    // The kind of that radio button with the master (and its index) and
-    // the dialog's names of the data-file ids, the key at the start.
-    FileKind makeKind(int kind, const char* masterId, const char* filterId, int recordLength, int keyLength);
+    // The kind of that radio button, its key at the start of the record.
+    FileKind makeKind(int kind, const KindIds& ids);
 
     virtual void registrationRun() = 0;
     // The filter pattern of the next file dialog.

@@ -17,16 +17,7 @@ KALDOR_SETUP_SCREEN(G90500, G90500, G90500Ctrl)
 
 namespace {
 
-// The data-file ids of each kind: the master (and its index) and the
-// names offered in the file dialog.
-struct KindIds {
-    const char* master;
-    const char* filter;
-    bool csv;
-    int recordLength;
-    int keyLength;
-};
-const KindIds kKinds[4] = {
+const MasterSetupCtrl::KindIds kKinds[4] = {
     {"FL41", "FL44", false, 62, 12},
     {"FL41", "FL45", true, 62, 12},
     {"FL42", "FL46", true, 62, 12},
@@ -53,9 +44,8 @@ G90500Ctrl::G90500Ctrl(WindowBase* window) : MasterSetupCtrl(window, QStringLite
     addMenus(QStringLiteral("MN400"));
 
     for (int k = 0; k < 4; ++k) {
-        const KindIds& ids = kKinds[k];
-        FileKind kind = makeKind(k, ids.master, ids.filter, ids.recordLength, ids.keyLength);
-        if (ids.csv)
+        FileKind kind = makeKind(k, kKinds[k]);
+        if (kKinds[k].csv)
             kind.fileFilter += QLatin1Char(' ') + kind.fileFilter + QStringLiteral(".csv");
         kinds.append(kind);
     }

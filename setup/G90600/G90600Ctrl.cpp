@@ -15,17 +15,12 @@ KALDOR_SETUP_SCREEN(G90600, G90600, G90600Ctrl)
 
 namespace {
 
-struct KindIds {
-    const char* master;
-    const char* filter;
-    bool csv;
-    int recordLength;
-};
-const KindIds kKinds[4] = {
-    {"FL91", "FL93", false, 50},
-    {"FL91", "FL95", true, 50},
-    {"FL92", "FL94", false, 66},
-    {"FL92", "FL96", true, 66},
+constexpr int kKeyLength = 12;
+const MasterSetupCtrl::KindIds kKinds[4] = {
+    {"FL91", "FL93", false, 50, kKeyLength},
+    {"FL91", "FL95", true, 50, kKeyLength},
+    {"FL92", "FL94", false, 66, kKeyLength},
+    {"FL92", "FL96", true, 66, kKeyLength},
 };
 
 // The byte widths of the master fields. In a fixed-length source the
@@ -38,7 +33,6 @@ const QList<int> kWidths[4] = {
     {12, 8, 8, 8, 10, 20},
 };
 constexpr int kRawFields = 2;
-constexpr int kKeyLength = 12;
 // The last number of a run of CSV files.
 constexpr int kLastFileNumber = 999;
 
@@ -56,7 +50,7 @@ G90600Ctrl::G90600Ctrl(WindowBase* window) : MasterSetupCtrl(window, QStringLite
     showMessage(QStringLiteral("MG906000"));
     addMenus(QStringLiteral("MN401"));
     for (int k = 0; k < 4; ++k)
-        kinds.append(makeKind(k, kKinds[k].master, kKinds[k].filter, kKinds[k].recordLength, kKeyLength));
+        kinds.append(makeKind(k, kKinds[k]));
     connectKinds();
     window->setFixedButtonWidth(3);
     fileNumber = 1;
