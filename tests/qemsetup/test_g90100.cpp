@@ -148,6 +148,12 @@ TEST_F(G90100Test, OverseasMenuKeysAndScreensNotBuiltYet)
     QTest::mouseClick(widget("BT009"), Qt::LeftButton);
     if (!WindowFactoryQemsetup::isAvailable(QStringLiteral("G90600"))) {
         EXPECT_EQ(message(), messageOf(QStringLiteral("MG101001"), QStringLiteral("G90600")));
+    } else {
+        settle();
+        EXPECT_EQ(frontName(), QStringLiteral("G90600"));
+        ctrl()->escapePressed();
+        settle();
+        ASSERT_EQ(frontName(), QStringLiteral("G90100"));
     }
 
     // F5, BT001_2 and MN102 open the area and language screen over the menu.

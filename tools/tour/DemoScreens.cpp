@@ -2,12 +2,18 @@
 
 #include "AppController.h"
 #include "KmainScreens.h"
+#include "ScreenTexts.h"
+#include "ScreensDefinition.h"
 #include "ShellEnv.h"
 #include "WindowBase.h"
 #include "WindowBaseController.h"
 
 #include "AppSettings.h"
 #include "EnvSettings.h"
+
+#include "SetupScreens.h"
+#include "SetupStart.h"
+#include "SetupTables.h"
 
 #include "QemLookup.h"
 #include "qem_dbl.h"
@@ -31,7 +37,8 @@ DemoScreens::DemoScreens(Area area, const QString& folder, const QString& progra
         QFile::copy(programs + QStringLiteral("/translations/") + QLatin1String(name),
                     m_dovo + QStringLiteral("/translations/") + QLatin1String(name));
     const QString ini = m_dovo + QStringLiteral("/DOZIRO.INI");
-    if (area == Area::EU) {
+    m_setup = area == Area::SetupJP || area == Area::SetupEU;
+    if (area == Area::EU || area == Area::SetupEU) {
         QFile::remove(ini);
         QFile::copy(m_dovo + QStringLiteral("/DOZIRO_EU.INI"), ini);
     }
@@ -88,6 +95,16 @@ WindowBase* DemoScreens::start()
 {
     if (!ok)
         return nullptr;
+    // Each program has its own function-key and menu tables.
+    const CScreensDefinition::TableBuilder tables = m_setup ? &SetupTables::build : nullptr;
+    if (CScreensDefinition::tableBuilder() != tables) {
+        CScreensDefinition::setTableBuilder(tables);
+        ScreenTexts::releaseDefinitions();
+    }
+    if (m_setup) {
+        m_app = new AppController<WindowFactoryQemsetup>(QStringLiteral("G90100"));
+        return SetupStart::openFirstScreen(*m_app, QStringList());
+    }
     m_app = new AppController<WindowFactoryKmain>(QStringLiteral("G10100"));
     return m_app->showStartScreen();
 }

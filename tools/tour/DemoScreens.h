@@ -23,7 +23,8 @@ class QWidget;
 
 class DemoScreens {
 public:
-    enum class Area { JP, EU };   // domestic package (area 4) / overseas package (area 1)
+    enum class Area { JP, EU,     // domestic package (area 4) / overseas package (area 1)
+                      SetupJP, SetupEU };   // the settings program qemsetup on the same packages
 
     // folder: the demonstration catalogue (build/democat); programs: the
     // build's program folder (message files).
@@ -32,7 +33,8 @@ public:
     DemoScreens(const DemoScreens&) = delete;
     DemoScreens& operator=(const DemoScreens&) = delete;
 
-    // Starts the application controller on G10100; null when it failed.
+    // Starts the application controller on G10100 (the settings program's
+    // on G90100); null when it failed.
     WindowBase* start();
     AppControllerBase* app() const { return m_app; }
     // The window of a screen in the pool (null when not open), its
@@ -58,4 +60,5 @@ private:
     QTemporaryDir m_tmp;
     QString m_previous, m_root, m_dovo;
     AppControllerBase* m_app = nullptr;
+    bool m_setup = false;
 };

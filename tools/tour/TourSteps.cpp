@@ -13,6 +13,8 @@
 #include "qemtoolkit.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QMouseEvent>
 #include <QTest>
 #include "WindowBaseController.h"
@@ -22,6 +24,7 @@
 #include "CommonData.h"
 #include "EnvSettings.h"
 #include "ShellEnv.h"
+#include "Paths.h"
 #include "WindowBaseController.h"
 
 namespace {
@@ -409,6 +412,96 @@ void wexLink(Tour& t) { dealerLink(t, "3"); }
 
 void ruxLink(Tour& t) { dealerLink(t, "2"); }
 
+// ---- the settings program (overseas package: its menu offers every file screen)
+
+// The open-file dialog answered with the path while the action runs.
+void withChosenFile(Tour& t, const QString& path, const std::function<void()>& action)
+{
+    t.demo().answer = [path](const kaldor::Dialogs::Request& r) {
+        kaldor::Dialogs::Reply reply;
+        reply.path = r.kind == kaldor::Dialogs::Kind::OpenFile ? path : QString();
+        reply.answer = reply.path.isEmpty() ? kaldor::Dialogs::Answer::Cancel : kaldor::Dialogs::Answer::Ok;
+        return reply;
+    };
+    action();
+    t.demo().answer = nullptr;
+}
+
+void setupFileCopy(Tour& t)
+{
+    if (WindowBaseController* menu = t.demo().controller(QStringLiteral("G90100")))
+        menu->fkeyEvent(8);
+    t.settle();
+}
+
+// A CSV part-number file chosen; its long path is shown shortened.
+void setupLocalParts(Tour& t)
+{
+    if (WindowBaseController* copy = t.demo().controller(QStringLiteral("G90400")))
+        copy->escapePressed();
+    t.settle();
+    if (WindowBaseController* menu = t.demo().controller(QStringLiteral("G90100")))
+        menu->fkeyEvent(9);
+    t.settle();
+    t.click(QStringLiteral("G90500"), "OP002");
+    withChosenFile(t, QStringLiteral("C:/VEDAZUV3/qemdata/Local/2026年12月分/ローカル品番/LOCALP1.csv"),
+                   [&t] { t.click(QStringLiteral("G90500"), "BT001"); });
+}
+
+// A local Fig file of three figures and a folder of their images; the
+// image set-up has copied two of them.
+void setupImageData(Tour& t)
+{
+    auto record = [](const char* group, const char* figure, const char* image) {
+        QByteArray r(132, ' ');
+        r.replace(0, 6, group);
+        r.replace(6, 4, figure);
+        r.replace(40, int(qstrlen(image)), image);
+        return r;
+    };
+    // In the local-files folder of the overseas settings.
+    const QString local = ShellEnv::settings() ? ShellEnv::settings()->getValue(QStringLiteral("LocalFileDrv"), QStringLiteral("DataFile"))
+                                               : QString();
+    QDir().mkpath(kaldor::resolvePath(local));
+    QFile fig(kaldor::resolvePath(local + QStringLiteral("/LOCALP3.D")));
+    if (fig.open(QIODevice::WriteOnly))
+        fig.write(record("LF0001", "0001", "FIG0001.BMP") + record("LF0001", "0002", "FIG0002.PNG")
+                  + record("LF0002", "0001", "FIG0103.JPG"));
+    fig.close();
+    QDir().mkpath(t.demo().root() + QStringLiteral("/IMAGES/LOCAL"));
+    for (const char* image : {"FIG0001.BMP", "FIG0002.PNG", "OTHER.JPG"}) {
+        QFile f(t.demo().root() + QStringLiteral("/IMAGES/") + QLatin1String(image));
+        if (f.open(QIODevice::WriteOnly))
+            f.write("image");
+    }
+    if (WindowBaseController* parts = t.demo().controller(QStringLiteral("G90500")))
+        parts->gotoscreen(QStringLiteral("G90510"), 0, 0);
+    t.settle();
+    if (WindowBaseController* images = t.demo().controller(QStringLiteral("G90510"))) {
+        QMetaObject::invokeMethod(images, "PreFileList_View", Q_ARG(QString, QStringLiteral("C:/IMAGES")));
+        images->fkeyEvent(6);
+    }
+    t.settle();
+}
+
+// Back through the local parts to the menu, then the price files with the
+// first numbered CSV file chosen.
+void setupPriceFiles(Tour& t)
+{
+    if (WindowBaseController* images = t.demo().controller(QStringLiteral("G90510")))
+        images->fkeyEvent(8);
+    t.settle();
+    if (WindowBaseController* parts = t.demo().controller(QStringLiteral("G90500")))
+        parts->escapePressed();
+    t.settle();
+    if (WindowBaseController* menu = t.demo().controller(QStringLiteral("G90100")))
+        menu->fkeyEvent(10);
+    t.settle();
+    t.click(QStringLiteral("G90600"), "OP002");
+    withChosenFile(t, QStringLiteral("C:/VEDAZUV3/PRICE/PRICE001.CSV"),
+                   [&t] { t.click(QStringLiteral("G90600"), "BT001"); });
+}
+
 } // namespace
 
 const QList<TourStep>& tourSteps()
@@ -449,6 +542,10 @@ const QList<TourStep>& tourSteps()
         {Area::EU, "G50110_trade", referencePriceTrade},
         {Area::JP, "G91020", wexLink},
         {Area::JP, "G91030", ruxLink},
+        {Area::SetupEU, "G90400", setupFileCopy},
+        {Area::SetupEU, "G90500", setupLocalParts},
+        {Area::SetupEU, "G90510", setupImageData},
+        {Area::SetupEU, "G90600", setupPriceFiles},
     };
     return steps;
 }

@@ -1,0 +1,117 @@
+// The common ground of the screens that register a master file from a
+// source file (local parts G90500, price files G90600): four file kinds on
+// radio buttons OP001 ... OP004, the browse button BT001 with the path in
+// LB004, the function keys F1 Clear, F2 and Esc back, F8 the registration
+// run, the menus MN100 ... MN400, and the start of the index maker.
+//
+// A new master is built completely in memory and replaces the old one
+// through a temporary file only when it is whole; the old index levels go
+// just before that. The index maker runs on each new master and is waited
+// for, with the events processed, before the run goes on.
+#pragma once
+
+#include "SetupScreenCtrl.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class QRadioButton;
+
+class MasterSetupCtrl : public SetupScreenCtrl {
+    Q_OBJECT
+public:
+    // One file kind.
+    struct FileKind {
+        QString label;
+        QString fileFilter;
+        QString masterFile;
+        QString indexFile;
+        int recordLength = 0;
+        int keyStart = 1;
+        int keyLength = 0;
+        // The key offset counted from 0.
+        void setKeyOffset(int offset) { keyStart = offset + 1; }
+    };
+
+    // The data-file ids of a kind (its master and index, and the names the
+    // file dialog offers), whether its source is a CSV file, and its
+    // master's record and key lengths.
+    struct KindIds {
+        const char* master;
+        const char* filter;
+        bool csv;
+        int recordLength;
+        int keyLength;
+    };
+
+    // The index maker's arguments for a kind: master, index, record
+    // length, first key byte (from 1), key length.
+    static QStringList indexMakerArguments(const FileKind& kind);
+
+public slots:
+    void fkeyEvent(int key) override;
+    void menuEvent(int itemId) override;
+    void buttonClicked(QPushButton& button) override;
+    void escapePressed() override;
+    void RadioButtonClicked();
+
+protected:
+    // guidance: the screen's guidance message, shown first in every key
+    // and menu event; chosen: the message once a file is chosen.
+    MasterSetupCtrl(WindowBase* window, const QString& guidance, const QString& chosen);
+
+    // Adds the menus; helpItem is the caption id of the help item.
+    void addMenus(const QString& helpItem);
+    // Connects the kind buttons and checks OP001.
+    void connectKinds();
+    // The kind of that radio button, its key at the start of the record.
+    FileKind makeKind(int kind, const KindIds& ids);
+
+    virtual void registrationRun() = 0;
+    // The filter pattern of the next file dialog.
+    virtual QString filterPattern() const { return kinds.value(current).fileFilter; }
+    // F1 and the menu item Clear.
+    virtual void resetToFirstKind();
+
+    virtual void INIT_Screen();
+    void Inhibit_Edit();
+    void Permit_Edit();
+    // The end of a run: the controls back and the first kind chosen.
+    void endRun();
+
+    // The open-file dialog for the current kind; "" when cancelled.
+    QString askForSource() const;
+    // Takes the path as the chosen source and shows it (shortened when
+    // shorten is set).
+    void showSource(const QString& path, bool shorten);
+    // F8 and the menu item Execute.
+    void setExecuteEnabled(bool on);
+
+    // The master of the kind lies in a folder that is set up; otherwise
+    // MG902003 is shown and the screen is locked.
+    bool checkFolder(const FileKind& kind);
+    // The index maker is in the program folder; otherwise the program
+    // error 9000 (before anything has changed).
+    void requireIndexMaker() const;
+    // Runs the index maker on the kind's master and waits for it.
+    void runIndexMaker(const FileKind& kind);
+    // A box with the window's caption; Yes 0, No 1, Cancel 2.
+    int ask(const QString& id, bool withCancel);
+    // The one-button box of the end of a registration.
+    void tell(const QString& id);
+
+    QRadioButton* option(int kind) const;
+    QWidget* child(const char* name) const;
+
+    QList<FileKind> kinds;
+    int current = 0;
+    int previous = 0;
+    QString sourcePath;
+    QString guidanceId;
+    QString chosenId;
+    bool locked = false;
+
+private:
+    void chooseSource();
+};

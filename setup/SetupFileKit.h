@@ -1,0 +1,71 @@
+// Helpers of the settings screens that bring files into an installation:
+// the drives offered for a choice, the shortened path display, the fields
+// of fixed-length master records, and the replacement of a master file
+// that only happens once the new contents are complete.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class WindowBaseController;
+
+namespace SetupFileKit {
+
+// The menus of the file screens: MN100 with the items MN101 ... MN103,
+// MN200 with MN201, MN300 with the screen hard copy MN301, and MN400 with
+// the help item of the caption helpItem.
+void addFileMenus(WindowBaseController& screen, const QString& helpItem = QStringLiteral("MN401"));
+
+// The roots of the drives of the drive table ("A:/", "C:/" ...), in
+// letter order.
+QStringList driveRoots();
+
+// The path as the file label shows it: whole below 58 bytes, otherwise a
+// head of at most 25 bytes, "......" and a tail of at most 25 bytes, never
+// through a double-byte character.
+QString shortenedPath(const QString& path);
+
+// A field of width bytes from text: its first width characters, cut to
+// width bytes on a character boundary and filled with blanks to exactly
+// width bytes (file codec).
+QByteArray textField(const QString& text, int width);
+// A field of width bytes from the bytes of a fixed-length source: the
+// bytes up to the first zero byte, filled with blanks to width.
+QByteArray sourceField(const QByteArray& bytes, int width);
+
+// The file as a whole; false (and out empty) when it is no readable file.
+bool readWholeFile(const QString& path, QByteArray* out);
+
+// The rows of a CSV source (every line a row, no title line); false when
+// the file cannot be read.
+bool readCsvRows(const QString& path, QList<QStringList>* rows);
+
+// Writes contents as the file path through a temporary file beside it,
+// which replaces the file only when everything was written; a read-only
+// file is made writable first. False when nothing was replaced.
+bool replaceFile(const QString& path, const QByteArray& contents);
+
+// Removes the index levels stem + "1" ... stem + "9" that exist (after
+// clearing their read-only flag); false when one stays.
+bool removeIndexLevels(const QString& stem);
+
+// Creates the folder that holds the file, with its missing parents.
+bool makeFolderOf(const QString& file);
+
+// True when the file's owner may not write it (the read-only attribute).
+bool isReadOnly(const QString& path);
+// Clears the read-only attribute; true when the file is writable after it.
+bool clearReadOnly(const QString& path);
+
+} // namespace SetupFileKit
+
+namespace SetupFileKit {
+
+// A folder of this machine in the drive form the screens show ("C:/kaldor/dovo"
+// for the program folder when C: is the installation root); the path itself
+// when no drive holds it.
+QString drivePath(const QString& folder);
+
+} // namespace SetupFileKit

@@ -1,0 +1,224 @@
+// The set-up file copy G90400: extract into the transfer folder of a
+// drive with the copied DOZIRO.INI cleaned (and this installation's own
+// files untouched), reflect back with the old DOZIRO.INI kept, the boxes
+// of missing and read-only files, and the runs that must stop.
+#include "FilesFixture.h"
+
+#include "EnvSettings.h"
+
+#include "Paths.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+namespace {
+
+const QByteArray kDatasets = "[DatasetSA01]\r\nA1=1,2,3,4,5\r\nB1=a,b,c,\r\nM3=\r\n"
+                             "[DatasetSA04]\r\nQZ=q1,q2,q3,q4\r\nA2=x,y\r\n"
+                             "[DatasetCL04]\r\nQZ=c1,c2,c3,c4\r\n"
+                             "[FDatasetSA0]\r\nF1=f1,f2,f3,f4,f5\r\n";
+
+class G90400Test : public FilesFixture {
+protected:
+    void SetUp() override
+    {
+        FilesFixture::SetUp();
+        qputenv("KALDOR_DRIVES", ("C=" + root + ";E=" + root + "/e;F=" + root + "/f;FType=cdrom").toUtf8());
+        kaldor::DriveTable::instance().reload();
+        QDir().mkpath(root + QStringLiteral("/e"));
+        QDir().mkpath(root + QStringLiteral("/f"));
+        writeFile(group(QStringLiteral("GHINMEI.D")), "group names");
+        writeFile(group(QStringLiteral("GCODE.D")), "group codes");
+        write(QStringLiteral("DOZIRO.BAK"), "backup before");
+    }
+    QString group(const QString& name) const { return path(QStringLiteral("../groupfil/") + name); }
+    QString transfer(const QString& rel) const { return root + QStringLiteral("/e/DOZIRO/") + rel; }
+    void open(const QByteArray& pkg = "0")
+    {
+        writeIni(kDatasets, pkg);
+        start({QStringLiteral("G90400")});
+        ASSERT_EQ(frontName(), QStringLiteral("G90400"));
+    }
+    // The drive that many entries below the first (C:, E:, F:).
+    void chooseDrive(int downs)
+    {
+        auto* cb = widget<QComboBox>("CB001");
+        cb->setFocus();
+        for (int i = 0; i < cb->count(); ++i)
+            QTest::keyClick(cb, Qt::Key_Up);
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(cb, Qt::Key_Down);
+    }
+    QCheckBox* box(const char* name) const { return widget<QCheckBox>(name); }
+    bool keyEnabled(int key) const { return front()->getButtonBar()->getButton(key)->isEnabled(); }
+    static QString value(const QString& file, const char* section, const char* key)
+    {
+        const CEnvSettings env(file);
+        return env.getValue(QLatin1String(key), QLatin1String(section));
+    }
+};
+
+} // namespace
+
+TEST_F(G90400Test, ExtractCopiesAndCleansTheTransferCopyOnly)
+{
+    open();
+    EXPECT_EQ(widget<QComboBox>("CB001")->count(), 3);
+    chooseDrive(1);
+    ASSERT_EQ(widget<QComboBox>("CB001")->currentText(), QStringLiteral("E:/"));
+    // Domestic package: no screen texts.
+    EXPECT_TRUE(box("CH001")->isChecked());
+    EXPECT_TRUE(box("CH002")->isChecked());
+    EXPECT_FALSE(box("CH003")->isChecked());
+    EXPECT_FALSE(box("CH003")->isEnabled());
+    const QByteArray ownIni = read(QStringLiteral("DOZIRO.INI"));
+
+    pressKey(8);
+    EXPECT_EQ(message(), messageOf(QStringLiteral("MG904000")));
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(readFile(transfer(QStringLiteral("GCODE_INFO/GHINMEI.D"))), "group names");
+    EXPECT_EQ(readFile(transfer(QStringLiteral("GCODE_INFO/GCODE.D"))), "group codes");
+    const QString copy = transfer(QStringLiteral("DOZIRO.INI"));
+    struct Expect {
+        const char* section;
+        const char* key;
+        const char* value;
+    } expected[] = {
+        {"ENVSET", "Pattern", ""},          {"DataFile", "LocalFileDrv", ""},  {"DataFile", "PriceFileDrv", ""},
+        {"DatasetSA01", "A1", "1,2,3,"},    {"DatasetSA01", "B1", "a,b,c,"},   {"DatasetSA01", "M3", ""},
+        {"DatasetSA04", "QZ", "q1,q2,q3,"}, {"DatasetSA04", "A2", "x,y,,"},    {"DatasetCL04", "QZ", "c1,c2,c3,c4"},
+        {"FDatasetSA0", "F1", "f1,f2,f3,"}, {"ENVSET", "SystemENV", "1"},
+    };
+    for (const Expect& e : expected)
+        EXPECT_EQ(value(copy, e.section, e.key), QLatin1String(e.value)) << e.section << " " << e.key;
+    // No key is added by the clean-up of data sets.
+    EXPECT_FALSE(readFile(copy).contains("[DatasetSA02]"));
+    // This installation's files are as they were, the backup included.
+    EXPECT_EQ(read(QStringLiteral("DOZIRO.INI")), ownIni);
+    EXPECT_EQ(read(QStringLiteral("DOZIRO.BAK")), "backup before");
+
+    // A read-only copy from before is offered to be overwritten.
+    QFile::setPermissions(copy, QFile::ReadOwner);
+    answers[QStringLiteral("MB904001")] = {Answer::No};
+    pressKey(8);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("MB904001")});
+    EXPECT_FALSE(QFile::permissions(copy) & QFile::WriteOwner);
+    answers[QStringLiteral("MB904001")] = {Answer::Yes};
+    pressKey(8);
+    EXPECT_TRUE(QFile::permissions(copy) & QFile::WriteOwner);
+    EXPECT_EQ(value(copy, "DatasetSA01", "A1"), QStringLiteral("1,2,3,"));
+}
+
+TEST_F(G90400Test, RunsStopAtAFileThatCannotBeCopied)
+{
+    open();
+    // A CD-ROM drive cannot be written: the first file stops the run.
+    chooseDrive(2);
+    pressKey(8);
+    EXPECT_EQ(message(), messageOf(QStringLiteral("ME904001")));
+    EXPECT_TRUE(QDir(root + QStringLiteral("/f/DOZIRO/GCODE_INFO")).isEmpty());
+
+    // An unreadable group file (a folder in its place) stops the run
+    // before the environment files.
+    chooseDrive(1);
+    QFile::remove(group(QStringLiteral("GCODE.D")));
+    QDir().mkpath(group(QStringLiteral("GCODE.D")));
+    pressKey(8);
+    EXPECT_EQ(message(), messageOf(QStringLiteral("ME904003"), group(QStringLiteral("GCODE.D"))));
+    EXPECT_FALSE(QFileInfo::exists(transfer(QStringLiteral("DOZIRO.INI"))));
+}
+
+TEST_F(G90400Test, MissingGroupFilesAskAndTheAnswerDecides)
+{
+    QFile::remove(group(QStringLiteral("GCODE.D")));
+    open();
+    chooseDrive(1);
+    // Stop: nothing is copied.
+    answers[QStringLiteral("MB904002")] = {Answer::Yes};
+    pressKey(8);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("MB904002")});
+    EXPECT_FALSE(QFileInfo::exists(transfer(QStringLiteral("DOZIRO.INI"))));
+    // Retry, then skip: the environment files follow.
+    boxes.clear();
+    answers[QStringLiteral("MB904002")] = {Answer::No, Answer::Cancel};
+    pressKey(8);
+    EXPECT_EQ(boxes, QStringList({QStringLiteral("MB904002"), QStringLiteral("MB904002")}));
+    EXPECT_TRUE(QFileInfo::exists(transfer(QStringLiteral("DOZIRO.INI"))));
+    EXPECT_FALSE(QFileInfo::exists(transfer(QStringLiteral("GCODE_INFO/GHINMEI.D"))));
+    // With group codes alone the box has two buttons.
+    click("CH002");
+    boxes.clear();
+    answers[QStringLiteral("MB904005")] = {Answer::Yes};
+    pressKey(8);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("MB904005")});
+}
+
+TEST_F(G90400Test, ReflectReplacesTheFilesAndKeepsTheOldEnvironment)
+{
+    writeFile(transfer(QStringLiteral("GCODE_INFO/GHINMEI.D")), "new names");
+    writeFile(transfer(QStringLiteral("GCODE_INFO/GCODE.D")), "new codes");
+    writeFile(transfer(QStringLiteral("DOZIRO.INI")), "[ENVSET]\r\nSystemENV=1\r\nPkgKBN=1\r\nHanbaiCode=NEW\r\n");
+    writeFile(transfer(QStringLiteral("translations/pelkora_01.ini")), "MG000001=new\n");
+    open("1");
+    EXPECT_TRUE(box("CH003")->isChecked());
+    const QByteArray ownIni = read(QStringLiteral("DOZIRO.INI"));
+    const QByteArray ownTexts = read(QStringLiteral("translations/pelkora_02.ini"));
+    chooseDrive(1);
+    pressKey(6);
+    EXPECT_EQ(message(), messageOf(QStringLiteral("MG904000")));
+    EXPECT_EQ(readFile(group(QStringLiteral("GCODE.D"))), "new codes");
+    EXPECT_EQ(read(QStringLiteral("DOZIRO.INI")), readFile(transfer(QStringLiteral("DOZIRO.INI"))));
+    EXPECT_EQ(read(QStringLiteral("DOZIRO.BAK")), ownIni);
+    EXPECT_EQ(read(QStringLiteral("translations/pelkora_01.ini")), "MG000001=new\n");
+    EXPECT_EQ(read(QStringLiteral("translations/pelkora_02.ini")), ownTexts);
+    EXPECT_TRUE(boxes.isEmpty());
+
+    // No screen file in the transfer folder at all.
+    QFile::remove(transfer(QStringLiteral("translations/pelkora_01.ini")));
+    click("CH001");
+    click("CH002");
+    answers[QStringLiteral("MB904007")] = {Answer::No, Answer::Yes};
+    pressKey(6);
+    EXPECT_EQ(boxes, QStringList({QStringLiteral("MB904007"), QStringLiteral("MB904007")}));
+    EXPECT_EQ(message(), messageOf(QStringLiteral("MG904000")));
+}
+
+TEST_F(G90400Test, TicksDecideTheKeysAndTheInstallationKindTheBoxes)
+{
+    open();
+    click("CH001");
+    EXPECT_TRUE(keyEnabled(6));
+    click("CH002");
+    EXPECT_FALSE(keyEnabled(6));
+    EXPECT_FALSE(keyEnabled(8));
+    EXPECT_FALSE(front()->getMenuBar()->itemAction(7, 15)->isEnabled());
+    click("CH002");
+    EXPECT_TRUE(keyEnabled(8));
+    EXPECT_TRUE(front()->getMenuBar()->itemAction(7, 16)->isEnabled());
+}
+
+TEST_F(G90400Test, ClientInstallationCannotCarryGroupCodes)
+{
+    writeIni(kDatasets);
+    write(QStringLiteral("DOZIRO.INI"), read(QStringLiteral("DOZIRO.INI")).replace("SystemENV=1", "SystemENV=3"));
+    start({QStringLiteral("G90400")});
+    EXPECT_FALSE(box("CH001")->isChecked());
+    EXPECT_FALSE(box("CH001")->isEnabled());
+    EXPECT_TRUE(box("CH002")->isChecked());
+}
+
+TEST_F(G90400Test, SetUpMenuOpensTheFileScreensAndTheyReturnToIt)
+{
+    writeIni(kDatasets, "1");
+    start();
+    ASSERT_EQ(frontName(), QStringLiteral("G90100"));
+    for (const auto& [key, screen] : {std::pair<int, const char*>{8, "G90400"}, {9, "G90500"}, {10, "G90600"}}) {
+        SCOPED_TRACE(screen);
+        pressKey(key);
+        settle();
+        ASSERT_EQ(frontName(), QLatin1String(screen));
+        pressKey(2);
+        settle();
+        ASSERT_EQ(frontName(), QStringLiteral("G90100"));
+    }
+}

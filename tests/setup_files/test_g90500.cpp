@@ -1,0 +1,219 @@
+// The local parts set-up G90500: the three masters byte for byte from the
+// four source kinds, sorted, indexed by the index maker and found again
+// by the data-file engine; adding, replacing, and the failures that must
+// leave the old master and its index alone.
+#include "FilesFixture.h"
+
+#include <QLabel>
+
+namespace {
+
+class G90500Test : public FilesFixture {
+protected:
+    void SetUp() override
+    {
+        FilesFixture::SetUp();
+        writeIni();
+    }
+    void open()
+    {
+        start({QStringLiteral("G90500")});
+        ASSERT_EQ(frontName(), QStringLiteral("G90500"));
+    }
+    QString source(const char* name) const { return path(QStringLiteral("../src/") + QLatin1String(name)); }
+    QString label() const { return widget<QLabel>("LB004")->text(); }
+    bool f8Enabled() const { return front()->getButtonBar()->getButton(8)->isEnabled(); }
+};
+
+// A 44-byte record of the fixed-length part-number file.
+QByteArray fixed44(const QByteArray& part, const QByteArray& second, const QByteArray& name)
+{
+    auto pad0 = [](QByteArray b, int n) { return b.leftJustified(n, '\0', true); };
+    return pad0(part, 12) + pad0(second, 12) + pad0(name, 20);
+}
+
+} // namespace
+
+TEST_F(G90500Test, FixedPartNumberFileBecomesASortedIndexedMaster)
+{
+    installIndexMaker();
+    // A zero byte inside a field ends its text; the rest of the field is
+    // blank in the master, and a short rest of the file is left out.
+    QByteArray src = fixed44("KB0002", "KB0002X", sjis(QStringLiteral("ブレーキ")))
+                     + fixed44("KA0001AAAAAA", QByteArray("AB\0CD", 5), "NAME-ASCII-20-BYTES!") + "TRAILING-12B";
+    writeFile(source("LOCALP"), src);
+    open();
+    EXPECT_FALSE(f8Enabled());
+    choose("OP001", source("LOCALP"));
+    EXPECT_EQ(filters.last(), QStringLiteral("カルドル品番(LOCALP)"));
+    EXPECT_TRUE(f8Enabled());
+    EXPECT_EQ(message(), messageOf(QStringLiteral("MG905001")));
+
+    answers[QStringLiteral("MB905002")] = {Answer::No};
+    pressKey(8);
+    const QByteArray expected = QByteArray("KA0001AAAAAA") + "AB          " + "        " + "NAME-ASCII-20-BYTES!"
+                                + QByteArray(10, ' ') + "KB0002      " + "KB0002X     " + "        "
+                                + sjis(QStringLiteral("ブレーキ")) + QByteArray(22, ' ');
+    ASSERT_EQ(expected.size(), 124);
+    EXPECT_EQ(readFile(local(QStringLiteral("LOCALP1.D"))), expected);
+    EXPECT_EQ(boxes, QStringList({QStringLiteral("MB905002"), QStringLiteral("MB905003")}));
+    EXPECT_EQ(engineRecords(local(QStringLiteral("LOCALP1.D")), local(QStringLiteral("LOCALP1.IA")), 62, 12,
+                            "KA0001AAAAAA", "KB0002ZZZZZZ"),
+              expected.left(62) + '\n' + expected.mid(62) + '\n');
+    // The run ends on the first kind with nothing chosen.
+    EXPECT_TRUE(widget<QRadioButton>("OP001")->isChecked());
+    EXPECT_TRUE(label().isEmpty());
+    EXPECT_FALSE(f8Enabled());
+}
+
+TEST_F(G90500Test, CsvFieldsArePaddedAndCutOnCharacterBoundaries)
+{
+    installIndexMaker();
+    // A part number of 16 characters, a name whose double-byte character
+    // would cross the 30th byte; a row of three columns.
+    writeFile(source("LOCALP1.csv"), sjis(QStringLiteral("P123456789012345,Q1,2401,2412,Aショックアブソーバ・フロント左右\r\n"
+                                                         "P10,Q2,2401\r\n")));
+    open();
+    choose("OP002", source("LOCALP1.csv"));
+    EXPECT_EQ(filters.last(), QStringLiteral("カルドル品番(CSV)(LOCALP1 LOCALP1.csv)"));
+    answers[QStringLiteral("MB905002")] = {Answer::No};
+    pressKey(8);
+    const QByteArray expected = QByteArray("P10         ") + "Q2          " + "2401" + "    " + QByteArray(30, ' ')
+                                + "P12345678901" + "Q1          " + "2401" + "2412" + "A"
+                                + sjis(QStringLiteral("ショックアブソーバ・フロント")) + " ";
+    ASSERT_EQ(expected.size(), 124);
+    EXPECT_EQ(readFile(local(QStringLiteral("LOCALP1.D"))), expected);
+
+    // The part-name code file: two 6-character key parts.
+    writeFile(source("LOCALP2.csv"), sjis(QStringLiteral("ABC123,XY,KB0001-0001,2301,2312,ワイパーブレード\n")));
+    choose("OP003", source("LOCALP2.csv"));
+    answers[QStringLiteral("MB905002")] = {Answer::No};
+    pressKey(8);
+    EXPECT_EQ(readFile(local(QStringLiteral("LOCALP2.D"))),
+              QByteArray("ABC123") + "XY    " + "KB0001-0001 " + "2301" + "2312" + sjis(QStringLiteral("ワイパーブレード"))
+                  + QByteArray(14, ' '));
+    EXPECT_EQ(engineRecords(local(QStringLiteral("LOCALP2.D")), local(QStringLiteral("LOCALP2.IA")), 62, 12, "ABC123",
+                            "ABC123ZZZZZZ")
+                  .size(),
+              63);
+}
+
+TEST_F(G90500Test, AddingJoinsTheOldMasterAndReplacingDropsIt)
+{
+    installIndexMaker();
+    writeFile(source("a.csv"), "M2,X\nM4,X\n");
+    writeFile(source("b.csv"), "M3,Y\nM1,Y\n");
+    writeFile(source("c.csv"), "M9,Z\n");
+    open();
+    choose("OP002", source("a.csv"));
+    answers[QStringLiteral("MB905002")] = {Answer::No};
+    pressKey(8);
+    auto keys = [this] {
+        QByteArray out;
+        const QByteArray m = readFile(local(QStringLiteral("LOCALP1.D")));
+        for (int at = 0; at < m.size(); at += 62)
+            out += m.mid(at, 2);
+        return out;
+    };
+    EXPECT_EQ(keys(), "M2M4");
+
+    // Yes at the existing master: added, and the whole file sorted; a
+    // further file of the same run lands there too.
+    choose("OP002", source("b.csv"));
+    boxes.clear();
+    answers[QStringLiteral("MB905001")] = {Answer::Yes};
+    answers[QStringLiteral("MB905002")] = {Answer::Yes, Answer::No};
+    files << source("c.csv");
+    pressKey(8);
+    EXPECT_EQ(keys(), "M1M2M3M4M9");
+    EXPECT_EQ(label(), QString());
+    EXPECT_EQ(boxes, QStringList({QStringLiteral("MB905001"), QStringLiteral("MB905002"), QStringLiteral("MB905002"),
+                                  QStringLiteral("MB905003")}));
+    EXPECT_EQ(engineRecords(local(QStringLiteral("LOCALP1.D")), local(QStringLiteral("LOCALP1.IA")), 62, 12, "M3", "M9")
+                  .count('\n'),
+              3);
+
+    // No replaces it; Cancel leaves it as it is.
+    choose("OP002", source("c.csv"));
+    answers[QStringLiteral("MB905001")] = {Answer::Cancel};
+    pressKey(8);
+    EXPECT_EQ(keys(), "M1M2M3M4M9");
+    choose("OP002", source("c.csv"));
+    answers[QStringLiteral("MB905001")] = {Answer::No};
+    answers[QStringLiteral("MB905002")] = {Answer::No};
+    pressKey(8);
+    EXPECT_EQ(keys(), "M9");
+}
+
+TEST_F(G90500Test, UnreadableSourceKeepsTheOldMasterAndItsIndex)
+{
+    installIndexMaker();
+    writeFile(local(QStringLiteral("LOCALP1.D")), QByteArray(62, 'o'));
+    writeFile(local(QStringLiteral("LOCALP1.IA1")), "old level");
+    // A folder in the place of the source file (the tests run as root,
+    // for whom no file is unreadable).
+    QDir().mkpath(source("LOCALP"));
+    QDir().mkpath(source("LOCALP1.csv"));
+    open();
+    for (const char* kind : {"OP001", "OP002"}) {
+        choose(kind, source(kind == QByteArray("OP001") ? "LOCALP" : "LOCALP1.csv"));
+        answers[QStringLiteral("MB905001")] = {Answer::No};
+        pressKey(8);
+        EXPECT_EQ(message(), messageOf(QStringLiteral("ME904004"))) << kind;
+        EXPECT_EQ(readFile(local(QStringLiteral("LOCALP1.D"))), QByteArray(62, 'o')) << kind;
+        EXPECT_EQ(readFile(local(QStringLiteral("LOCALP1.IA1"))), "old level") << kind;
+        // The run can be repeated: the kind buttons and F8 are back.
+        EXPECT_TRUE(widget<QWidget>("BT001")->isEnabled());
+        EXPECT_TRUE(f8Enabled());
+    }
+}
+
+TEST_F(G90500Test, MissingIndexMakerStopsBeforeAnythingChanges)
+{
+    writeFile(local(QStringLiteral("LOCALP1.D")), QByteArray(62, 'o'));
+    writeFile(local(QStringLiteral("LOCALP1.IA1")), "old level");
+    writeFile(source("LOCALP1.csv"), "N1,N2\n");
+    open();
+    choose("OP002", source("LOCALP1.csv"));
+    EXPECT_EQ(programErrorOf([this] { pressKey(8); }), 9000);
+    EXPECT_EQ(readFile(local(QStringLiteral("LOCALP1.D"))), QByteArray(62, 'o'));
+    EXPECT_EQ(readFile(local(QStringLiteral("LOCALP1.IA1"))), "old level");
+    EXPECT_FALSE(boxes.contains(QStringLiteral("MB905001")));
+}
+
+TEST_F(G90500Test, FolderNotSetLocksTheScreen)
+{
+    installIndexMaker();
+    write(QStringLiteral("DOZIRO.INI"), read(QStringLiteral("DOZIRO.INI")).replace("LocalFileDrv=C:/kaldor/LOCAL", "LocalFileDrv="));
+    writeFile(source("LOCALP1.csv"), "N1,N2\n");
+    open();
+    choose("OP002", source("LOCALP1.csv"));
+    pressKey(8);
+    EXPECT_EQ(message(), messageOf(QStringLiteral("MG902003")));
+    EXPECT_FALSE(f8Enabled());
+    EXPECT_FALSE(front()->getButtonBar()->getButton(1)->isEnabled());
+    EXPECT_FALSE(widget<QWidget>("BT001")->isEnabled());
+    EXPECT_FALSE(widget<QWidget>("OP001")->isEnabled());
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(G90500Test, KindChangeAndCancelledDialogKeepTheRightChoice)
+{
+    writeFile(source("LOCALP1.csv"), "N1,N2\n");
+    open();
+    choose("OP002", source("LOCALP1.csv"));
+    EXPECT_EQ(label(), source("LOCALP1.csv").size() < 58 ? source("LOCALP1.csv") : label());
+    // A cancelled dialog keeps the file shown; another kind drops it.
+    click("BT001");
+    EXPECT_FALSE(label().isEmpty());
+    EXPECT_TRUE(f8Enabled());
+    click("OP003");
+    EXPECT_TRUE(label().isEmpty());
+    EXPECT_FALSE(f8Enabled());
+    // F1 goes back to the first kind.
+    choose("OP004", source("LOCALP1.csv"));
+    pressKey(1);
+    EXPECT_TRUE(widget<QRadioButton>("OP001")->isChecked());
+    EXPECT_TRUE(label().isEmpty());
+    EXPECT_FALSE(f8Enabled());
+}
