@@ -185,7 +185,7 @@ bool MasterSetupCtrl::checkFolder(const FileKind& kind)
     const QString master = kind.masterFile.trimmed();
     if (!master.isEmpty() && !master.startsWith(QLatin1Char('/')))
         return true;
-    showMessage(QStringLiteral("MG902003"));
+    showMessage(QStringLiteral("MG905003"));
     locked = true;
     if (ButtonBar* bar = getButtonBar()) {
         bar->setButtonEnabled(8, false);

@@ -89,7 +89,8 @@ protected:
     void setExecuteEnabled(bool on);
 
     // The master of the kind lies in a folder that is set up; otherwise
-    // MG902003 is shown and the screen is locked.
+    // MG905003 is shown and the screen is locked (the settings program's
+    // data set-up uses MG902003 for a failed copy).
     bool checkFolder(const FileKind& kind);
     // The index maker is in the program folder; otherwise the program
     // error 9000 (before anything has changed).

@@ -189,7 +189,7 @@ TEST_F(G90500Test, FolderNotSetLocksTheScreen)
     open();
     choose("OP002", source("LOCALP1.csv"));
     pressKey(8);
-    EXPECT_EQ(message(), messageOf(QStringLiteral("MG902003")));
+    EXPECT_EQ(message(), messageOf(QStringLiteral("MG905003")));
     EXPECT_FALSE(f8Enabled());
     EXPECT_FALSE(front()->getButtonBar()->getButton(1)->isEnabled());
     EXPECT_FALSE(widget<QWidget>("BT001")->isEnabled());
