@@ -268,6 +268,17 @@ public:
     QString catalogLineModelCode;       // vehicle model code for G70100 and G60100
     QString plovDatasetKey;             // technical data set "T1", "T2" or "T3"
     QString registrationMonth;          // registration year and month (yyyymm) for G70100
+    // ---- the accessory catalogue G70100, G70110, G70200 and G70300 (not
+    // cleared). The vehicle input's model code and month under the names
+    // of the accessory screens; the chosen car (car code, car name,
+    // production start, production end; element 0 is the car of every
+    // later accessory screen); the chosen grade (grade text, table row as
+    // decimal text); the accessory data set "Y1", "Y2" or "Y3" of the car.
+    QString& accessoryModelKey = catalogLineModelCode;
+    QString& accessoryProductionMonth = registrationMonth;
+    QList<TextRecord<4>> accessoryCarList;
+    QList<TextRecord<2>> accessoryGradeList;
+    QString accessoryDataset;
     // The exploded diagram's selection kept across the part-name input (G30400).
     QList<SelectedElement> savedSelection;
     // ---- the section search G30500 and the section diagram G30600.

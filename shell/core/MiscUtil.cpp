@@ -370,6 +370,31 @@ void MiscUtil::enableIfRows(QAbstractItemView* table)
     table->setEnabled(table->model() && table->model()->rowCount() > 0);
 }
 
+QString wrapCellText(const QString& text, int limit)
+{
+    if (text.size() <= 1)
+        return text;
+    QString out;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int l = 0; l < lines.size(); ++l) {
+        if (l > 0)
+            out += QLatin1Char('\n');
+        const QString& line = lines.at(l);
+        int start = 0;
+        for (int i = 1; i < line.size(); ++i) {
+            if (kaldor::byteWidth(line.mid(start, i - start)) > limit) {
+                out += line.mid(start, i - start) + QLatin1Char('\n');
+                start = i;
+            }
+        }
+        out += line.mid(start);
+    }
+    out.replace(QLatin1String("\n\n"), QLatin1String("\n"));
+    if (out.endsWith(QLatin1Char('\n')))
+        out.chop(1);
+    return out;
+}
+
 int textKey(const QString& text)
 {
     // FNV-1a over the UTF-8 bytes, folded into 0 ... 16,777,214.

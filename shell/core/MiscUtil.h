@@ -109,6 +109,14 @@ public:
     static void setFolderCopyHook(FolderCopyHook hook);
 };
 
+// The line breaking of the table cells of the technical-catalogue and
+// accessory screens: existing line breaks stay; within a line a break goes
+// before the first character whose preceding part of the line is longer
+// than limit bytes in the file codec (so a line of single-byte characters
+// holds limit + 1 of them). Double breaks become single ones and one break
+// at the end is dropped; texts of one character or less stay as they are.
+QString wrapCellText(const QString& text, int limit);
+
 // A number from 0 to 16,777,214 for a text, the same on every run (the
 // picture cache names its files with it in hexadecimal).
 int textKey(const QString& text);

@@ -8,6 +8,8 @@
 
 namespace democat {
 
+bool writeAccessoryCars(const QString& root, QString* error);
+
 namespace {
 
 QString u(const char* s)
@@ -117,7 +119,8 @@ bool writeAccessories(const QString& root, const Area& jp, QString* error)
            && writePicture(folder + "Y0002.png", QColor(120, 160, 200), error)
            && writePicture(folder + "Y0004.png", QColor(200, 200, 120), error)
            && writePicture(folder + "S0001.png", QColor(160, 80, 80), error)
-           && addToSection(root + "/kaldor/dovo/DOZIRO.INI", "DatasetSA04", "Y1=,C,HD," + jp.date.toLatin1(), error);
+           && addToSection(root + "/kaldor/dovo/DOZIRO.INI", "DatasetSA04", "Y1=,C,HD," + jp.date.toLatin1(), error)
+           && writeAccessoryCars(root, error);
 }
 
 } // namespace democat

@@ -29,14 +29,20 @@ QByteArray lines(std::initializer_list<const char*> rows)
 bool writeCatalogLines(const QString& root, const Area& jp, const Area& eu, QString* error)
 {
     const QString data = root + QStringLiteral("/kaldor/qemdata/");
-    // The accessory vehicles: a month range, an open end, and one of the
-    // data set Y2, which is not installed.
+    // The accessory vehicles: a month range, an open end, one of the data
+    // set Y2, which is not installed, car names of several kana rows (one
+    // under ヴ, one with a full-width Latin letter) and one long enough to
+    // take two lines.
     return writeText(dataFolder(root, eu) + QStringLiteral("VIN9.INI"), lines({"WK1"}), error)
            && writeText(data + QStringLiteral("MODEL.csv"),
                         lines({"PKA10A,KA10-ABCDF", "PKA10X,KA10-XYZ", "PKC30G,KC30-GH1", "PKB20P,KB20-LMP"}), error)
            && writeText(data + QStringLiteral("YOUHIN/syaryoulist.csv"),
-                        lines({"1,PKA10A,ALPHA,KA10,202101,-,Y1", "2,PKA10X,ALPHA,KA10,202301,202312,Y1",
-                               "3,PKC30G,GAMMA,KC30,202201,-,Y1", "4,PKB20P,BETA,KB20,201901,202312,Y2"}),
+                        sjis(QString::fromUtf8(
+                            lines({"1,PKA10A,アルファ,KA10,202101,-,Y1", "2,PKA10X,アルファ,KA10,202301,202312,Y1",
+                                   "3,PKC30G,ガンマ,KC30,202201,-,Y1", "4,PKB20P,ベータ,KB20,201901,202312,Y2",
+                                   "5,PKD50V,ヴィオラ,KD50,202001,-,Y1", "6,PKE60T,ツヅキ,KE60,201801,202212,Y1",
+                                   "7,PKZ70S,Ｚスポーツ,KZ70,202205,-,Y1",
+                                   "8,PKL80W,ロングボディワゴンカスタムエディション,KL80,202105,-,Y1"}))),
                         error)
            && writeText(data + QStringLiteral("PLOV/typelist.csv"),
                         lines({"\"PC001\",\"PKA10A\"", "\"PC002\",\"PKA10X\"", "\"PC003\",\"PKC30G\""}), error)

@@ -25,6 +25,8 @@
 #include "EnvSettings.h"
 #include "ShellEnv.h"
 #include "Paths.h"
+#include "SpecialTableHandler.h"
+#include "Table2.h"
 #include "WindowBaseController.h"
 
 namespace {
@@ -502,6 +504,66 @@ void setupPriceFiles(Tour& t)
                    [&t] { t.click(QStringLiteral("G90600"), "BT001"); });
 }
 
+// ---- the accessory catalogue --------------------------------------------------------------
+
+// A row of a screen's list table selected as a click selects it.
+void selectRow(Tour& t, const char* screen, int row)
+{
+    WindowBaseController* c = t.demo().controller(QLatin1String(screen));
+    auto* table = static_cast<Table2*>(t.demo().widget(QLatin1String(screen), "table1"));
+    if (!c || !table || row >= table->numRows())
+        return;
+    table->setCurrentCell(row, 0);
+    if (SpecialTableHandler* h = c->getSpecialTableHandler(table))
+        h->selectRow(row);
+    t.settle(100);
+}
+
+void fkeyOf(Tour& t, const char* screen, int key)
+{
+    if (WindowBaseController* c = t.demo().controller(QLatin1String(screen)))
+        c->fkeyEvent(key);
+    t.settle();
+}
+
+// F5 of a fresh vehicle input: every car of the installed accessory data sets.
+void accessoryCars(Tour& t)
+{
+    t.home();
+    fkeyOf(t, "G10100", 2);
+    fkeyOf(t, "G30100", 5);
+}
+
+void accessoryCarsOfKanaRow(Tour& t) { t.click(QStringLiteral("G70100"), "BT002"); t.settle(); }
+
+// The first ALPHA of the ア row, F11: its full model codes.
+void accessoryModels(Tour& t)
+{
+    selectRow(t, "G70100", 0);
+    fkeyOf(t, "G70100", 11);
+}
+
+// The grade G, then the cover.
+void accessoryCover(Tour& t)
+{
+    selectRow(t, "G70110", 1);
+    fkeyOf(t, "G70110", 10);
+    t.settle(1500);   // the cover is scaled after a moment
+}
+
+void accessorySelection(Tour& t) { fkeyOf(t, "G70200", 10); }
+
+// Two pictures and a name marked.
+void accessoriesMarked(Tour& t)
+{
+    for (const char* cell : {"youhinCellWidget2", "youhinCellWidget6"})
+        if (QWidget* w = t.demo().widget(QStringLiteral("G70300"), cell))
+            QTest::mouseClick(w, Qt::LeftButton);
+    t.settle();
+}
+
+void accessorySets(Tour& t) { fkeyOf(t, "G70300", 3); }
+
 } // namespace
 
 const QList<TourStep>& tourSteps()
@@ -546,6 +608,13 @@ const QList<TourStep>& tourSteps()
         {Area::SetupEU, "G90500", setupLocalParts},
         {Area::SetupEU, "G90510", setupImageData},
         {Area::SetupEU, "G90600", setupPriceFiles},
+        {Area::JP, "G70100", accessoryCars},
+        {Area::JP, "G70100_kana", accessoryCarsOfKanaRow},
+        {Area::JP, "G70110", accessoryModels},
+        {Area::JP, "G70200", accessoryCover},
+        {Area::JP, "G70300", accessorySelection},
+        {Area::JP, "G70300_marked", accessoriesMarked},
+        {Area::JP, "G70300_sets", accessorySets},
     };
     return steps;
 }

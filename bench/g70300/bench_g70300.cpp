@@ -1,0 +1,105 @@
+// The accessory selection G70300 built with hundreds of pictures: a car of
+// N accessories (JPEG pictures of 320 x 150, half of them single items,
+// half sets) is written into the demonstration catalogue's copy, the
+// cover's hand-over is put into the common data, and the time runs from
+// the screen's construction through the pool until its first page shows.
+#include <benchmark/benchmark.h>
+
+#include "DemoScreens.h"
+
+#include "CommonData.h"
+#include "FileSettings.h"
+#include "G70300Ctrl.h"
+#include "KmainScreens.h"
+#include "PelApplication.h"
+#include "WindowBaseController.h"
+#include "YouhinTable.h"
+
+#include "Codec.h"
+#include "Paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+const QString kCar = QStringLiteral("BENCHCAR");
+
+bool writeCar(int count)
+{
+    QString folder = kaldor::resolvePath(FileSettings().getAccessoryFileName(
+        QStringLiteral("F111"), QStringLiteral("Y1"), kCar, QString(), QString(), QString(), 0));
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return false;
+    QByteArray list, data;
+    for (int i = 0; i < count; ++i) {
+        const bool single = i % 2 == 0;
+        const QString no = QString::number(i / 2 + 1);
+        const QString flag = single ? QStringLiteral("1") : QStringLiteral("0");
+        const QString file = QStringLiteral("P%1.jpg").arg(i, 4, 10, QLatin1Char('0'));
+        list += kaldor::toSjis(QStringLiteral("\"%1\",\"用品%2\",\"%3\",\"YOUHIN\\%4\\%5\"\r\n")
+                                   .arg(no, QString::number(i), flag, kCar, file));
+        data += kaldor::toSjis(QStringLiteral("\"%1\",\"\",\"-1\",\"%2\",\"用品\",\"\",\"08000-%3\",\"\",\"T%3\","
+                                              "\"%4\",\"0.5\",\"○\",\"\"\r\n")
+                                   .arg(no, flag, QString::number(10000 + i), QString::number(1000 * (i + 1))));
+        QImage image(320, 150, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv((i * 37) % 360, 120, 220));
+        QPainter p(&image);
+        p.drawText(image.rect(), Qt::AlignCenter, file);
+        p.end();
+        if (!image.save(folder + file, "JPG", 85))
+            return false;
+    }
+    QFile l(folder + QStringLiteral("Youhinlist.csv")), d(folder + QStringLiteral("dat.csv"));
+    return l.open(QIODevice::WriteOnly) && l.write(list) == list.size() && d.open(QIODevice::WriteOnly)
+           && d.write(data) == data.size();
+}
+
+void BM_AccessorySelection(benchmark::State& state)
+{
+    DemoScreens demo(DemoScreens::Area::JP, QStringLiteral(KALDOR_DEMO_DIR), QStringLiteral(KALDOR_PROGRAM_DIR));
+    if (!demo.ok || !demo.start() || !writeCar(int(state.range(0)))) {
+        state.SkipWithError("the demonstration catalogue does not start");
+        return;
+    }
+    WindowBaseController* menu = demo.controller(QStringLiteral("G10100"));
+    for (auto _ : state) {
+        CommonData* d = CommonData::instance();
+        d->accessoryCarList.clear();
+        TextRecord<4> car;
+        car.text[0] = kCar;
+        d->accessoryCarList << car;
+        d->accessoryDataset = QStringLiteral("Y1");
+        openKmainScreen(menu, QStringLiteral("G70300"), 1, 0);
+        auto* ctrl = qobject_cast<G70300Ctrl*>(demo.controller(QStringLiteral("G70300")));
+        QCoreApplication::processEvents();
+        if (!ctrl || !ctrl->pictureTable() || ctrl->pictureTable()->all().size() != int(state.range(0))) {
+            state.SkipWithError("the selection did not show the pictures");
+            break;
+        }
+        state.PauseTiming();
+        menu->gotoStartScreen();
+        menu->deleteScreen(QStringLiteral("G70300"));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_AccessorySelection)->Arg(200)->Arg(600)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    PelApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

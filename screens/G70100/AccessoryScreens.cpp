@@ -1,0 +1,88 @@
+#include "AccessoryScreens.h"
+
+#include "ButtonBar.h"
+#include "KmainScreens.h"
+#include "ProgramRunner.h"
+#include "Table2.h"
+#include "WindowBaseController.h"
+
+#include "CommonData.h"
+#include "FileSettings.h"
+
+#include <QEvent>
+#include <QPushButton>
+
+namespace accessory {
+
+QString carTitle()
+{
+    const CommonData* d = CommonData::instance();
+    if (d->accessoryCarList.isEmpty())
+        return QStringLiteral("<　　　～　　>");
+    const TextRecord<4>& car = d->accessoryCarList.first();
+    return QStringLiteral("<　") + car.text[1] + QStringLiteral("　") + car.text[2] + QStringLiteral("　～　")
+           + car.text[3] + QStringLiteral("　>");
+}
+
+QString carCode()
+{
+    const CommonData* d = CommonData::instance();
+    return d->accessoryCarList.isEmpty() ? QString() : d->accessoryCarList.first().text[0];
+}
+
+QString carFile(const char* id, const QString& componentKey, int pictureNumber)
+{
+    const QString car = carCode();
+    if (car.isEmpty())
+        return QString();
+    return FileSettings().getAccessoryFileName(QLatin1String(id), CommonData::instance()->accessoryDataset, car,
+                                               QString(), QString(), componentKey, pictureNumber);
+}
+
+bool printOrHelpItem(WindowBaseController* ctrl, int itemId)
+{
+    switch (itemId) {
+    case ItemHardCopy:
+        ctrl->runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
+        return true;
+    case ItemHelp:
+        openKmainScreen(ctrl, QStringLiteral("G80400"), 0, 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void menuItem(WindowBaseController* ctrl, int itemId, std::initializer_list<std::pair<int, int>> keyItems)
+{
+    for (const auto& k : keyItems)
+        if (k.first == itemId) {
+            ctrl->fkeyEvent(k.second);
+            return;
+        }
+    if (itemId == ItemBack)
+        ctrl->escapePressed();
+    else if (itemId == ItemHome)
+        ctrl->homePressed();
+    else
+        printOrHelpItem(ctrl, itemId);
+}
+
+void highlightOnFocus(Table2* table, QObject* watched, QEvent* event)
+{
+    if (!table || watched != table)
+        return;
+    if (event->type() == QEvent::FocusIn)
+        table->setHighlightCurrentLine(true);
+    else if (event->type() == QEvent::FocusOut)
+        table->setHighlightCurrentLine(false);
+}
+
+bool keyEnabled(WindowBaseController* ctrl, int key)
+{
+    ButtonBar* bar = ctrl->getButtonBar();
+    QPushButton* b = bar ? bar->getButton(key) : nullptr;
+    return !bar || (b && b->isEnabled());
+}
+
+} // namespace accessory
