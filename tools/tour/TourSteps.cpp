@@ -17,17 +17,14 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QTest>
-#include "WindowBaseController.h"
 
 #include <QLineEdit>
 
-#include "CommonData.h"
 #include "EnvSettings.h"
 #include "ShellEnv.h"
 #include "Paths.h"
 #include "SpecialTableHandler.h"
 #include "Table2.h"
-#include "WindowBaseController.h"
 
 namespace {
 
