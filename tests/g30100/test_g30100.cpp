@@ -38,9 +38,9 @@ TEST(VehicleInputOpen, F2OfTheBusinessMenuOpensTheScreenOfThePackage)
     };
     const Case cases[] = {
         {Area::JP, "G30100", "IN001",
-         {"クリア(F1)", "カタログ一覧(F2)", "特徴記号一覧(F3)", "型式一覧(F4)", "用品(F5)", "保存呼出(F8)",
+         {"クリア(F1)", "カタログ一覧(F2)", "特徴記号一覧(F3)", "型式一覧(F4)", "用品(F5)", "PLOV(F6)", "保存呼出(F8)",
           "設定完了(F10)"},
-         true, false, false, false, false, false, false},
+         true, true, false, false, false, true, false},
         {Area::EU, "G30101", "IN003",
          {"Clear(F1)", "Catalog(F2)", "Charac(F3)", "Model(F4)", "Select(F8)", "Exec(F10)", "VCall(F11)",
           "VSave(F12)"},

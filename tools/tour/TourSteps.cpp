@@ -18,6 +18,7 @@
 #include "WindowBaseController.h"
 
 #include <QLineEdit>
+#include <QTableWidget>
 
 #include "CommonData.h"
 #include "EnvSettings.h"
@@ -409,6 +410,68 @@ void wexLink(Tour& t) { dealerLink(t, "3"); }
 
 void ruxLink(Tour& t) { dealerLink(t, "2"); }
 
+// ---- the technical (PLOV) catalogues of the data set T1.
+
+// The vehicle input's PLOV model code and F6: the two catalogues that
+// cover it.
+void plovCandidates(Tour& t)
+{
+    t.home();
+    t.key(Qt::Key_F2);
+    t.type(QStringLiteral("G30100"), "IN010", QStringLiteral("PKA10A"));
+    t.key(Qt::Key_F6);
+    t.settle();
+}
+
+// F7: the car names, the first one chosen.
+void plovNameSearch(Tour& t)
+{
+    t.key(Qt::Key_F7);
+    t.settle();
+    if (auto* cars = qobject_cast<QTableWidget*>(t.demo().widget(QStringLiteral("G60110"), "table1"))) {
+        const QRect cell = cars->visualItemRect(cars->item(0, 0));
+        QTest::mouseClick(cars->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        t.settle(900);
+    }
+}
+
+// Back without a result; Enter takes the first catalogue.
+void plovConfirmation(Tour& t)
+{
+    t.key(Qt::Key_F2);
+    t.settle();
+    t.key(Qt::Key_Return);
+    t.settle(1500);
+}
+
+void plovModelCodes(Tour& t)
+{
+    t.key(Qt::Key_F11);
+    t.settle(1500);
+}
+
+// The contents with two entries marked.
+void plovContents(Tour& t)
+{
+    t.key(Qt::Key_Escape);
+    t.key(Qt::Key_F10);
+    t.click(QStringLiteral("G60300"), "BT003");
+    t.click(QStringLiteral("G60300"), "BT009");
+}
+
+void plovIndex(Tour& t)
+{
+    t.key(Qt::Key_F11);
+    t.settle(1500);
+}
+
+void plovNotes(Tour& t)
+{
+    t.key(Qt::Key_Escape);
+    t.key(Qt::Key_F12);
+    t.settle(800);
+}
+
 } // namespace
 
 const QList<TourStep>& tourSteps()
@@ -449,6 +512,13 @@ const QList<TourStep>& tourSteps()
         {Area::EU, "G50110_trade", referencePriceTrade},
         {Area::JP, "G91020", wexLink},
         {Area::JP, "G91030", ruxLink},
+        {Area::JP, "G60100", plovCandidates},
+        {Area::JP, "G60110", plovNameSearch},
+        {Area::JP, "G60200", plovConfirmation},
+        {Area::JP, "G60210", plovModelCodes},
+        {Area::JP, "G60300", plovContents},
+        {Area::JP, "G60320", plovIndex},
+        {Area::JP, "G60310", plovNotes},
     };
     return steps;
 }
