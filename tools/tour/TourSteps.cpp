@@ -414,19 +414,21 @@ void ruxLink(Tour& t) { dealerLink(t, "2"); }
 
 // The vehicle input's PLOV model code and F6: the two catalogues that
 // cover it.
+void screenKey(Tour& t, const char* screen, int key);
+
 void plovCandidates(Tour& t)
 {
     t.home();
-    t.key(Qt::Key_F2);
+    screenKey(t, "G10100", 2);
     t.type(QStringLiteral("G30100"), "IN010", QStringLiteral("PKA10A"));
-    t.key(Qt::Key_F6);
+    screenKey(t, "G30100", 6);
     t.settle();
 }
 
 // F7: the car names, the first one chosen.
 void plovNameSearch(Tour& t)
 {
-    t.key(Qt::Key_F7);
+    screenKey(t, "G60100", 7);
     t.settle();
     if (auto* cars = qobject_cast<QTableWidget*>(t.demo().widget(QStringLiteral("G60110"), "table1"))) {
         const QRect cell = cars->visualItemRect(cars->item(0, 0));
@@ -435,40 +437,53 @@ void plovNameSearch(Tour& t)
     }
 }
 
-// Back without a result; Enter takes the first catalogue.
+// A function key of a screen (its window may not hold the focus after a
+// window of its own closed).
+void screenKey(Tour& t, const char* screen, int key)
+{
+    if (WindowBaseController* c = t.demo().controller(QLatin1String(screen)))
+        c->fkeyEvent(key);
+    t.settle();
+}
+
+// Back without a result; the first catalogue taken.
 void plovConfirmation(Tour& t)
 {
-    t.key(Qt::Key_F2);
-    t.settle();
-    t.key(Qt::Key_Return);
+    screenKey(t, "G60110", 2);
+    if (auto* list = qobject_cast<QTableWidget*>(t.demo().widget(QStringLiteral("G60100"), "table1"))) {
+        const QRect cell = list->visualItemRect(list->item(0, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        t.settle(900);
+    }
+    screenKey(t, "G60100", 10);
     t.settle(1500);
 }
 
 void plovModelCodes(Tour& t)
 {
-    t.key(Qt::Key_F11);
+    screenKey(t, "G60200", 11);
     t.settle(1500);
 }
 
 // The contents with two entries marked.
 void plovContents(Tour& t)
 {
-    t.key(Qt::Key_Escape);
-    t.key(Qt::Key_F10);
+    screenKey(t, "G60210", 10);
+    screenKey(t, "G60200", 10);
     t.click(QStringLiteral("G60300"), "BT003");
     t.click(QStringLiteral("G60300"), "BT009");
 }
 
 void plovIndex(Tour& t)
 {
-    t.key(Qt::Key_F11);
+    screenKey(t, "G60300", 11);
     t.settle(1500);
 }
 
 void plovNotes(Tour& t)
 {
-    t.key(Qt::Key_Escape);
-    t.key(Qt::Key_F12);
+    screenKey(t, "G60320", 10);
+    screenKey(t, "G60300", 12);
     t.settle(800);
 }
 
