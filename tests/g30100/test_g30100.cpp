@@ -365,7 +365,7 @@ TEST(VehicleInputKeys, UpAndDownWalkTheSearchFieldsOfThePackage)
         {Area::JP, "IN002", Qt::Key_Down, {"IN003", "IN004", "IN006"}, "LS003"},
         {Area::JP, "IN006", Qt::Key_Up, {"IN004"}, "IN003"},
         {Area::JP, "IN004", Qt::Key_Up, {"IN003", "IN001"}, "IN002"},
-        {Area::JP, "IN006", Qt::Key_Down, {}, "IN006"},   // no PLOV data: nothing to go to
+        {Area::JP, "IN006", Qt::Key_Down, {}, "IN010"},   // the PLOV model code of the data set T1
         {Area::EU, "IN003", Qt::Key_Down, {}, "IN001"},
         {Area::EU, "IN001", Qt::Key_Up, {}, "IN003"},
         {Area::EU, "IN006", Qt::Key_Up, {"IN004"}, "IN001"},
