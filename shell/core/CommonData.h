@@ -19,6 +19,7 @@
 #include "HardCopyFile.h"
 #include "PartNameRecords.h"
 #include "PartNoInfo.h"
+#include "PlovCatalogRecord.h"
 #include "Records.h"
 #include "SectionEntry.h"
 #include "SelectedElement.h"
@@ -344,4 +345,15 @@ public:
     // last visit ended with a cancel, false after a save; the data
     // environment G90210 reads it when it is shown again.
     bool systemEnvCancelled = false;
+    // ---- the PLOV technical catalogue screens G60100 ... G60320 (not
+    // cleared). The vehicle input's hand-over under the names of the
+    // catalogue screens: the candidate model codes, one item each; the
+    // model text entered is catalogLineModelCode.
+    NamedItemList& plovCandidates = plovModelList;
+    QStringList plovCandidateCodes;            // the candidates' texts, filled by G60100
+    QList<PlovCatalogRecord> plovCatalogs;     // the chosen catalogue(s); screens read the first
+    int plovNameSearchDone = 0;                // 1 when G60110 handed catalogues back
+    // The contents entries marked on G60300, in entry order: entry code,
+    // title and number of diagram pages.
+    QStringList plovContentsCodes, plovContentsTitles, plovContentsRefs;
 };

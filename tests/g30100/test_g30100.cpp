@@ -38,9 +38,9 @@ TEST(VehicleInputOpen, F2OfTheBusinessMenuOpensTheScreenOfThePackage)
     };
     const Case cases[] = {
         {Area::JP, "G30100", "IN001",
-         {"クリア(F1)", "カタログ一覧(F2)", "特徴記号一覧(F3)", "型式一覧(F4)", "用品(F5)", "保存呼出(F8)",
+         {"クリア(F1)", "カタログ一覧(F2)", "特徴記号一覧(F3)", "型式一覧(F4)", "用品(F5)", "PLOV(F6)", "保存呼出(F8)",
           "設定完了(F10)"},
-         true, false, false, false, false, false, false},
+         true, true, false, false, false, true, false},
         {Area::EU, "G30101", "IN003",
          {"Clear(F1)", "Catalog(F2)", "Charac(F3)", "Model(F4)", "Select(F8)", "Exec(F10)", "VCall(F11)",
           "VSave(F12)"},
@@ -365,7 +365,7 @@ TEST(VehicleInputKeys, UpAndDownWalkTheSearchFieldsOfThePackage)
         {Area::JP, "IN002", Qt::Key_Down, {"IN003", "IN004", "IN006"}, "LS003"},
         {Area::JP, "IN006", Qt::Key_Up, {"IN004"}, "IN003"},
         {Area::JP, "IN004", Qt::Key_Up, {"IN003", "IN001"}, "IN002"},
-        {Area::JP, "IN006", Qt::Key_Down, {}, "IN006"},   // no PLOV data: nothing to go to
+        {Area::JP, "IN006", Qt::Key_Down, {}, "IN010"},   // the PLOV model code of the data set T1
         {Area::EU, "IN003", Qt::Key_Down, {}, "IN001"},
         {Area::EU, "IN001", Qt::Key_Up, {}, "IN003"},
         {Area::EU, "IN006", Qt::Key_Up, {"IN004"}, "IN001"},

@@ -345,16 +345,17 @@ TEST(CatalogLines, PlovKeyHandsTheModelsOfItsDataSetOver)
         const char* plov;       // IN010
         QStringList models;     // plovModelList; empty: "ME301004"
         const char* model;      // catalogLineModelCode
+        const char* screen;     // the candidate list, or the confirmation of its one catalogue
     };
     const Case cases[] = {
-        {"KA10", "1004567", "", {"PKA10A"}, "KA10-ABCDF"},
-        {"", "", "PKA10A", {"PKA10A"}, "KA10-ABCDF"},
+        {"KA10", "1004567", "", {"PKA10A"}, "KA10-ABCDF", "G60100"},
+        {"", "", "PKA10A", {"PKA10A"}, "KA10-ABCDF", "G60100"},
         // Its catalogue names the data set in lower case; the digit goes.
-        {"", "", "PKC30G", {"PKC30G"}, "KC30-GH"},
+        {"", "", "PKC30G", {"PKC30G"}, "KC30-GH", "G60200"},
         // Its catalogue lies in T2, which is not installed.
-        {"", "", "PKA10X", {}, ""},
-        {"", "", "NOSUCH", {}, ""},
-        {"", "", "", {""}, ""},
+        {"", "", "PKA10X", {}, "", ""},
+        {"", "", "NOSUCH", {}, "", ""},
+        {"", "", "", {""}, "", "G60100"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.frame) + c.plov);
@@ -379,7 +380,7 @@ TEST(CatalogLines, PlovKeyHandsTheModelsOfItsDataSetOver)
         }
         EXPECT_EQ(handed, c.models);
         EXPECT_EQ(data->catalogLineModelCode, QLatin1String(c.model));
-        EXPECT_TRUE(reached(v, "G60100")) << v.message().toStdString();
+        EXPECT_TRUE(reached(v, c.screen)) << v.message().toStdString();
     }
 }
 

@@ -5,11 +5,11 @@
 //                                       ("F213"), which lie in one folder: code,
 //                                       vehicle model code
 //   root/kaldor/qemdata/YOUHIN/syaryoulist.csv   accessory vehicles "F101"
-//   root/kaldor/qemdata/PLOV/typelist.csv, catalog.csv   PLOV types "F204" and
-//                                       catalogues "F201"
+//   root/kaldor/qemdata/PLOV/           the PLOV catalogues of the data set T1
+//                                       (DemoPlov.cpp)
 //   JP/JOHONK.DAT, EU/JOHONK.DAT        N-KOV model information ("NKOV")
-// The technical data set T1 and the M1 data set are not in DOZIRO.INI: a
-// test or a tour step adds them.
+// The M1 data set is not in DOZIRO.INI: a test or a tour step adds it. The
+// technical data set T1 is (DemoSettings.cpp).
 #include "DemoCatalogue.h"
 
 namespace democat {
@@ -44,13 +44,7 @@ bool writeCatalogLines(const QString& root, const Area& jp, const Area& eu, QStr
                                    "7,PKZ70S,Ｚスポーツ,KZ70,202205,-,Y1",
                                    "8,PKL80W,ロングボディワゴンカスタムエディション,KL80,202105,-,Y1"}))),
                         error)
-           && writeText(data + QStringLiteral("PLOV/typelist.csv"),
-                        lines({"\"PC001\",\"PKA10A\"", "\"PC002\",\"PKA10X\"", "\"PC003\",\"PKC30G\""}), error)
-           && writeText(data + QStringLiteral("PLOV/catalog.csv"),
-                        lines({"\"PC001\",\"ALPHA\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"T1\"",
-                               "\"PC002\",\"ALPHA\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"T2\"",
-                               "\"PC003\",\"GAMMA\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"t1\""}),
-                        error)
+           && writePlov(root, error)
            && writeNkovModels(root, jp, {{QStringLiteral("KA10-OLD"), QStringLiteral("N900")}}, error)
            && writeNkovModels(root, eu, {{QStringLiteral("KE30-EUA"), QStringLiteral("N001")}}, error);
 }

@@ -122,6 +122,8 @@ bool writeSettings(const QString& root, const QList<Area>& areas, QString* error
         QStringLiteral("PriceFileDrv="), QStringLiteral("[DatasetSA04]")};
     for (const QString& c : jp.components)
         domestic << c + QStringLiteral("=,C,HD,") + jp.date;
+    // The technical catalogues (PLOV) on the hard disk.
+    domestic << QStringLiteral("T1=,C,HD,") + jp.date;
     domestic << QStringLiteral("[FDatasetSA0]") << QStringLiteral("F1=,C,HD,") + jp.date;
 
     QStringList overseas = {

@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <QLineEdit>
+#include <QTableWidget>
 
 #include "EnvSettings.h"
 #include "ShellEnv.h"
@@ -516,11 +517,38 @@ void selectRow(Tour& t, const char* screen, int row)
     t.settle(100);
 }
 
+// A function key of a screen, pressed through its controller (its window
+// may not hold the focus after a window of its own closed).
 void fkeyOf(Tour& t, const char* screen, int key)
 {
     if (WindowBaseController* c = t.demo().controller(QLatin1String(screen)))
         c->fkeyEvent(key);
     t.settle();
+}
+
+// ---- the technical (PLOV) catalogues of the data set T1.
+
+// The vehicle input's PLOV model code and F6: the two catalogues that
+// cover it.
+void plovCandidates(Tour& t)
+{
+    t.home();
+    fkeyOf(t, "G10100", 2);
+    t.type(QStringLiteral("G30100"), "IN010", QStringLiteral("PKA10A"));
+    fkeyOf(t, "G30100", 6);
+    t.settle();
+}
+
+// F7: the car names, the first one chosen.
+void plovNameSearch(Tour& t)
+{
+    fkeyOf(t, "G60100", 7);
+    t.settle();
+    if (auto* cars = qobject_cast<QTableWidget*>(t.demo().widget(QStringLiteral("G60110"), "table1"))) {
+        const QRect cell = cars->visualItemRect(cars->item(0, 0));
+        QTest::mouseClick(cars->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        t.settle(900);
+    }
 }
 
 // F5 of a fresh vehicle input: every car of the installed accessory data sets.
@@ -560,6 +588,47 @@ void accessoriesMarked(Tour& t)
 }
 
 void accessorySets(Tour& t) { fkeyOf(t, "G70300", 3); }
+
+// Back without a result; the first catalogue taken.
+void plovConfirmation(Tour& t)
+{
+    fkeyOf(t, "G60110", 2);
+    if (auto* list = qobject_cast<QTableWidget*>(t.demo().widget(QStringLiteral("G60100"), "table1"))) {
+        const QRect cell = list->visualItemRect(list->item(0, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        t.settle(900);
+    }
+    fkeyOf(t, "G60100", 10);
+    t.settle(1500);
+}
+
+void plovModelCodes(Tour& t)
+{
+    fkeyOf(t, "G60200", 11);
+    t.settle(1500);
+}
+
+// The contents with two entries marked.
+void plovContents(Tour& t)
+{
+    fkeyOf(t, "G60210", 10);
+    fkeyOf(t, "G60200", 10);
+    t.click(QStringLiteral("G60300"), "BT003");
+    t.click(QStringLiteral("G60300"), "BT009");
+}
+
+void plovIndex(Tour& t)
+{
+    fkeyOf(t, "G60300", 11);
+    t.settle(1500);
+}
+
+void plovNotes(Tour& t)
+{
+    fkeyOf(t, "G60320", 10);
+    fkeyOf(t, "G60300", 12);
+    t.settle(800);
+}
 
 } // namespace
 
@@ -612,6 +681,13 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G70300", accessorySelection},
         {Area::JP, "G70300_marked", accessoriesMarked},
         {Area::JP, "G70300_sets", accessorySets},
+        {Area::JP, "G60100", plovCandidates},
+        {Area::JP, "G60110", plovNameSearch},
+        {Area::JP, "G60200", plovConfirmation},
+        {Area::JP, "G60210", plovModelCodes},
+        {Area::JP, "G60300", plovContents},
+        {Area::JP, "G60320", plovIndex},
+        {Area::JP, "G60310", plovNotes},
     };
     return steps;
 }

@@ -1,0 +1,3 @@
+#include "G60200.h"
+
+G60200::G60200(QWidget* parent) : QDialog(parent) { setupUi(this); }
