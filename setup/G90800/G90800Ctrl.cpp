@@ -75,15 +75,7 @@ QString G90800Ctrl::memberLine(const QString& code, const QStringList& partNameC
 G90800Ctrl::G90800Ctrl(WindowBase* window) : SetupScreenCtrl(window)
 {
     showMessage(QStringLiteral("MG908000"));
-    addMenu(QStringLiteral("MN100"), menuId(100));
-    for (int item : {101, 102, 103})
-        addSubmenu(QStringLiteral("MN%1").arg(item), menuId(100), itemId(item));
-    addMenu(QStringLiteral("MN200"), menuId(200));
-    addSubmenu(QStringLiteral("MN201"), menuId(200), itemId(201));
-    addMenu(QStringLiteral("MN300"), menuId(300));
-    addSubmenu(QStringLiteral("MN301"), menuId(300), itemId(301));
-    addMenu(QStringLiteral("MN400"), menuId(400));
-    addSubmenu(QStringLiteral("MN400"), menuId(400), kHelpItem);
+    addSetupMenus({101, 102, 103}, QStringLiteral("MN400"), kHelpItem);
 
     if (QLineEdit* e = edit("IN001")) {
         e->setValidator(validator(kCodePattern));

@@ -21,15 +21,7 @@ constexpr int kHelpItem = 10;
 G90810Ctrl::G90810Ctrl(WindowBase* window) : SetupScreenCtrl(window)
 {
     window->setFixedButtonWidth(3);
-    addMenu(QStringLiteral("MN100"), menuId(100));
-    addSubmenu(QStringLiteral("MN101"), menuId(100), itemId(101));
-    addSubmenu(QStringLiteral("MN102"), menuId(100), itemId(102));
-    addMenu(QStringLiteral("MN200"), menuId(200));
-    addSubmenu(QStringLiteral("MN201"), menuId(200), itemId(201));
-    addMenu(QStringLiteral("MN300"), menuId(300));
-    addSubmenu(QStringLiteral("MN301"), menuId(300), itemId(301));
-    addMenu(QStringLiteral("MN400"), menuId(400));
-    addSubmenu(QStringLiteral("MN400"), menuId(400), kHelpItem);
+    addSetupMenus({101, 102}, QStringLiteral("MN400"), kHelpItem);
 
     CommonData::instance()->groupCode = QStringLiteral("");
     QStringList lines;

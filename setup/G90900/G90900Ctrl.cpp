@@ -116,15 +116,7 @@ QComboBox* G90900Ctrl::combo() const { return form()->findChild<QComboBox*>(QStr
 
 void G90900Ctrl::addMenus()
 {
-    addMenu(QStringLiteral("MN100"), menuId(100));
-    addSubmenu(QStringLiteral("MN101"), menuId(100), itemId(101));
-    addSubmenu(QStringLiteral("MN102"), menuId(100), itemId(102));
-    addMenu(QStringLiteral("MN200"), menuId(200));
-    addSubmenu(QStringLiteral("MN201"), menuId(200), itemId(201));
-    addMenu(QStringLiteral("MN300"), menuId(300));
-    addSubmenu(QStringLiteral("MN301"), menuId(300), itemId(301));
-    addMenu(QStringLiteral("MN400"), menuId(400));
-    addSubmenu(QStringLiteral("MN401"), menuId(400), itemId(401));
+    addSetupMenus({101, 102}, QStringLiteral("MN401"), itemId(401));
 }
 
 void G90900Ctrl::setColumnLabels()

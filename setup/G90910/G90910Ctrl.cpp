@@ -14,15 +14,7 @@ KALDOR_SETUP_SCREEN(G90910, G90910, G90910Ctrl)
 G90910Ctrl::G90910Ctrl(WindowBase* window) : SetupScreenCtrl(window)
 {
     window->setFixedButtonWidth(3);
-    addMenu(QStringLiteral("MN100"), menuId(100));
-    for (int item : {101, 102, 103})
-        addSubmenu(QStringLiteral("MN%1").arg(item), menuId(100), itemId(item));
-    addMenu(QStringLiteral("MN200"), menuId(200));
-    addSubmenu(QStringLiteral("MN201"), menuId(200), itemId(201));
-    addMenu(QStringLiteral("MN300"), menuId(300));
-    addSubmenu(QStringLiteral("MN301"), menuId(300), itemId(301));
-    addMenu(QStringLiteral("MN400"), menuId(400));
-    addSubmenu(QStringLiteral("MN401"), menuId(400), itemId(401));
+    addSetupMenus({101, 102, 103}, QStringLiteral("MN401"), itemId(401));
     edit("LB002")->setText(CommonData::instance()->screenText);
     edit("IN001")->setFocus();
     showMessage(QStringLiteral("MG909100"));

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QTextEdit>
 
@@ -147,7 +148,8 @@ void G91100Ctrl::mail()
 
 void G91100Ctrl::fkeyEvent(int key)
 {
-    if (key == 6)
+    ButtonBar* bar = getButtonBar();
+    if (key == 6 && !(bar && bar->getButton(6) && !bar->getButton(6)->isEnabled()))
         menuEvent(kPrint);
     else if (key == 8)
         menuEvent(kBack);
