@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -96,6 +97,13 @@ G90800Ctrl::G90800Ctrl(WindowBase* window) : SetupScreenCtrl(window)
         e->setValidator(validator(kNamePattern));
         MiscUtil::setImeMode(e, isDomesticPackage() ? 1 : 0);
     }
+    // The code fields stay readable while they are disabled.
+    for (const char* name : {"IN001", "IN003", "IN004"})
+        if (QLineEdit* e = edit(name)) {
+            QPalette p = e->palette();
+            p.setColor(QPalette::Disabled, QPalette::Text, p.color(QPalette::Active, QPalette::Text));
+            e->setPalette(p);
+        }
     existingGroup = false;
 
     if (getSystemEnv() != 1 && !GroupSetupLock::acquire(lockPath()))

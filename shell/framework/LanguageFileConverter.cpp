@@ -206,7 +206,7 @@ bool Ini2TsConverter::writeTsFile(const QString& tsPath) const
             if (!comment.isNull())
                 out << "    <comment>" << protect(comment) << "</comment>\n";
             const QString translation = translationOf(n, context);
-            if (!translation.isEmpty())
+            if (!translation.isNull())
                 out << "    <translation>" << protect(translation) << "</translation>\n";
             else
                 out << "    <translation type=\"unfinished\"></translation>\n";

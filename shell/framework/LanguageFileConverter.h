@@ -3,8 +3,7 @@
 // A source file holds the program's own texts by translation context and
 // message number, a translation file the translated texts by the same
 // context and number (the screen text set-up of the settings program
-// writes the translation file in this form too; an empty TRANS<n> is an
-// unfinished message):
+// writes the translation file in this form too):
 //
 //   [SECTION=CMenus]            [SECTION=CMenus]
 //   SRC1=機能                   TRANS1=Functions
@@ -90,7 +89,7 @@ public:
 private:
     // TRANS<n> of the context in the translation file, under
     // "[SECTION=<context>]" or, as older screen-text set-ups wrote it,
-    // "[CONTEXT=<context>]"; empty (unfinished) when neither has it.
+    // "[CONTEXT=<context>]"; null (unfinished) when neither has it.
     QString translationOf(int n, const QString& context) const;
 
     TSIniReader* m_source;

@@ -200,7 +200,9 @@ TEST_F(TextTest, ConversionReadsWhatTheSetupWrites)
     EXPECT_EQ(converted.messages().at(0).translation, QStringLiteral("一行目\n二行目"));
     EXPECT_EQ(converted.messages().at(1).translation, QStringLiteral("旧テキスト"));
     EXPECT_EQ(converted.messages().at(2).translation, QStringLiteral("F8実行"));
-    EXPECT_EQ(converted.messages().at(3).type, TsMessage::Unfinished);
+    // The unfinished message keeps its place; its empty value converts as an
+    // empty translation.
+    EXPECT_TRUE(converted.messages().at(3).translation.isEmpty());
     EXPECT_EQ(converted.messages().at(4).translation, QStringLiteral("F2メニュー"));
 
     // The older form "[CONTEXT=...]" is read as well.
