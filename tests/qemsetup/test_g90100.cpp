@@ -203,6 +203,13 @@ TEST_F(G90100Test, DomesticKeysFollowTheButtonOrder)
     c->fkeyEvent(5);
     if (!WindowFactoryQemsetup::isAvailable(QStringLiteral("G90800"))) {
         EXPECT_EQ(message(), messageOf(QStringLiteral("MG101001"), QStringLiteral("G90800")));
+    } else {
+        settle();
+        ASSERT_EQ(frontName(), QStringLiteral("G90800"));
+        ctrl()->escapePressed();
+        settle();
+        ASSERT_EQ(frontName(), QStringLiteral("G90100"));
+        c = ctrl();
     }
     c->fkeyEvent(7);
     if (!WindowFactoryQemsetup::isAvailable(QStringLiteral("G90400"))) {

@@ -40,7 +40,12 @@ protected:
     }
     void click(const char* name)
     {
-        QTest::mouseClick(widget<QAbstractButton>(name), Qt::LeftButton);
+        QAbstractButton* b = widget<QAbstractButton>(name);
+        // A radio button takes clicks on its mark and its text only.
+        if (qobject_cast<QRadioButton*>(b))
+            QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(6, b->height() / 2));
+        else
+            QTest::mouseClick(b, Qt::LeftButton);
         settle();
     }
     void type(const char* name, const QString& text)
