@@ -11,6 +11,8 @@ PACKAGES=(g++ cmake make ccache pkg-config qt6-base-dev qt6-base-dev-tools
   libtiff-dev libsqlite3-dev fonts-noto-cjk xvfb xauth poppler-utils)
 # Info-ZIP's unzip: the reference of the reception benchmark.
 PACKAGES+=(unzip)
+# xdg-email: the log display of qemsetup hands its mail to the desktop's mail program.
+PACKAGES+=(xdg-utils)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

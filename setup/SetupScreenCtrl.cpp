@@ -38,6 +38,19 @@ void SetupScreenCtrl::leaveTo(const QString& previous)
         endProgram();
 }
 
+void SetupScreenCtrl::addSetupMenus(std::initializer_list<int> functionItems, const QString& helpCaption, int helpItem)
+{
+    addMenu(QStringLiteral("MN100"), menuId(100));
+    for (int item : functionItems)
+        addSubmenu(QStringLiteral("MN%1").arg(item), menuId(100), itemId(item));
+    addMenu(QStringLiteral("MN200"), menuId(200));
+    addSubmenu(QStringLiteral("MN201"), menuId(200), itemId(201));
+    addMenu(QStringLiteral("MN300"), menuId(300));
+    addSubmenu(QStringLiteral("MN301"), menuId(300), itemId(301));
+    addMenu(QStringLiteral("MN400"), menuId(400));
+    addSubmenu(helpCaption, menuId(400), helpItem);
+}
+
 void SetupScreenCtrl::reloadSettings()
 {
     if (CEnvSettings* settings = ShellEnv::settings())

@@ -6,6 +6,8 @@
 
 #include "WindowBaseController.h"
 
+#include <initializer_list>
+
 class SetupScreenCtrl : public WindowBaseController {
     Q_OBJECT
 public:
@@ -33,6 +35,10 @@ protected:
     // The menus MN200 (MN201), MN300 (MN302) and MN400 (MN401), in this
     // order, after a screen's own function menu.
     void addReturnMenus();
+    // The menus MN100 with the items "MN1nn" of functionItems (101 ...),
+    // MN200 with MN201, MN300 with MN301 and MN400 with the help item
+    // (caption id and item id).
+    void addSetupMenus(std::initializer_list<int> functionItems, const QString& helpCaption, int helpItem);
     // DOZIRO.INI read again, and the search libraries' settings with it.
     static void reloadSettings();
     // The search libraries read their settings again.

@@ -1,6 +1,7 @@
 #include "G90100Ctrl.h"
 
 #include "G90100.h"
+#include "SetupGroupLock.h"
 #include "SetupScreens.h"
 
 #include "ButtonBar.h"
@@ -11,6 +12,8 @@
 #include "WindowBase.h"
 
 #include "EnvSettings.h"
+
+#include "Paths.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -225,7 +228,9 @@ void G90100Ctrl::groupCodes()
         return;
     }
     CEnvSettings* settings = ShellEnv::settings();
-    if (settings && !settings->isGroupSetupMissing()) {
+    // A mark left by a process of this PC that has ended does not count.
+    if (settings && !settings->isGroupSetupMissing()
+        && !GroupSetupLock::isStale(kaldor::resolvePath(settings->getGroupFolder() + QStringLiteral("groupsetup.loc")))) {
         showMessage(QStringLiteral("ME901000"));
         return;
     }

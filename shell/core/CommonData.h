@@ -356,4 +356,11 @@ public:
     // The contents entries marked on G60300, in entry order: entry code,
     // title and number of diagram pages.
     QStringList plovContentsCodes, plovContentsTitles, plovContentsRefs;
+    // ---- the settings program's group codes G90800/G90810, screen texts
+    // G90900/G90910 and link patterns G91000/G91010 (not cleared).
+    QStringList& partNameCodes = handoverCodes;   // to G30710 the typed code; back the chosen codes
+    QStringList& partNames = handoverNames;       // back from G30710: their part names, in step
+    QString screenText = QStringLiteral("");      // the text edited on G90910 (old in, new out)
+    int screenTextResult = 0;                     // 8 when G90910 confirmed a new text
+    QString linkPatternName = QStringLiteral(""); // the pattern G91010 edits; "" a new one
 };

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextCodec>
 #include <QTextStream>
@@ -153,6 +154,33 @@ QString Ini2TsConverter::qmPathOf(const QString& tsPath)
                                                                                  : dir + QLatin1Char('/') + name;
 }
 
+QString Ini2TsConverter::translationOf(int n, const QString& context) const
+{
+    const QString key = QStringLiteral("TRANS%1").arg(n);
+    QString value = m_translation->getValue(key, QStringLiteral("SECTION=") + context);
+    if (value.isNull())
+        value = m_translation->getValue(key, QStringLiteral("CONTEXT=") + context);
+    return decodeControls(value);
+}
+
+QString Ini2TsConverter::decodeControls(const QString& value)
+{
+    if (!value.contains(QLatin1String("&#x")))
+        return value;
+    static const QRegularExpression reference(QStringLiteral("&#x([0-9a-fA-F]{1,2});"));
+    QString out;
+    qsizetype at = 0;
+    for (auto it = reference.globalMatch(value); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const uint code = m.captured(1).toUInt(nullptr, 16);
+        if (code >= 0x20)
+            continue;
+        out += value.mid(at, m.capturedStart() - at) + QChar(code);
+        at = m.capturedEnd();
+    }
+    return out + value.mid(at);
+}
+
 bool Ini2TsConverter::writeTsFile(const QString& tsPath) const
 {
     QFile file(tsPath);
@@ -177,7 +205,7 @@ bool Ini2TsConverter::writeTsFile(const QString& tsPath) const
             const QString comment = m_source->getValue(QStringLiteral("COMMENT%1").arg(n), section);
             if (!comment.isNull())
                 out << "    <comment>" << protect(comment) << "</comment>\n";
-            const QString translation = m_translation->getValue(QStringLiteral("TRANS%1").arg(n), section);
+            const QString translation = translationOf(n, context);
             if (!translation.isNull())
                 out << "    <translation>" << protect(translation) << "</translation>\n";
             else

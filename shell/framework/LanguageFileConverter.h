@@ -2,7 +2,8 @@
 //
 // A source file holds the program's own texts by translation context and
 // message number, a translation file the translated texts by the same
-// context and number:
+// context and number (the screen text set-up of the settings program
+// writes the translation file in this form too):
 //
 //   [SECTION=CMenus]            [SECTION=CMenus]
 //   SRC1=機能                   TRANS1=Functions
@@ -81,8 +82,16 @@ public:
     static bool release(const QString& tsPath, const QString& qmPath);
     // The lrelease program of the Qt in use ("" when none is found).
     static QString lreleaseProgram();
+    // A translation value with its references to control characters
+    // ("&#xa;" for a line feed) turned back into the characters.
+    static QString decodeControls(const QString& value);
 
 private:
+    // TRANS<n> of the context in the translation file, under
+    // "[SECTION=<context>]" or, as older screen-text set-ups wrote it,
+    // "[CONTEXT=<context>]"; null (unfinished) when neither has it.
+    QString translationOf(int n, const QString& context) const;
+
     TSIniReader* m_source;
     TSIniReader* m_translation;
 };

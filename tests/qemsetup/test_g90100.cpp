@@ -144,6 +144,13 @@ TEST_F(G90100Test, OverseasMenuKeysAndScreensNotBuiltYet)
     c->menuEvent(SetupScreenCtrl::itemId(402));
     if (!WindowFactoryQemsetup::isAvailable(QStringLiteral("G91100"))) {
         EXPECT_EQ(message(), messageOf(QStringLiteral("MG101001"), QStringLiteral("G91100")));
+    } else {
+        // The log display opens over the menu; F8 closes it.
+        settle();
+        ASSERT_EQ(frontName(), QStringLiteral("G91100"));
+        ctrl()->fkeyEvent(8);
+        settle();
+        ASSERT_EQ(frontName(), QStringLiteral("G90100"));
     }
     QTest::mouseClick(widget("BT009"), Qt::LeftButton);
     if (!WindowFactoryQemsetup::isAvailable(QStringLiteral("G90600"))) {
@@ -202,6 +209,13 @@ TEST_F(G90100Test, DomesticKeysFollowTheButtonOrder)
     c->fkeyEvent(5);
     if (!WindowFactoryQemsetup::isAvailable(QStringLiteral("G90800"))) {
         EXPECT_EQ(message(), messageOf(QStringLiteral("MG101001"), QStringLiteral("G90800")));
+    } else {
+        settle();
+        ASSERT_EQ(frontName(), QStringLiteral("G90800"));
+        ctrl()->escapePressed();
+        settle();
+        ASSERT_EQ(frontName(), QStringLiteral("G90100"));
+        c = ctrl();
     }
     c->fkeyEvent(7);
     if (!WindowFactoryQemsetup::isAvailable(QStringLiteral("G90400"))) {

@@ -111,6 +111,29 @@ bool writeSettings(const QString& root, const QList<Area>& areas, QString* error
         || !kaldor::catw::writeData(kaldor::catw::Form::Dbl, root + "/kaldor/setfil/LNGKBN.DAT", kinds, 64, error))
         return false;
 
+    // The item catalogue of the link patterns (settings program G91000,
+    // G91010): the vehicle items S01 ... S11 and the part-number items
+    // H01 ... H07 that the hand-over of the main program knows, with their
+    // default field lengths; S11 and H07 end a record.
+    {
+        QStringList items;
+        const struct {
+            const char* id;
+            const char* name;
+            int len;
+        } catalogue[] = {{"S01", "VIN", 17},        {"S02", "車台番号", 17},   {"S03", "カタログコード", 6},
+                         {"S04", "車名", 20},       {"S05", "型式", 20},       {"S06", "登録年月", 6},
+                         {"S07", "色コード", 4},    {"S08", "内装コード", 4},  {"S09", "メモ", 40},
+                         {"S10", "連番", 4},        {"S11", "改行", 2},        {"H01", "品名コード", 6},
+                         {"H02", "品番", 15},       {"H03", "品名", 40},       {"H04", "数量", 2},
+                         {"H05", "品番テキスト1", 20}, {"H06", "品番テキスト2", 20}, {"H07", "改行", 2}};
+        for (const auto& item : catalogue)
+            items << QStringLiteral("[%1]").arg(QLatin1String(item.id))
+                  << QStringLiteral("Name=") + QString::fromUtf8(item.name) << QStringLiteral("len=%1").arg(item.len);
+        if (!writeText(root + "/kaldor/setfil/Add_Item.ini", ini(items), error))
+            return false;
+    }
+
     const Area& jp = areas.at(0);
     const Area& eu = areas.at(1);
     QStringList domestic = {

@@ -18,8 +18,10 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QListWidget>
 
 #include "EnvSettings.h"
 #include "ShellEnv.h"
@@ -628,6 +630,112 @@ void plovNotes(Tour& t)
     fkeyOf(t, "G60320", 10);
     fkeyOf(t, "G60300", 12);
     t.settle(800);
+// ---- the settings program qemsetup, from its set-up menu G90100.
+
+void openSetupScreen(Tour& t, const char* id)
+{
+    if (WindowBaseController* menu = t.demo().controller(QStringLiteral("G90100")))
+        menu->gotoscreen(QLatin1String(id), 1, 0);
+    t.settle();
+}
+
+// The group "E01" of the demonstration catalogue, loaded by its code.
+void groupCodes(Tour& t)
+{
+    openSetupScreen(t, "G90800");
+    t.type(QStringLiteral("G90800"), "IN001", QStringLiteral("E01"));
+}
+
+void groupList(Tour& t)
+{
+    if (WindowBaseController* groups = t.demo().controller(QStringLiteral("G90800")))
+        groups->fkeyEvent(1);
+    t.click(QStringLiteral("G90800"), "BT001");
+}
+
+// The build's translation source of Japanese, the second group shown.
+void screenTexts(Tour& t)
+{
+    if (WindowBaseController* list = t.demo().controller(QStringLiteral("G90810")))
+        list->escapePressed();
+    t.settle();
+    if (WindowBaseController* groups = t.demo().controller(QStringLiteral("G90800")))
+        groups->escapePressed();
+    t.settle();
+    QFile::copy(QStringLiteral(KALDOR_PROGRAM_DIR "/translations/pelkora_02.ts"),
+                t.demo().path(QStringLiteral("translations/pelkora_02.ts")));
+    openSetupScreen(t, "G90900");
+    if (auto* combo = qobject_cast<QComboBox*>(t.demo().widget(QStringLiteral("G90900"), "CB001"))) {
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+    }
+    t.settle();
+}
+
+void screenTextEdit(Tour& t)
+{
+    if (QWidget* table = t.demo().widget(QStringLiteral("G90900"), "table1")) {
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Return);
+    }
+    t.settle();
+    if (auto* edit = qobject_cast<QLineEdit*>(t.demo().widget(QStringLiteral("G90910"), "IN001"))) {
+        edit->setFocus();
+        edit->setText(QStringLiteral("F2メニューへ"));
+    }
+    t.settle();
+}
+
+// Two patterns, the first of them active.
+void linkPatterns(Tour& t)
+{
+    if (WindowBaseController* edit = t.demo().controller(QStringLiteral("G90910")))
+        edit->escapePressed();
+    t.settle();
+    if (WindowBaseController* texts = t.demo().controller(QStringLiteral("G90900")))
+        texts->escapePressed();
+    t.settle();
+    QDir().mkpath(t.demo().path(QStringLiteral("../SAVE")));
+    const struct {
+        const char* name;
+        const char* text;
+    } patterns[] = {{"ORDER", "[HEADER]\nPGName=C:\\LINK\\IMPORT.EXE\nDir=C:\\LINK\\\nFileName=ORDER.TXT\nFKBN=2\n"
+                              "TOKEN=,\n[01]\nID=S03\nLEN=6\n[02]\nID=S01\nLEN=17\n[03]\nID=H02\nLEN=15\n[04]\nID=H04\nLEN=2\n"},
+                    {"STOCK", "[HEADER]\nPGName=\nDir=C:\\STOCK\\\nFileName=STOCK.DAT\nFKBN=1\nTOKEN= \n[01]\nID=H02\nLEN=15\n"}};
+    for (const auto& p : patterns) {
+        QFile f(t.demo().path(QStringLiteral("../SAVE/%1.pat").arg(QLatin1String(p.name))));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(p.text);
+    }
+    if (WindowBaseController* menu = t.demo().controller(QStringLiteral("G90100")))
+        menu->setValue(QStringLiteral("Pattern"), QStringLiteral("ORDER"), QStringLiteral("ENVSET"), 0);
+    openSetupScreen(t, "G91000");
+}
+
+void linkPatternEditor(Tour& t)
+{
+    if (auto* list = qobject_cast<QListWidget*>(t.demo().widget(QStringLiteral("G91000"), "LS001")))
+        if (list->count() > 0)
+            list->item(0)->setSelected(true);
+    t.click(QStringLiteral("G91000"), "BT001");
+}
+
+void logDisplay(Tour& t)
+{
+    if (WindowBaseController* editor = t.demo().controller(QStringLiteral("G91010")))
+        editor->escapePressed();
+    t.settle();
+    if (WindowBaseController* list = t.demo().controller(QStringLiteral("G91000")))
+        list->escapePressed();
+    t.settle();
+    QFile log(t.demo().path(QStringLiteral("../log/syslog.txt")));
+    if (log.open(QIODevice::WriteOnly))
+        log.write("2026/12/17 08:01:12 qemsetup start\n"
+                  "2026/12/17 08:03:40 error:application already running\n"
+                  "2026/12/17 08:10:05 QEM_Exception 5023 G91010Ctrl ../SAVE/ORDER.pat\n"
+                  "    system: Debian GNU/Linux 12, memory 8 GB, disk C: 120 GB free\n");
+    log.close();
+    openSetupScreen(t, "G91100");
 }
 
 } // namespace
@@ -688,6 +796,14 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G60300", plovContents},
         {Area::JP, "G60320", plovIndex},
         {Area::JP, "G60310", plovNotes},
+        // The settings program qemsetup.
+        {Area::JP, "G90800", groupCodes, true},
+        {Area::JP, "G90810", groupList, true},
+        {Area::JP, "G90900", screenTexts, true},
+        {Area::JP, "G90910", screenTextEdit, true},
+        {Area::JP, "G91000", linkPatterns, true},
+        {Area::JP, "G91010", linkPatternEditor, true},
+        {Area::JP, "G91100", logDisplay, true},
     };
     return steps;
 }

@@ -1,0 +1,93 @@
+#include "LinkPattern.h"
+
+#include "EnvSettings.h"
+
+#include "Codec.h"
+#include "Paths.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace LinkPattern {
+
+QString saveFolder() { return QStringLiteral("../SAVE/"); }
+
+QString catalogueFile() { return QStringLiteral("../setfil/Add_Item.ini"); }
+
+QString patternFile(const QString& name) { return saveFolder() + name + QStringLiteral(".pat"); }
+
+QString storedFolder(const QString& folder)
+{
+    QString out = folder;
+    out.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    if (!out.trimmed().isEmpty() && !out.endsWith(QLatin1Char('\\')))
+        out += QLatin1Char('\\');
+    return out;
+}
+
+QString fileText(const Header& header, const QList<Item>& items)
+{
+    QString out;
+    out += QStringLiteral("[HEADER]\n");
+    out += QStringLiteral("PGName=") + header.program + QLatin1Char('\n');
+    out += QStringLiteral("Dir=") + storedFolder(header.folder) + QLatin1Char('\n');
+    out += QStringLiteral("FileName=") + header.fileName + QLatin1Char('\n');
+    if (header.separated)
+        out += QStringLiteral("FKBN=2\nTOKEN=") + header.separator + QLatin1Char('\n');
+    else
+        out += QStringLiteral("FKBN=1\nTOKEN= \n");
+    for (int i = 0; i < items.size(); ++i) {
+        out += QLatin1Char('[') + itemSection(i + 1) + QStringLiteral("]\n");
+        out += QStringLiteral("ID=") + items.at(i).id + QLatin1Char('\n');
+        out += QStringLiteral("LEN=") + items.at(i).length + QLatin1Char('\n');
+    }
+    return out;
+}
+
+bool writeFile(const QString& path, const QString& text)
+{
+    const QByteArray bytes = kaldor::encode8(text);
+    QSaveFile file(kaldor::resolvePath(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
+}
+
+QStringList patternNames(const QString& folder)
+{
+    QDir dir(kaldor::resolvePath(folder));
+    QStringList names;
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& entry : entries) {
+        const QString file = entry.fileName();
+        if (!file.contains(QLatin1String(".pat")))
+            continue;
+        const QString name = file.left(file.size() - 4);
+        if (!name.trimmed().isEmpty())
+            names << name;
+    }
+    return names;
+}
+
+QString sectionName(QChar family, int n) { return QString(family) + itemSection(n); }
+
+QString itemSection(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')).right(2); }
+
+QString idOfName(const CEnvSettings& catalogue, QChar family, const QString& name)
+{
+    for (int k = 1; k < 100; ++k) {
+        const QString section = sectionName(family, k);
+        const QString stored = catalogue.getValue(QStringLiteral("Name"), section);
+        if (stored == name || stored.isEmpty())
+            return section;
+    }
+    return sectionName(family, 99);
+}
+
+const QString& forbiddenNameCharacters()
+{
+    static const QString chars = QStringLiteral("\\/:,;*?\"<>|");
+    return chars;
+}
+
+} // namespace LinkPattern

@@ -1,0 +1,1 @@
+T01TEST GROUP                                                  KA1KB1                                                                                                                                                

@@ -1,0 +1,66 @@
+<!DOCTYPE TS><TS>
+<context>
+<name>G90910</name>
+  <message>
+    <source>&#x753b;&#x9762;&#x30c6;&#x30ad;&#x30b9;&#x30c8;&#xff08;&#x65e7;&#xff09;</source>
+    <comment>G90910</comment>
+    <translation>旧テキスト</translation>
+  </message>
+  <message>
+    <source>&#x753b;&#x9762;&#x30c6;&#x30ad;&#x30b9;&#x30c8;&#xff08;&#x65b0;&#xff09;</source>
+    <comment>G90910</comment>
+    <translation>旧テキスト</translation>
+  </message>
+  <message>
+    <source>&#x46;&#x38;&#x5b9f;&#x884c;</source>
+    <comment>G90910:B</comment>
+    <translation>F8実行</translation>
+  </message>
+  <message>
+    <source>&#x59;</source>
+    <comment>G90910</comment>
+    <translation type="unfinished"></translation>
+  </message>
+  <message>
+    <source>&#x5a;</source>
+    <comment>G90910:F</comment>
+    <translation>海外のみ</translation>
+  </message>
+</context>
+<context>
+<name>CFButtons</name>
+  <message>
+    <source>&#x46;&#x32;&#x30e1;&#x30cb;&#x30e5;&#x30fc;</source>
+    <comment>G90900</comment>
+    <translation>F2メニュー</translation>
+  </message>
+  <message>
+    <source>&#x46;&#x31;&#x30af;&#x30ea;&#x30a2;</source>
+    <comment>G90800</comment>
+    <translation>F1クリア</translation>
+  </message>
+</context>
+<context>
+<name>G91000</name>
+  <message>
+    <source>&#x46;&#x35;&#x45;&#x64;&#x69;&#x74;</source>
+    <comment>G91000:F</comment>
+    <translation>F5Edit</translation>
+  </message>
+</context>
+<context>
+<name>G90910Ctrl</name>
+  <message>
+    <source>&#x41;<byte value="x20"/>&#x42;</source>
+    <comment>G90910</comment>
+    <translation>A &amp; &lt;B&gt; &quot;q&quot; &apos;a&apos;</translation>
+  </message>
+</context>
+<context>
+<name>CMessages</name>
+  <message>
+    <source>&#x4d;&#x31;</source>
+    <translation>メッセージ</translation>
+  </message>
+</context>
+</TS>

@@ -1,0 +1,249 @@
+// The link patterns: the pattern file, the list G91000 and the editor
+// G91010.
+#include "FilesFixture.h"
+
+#include "LinkPattern.h"
+
+#include "SpecialTableHandler.h"
+#include "Table2.h"
+
+#include "CommonData.h"
+#include "EnvSettings.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+class PatternTest : public FilesFixture {
+protected:
+    void SetUp() override
+    {
+        FilesFixture::SetUp();
+        ensureHelpDisplay();
+        QDir().mkpath(path(QStringLiteral("../SAVE")));
+        write(QStringLiteral("DOZIRO.INI"), "[ENVSET]\nPkgKBN=1\nSystemENV=1\nScreenLANG=02\nPattern=\n");
+        write(QStringLiteral("../setfil/Add_Item.ini"),
+              kaldor::toSjis(QStringLiteral("[S01]\nName=VIN\nlen=17\n[S02]\nName=車台番号\nlen=10\n[S03]\nName=カタログコード\n"
+                                            "len=17\n[H01]\nName=品番\nlen=15\n[H02]\nName=品名\nlen=40\n")));
+        CommonData::instance()->linkPatternName = QStringLiteral("");
+    }
+    void openList()
+    {
+        start();
+        ctrl()->gotoscreen(QStringLiteral("G91000"), 1, 0);
+        settle();
+        ASSERT_EQ(frontName(), QStringLiteral("G91000"));
+    }
+    void click(const char* name)
+    {
+        QAbstractButton* b = widget<QAbstractButton>(name);
+        // A radio button takes clicks on its mark and its text only.
+        if (qobject_cast<QRadioButton*>(b))
+            QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(6, b->height() / 2));
+        else
+            QTest::mouseClick(b, Qt::LeftButton);
+        settle();
+    }
+    void type(const char* name, const QString& text)
+    {
+        auto* e = widget<QLineEdit>(name);
+        e->setFocus();
+        e->clear();
+        QTest::keyClicks(e, text);
+    }
+    void pick(const char* table, int row)
+    {
+        ctrl()->getSpecialTableHandler(widget<Table2>(table))->selectRow(row);
+    }
+    bool enabled(const char* button) const { return widget<QPushButton>(button)->isEnabled(); }
+    void selectPattern(const QString& name)
+    {
+        const QList<QListWidgetItem*> found = widget<QListWidget>("LS001")->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        found.first()->setSelected(true);
+    }
+};
+
+} // namespace
+
+TEST_F(PatternTest, EditorWritesTheWorkedExample)
+{
+    openList();
+    click("BT002");
+    ASSERT_EQ(frontName(), QStringLiteral("G91010"));
+    EXPECT_EQ(widget<Table2>("TBL001")->numRows(), 3);
+    type("IN001", QStringLiteral("ORDER"));
+    type("IN002", QStringLiteral("C:\\LINK\\IMPORT.EXE"));
+    type("IN004", QStringLiteral("C:/LINK"));
+    type("IN005", QStringLiteral("ORDER.TXT"));
+    click("OP002");
+    EXPECT_TRUE(widget<QLineEdit>("IN003")->isEnabled());
+    type("IN003", QStringLiteral(","));
+    pick("TBL001", 2);
+    click("BT003");
+    EXPECT_EQ(widget<Table2>("TBL003")->text(0, 0), QStringLiteral("カタログコード"));
+    EXPECT_EQ(widget<Table2>("TBL001")->numRows(), 2);
+    pick("TBL002", 0);
+    click("BT005");
+    ctrl()->fkeyEvent(10);
+    settle();
+    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.value(0).startsWith(QStringLiteral("MB910101:")));
+    expectGolden("ORDER.pat", read(QStringLiteral("../SAVE/ORDER.pat")));
+    ASSERT_EQ(frontName(), QStringLiteral("G91000"));
+    EXPECT_TRUE(CommonData::instance()->linkPatternName.isEmpty());
+    EXPECT_EQ(widget<QListWidget>("LS001")->count(), 1);
+
+    // Edited again: the pattern loads as it was written.
+    selectPattern(QStringLiteral("ORDER"));
+    click("BT001");
+    ASSERT_EQ(frontName(), QStringLiteral("G91010"));
+    EXPECT_EQ(widget<QLineEdit>("IN002")->text(), QStringLiteral("C:\\LINK\\IMPORT.EXE"));
+    EXPECT_EQ(widget<QLineEdit>("IN004")->text(), QStringLiteral("C:\\LINK\\"));
+    EXPECT_EQ(widget<QLineEdit>("IN003")->text(), QStringLiteral(","));
+    EXPECT_TRUE(widget<QRadioButton>("OP002")->isChecked());
+    EXPECT_EQ(widget<Table2>("TBL004")->text(0, 1), QStringLiteral("15"));
+}
+
+TEST_F(PatternTest, NewNameEqualToAStoredOneInAnyCaseIsRefused)
+{
+    write(QStringLiteral("../SAVE/b.pat"), "[HEADER]\nPGName=X.EXE\n");
+    openList();
+    for (const char* name : {"b", "B"}) {
+        SCOPED_TRACE(name);
+        click("BT002");
+        ASSERT_EQ(frontName(), QStringLiteral("G91010"));
+        type("IN001", QLatin1String(name));
+        type("IN002", QStringLiteral("Y.EXE"));
+        ctrl()->fkeyEvent(10);
+        EXPECT_EQ(message(), messageOf(QStringLiteral("ME910106")));
+        EXPECT_EQ(read(QStringLiteral("../SAVE/b.pat")), QByteArray("[HEADER]\nPGName=X.EXE\n"));
+        ctrl()->escapePressed();
+        settle();
+    }
+}
+
+TEST_F(PatternTest, ConfirmationChecksComeInOrder)
+{
+    openList();
+    click("BT002");
+    const struct {
+        const char* name;
+        const char* program;
+        const char* folder;
+        const char* file;
+        const char* message;
+    } cases[] = {{"", "X.EXE", "", "", "ME910105"},        {"A/B", "X.EXE", "", "", "ME910109"},
+                 {"A", "", "", "", "ME910107"},            {"A", "", "C:/OUT", "", "ME910108"},
+                 {"A", "", "", "OUT.TXT", "ME910108"},     {"A", "", "C:/OUT", "O|T", "ME910109"},
+                 {"A", "", "C:/OUT", "OUT.TXT", "ME910110"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        // Typed text passes the field's validator; set the fields directly.
+        widget<QLineEdit>("IN001")->setText(QLatin1String(c.name));
+        widget<QLineEdit>("IN002")->setText(QLatin1String(c.program));
+        widget<QLineEdit>("IN004")->setText(QLatin1String(c.folder));
+        widget<QLineEdit>("IN005")->setText(QLatin1String(c.file));
+        ctrl()->fkeyEvent(10);
+        EXPECT_EQ(message(), messageOf(QLatin1String(c.message)));
+    }
+    EXPECT_TRUE(LinkPattern::patternNames(QStringLiteral("../SAVE/")).isEmpty());
+    // A program alone is a pattern: [HEADER] only.
+    widget<QLineEdit>("IN001")->setText(QStringLiteral("ONLY"));
+    widget<QLineEdit>("IN002")->setText(QStringLiteral("C:\\P.EXE"));
+    widget<QLineEdit>("IN004")->clear();
+    widget<QLineEdit>("IN005")->clear();
+    ctrl()->fkeyEvent(10);
+    EXPECT_EQ(read(QStringLiteral("../SAVE/ONLY.pat")),
+              QByteArray("[HEADER]\nPGName=C:\\P.EXE\nDir=\nFileName=\nFKBN=1\nTOKEN= \n"));
+}
+
+TEST_F(PatternTest, ListActionsFollowThePatternsAndTheActiveOne)
+{
+    openList();
+    for (const char* b : {"BT001", "BT003", "BT004", "BT005", "BT006"})
+        EXPECT_FALSE(enabled(b)) << b;
+    EXPECT_TRUE(enabled("BT002"));
+    EXPECT_FALSE(front()->getButtonBar()->getButton(5)->isEnabled());
+    EXPECT_TRUE(front()->getButtonBar()->getButton(6)->isEnabled());
+    ctrl()->fkeyEvent(2);
+    settle();
+
+    write(QStringLiteral("../SAVE/A.pat"),
+          kaldor::toSjis(QStringLiteral("[HEADER]\nPGName=C:/A.EXE\nDir=C:\\OUT\\\nFileName=A.TXT\nFKBN=3\nTOKEN=;\n"
+                                        "[01]\nID=S03\nLEN=9\n[02]\nID=H02\nLEN=30\n[03]\nID=X01\nLEN=1\n")));
+    write(QStringLiteral("../SAVE/B.pat.old"), "[HEADER]\n");
+    openList();
+    EXPECT_EQ(widget<QListWidget>("LS001")->count(), 2);
+    EXPECT_EQ(widget<QListWidget>("LS001")->item(1)->text(), QStringLiteral("B.pat"));
+    EXPECT_TRUE(enabled("BT005"));
+    EXPECT_FALSE(enabled("BT006"));
+
+    // Apply: the name goes into [ENVSET] Pattern.
+    selectPattern(QStringLiteral("A"));
+    ctrl()->fkeyEvent(10);
+    settle();
+    EXPECT_EQ(envValue(QStringLiteral("Pattern")), QStringLiteral("A"));
+    EXPECT_EQ(frontName(), QStringLiteral("G90100"));
+
+    ctrl()->gotoscreen(QStringLiteral("G91000"), 1, 0);
+    settle();
+    EXPECT_EQ(widget<QLabel>("LB007_NOBG")->text(), QStringLiteral("A"));
+    EXPECT_TRUE(enabled("BT006"));
+    EXPECT_FALSE(enabled("BT005"));
+    EXPECT_EQ(widget<QLabel>("LB008_NOBG")->text(), QStringLiteral("C:\\A.EXE"));
+    EXPECT_EQ(widget<QLabel>("LB009_NOBG")->text(), QStringLiteral("C:\\OUT\\A.TXT"));
+    EXPECT_TRUE(widget<QLabel>("LB010_NOBG")->text().isEmpty());
+    EXPECT_EQ(widget<Table2>("table1")->numRows(), 1);
+    EXPECT_EQ(widget<Table2>("table1")->text(0, 0), QStringLiteral("カタログコード"));
+    EXPECT_EQ(widget<Table2>("table1_2")->text(0, 1), QStringLiteral("30"));
+
+    // Deleting the active pattern releases it first.
+    selectPattern(QStringLiteral("A"));
+    click("BT003");
+    EXPECT_TRUE(boxes.last().startsWith(QStringLiteral("MB910002:")));
+    EXPECT_EQ(envValue(QStringLiteral("Pattern")), QString());   // " " reads back empty
+    EXPECT_TRUE(read(QStringLiteral("DOZIRO.INI")).contains("Pattern= "));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("../SAVE/A.pat"))));
+    EXPECT_EQ(widget<QListWidget>("LS001")->count(), 1);
+    EXPECT_TRUE(enabled("BT005"));
+}
+
+TEST_F(PatternTest, FileTextRules)
+{
+    const struct {
+        const char* folder;
+        const char* stored;
+    } folders[] = {{"c:/link/out", "c:\\link\\out\\"}, {"c:\\link\\", "c:\\link\\"}, {"", ""}, {"  ", "  "}};
+    for (const auto& f : folders)
+        EXPECT_EQ(LinkPattern::storedFolder(QLatin1String(f.folder)), QLatin1String(f.stored)) << f.folder;
+
+    LinkPattern::Header header;
+    header.separated = false;
+    header.separator = QStringLiteral(",");
+    EXPECT_TRUE(LinkPattern::fileText(header, {}).endsWith(QStringLiteral("FKBN=1\nTOKEN= \n")));
+    header.separated = true;
+    header.separator.clear();
+    const QList<LinkPattern::Item> items = {{QStringLiteral("S01"), QStringLiteral("1")}, {QStringLiteral("S02"), QStringLiteral("2")},
+                                            {QStringLiteral("S03"), QStringLiteral("3")}, {QStringLiteral("H01"), QStringLiteral("4")},
+                                            {QStringLiteral("H02"), QStringLiteral("5")}};
+    const QString text = LinkPattern::fileText(header, items);
+    EXPECT_TRUE(text.contains(QStringLiteral("FKBN=2\nTOKEN=\n[01]\nID=S01\n")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("[04]\nID=H01\nLEN=4\n[05]\nID=H02\nLEN=5\n")));
+
+    // Double-byte text is written whole in the file codec.
+    header.program = QStringLiteral("C:\\連携\\起動.EXE");
+    ASSERT_TRUE(LinkPattern::writeFile(QStringLiteral("../SAVE/J.pat"), LinkPattern::fileText(header, items)));
+    const QByteArray bytes = read(QStringLiteral("../SAVE/J.pat"));
+    EXPECT_TRUE(bytes.endsWith("LEN=5\n"));
+    EXPECT_TRUE(bytes.contains(kaldor::toSjis(QStringLiteral("起動"))));
+
+    // An item name the catalogue lacks takes the first section without a name.
+    const CEnvSettings catalogue(QStringLiteral("../setfil/Add_Item.ini"));
+    EXPECT_EQ(LinkPattern::idOfName(catalogue, QLatin1Char('S'), QStringLiteral("車台番号")), QStringLiteral("S02"));
+    EXPECT_EQ(LinkPattern::idOfName(catalogue, QLatin1Char('S'), QStringLiteral("なし")), QStringLiteral("S04"));
+}
