@@ -630,6 +630,8 @@ void plovNotes(Tour& t)
     fkeyOf(t, "G60320", 10);
     fkeyOf(t, "G60300", 12);
     t.settle(800);
+}
+
 // ---- the settings program qemsetup, from its set-up menu G90100.
 
 void openSetupScreen(Tour& t, const char* id)
