@@ -268,7 +268,7 @@ TEST(SearchRoute, GroupCodeRouteChecksTheGroupAgainstTheCatalogue)
         if (QByteArray(c.expected).startsWith("ME"))
             EXPECT_EQ(v.routeMessage(), Route::text(c.expected));
         else
-            EXPECT_TRUE(v.routeMessage().contains(QLatin1String(c.expected))) << v.routeMessage().toStdString();
+            EXPECT_TRUE(v.leftFor(c.expected)) << v.routeMessage().toStdString();
     }
     EXPECT_EQ(data->groupCode, QStringLiteral("E01"));
 
@@ -287,8 +287,8 @@ TEST(SearchRoute, OverseasPackageOffersLocalFigures)
     EXPECT_TRUE(v.r("BT006")->isVisible());
     QTest::mouseClick(v.r<QPushButton>("BT006"), Qt::LeftButton);
     QCoreApplication::processEvents();
-    const QString m = v.routeMessage();
-    EXPECT_TRUE(m == Route::text("ME302010") || m.contains(QStringLiteral("G40300"))) << m.toStdString();
+    // The demonstration catalogue has LOCAL figures: their list opens.
+    EXPECT_TRUE(v.leftFor("G40300")) << v.routeMessage().toStdString();
     // Esc goes back to the overseas vehicle input.
     Route::pressKey(Qt::Key_Escape);
     EXPECT_NE(v.demo.controller(QStringLiteral("G30101")), nullptr);

@@ -409,6 +409,59 @@ void wexLink(Tour& t) { dealerLink(t, "3"); }
 
 void ruxLink(Tour& t) { dealerLink(t, "2"); }
 
+// The group-code list of the domestic route (F3 with no code typed), and
+// the part-name codes of the group E01 typed on the route, all selected.
+void groupCodeList(Tour& t)
+{
+    searchRouteDomestic(t);
+    t.key(Qt::Key_F3);
+    t.settle();
+}
+
+void groupPartNameCodes(Tour& t)
+{
+    searchRouteDomestic(t);
+    t.type(QStringLiteral("G30200"), "IN007", QStringLiteral("E01"));
+    t.key(Qt::Key_F3);
+    t.settle();
+    t.key(Qt::Key_F2);
+    t.settle();
+}
+
+// The route's menu items: the input-vehicle confirmation and the help.
+void routeMenuItem(Tour& t, int item)
+{
+    searchRouteDomestic(t);
+    if (WindowBaseController* c = t.demo().controller(QStringLiteral("G30200")))
+        c->menuEvent(item);
+    t.settle();
+}
+void vehicleConfirmation(Tour& t) { routeMenuItem(t, 22); }
+void helpDisplay(Tour& t) { routeMenuItem(t, 94); }
+
+void emptyScreen(Tour& t)
+{
+    searchRouteDomestic(t);
+    openKmainScreen(t.demo().controller(QStringLiteral("G30200")), QStringLiteral("G80300"), 1, 0);
+    t.settle();
+}
+
+// The overseas route's LOCAL figures, all selected; then their illustration.
+void localFigureList(Tour& t)
+{
+    searchRouteOverseas(t);
+    t.key(Qt::Key_F4);
+    t.settle();
+    t.key(Qt::Key_F2);
+    t.settle();
+}
+
+void localIllustration(Tour& t)
+{
+    t.key(Qt::Key_F10);
+    t.settle(1500);   // the picture scales itself after a moment
+}
+
 } // namespace
 
 const QList<TourStep>& tourSteps()
@@ -449,6 +502,13 @@ const QList<TourStep>& tourSteps()
         {Area::EU, "G50110_trade", referencePriceTrade},
         {Area::JP, "G91020", wexLink},
         {Area::JP, "G91030", ruxLink},
+        {Area::JP, "G40100", groupCodeList},
+        {Area::JP, "G40200", groupPartNameCodes},
+        {Area::JP, "G80200", vehicleConfirmation},
+        {Area::JP, "G80400", helpDisplay},
+        {Area::JP, "G80300", emptyScreen},
+        {Area::EU, "G40300", localFigureList},
+        {Area::EU, "G40400", localIllustration},
     };
     return steps;
 }
