@@ -5,7 +5,6 @@
 
 #include "CommonData.h"
 #include "KmainScreens.h"
-#include "ProgramRunner.h"
 #include "SpecialTableHandler.h"
 #include "Table2.h"
 
@@ -15,7 +14,6 @@ KALDOR_KMAIN_SCREEN(G40100, G40100, G40100Ctrl)
 
 namespace {
 
-enum Menu { FunctionMenu = 7, BackMenu = 8, PrintMenu = 9, HelpMenu = 11 };
 enum Item { ItemClear = 14, ItemConfirm = 15, ItemVehicle = 16, ItemBack = 34, ItemStart = 35, ItemHardCopy = 55 };
 
 } // namespace
@@ -44,18 +42,10 @@ G40100Ctrl::G40100Ctrl(WindowBase* window) : WindowBaseController(window)
     ui->LB003_NOBG->setText(catalogue);
     ui->LB004_NOBG->setText(data->carNameList.value(0));
     showMessage(QStringLiteral("MG401000"));
-    addMenu(QStringLiteral("MN100"), FunctionMenu);
-    addSubmenu(QStringLiteral("MN101"), FunctionMenu, ItemClear);
-    addSubmenu(QStringLiteral("MN102"), FunctionMenu, ItemConfirm);
-    addSubmenu(QStringLiteral("MN103"), FunctionMenu, ItemVehicle);
-    addMenu(QStringLiteral("MN200"), BackMenu);
-    addSubmenu(QStringLiteral("MN201"), BackMenu, ItemBack);
-    addSubmenu(QStringLiteral("MN202"), BackMenu, ItemStart);
-    addMenu(QStringLiteral("MN300"), PrintMenu);
-    addSubmenu(QStringLiteral("MN302"), PrintMenu, ItemHardCopy);
-    addMenu(QStringLiteral("MN500"), HelpMenu);
+    groupscreens::addListMenus(*this, 3);
     ui->table1->installEventFilter(this);
     installEventFilter(this);
+    ui->table1->setFocus();
 }
 
 void G40100Ctrl::confirmRow(int row)
@@ -102,22 +92,8 @@ void G40100Ctrl::menuEvent(int itemId)
     case ItemConfirm:
         fkeyEvent(10);
         break;
-    case ItemVehicle:
-        openKmainScreen(this, QStringLiteral("G80200"), 0, 0);
-        break;
-    case ItemBack:
-        escapePressed();
-        break;
-    case ItemStart:
-        gotoStartScreen();
-        break;
-    case ItemHardCopy:
-        runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        break;
-    case HelpMenu:
-        openKmainScreen(this, QStringLiteral("G80400"), 0, 0);
-        break;
     default:
+        groupscreens::sharedMenuItem(*this, itemId, ItemVehicle);
         break;
     }
 }

@@ -1,6 +1,8 @@
 #include "GroupScreens.h"
 
 #include "CommonData.h"
+#include "KmainScreens.h"
+#include "ProgramRunner.h"
 #include "SpecialTableHandler.h"
 #include "Table2.h"
 #include "TableItem.h"
@@ -55,6 +57,36 @@ bool partNameCodeDataExists()
     QString name;
     file_settings_getmstfilename(&name, QStringLiteral("F041"), d->catalogCDList.value(0), d->cdNoList.value(0));
     return !name.isEmpty();
+}
+
+void addListMenus(WindowBaseController& ctrl, int functionItems)
+{
+    ctrl.addMenu(QStringLiteral("MN100"), 7);
+    for (int i = 0; i < functionItems; ++i)
+        ctrl.addSubmenu(QStringLiteral("MN1%1").arg(i + 1, 2, 10, QLatin1Char('0')), 7, 14 + i);
+    ctrl.addMenu(QStringLiteral("MN200"), 8);
+    ctrl.addSubmenu(QStringLiteral("MN201"), 8, 34);
+    ctrl.addSubmenu(QStringLiteral("MN202"), 8, 35);
+    ctrl.addMenu(QStringLiteral("MN300"), 9);
+    ctrl.addSubmenu(QStringLiteral("MN302"), 9, 55);
+    ctrl.addMenu(QStringLiteral("MN500"), 11);
+}
+
+bool sharedMenuItem(WindowBaseController& ctrl, int itemId, int vehicleItem)
+{
+    if (itemId == vehicleItem)
+        openKmainScreen(&ctrl, QStringLiteral("G80200"), 0, 0);
+    else if (itemId == 34)
+        ctrl.escapePressed();
+    else if (itemId == 35)
+        ctrl.gotoStartScreen();
+    else if (itemId == 55)
+        ctrl.runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
+    else if (itemId == 11)
+        openKmainScreen(&ctrl, QStringLiteral("G80400"), 0, 0);
+    else
+        return false;
+    return true;
 }
 
 QList<int> selectedRows(WindowBaseController& ctrl, Table2* table)

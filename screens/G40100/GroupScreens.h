@@ -26,6 +26,15 @@ void followFocus(Table2* table, QObject* watched, QEvent* event);
 // True when the part-name code file "F041" of the vehicle's catalogue (the
 // first catalogue code and data-set component of the common data) has a name.
 bool partNameCodeDataExists();
+// The menus of the list screens: "MN100" (menu 7) with the items
+// "MN101", "MN102" ... numbered from 14, "MN200" (menu 8) with 34 back and
+// 35 the business menu, "MN300" (menu 9) with 55 the hard copy, and the
+// help menu "MN500" (menu 11).
+void addListMenus(WindowBaseController& ctrl, int functionItems);
+// The items all of them share: vehicleItem the input-vehicle confirmation,
+// 34 back, 35 the business menu, 55 the hard copy, 11 the help. False for
+// any other item.
+bool sharedMenuItem(WindowBaseController& ctrl, int itemId, int vehicleItem);
 // The rows selected in the table's handler, in table order.
 QList<int> selectedRows(WindowBaseController& ctrl, Table2* table);
 

@@ -5,7 +5,6 @@
 
 #include "CommonData.h"
 #include "KmainScreens.h"
-#include "ProgramRunner.h"
 #include "SpecialTableHandler.h"
 #include "Table2.h"
 
@@ -17,7 +16,6 @@ KALDOR_KMAIN_SCREEN(G40200, G40200, G40200Ctrl)
 
 namespace {
 
-enum Menu { FunctionMenu = 7, BackMenu = 8, PrintMenu = 9, HelpMenu = 11 };
 enum Item {
     ItemClear = 14, ItemAll = 15, ItemConfirm = 16, ItemVehicle = 17, ItemBack = 34, ItemStart = 35,
     ItemHardCopy = 55
@@ -73,21 +71,12 @@ G40200Ctrl::G40200Ctrl(WindowBase* window) : WindowBaseController(window)
     }
     data->groupNameCodeCount = ui->table1->numRows();
     showMessage(QStringLiteral("MG402000"));
-    addMenu(QStringLiteral("MN100"), FunctionMenu);
-    addSubmenu(QStringLiteral("MN101"), FunctionMenu, ItemClear);
-    addSubmenu(QStringLiteral("MN102"), FunctionMenu, ItemAll);
-    addSubmenu(QStringLiteral("MN103"), FunctionMenu, ItemConfirm);
-    addSubmenu(QStringLiteral("MN104"), FunctionMenu, ItemVehicle);
-    addMenu(QStringLiteral("MN200"), BackMenu);
-    addSubmenu(QStringLiteral("MN201"), BackMenu, ItemBack);
-    addSubmenu(QStringLiteral("MN202"), BackMenu, ItemStart);
-    addMenu(QStringLiteral("MN300"), PrintMenu);
-    addSubmenu(QStringLiteral("MN302"), PrintMenu, ItemHardCopy);
-    addMenu(QStringLiteral("MN500"), HelpMenu);
+    groupscreens::addListMenus(*this, 4);
     ui->LB003_NOBG->setText(code);
     ui->LB004_NOBG->setText(groupName);
     ui->table1->installEventFilter(this);
     installEventFilter(this);
+    ui->table1->setFocus();
 }
 
 void G40200Ctrl::confirm()
@@ -146,22 +135,8 @@ void G40200Ctrl::menuEvent(int itemId)
     case ItemConfirm:
         fkeyEvent(10);
         break;
-    case ItemVehicle:
-        openKmainScreen(this, QStringLiteral("G80200"), 0, 0);
-        break;
-    case ItemBack:
-        escapePressed();
-        break;
-    case ItemStart:
-        gotoStartScreen();
-        break;
-    case ItemHardCopy:
-        runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        break;
-    case HelpMenu:
-        openKmainScreen(this, QStringLiteral("G80400"), 0, 0);
-        break;
     default:
+        groupscreens::sharedMenuItem(*this, itemId, ItemVehicle);
         break;
     }
 }

@@ -5,7 +5,6 @@
 
 #include "CommonData.h"
 #include "KmainScreens.h"
-#include "ProgramRunner.h"
 #include "SpecialTableHandler.h"
 #include "Table2.h"
 
@@ -13,7 +12,6 @@ KALDOR_KMAIN_SCREEN(G40300, G40300, G40300Ctrl)
 
 namespace {
 
-enum Menu { FunctionMenu = 7, BackMenu = 8, PrintMenu = 9, HelpMenu = 11 };
 enum Item {
     ItemClear = 14, ItemAll = 15, ItemExec = 16, ItemVehicle = 17, ItemBack = 34, ItemStart = 35,
     ItemHardCopy = 55
@@ -48,19 +46,10 @@ G40300Ctrl::G40300Ctrl(WindowBase* window) : WindowBaseController(window)
     showMessage(QStringLiteral("MG403000"));
     ui->table1->sortItems(0, Qt::AscendingOrder);
     ui->table1->setCurrentCell(0, 0);
-    addMenu(QStringLiteral("MN100"), FunctionMenu);
-    addSubmenu(QStringLiteral("MN101"), FunctionMenu, ItemClear);
-    addSubmenu(QStringLiteral("MN102"), FunctionMenu, ItemAll);
-    addSubmenu(QStringLiteral("MN103"), FunctionMenu, ItemExec);
-    addSubmenu(QStringLiteral("MN104"), FunctionMenu, ItemVehicle);
-    addMenu(QStringLiteral("MN200"), BackMenu);
-    addSubmenu(QStringLiteral("MN201"), BackMenu, ItemBack);
-    addSubmenu(QStringLiteral("MN202"), BackMenu, ItemStart);
-    addMenu(QStringLiteral("MN300"), PrintMenu);
-    addSubmenu(QStringLiteral("MN302"), PrintMenu, ItemHardCopy);
-    addMenu(QStringLiteral("MN500"), HelpMenu);
+    groupscreens::addListMenus(*this, 4);
     ui->table1->installEventFilter(this);
     installEventFilter(this);
+    ui->table1->setFocus();
 }
 
 QString G40300Ctrl::shownFigureNo(const QString& figureNo)
@@ -124,22 +113,8 @@ void G40300Ctrl::menuEvent(int itemId)
     case ItemExec:
         fkeyEvent(10);
         break;
-    case ItemVehicle:
-        openKmainScreen(this, QStringLiteral("G80200"), 0, 0);
-        break;
-    case ItemBack:
-        escapePressed();
-        break;
-    case ItemStart:
-        gotoStartScreen();
-        break;
-    case ItemHardCopy:
-        runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        break;
-    case HelpMenu:
-        openKmainScreen(this, QStringLiteral("G80400"), 0, 0);
-        break;
     default:
+        groupscreens::sharedMenuItem(*this, itemId, ItemVehicle);
         break;
     }
 }

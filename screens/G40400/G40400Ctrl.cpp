@@ -1,13 +1,13 @@
 #include "G40400Ctrl.h"
 
 #include "G40400.h"
+#include "GroupScreens.h"
 
 #include "ButtonBar.h"
 #include "CommonData.h"
 #include "G501310Record.h"
 #include "KmainScreens.h"
 #include "MenuBar.h"
-#include "ProgramRunner.h"
 #include "RegExpValidatorFactory.h"
 #include "ScaledImage.h"
 #include "SpecialTableHandler.h"
@@ -30,7 +30,7 @@ KALDOR_KMAIN_SCREEN(G40400, G40400, G40400Ctrl)
 
 namespace {
 
-enum Menu { FunctionMenu = 7, BackMenu = 8, PrintMenu = 9, HelpMenu = 11 };
+enum Menu { FunctionMenu = 7 };
 enum Item {
     ItemClear = 14, ItemAll = 15, ItemPrevious = 16, ItemNext = 17, ItemExec = 18, ItemVehicle = 19,
     ItemBack = 34, ItemStart = 35, ItemHardCopy = 55
@@ -45,19 +45,7 @@ G40400Ctrl::G40400Ctrl(WindowBase* window) : WindowBaseController(window)
     ui = qobject_cast<G40400*>(form());
     CommonData* data = CommonData::instance();
     showMessage(QStringLiteral("MG404000"));
-    addMenu(QStringLiteral("MN100"), FunctionMenu);
-    addSubmenu(QStringLiteral("MN101"), FunctionMenu, ItemClear);
-    addSubmenu(QStringLiteral("MN102"), FunctionMenu, ItemAll);
-    addSubmenu(QStringLiteral("MN103"), FunctionMenu, ItemPrevious);
-    addSubmenu(QStringLiteral("MN104"), FunctionMenu, ItemNext);
-    addSubmenu(QStringLiteral("MN105"), FunctionMenu, ItemExec);
-    addSubmenu(QStringLiteral("MN106"), FunctionMenu, ItemVehicle);
-    addMenu(QStringLiteral("MN200"), BackMenu);
-    addSubmenu(QStringLiteral("MN201"), BackMenu, ItemBack);
-    addSubmenu(QStringLiteral("MN202"), BackMenu, ItemStart);
-    addMenu(QStringLiteral("MN300"), PrintMenu);
-    addSubmenu(QStringLiteral("MN302"), PrintMenu, ItemHardCopy);
-    addMenu(QStringLiteral("MN500"), HelpMenu);
+    groupscreens::addListMenus(*this, 6);
     if (!ui)
         return;
 
@@ -392,14 +380,7 @@ void G40400Ctrl::menuEvent(int itemId)
     case ItemPrevious: fkeyEvent(7); break;
     case ItemNext: fkeyEvent(8); break;
     case ItemExec: fkeyEvent(10); break;
-    case ItemVehicle: openKmainScreen(this, QStringLiteral("G80200"), 0, 0); break;
-    case ItemBack: escapePressed(); break;
-    case ItemStart: gotoStartScreen(); break;
-    case ItemHardCopy:
-        runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        break;
-    case HelpMenu: openKmainScreen(this, QStringLiteral("G80400"), 0, 0); break;
-    default: break;
+    default: groupscreens::sharedMenuItem(*this, itemId, ItemVehicle); break;
     }
 }
 

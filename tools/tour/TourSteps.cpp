@@ -428,7 +428,8 @@ void groupPartNameCodes(Tour& t)
     t.settle();
 }
 
-// The route's menu items: the input-vehicle confirmation and the help.
+// The route's menu items: the input-vehicle confirmation, then (back on
+// the route) the help and the empty screen.
 void routeMenuItem(Tour& t, int item)
 {
     searchRouteDomestic(t);
@@ -437,12 +438,28 @@ void routeMenuItem(Tour& t, int item)
     t.settle();
 }
 void vehicleConfirmation(Tour& t) { routeMenuItem(t, 22); }
-void helpDisplay(Tour& t) { routeMenuItem(t, 94); }
+
+// Back from the screen on top of the route, then the route's item.
+void backToRoute(Tour& t, const char* from)
+{
+    if (WindowBaseController* c = t.demo().controller(QLatin1String(from)))
+        c->escapePressed();
+    t.settle();
+}
+
+void helpDisplay(Tour& t)
+{
+    backToRoute(t, "G80200");
+    if (WindowBaseController* c = t.demo().controller(QStringLiteral("G30200")))
+        c->menuEvent(94);
+    t.settle();
+}
 
 void emptyScreen(Tour& t)
 {
-    searchRouteDomestic(t);
-    openKmainScreen(t.demo().controller(QStringLiteral("G30200")), QStringLiteral("G80300"), 1, 0);
+    backToRoute(t, "G80400");
+    if (WindowBaseController* c = t.demo().controller(QStringLiteral("G30200")))
+        openKmainScreen(c, QStringLiteral("G80300"), 1, 0);
     t.settle();
 }
 
@@ -502,13 +519,14 @@ const QList<TourStep>& tourSteps()
         {Area::EU, "G50110_trade", referencePriceTrade},
         {Area::JP, "G91020", wexLink},
         {Area::JP, "G91030", ruxLink},
+        // Each area change starts the program afresh.
+        {Area::EU, "G40300", localFigureList},
+        {Area::EU, "G40400", localIllustration},
         {Area::JP, "G40100", groupCodeList},
         {Area::JP, "G40200", groupPartNameCodes},
         {Area::JP, "G80200", vehicleConfirmation},
         {Area::JP, "G80400", helpDisplay},
         {Area::JP, "G80300", emptyScreen},
-        {Area::EU, "G40300", localFigureList},
-        {Area::EU, "G40400", localIllustration},
     };
     return steps;
 }
