@@ -245,6 +245,12 @@ public:
     int groupNameCodeCount = 0;            // group part-name codes: -1 no group line, 0 none found
     int& groupPartNameCount = groupNameCodeCount;
     int localFigureCount = 0;              // LOCAL figures listed; 0 none
+    // The LOCAL figure list G40300 for the LOCAL illustration G40400 (not
+    // cleared): the catalogue code and car name the figures belong to, and
+    // the four-character figure numbers chosen, in table order.
+    QString localCatalogCode;
+    QString localCarName;
+    QStringList localFigureNumbers;
     bool routeResetRequest = false;        // the result list sent a recalled search back to the route
     // The vehicle input's restore and its list screens G30110, G30120 and
     // G30130 (not cleared): the campaign selection had nothing to list; the

@@ -243,6 +243,20 @@ TEST(SearchRoute, MissingSectionGroupsShowNoPicture)
     EXPECT_EQ(data->sectionGroupOrder, QStringList({"A010", " ", " "}));
 }
 
+// The route opened the screen on top of itself; back on the route after it.
+bool openedAndBack(Route& v, const char* id)
+{
+    const QString target = QLatin1String(id);
+    auto last = [&v] { return v.demo.app()->pool()->getLastHistoryName(); };
+    (void)QTest::qWaitFor([&] { return last() == target; }, 5000);
+    WindowBaseController* c = v.demo.controller(target);
+    if (last() != target || !c)
+        return false;
+    c->escapePressed();
+    (void)QTest::qWaitFor([&] { return last() == QLatin1String("G30200"); }, 5000);
+    return last() == QLatin1String("G30200");
+}
+
 TEST(SearchRoute, GroupCodeRouteChecksTheGroupAgainstTheCatalogue)
 {
     Route v;
@@ -250,14 +264,12 @@ TEST(SearchRoute, GroupCodeRouteChecksTheGroupAgainstTheCatalogue)
     CommonData* data = CommonData::instance();
     struct Case {
         const char* code;
-        const char* expected;   // a message id, or the screen asked for
+        const char* message;
     };
     const Case cases[] = {
-        {"", "G40100"},          // no code: the group list
         {"ZZZ", "ME302015"},     // not among the catalogue's groups
         {"N01", "ME302015"},     // a group of no catalogue
         {"X01", "ME302016"},     // none of its codes in the catalogue
-        {"E01", "G40200"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -265,17 +277,32 @@ TEST(SearchRoute, GroupCodeRouteChecksTheGroupAgainstTheCatalogue)
         v.r<QLineEdit>("IN007")->setText(QString::fromLatin1(c.code));
         QTest::mouseClick(v.r<QPushButton>("BT005"), Qt::LeftButton);
         QCoreApplication::processEvents();
-        if (QByteArray(c.expected).startsWith("ME"))
-            EXPECT_EQ(v.routeMessage(), Route::text(c.expected));
-        else
-            EXPECT_TRUE(v.routeMessage().contains(QLatin1String(c.expected))) << v.routeMessage().toStdString();
+        EXPECT_EQ(v.routeMessage(), Route::text(c.message));
     }
-    EXPECT_EQ(data->groupCode, QStringLiteral("E01"));
 
     // F2 opens the part-name list from the route.
     v.fkey(2);
     EXPECT_TRUE(data->routePartNameSearch);
     EXPECT_TRUE(v.leftFor("G30700"));
+}
+
+TEST(SearchRoute, NoCodeOpensTheGroupListAndACodeItsPartNameCodes)
+{
+    const struct {
+        const char* code;
+        const char* screen;
+    } cases[] = {{"", "G40100"}, {"E01", "G40200"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Route v;
+        ASSERT_TRUE(v.openRoute());
+        CommonData* data = CommonData::instance();
+        data->groupCode.clear();
+        v.r<QLineEdit>("IN007")->setText(QString::fromLatin1(c.code));
+        QTest::mouseClick(v.r<QPushButton>("BT005"), Qt::LeftButton);
+        EXPECT_TRUE(openedAndBack(v, c.screen));
+        EXPECT_EQ(data->groupCode, QLatin1String(c.code));
+    }
 }
 
 TEST(SearchRoute, OverseasPackageOffersLocalFigures)
@@ -287,8 +314,8 @@ TEST(SearchRoute, OverseasPackageOffersLocalFigures)
     EXPECT_TRUE(v.r("BT006")->isVisible());
     QTest::mouseClick(v.r<QPushButton>("BT006"), Qt::LeftButton);
     QCoreApplication::processEvents();
-    const QString m = v.routeMessage();
-    EXPECT_TRUE(m == Route::text("ME302010") || m.contains(QStringLiteral("G40300"))) << m.toStdString();
+    // The demonstration catalogue has LOCAL figures: their list opens.
+    EXPECT_TRUE(openedAndBack(v, "G40300")) << v.routeMessage().toStdString();
     // Esc goes back to the overseas vehicle input.
     Route::pressKey(Qt::Key_Escape);
     EXPECT_NE(v.demo.controller(QStringLiteral("G30101")), nullptr);

@@ -150,6 +150,8 @@ bool addSectionDrawings(const Area& area, const Catalogue& c, const QString& bas
 bool writeSettings(const QString& root, const QList<Area>& areas, QString* error);
 // The group files of the installation (both areas' catalogues).
 bool writeGroups(const QString& root, const QList<Area>& areas, QString* error);
+// The LOCAL figures of the area's first catalogue with their pictures.
+bool writeLocalFigures(const QString& root, const Area& area, QString* error);
 // The section-group pictures (BES archives) of the catalogues with sections.
 bool writeSectionGroupPictures(const QString& root, const Area& area, QString* error);
 bool writeInstallScript(const QString& out, QString* error);

@@ -9,12 +9,21 @@
 // first catalogue of each area, "X01" a group of 1201A1 whose only
 // part-name code no catalogue has, and "N01", a group without catalogues.
 //
+// LOCAL figures of the overseas catalogue 5501E1 (writeLocalFigures): the
+// local parts file LOCALP3.D ("FL43", 132-byte records: catalogue code 6,
+// figure 4, figure name 30, picture file 12, local part number 12, valid
+// from and to 4 each (yymm), part name 30, remarks 30) in the area's local
+// parts folder, and the figure pictures beside it ("FL4A" is the folder).
+// 1A01 holds a part listed twice and valid-from years 30 and 31; 1A02 a part
+// without valid-from; the picture of 2B05 is missing.
+//
 // Section-group pictures (data-file id F086 with "BES" for "BEM"): per
 // catalogue with section data BES<cat>.dat / BES<cat>.ia0 beside the
 // section files, one drawing per section block, keyed by the block's
 // picture key ("A010S01" ...).
 #include "DemoCatalogue.h"
 
+#include "CatWriter.h"
 #include "PictureArchive.h"
 
 #include <QBuffer>
@@ -67,7 +76,85 @@ QByteArray sectionPicture(int index)
     return bytes;
 }
 
+// A LOCAL figure: a plain outline drawing with numbered call-outs.
+QByteArray localPicture(int index, int callouts)
+{
+    QImage image(480, 360, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 3));
+    p.setBrush(QColor(230, 236, 245));
+    if (index == 0) {
+        p.drawEllipse(QPointF(200, 180), 120, 120);
+        p.drawEllipse(QPointF(200, 180), 40, 40);
+        p.setBrush(QColor(200, 90, 60));
+        p.drawRoundedRect(300, 110, 60, 140, 12, 12);
+    } else {
+        p.drawRect(80, 120, 300, 120);
+        p.drawEllipse(QPointF(140, 260), 30, 30);
+        p.drawEllipse(QPointF(320, 260), 30, 30);
+    }
+    p.setPen(QPen(QColor(40, 40, 160), 2));
+    for (int i = 0; i < callouts; ++i) {
+        const QPointF at(410, 60 + i * 70);
+        p.drawLine(at, QPointF(300 - i * 40, 150 + i * 30));
+        p.drawEllipse(at, 14, 14);
+    }
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+struct LocalPart {
+    const char* figure;
+    const char* figureName;
+    const char* picture;
+    const char* partNo;
+    const char* from;
+    const char* to;
+    const char* name;
+    const char* remarks;
+};
+
 } // namespace
+
+bool writeLocalFigures(const QString& root, const Area& area, QString* error)
+{
+    if (area.catalogues.isEmpty())
+        return true;
+    const QString catalogue = area.catalogues.first().code;
+    const LocalPart parts[] = {
+        {"1A01", "FRONT BRAKE (LOCAL)", "LF1A01.PNG", "435120L010", "2101", "9999", "LOCAL DISC", ""},
+        {"1A01", "FRONT BRAKE (LOCAL)", "LF1A01.PNG", "044650L001", "3001", "9999", "LOCAL PAD SET", "WITH SHIMS"},
+        {"1A01", "FRONT BRAKE (LOCAL)", "LF1A01.PNG", "477750L020", "3101", "9999", "LOCAL CALIPER", "LEFT"},
+        {"1A01", "FRONT BRAKE (LOCAL)", "LF1A01.PNG", "477750L020", "3101", "9999", "LOCAL CALIPER", "RIGHT"},
+        {"1A02", "REAR BRAKE (LOCAL)", "LF1A02.PNG", "440100L110", "    ", "2712", "LOCAL DRUM", ""},
+        {"1A02", "REAR BRAKE (LOCAL)", "LF1A02.PNG", "440500L020", "2205", "9999", "LOCAL SHOE KIT", ""},
+        {"2B05", "ENGINE MOUNT (LOCAL)", "LF2B05.PNG", "123610L050", "2301", "9999", "LOCAL MOUNT", ""},
+    };
+    QList<QByteArray> records;
+    for (const LocalPart& l : parts)
+        records << kaldor::catw::RecordBuilder(132)
+                       .putText(0, 6, catalogue.toLatin1())
+                       .putText(6, 4, l.figure)
+                       .putText(10, 30, l.figureName)
+                       .putText(40, 12, l.picture)
+                       .putText(52, 12, l.partNo)
+                       .putText(64, 4, l.from)
+                       .putText(68, 4, l.to)
+                       .putText(72, 30, l.name)
+                       .putText(102, 30, l.remarks)
+                       .bytes();
+    const QString folder = root + QLatin1Char('/') + area.root + QStringLiteral("/qemdata/Local/");
+    QDir().mkpath(folder);
+    return writeIndexed(folder + "LOCALP3.D", folder + "LOCALP3.IA", records, 132, 0, 10, 'c', error)
+           && writeText(folder + "LF1A01.PNG", localPicture(0, 3), error)
+           && writeText(folder + "LF1A02.PNG", localPicture(1, 2), error);
+}
 
 bool writeGroups(const QString& root, const QList<Area>& areas, QString* error)
 {

@@ -36,6 +36,9 @@ DemoScreens::DemoScreens(Area area, const QString& folder, const QString& progra
     for (const char* name : {"pelkora_01.ini", "pelkora_02.ini"})
         QFile::copy(programs + QStringLiteral("/translations/") + QLatin1String(name),
                     m_dovo + QStringLiteral("/translations/") + QLatin1String(name));
+    // The help texts of the installation, beside the program folder.
+    if (QFileInfo::exists(programs + QStringLiteral("/../help")))
+        ok = ok && kaldor::copyTree(programs + QStringLiteral("/../help"), m_root + QStringLiteral("/kaldor/help"));
     const QString ini = m_dovo + QStringLiteral("/DOZIRO.INI");
     m_setup = area == Area::SetupJP || area == Area::SetupEU;
     if (area == Area::EU || area == Area::SetupEU) {

@@ -740,6 +740,77 @@ void logDisplay(Tour& t)
     openSetupScreen(t, "G91100");
 }
 
+// The group-code list of the domestic route (F3 with no code typed), and
+// the part-name codes of the group E01 typed on the route, all selected.
+void groupCodeList(Tour& t)
+{
+    searchRouteDomestic(t);
+    t.key(Qt::Key_F3);
+    t.settle();
+}
+
+void groupPartNameCodes(Tour& t)
+{
+    searchRouteDomestic(t);
+    t.type(QStringLiteral("G30200"), "IN007", QStringLiteral("E01"));
+    t.key(Qt::Key_F3);
+    t.settle();
+    t.key(Qt::Key_F2);
+    t.settle();
+}
+
+// The route's menu items: the input-vehicle confirmation, then (back on
+// the route) the help and the empty screen.
+void routeMenuItem(Tour& t, int item)
+{
+    searchRouteDomestic(t);
+    if (WindowBaseController* c = t.demo().controller(QStringLiteral("G30200")))
+        c->menuEvent(item);
+    t.settle();
+}
+void vehicleConfirmation(Tour& t) { routeMenuItem(t, 22); }
+
+// Back from the screen on top of the route, then the route's item.
+void backToRoute(Tour& t, const char* from)
+{
+    if (WindowBaseController* c = t.demo().controller(QLatin1String(from)))
+        c->escapePressed();
+    t.settle();
+}
+
+void helpDisplay(Tour& t)
+{
+    backToRoute(t, "G80200");
+    if (WindowBaseController* c = t.demo().controller(QStringLiteral("G30200")))
+        c->menuEvent(94);
+    t.settle();
+}
+
+void emptyScreen(Tour& t)
+{
+    backToRoute(t, "G80400");
+    if (WindowBaseController* c = t.demo().controller(QStringLiteral("G30200")))
+        openKmainScreen(c, QStringLiteral("G80300"), 1, 0);
+    t.settle();
+}
+
+// The overseas route's LOCAL figures, all selected; then their illustration.
+void localFigureList(Tour& t)
+{
+    searchRouteOverseas(t);
+    t.key(Qt::Key_F4);
+    t.settle();
+    t.key(Qt::Key_F2);
+    t.settle();
+}
+
+void localIllustration(Tour& t)
+{
+    t.key(Qt::Key_F10);
+    t.settle(1500);   // the picture scales itself after a moment
+}
+
+
 } // namespace
 
 const QList<TourStep>& tourSteps()
@@ -780,6 +851,14 @@ const QList<TourStep>& tourSteps()
         {Area::EU, "G50110_trade", referencePriceTrade},
         {Area::JP, "G91020", wexLink},
         {Area::JP, "G91030", ruxLink},
+        // Each area change starts the program afresh.
+        {Area::EU, "G40300", localFigureList},
+        {Area::EU, "G40400", localIllustration},
+        {Area::JP, "G40100", groupCodeList},
+        {Area::JP, "G40200", groupPartNameCodes},
+        {Area::JP, "G80200", vehicleConfirmation},
+        {Area::JP, "G80400", helpDisplay},
+        {Area::JP, "G80300", emptyScreen},
         {Area::SetupEU, "G90400", setupFileCopy},
         {Area::SetupEU, "G90500", setupLocalParts},
         {Area::SetupEU, "G90510", setupImageData},
