@@ -122,6 +122,8 @@ bool writeNkovModels(const QString& root, const Area& area, const QList<QPair<QS
 // The VIN prefixes, the accessory and PLOV model tables and the N-KOV model
 // information (DemoCatalogLines.cpp).
 bool writeCatalogLines(const QString& root, const Area& jp, const Area& eu, QString* error);
+// The N-KOV campaigns, option files and photos of the overseas area (DemoNkov.cpp).
+bool writeNkovCampaigns(const QString& root, QString* error);
 bool writeSecondFrameData(const QString& root, const Area& jp, QString* error);
 bool writeFeatures(const QString& root, const Area& area, QString* error);
 bool writePictureIndex(const QString& root, const Area& area, QString* error);

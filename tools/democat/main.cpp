@@ -44,6 +44,7 @@ int main(int argc, char** argv)
          && democat::writeSubstitutes(root, areas, &error)
          && democat::writeSecondFrameData(root, areas.first(), &error)
          && democat::writeCatalogLines(root, areas.at(0), areas.at(1), &error)
+         && democat::writeNkovCampaigns(root, &error)
          && democat::writeInstallScript(out, &error)
          && democat::writeContents(out, areas, &error);
     if (!ok) {
