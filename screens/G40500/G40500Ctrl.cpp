@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 
 #include <algorithm>
 
@@ -69,6 +70,8 @@ G40500Ctrl::G40500Ctrl(WindowBase* window) : WindowBaseController(window)
         l->setFont(f);
     }
     t->setHighlightCurrentLine(false);
+    // The list font, whose line height the row heights follow.
+    t->setFont(Fonts::listFont());
     t->setNumRows(0);
     t->setNumCols(Columns);
     t->setColumnLabels({tr("NO"), tr("SE PART NO"), tr("PROD DATE"), tr("Q'TY"), tr("OE PART NO"), tr("PART NAME"),
@@ -137,7 +140,7 @@ void G40500Ctrl::appendRow(unsigned fileRow)
         if (c == ColPeriod || c >= ColOePart)
             lines = std::max<int>(lines, int(partlists::splitLines(texts[c]).size()));
     }
-    t->setRowHeight(r, kLineHeight * lines);
+    t->setRowHeight(r, std::max(kLineHeight, QFontMetrics(t->font()).height()) * lines);
 }
 
 // ---- the list print --------------------------------------------------------------------
@@ -217,12 +220,8 @@ void G40500Ctrl::homePressed() { menuEvent(ItemStart); }
 
 bool G40500Ctrl::eventFilter(QObject* watched, QEvent* event)
 {
-    if (ui && watched == ui->table1) {
-        if (event->type() == QEvent::FocusIn)
-            ui->table1->setHighlightCurrentLine(true);
-        else if (event->type() == QEvent::FocusOut)
-            ui->table1->setHighlightCurrentLine(false);
-    }
+    if (ui && watched == ui->table1)
+        nkov::highlightWhileFocused(ui->table1, event);
     return WindowBaseController::eventFilter(watched, event);
 }
 

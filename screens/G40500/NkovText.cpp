@@ -1,5 +1,8 @@
 #include "NkovText.h"
 
+#include "Table2.h"
+
+#include <QEvent>
 #include <QFontMetrics>
 
 namespace nkov {
@@ -48,6 +51,14 @@ QString wrapToWidth(const QString& text, int width, const QFont& font)
     if (out.endsWith(QLatin1Char('\n')))
         out.chop(1);
     return out;
+}
+
+void highlightWhileFocused(Table2* table, const QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn)
+        table->setHighlightCurrentLine(true);
+    else if (event->type() == QEvent::FocusOut)
+        table->setHighlightCurrentLine(false);
 }
 
 } // namespace nkov

@@ -1,6 +1,7 @@
 #include "G40510Ctrl.h"
 
 #include "G40510.h"
+#include "NkovText.h"
 
 #include "Fonts.h"
 #include "KmainScreens.h"
@@ -221,12 +222,8 @@ void G40510Ctrl::screenRestored(QString)
 
 bool G40510Ctrl::eventFilter(QObject* watched, QEvent* event)
 {
-    if (ui && watched == ui->table1) {
-        if (event->type() == QEvent::FocusIn)
-            ui->table1->setHighlightCurrentLine(true);
-        else if (event->type() == QEvent::FocusOut)
-            ui->table1->setHighlightCurrentLine(false);
-    }
+    if (ui && watched == ui->table1)
+        nkov::highlightWhileFocused(ui->table1, event);
     return WindowBaseController::eventFilter(watched, event);
 }
 

@@ -281,12 +281,8 @@ void G40600Ctrl::homePressed() { menuEvent(ItemStart); }
 
 bool G40600Ctrl::eventFilter(QObject* watched, QEvent* event)
 {
-    if (ui && watched == ui->table1) {
-        if (event->type() == QEvent::FocusIn)
-            ui->table1->setHighlightCurrentLine(true);
-        else if (event->type() == QEvent::FocusOut)
-            ui->table1->setHighlightCurrentLine(false);
-    }
+    if (ui && watched == ui->table1)
+        nkov::highlightWhileFocused(ui->table1, event);
     return WindowBaseController::eventFilter(watched, event);
 }
 

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 
 namespace {
@@ -258,7 +259,8 @@ TEST_F(NkovTest, OptionRowsBreakTheirLongTextsAndPrintInFixedColumns)
     EXPECT_EQ(t->text(2, 5), QStringLiteral("WINTER TYRE SET 15 I\nNCH ALLOY RIMS TPMS1"));
     EXPECT_EQ(t->text(2, 7), Fonts::isSmallScreen() ? QStringLiteral("KE30-EUA KE30-EUB KE3\n0-EUC")
                                                     : QStringLiteral("KE30-EUA KE30-EUB KE30-E\nUC"));
-    EXPECT_EQ(t->rowHeight(2), 34);
+    // Two lines high, a line as high as the list font's, at least 17 pixels.
+    EXPECT_EQ(t->rowHeight(2), 2 * std::max(17, QFontMetrics(t->font()).height()));
     EXPECT_TRUE(v.keyEnabled("G40500", 10));
 
     struct Case {
