@@ -46,6 +46,15 @@ struct TextRecord {
     QString text[N];
 };
 
+// An option of an N-KOV campaign as the photo screen G40600 reads it.
+struct NkovRec {
+    QString number;       // option number
+    QString sePartNo;     // SE part number
+    QString quantity;
+    QString photo;        // photo file name, "" none
+};
+using NkovRecList = QList<NkovRec>;
+
 // Three texts and a number (0 when built).
 struct TextNumberRecord {
     QString text1, text2, text3;
@@ -369,4 +378,18 @@ public:
     QString screenText = QStringLiteral("");      // the text edited on G90910 (old in, new out)
     int screenTextResult = 0;                     // 8 when G90910 confirmed a new text
     QString linkPatternName = QStringLiteral(""); // the pattern G91010 edits; "" a new one
+    // ---- the N-KOV screens G40510, G40500 and G40600 (not cleared): the
+    // campaign chosen on G40510 (name, production period, option file), the
+    // options G40500 hands to the photo screen, and the flag G40510 leaves
+    // when it had no campaign to list (the vehicle input shows ME405101).
+    QString nkovCampaignName;
+    QString nkovCampaignDate;
+    QString nkovCampaignFile;
+    NkovRecList nkovPhotoList;
+    bool& nkovNoCampaign = campaignNoticePending;
+    // ---- the substitute and procurement history G80500: the part number
+    // the result list hands over and a second part number of its row (the
+    // constructor empties both).
+    QString& historyPartNumber = historyPartNo;
+    QString& historyTargetPartNumber = historySubstitute;
 };

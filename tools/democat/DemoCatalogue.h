@@ -124,6 +124,8 @@ bool writeNkovModels(const QString& root, const Area& area, const QList<QPair<QS
 bool writeCatalogLines(const QString& root, const Area& jp, const Area& eu, QString* error);
 // The PLOV technical catalogues of the data set T1 (DemoPlov.cpp).
 bool writePlov(const QString& root, QString* error);
+// The N-KOV campaigns, option files and photos of the overseas area (DemoNkov.cpp).
+bool writeNkovCampaigns(const QString& root, QString* error);
 bool writeSecondFrameData(const QString& root, const Area& jp, QString* error);
 bool writeFeatures(const QString& root, const Area& area, QString* error);
 bool writePictureIndex(const QString& root, const Area& area, QString* error);

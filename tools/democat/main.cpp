@@ -45,6 +45,7 @@ int main(int argc, char** argv)
          && democat::writeLocalFigures(root, areas.at(1), &error)
          && democat::writeSecondFrameData(root, areas.first(), &error)
          && democat::writeCatalogLines(root, areas.at(0), areas.at(1), &error)
+         && democat::writeNkovCampaigns(root, &error)
          && democat::writeInstallScript(out, &error)
          && democat::writeContents(out, areas, &error);
     if (!ok) {

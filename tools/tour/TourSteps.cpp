@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QListWidget>
 
@@ -408,6 +409,63 @@ void dealerLink(Tour& t, const char* systemKbn)
     if (WindowBaseController* prices = t.demo().controller(QStringLiteral("G20400")))
         prices->fkeyEvent(5);
     t.settle();
+}
+
+// The N-KOV campaigns of vehicle KE30 3001234 registered in February 2021
+// (the data set M1 set for the session), F7 of the vehicle input.
+void campaignSelect(Tour& t)
+{
+    t.home();
+    if (CEnvSettings* env = ShellEnv::settings())
+        env->setValue(QStringLiteral("M1"), QStringLiteral(",C,HD,20240301"), QStringLiteral("DatasetSA01"), true);
+    t.key(Qt::Key_F2);
+    t.type(QStringLiteral("G30101"), "IN001", QStringLiteral("KE30"));
+    t.type(QStringLiteral("G30101"), "IN002", QStringLiteral("3001234"));
+    t.click(QStringLiteral("G30101"), "BT001");
+    if (auto* year = qobject_cast<QSpinBox*>(t.demo().widget(QStringLiteral("G30101"), "LS003")))
+        year->setValue(2021);
+    if (auto* month = qobject_cast<QSpinBox*>(t.demo().widget(QStringLiteral("G30101"), "LS004")))
+        month->setValue(2);
+    if (WindowBaseController* input = t.demo().controller(QStringLiteral("G30101")))
+        input->fkeyEvent(7);
+    t.settle();
+}
+
+// The first campaign (Enter on its row).
+void optionList(Tour& t)
+{
+    if (QWidget* table = t.demo().widget(QStringLiteral("G40510"), "table1"))
+        table->setFocus();
+    t.key(Qt::Key_Return);
+    t.settle();
+}
+
+// F10: the photo of the first options (the photo scales after a moment).
+void optionPhotos(Tour& t)
+{
+    if (WindowBaseController* list = t.demo().controller(QStringLiteral("G40500")))
+        list->fkeyEvent(10);
+    t.settle(1500);
+}
+
+// F9 of the business menu; the procurement history of a part number.
+void history(Tour& t)
+{
+    t.home();
+    t.key(Qt::Key_F9);
+    t.type(QStringLiteral("G80500"), "IN001", QStringLiteral("90101"));
+    t.type(QStringLiteral("G80500"), "IN002", QStringLiteral("54G00"));
+    t.key(Qt::Key_Return);
+}
+
+// F1, F6 and the substitute chain of a part with two substitutes.
+void historySubstitutes(Tour& t)
+{
+    t.key(Qt::Key_F1);
+    t.key(Qt::Key_F6);
+    t.type(QStringLiteral("G80500"), "IN001", QStringLiteral("90301"));
+    t.type(QStringLiteral("G80500"), "IN002", QStringLiteral("54G00"));
+    t.key(Qt::Key_Return);
 }
 
 void wexLink(Tour& t) { dealerLink(t, "3"); }
@@ -827,6 +885,11 @@ const QList<TourStep>& tourSteps()
         {Area::EU, "G30101", vehicleInputOverseas},
         {Area::EU, "G30101_frame", frameSearchOverseas},
         {Area::EU, "G30101_vin", vinSearchOverseas},
+        {Area::EU, "G40510", campaignSelect},
+        {Area::EU, "G40500", optionList},
+        {Area::EU, "G40600", optionPhotos},
+        {Area::JP, "G80500", history},
+        {Area::JP, "G80500_substitutes", historySubstitutes},
         {Area::JP, "G20100", whereUsedList},
         {Area::JP, "G20200", newPartNumberList},
         {Area::JP, "G20300", partNumberList},
