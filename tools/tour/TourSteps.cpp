@@ -472,6 +472,9 @@ void accessoriesMarked(Tour& t)
 
 void accessorySets(Tour& t) { fkeyOf(t, "G70300", 3); }
 
+// The marked pictures and the set, F9: the selected accessories.
+void accessoriesSelected(Tour& t) { fkeyOf(t, "G70300", 9); }
+
 } // namespace
 
 const QList<TourStep>& tourSteps()
@@ -519,6 +522,7 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G70300", accessorySelection},
         {Area::JP, "G70300_marked", accessoriesMarked},
         {Area::JP, "G70300_sets", accessorySets},
+        {Area::JP, "G70400", accessoriesSelected},
     };
     return steps;
 }
