@@ -31,15 +31,7 @@ const QString kNoImage = QStringLiteral("<No image>");
 G70400Ctrl::G70400Ctrl(WindowBase* window) : WindowBaseController(window)
 {
     using namespace accessory;
-    addMenu(QStringLiteral("MN100"), FunctionMenu);
-    addSubmenu(QStringLiteral("MN101"), FunctionMenu, ItemConfirm);
-    addMenu(QStringLiteral("MN200"), BackMenu);
-    addSubmenu(QStringLiteral("MN201"), BackMenu, ItemBack);
-    addSubmenu(QStringLiteral("MN202"), BackMenu, ItemHome);
-    addMenu(QStringLiteral("MN300"), PrintMenu);
-    addSubmenu(QStringLiteral("MN302"), PrintMenu, ItemHardCopy);
-    addMenu(QStringLiteral("MN400"), HelpMenu);
-    addSubmenu(QStringLiteral("MN401"), HelpMenu, ItemHelp);
+    addMenus(this, {{"MN101", ItemConfirm}});
     showMessage(QStringLiteral("MG704000"));
     auto* f = qobject_cast<G70400*>(form());
     if (!f)
