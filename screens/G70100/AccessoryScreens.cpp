@@ -39,6 +39,22 @@ QString carFile(const char* id, const QString& componentKey, int pictureNumber)
                                                QString(), QString(), componentKey, pictureNumber);
 }
 
+void addMenus(WindowBaseController* ctrl, std::initializer_list<std::pair<const char*, int>> functionItems,
+              bool withHome)
+{
+    ctrl->addMenu(QStringLiteral("MN100"), FunctionMenu);
+    for (const auto& item : functionItems)
+        ctrl->addSubmenu(QLatin1String(item.first), FunctionMenu, item.second);
+    ctrl->addMenu(QStringLiteral("MN200"), BackMenu);
+    ctrl->addSubmenu(QStringLiteral("MN201"), BackMenu, ItemBack);
+    if (withHome)
+        ctrl->addSubmenu(QStringLiteral("MN202"), BackMenu, ItemHome);
+    ctrl->addMenu(QStringLiteral("MN300"), PrintMenu);
+    ctrl->addSubmenu(QStringLiteral("MN302"), PrintMenu, ItemHardCopy);
+    ctrl->addMenu(QStringLiteral("MN400"), HelpMenu);
+    ctrl->addSubmenu(QStringLiteral("MN401"), HelpMenu, ItemHelp);
+}
+
 bool printOrHelpItem(WindowBaseController* ctrl, int itemId)
 {
     switch (itemId) {

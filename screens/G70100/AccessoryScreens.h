@@ -27,6 +27,11 @@ QString carCode();
 // The path of an accessory file ("F102" ... "F111") of the chosen car in
 // the car's data set; "" when it is not available.
 QString carFile(const char* id, const QString& componentKey = QString(), int pictureNumber = 0);
+// The menus of an accessory screen: MN100 with the screen's own items
+// (caption id, item id), then the way back (MN201, and MN202 to the start
+// screen when withHome), the hard copy and the help.
+void addMenus(WindowBaseController* ctrl, std::initializer_list<std::pair<const char*, int>> functionItems,
+              bool withHome = true);
 // Item 55 runs the screen hard copy, 74 opens the help screen; false for
 // any other item.
 bool printOrHelpItem(WindowBaseController* ctrl, int itemId);

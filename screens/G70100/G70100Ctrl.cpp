@@ -70,17 +70,7 @@ G70100Ctrl::G70100Ctrl(WindowBase* window) : WindowBaseController(window)
             table1->setColumnReadOnly(c, true);
         createSpecialTableHandler(table1, SpecialTableHandler::SingleSelection);
     }
-    addMenu(QStringLiteral("MN100"), FunctionMenu);
-    addSubmenu(QStringLiteral("MN101"), FunctionMenu, ItemClear);
-    addSubmenu(QStringLiteral("MN102"), FunctionMenu, ItemCover);
-    addSubmenu(QStringLiteral("MN103"), FunctionMenu, ItemModels);
-    addMenu(QStringLiteral("MN200"), BackMenu);
-    addSubmenu(QStringLiteral("MN201"), BackMenu, ItemBack);
-    addSubmenu(QStringLiteral("MN202"), BackMenu, ItemHome);
-    addMenu(QStringLiteral("MN300"), PrintMenu);
-    addSubmenu(QStringLiteral("MN302"), PrintMenu, ItemHardCopy);
-    addMenu(QStringLiteral("MN400"), HelpMenu);
-    addSubmenu(QStringLiteral("MN401"), HelpMenu, ItemHelp);
+    addMenus(this, {{"MN101", ItemClear}, {"MN102", ItemCover}, {"MN103", ItemModels}});
 
     getAccessoryDatasets(m_installed);
     const QString key = accessoryDatasetKey(m_installed);

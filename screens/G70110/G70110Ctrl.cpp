@@ -43,15 +43,7 @@ G70110Ctrl::G70110Ctrl(WindowBase* window) : WindowBaseController(window)
     using namespace accessory;
     m_caller = currentScreenName();
     showMessage(QLatin1String(kGuidance));
-    addMenu(QStringLiteral("MN100"), FunctionMenu);
-    addSubmenu(QStringLiteral("MN101"), FunctionMenu, ItemClear);
-    addSubmenu(QStringLiteral("MN102"), FunctionMenu, ItemComplete);
-    addMenu(QStringLiteral("MN200"), BackMenu);
-    addSubmenu(QStringLiteral("MN201"), BackMenu, ItemBack);
-    addMenu(QStringLiteral("MN300"), PrintMenu);
-    addSubmenu(QStringLiteral("MN302"), PrintMenu, ItemHardCopy);
-    addMenu(QStringLiteral("MN400"), HelpMenu);
-    addSubmenu(QStringLiteral("MN401"), HelpMenu, ItemHelp);
+    addMenus(this, {{"MN101", ItemClear}, {"MN102", ItemComplete}}, false);
     auto* f = qobject_cast<G70110*>(form());
     if (f)
         f->LB001_NOBG->setText(carTitle());

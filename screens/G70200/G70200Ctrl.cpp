@@ -22,15 +22,7 @@ enum ItemId { ItemConfirm = 14 };
 G70200Ctrl::G70200Ctrl(WindowBase* window) : WindowBaseController(window)
 {
     using namespace accessory;
-    addMenu(QStringLiteral("MN100"), FunctionMenu);
-    addSubmenu(QStringLiteral("MN101"), FunctionMenu, ItemConfirm);
-    addMenu(QStringLiteral("MN200"), BackMenu);
-    addSubmenu(QStringLiteral("MN201"), BackMenu, ItemBack);
-    addSubmenu(QStringLiteral("MN202"), BackMenu, ItemHome);
-    addMenu(QStringLiteral("MN300"), PrintMenu);
-    addSubmenu(QStringLiteral("MN302"), PrintMenu, ItemHardCopy);
-    addMenu(QStringLiteral("MN400"), HelpMenu);
-    addSubmenu(QStringLiteral("MN401"), HelpMenu, ItemHelp);
+    addMenus(this, {{"MN101", ItemConfirm}});
     auto* f = qobject_cast<G70200*>(form());
     if (f)
         f->LB001_NOBG->setText(carTitle());

@@ -98,19 +98,7 @@ QStringList G70300Ctrl::numberRanges(int highest)
 G70300Ctrl::G70300Ctrl(WindowBase* window) : WindowBaseController(window)
 {
     using namespace accessory;
-    addMenu(QStringLiteral("MN100"), FunctionMenu);
-    addSubmenu(QStringLiteral("MN101"), FunctionMenu, ItemClear);
-    addSubmenu(QStringLiteral("MN102"), FunctionMenu, ItemSingle);
-    addSubmenu(QStringLiteral("MN103"), FunctionMenu, ItemSets);
-    addSubmenu(QStringLiteral("MN104"), FunctionMenu, ItemSelected);
-    addSubmenu(QStringLiteral("MN105"), FunctionMenu, ItemConfirm);
-    addMenu(QStringLiteral("MN200"), BackMenu);
-    addSubmenu(QStringLiteral("MN201"), BackMenu, ItemBack);
-    addSubmenu(QStringLiteral("MN202"), BackMenu, ItemHome);
-    addMenu(QStringLiteral("MN300"), PrintMenu);
-    addSubmenu(QStringLiteral("MN302"), PrintMenu, ItemHardCopy);
-    addMenu(QStringLiteral("MN400"), HelpMenu);
-    addSubmenu(QStringLiteral("MN401"), HelpMenu, ItemHelp);
+    addMenus(this, {{"MN101", ItemClear}, {"MN102", ItemSingle}, {"MN103", ItemSets}, {"MN104", ItemSelected}, {"MN105", ItemConfirm}});
     showMessage(QLatin1String(kGuidance));
 
     auto* f = qobject_cast<G70300*>(form());

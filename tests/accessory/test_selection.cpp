@@ -174,6 +174,10 @@ TEST_F(Selection, MarksMadeOnThePicturesOrTheNamesShowOnBothAndSurviveTheModes)
     ASSERT_EQ(d->selectedAccessories.size(), 2);
     EXPECT_EQ(d->selectedAccessories.at(0)->name, u("ドアバイザー"));
     EXPECT_EQ(d->selectedAccessories.at(1)->name, u("コンフォートセット"));
+    ASSERT_EQ(a.front(), QStringLiteral("G70400"));
+    a.demo.app()->prevscreen(0);
+    AccessoryScreens::settle();
+    ASSERT_EQ(a.front(), QStringLiteral("G70300"));
 
     // F1 unmarks the mode shown only.
     a.fkey("G70300", 1);

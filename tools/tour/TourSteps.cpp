@@ -649,6 +649,9 @@ void accessoriesMarked(Tour& t)
 
 void accessorySets(Tour& t) { fkeyOf(t, "G70300", 3); }
 
+// The marked pictures and the set, F9: the selected accessories.
+void accessoriesSelected(Tour& t) { fkeyOf(t, "G70300", 9); }
+
 // Back without a result; the first catalogue taken.
 void plovConfirmation(Tour& t)
 {
@@ -933,6 +936,7 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G70300", accessorySelection},
         {Area::JP, "G70300_marked", accessoriesMarked},
         {Area::JP, "G70300_sets", accessorySets},
+        {Area::JP, "G70400", accessoriesSelected},
         {Area::JP, "G60100", plovCandidates},
         {Area::JP, "G60110", plovNameSearch},
         {Area::JP, "G60200", plovConfirmation},
