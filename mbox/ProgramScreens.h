@@ -16,7 +16,7 @@ public:
     explicit ProgramScreens(std::initializer_list<const char*> ids);
     // True when the id is in the table.
     bool add(const char* id, CreatorMaker maker);
-    bool has(const QString& id) const { return m_makers.contains(id); }
+    bool has(const QString& id) const;
     const QStringList& ids() const { return m_ids; }
     // Registers, in table order, every id whose creator is present, each
     // for window kind 1.
