@@ -801,6 +801,20 @@ void logDisplay(Tour& t)
     openSetupScreen(t, "G91100");
 }
 
+// The data set-up, the data environment and the system environment,
+// opened from the set-up menu one after the other.
+void dataSetup(Tour& t)
+{
+    if (WindowBaseController* log = t.demo().controller(QStringLiteral("G91100")))
+        log->escapePressed();
+    t.settle();
+    openSetupScreen(t, "G90200");
+}
+
+void dataEnvironment(Tour& t) { openSetupScreen(t, "G90210"); }
+
+void systemEnvironment(Tour& t) { openSetupScreen(t, "G90220"); }
+
 // The group-code list of the domestic route (F3 with no code typed), and
 // the part-name codes of the group E01 typed on the route, all selected.
 void groupCodeList(Tour& t)
@@ -952,6 +966,9 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G91000", linkPatterns, true},
         {Area::JP, "G91010", linkPatternEditor, true},
         {Area::JP, "G91100", logDisplay, true},
+        {Area::JP, "G90200", dataSetup, true},
+        {Area::JP, "G90210", dataEnvironment, true},
+        {Area::JP, "G90220", systemEnvironment, true},
     };
     return steps;
 }
