@@ -247,18 +247,7 @@ void MasterSetupCtrl::fkeyEvent(int key)
 void MasterSetupCtrl::menuEvent(int item)
 {
     showMessage(guidanceId);
-    if (item == itemId(101))
-        fkeyEvent(1);
-    else if (item == itemId(102))
-        fkeyEvent(2);
-    else if (item == itemId(103))
-        fkeyEvent(8);
-    else if (item == itemId(201))
-        escapePressed();
-    else if (item == itemId(301))
-        hardCopy();
-    else if (item == itemId(401))
-        openHelp();
+    runSetupMenuItem(item, {1, 2, 8});
 }
 
 void MasterSetupCtrl::buttonClicked(QPushButton& button)

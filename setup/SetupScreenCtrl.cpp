@@ -114,3 +114,23 @@ void SetupChoiceCtrl::menuEvent(int item)
 }
 
 void SetupChoiceCtrl::escapePressed() { back(); }
+
+bool SetupScreenCtrl::runSetupMenuItem(int item, std::initializer_list<int> functionKeys)
+{
+    int menuItem = 101;
+    for (int key : functionKeys) {
+        if (item == itemId(menuItem++)) {
+            fkeyEvent(key);
+            return true;
+        }
+    }
+    if (item == itemId(201))
+        escapePressed();
+    else if (item == itemId(301))
+        hardCopy();
+    else if (item == itemId(401))
+        openHelp();
+    else
+        return false;
+    return true;
+}

@@ -39,6 +39,10 @@ protected:
     // MN200 with MN201, MN300 with MN301 and MN400 with the help item
     // (caption id and item id).
     void addSetupMenus(std::initializer_list<int> functionItems, const QString& helpCaption, int helpItem);
+    // An item of such menus: MN101, MN102 ... press the function keys of
+    // functionKeys in that order, MN201 is Escape, MN301 the hard copy and
+    // MN401 the help display. False for any other item.
+    bool runSetupMenuItem(int item, std::initializer_list<int> functionKeys);
     // DOZIRO.INI read again, and the search libraries' settings with it.
     static void reloadSettings();
     // The search libraries read their settings again.

@@ -400,18 +400,7 @@ void G90400Ctrl::fkeyEvent(int key)
 void G90400Ctrl::menuEvent(int item)
 {
     showMessage(QStringLiteral("MG904000"));
-    if (item == itemId(101))
-        fkeyEvent(2);
-    else if (item == itemId(102))
-        fkeyEvent(6);
-    else if (item == itemId(103))
-        fkeyEvent(8);
-    else if (item == itemId(201))
-        escapePressed();
-    else if (item == itemId(301))
-        hardCopy();
-    else if (item == itemId(401))
-        openHelp();
+    runSetupMenuItem(item, {2, 6, 8});
 }
 
 void G90400Ctrl::escapePressed() { leaveTo(previousScreenName()); }

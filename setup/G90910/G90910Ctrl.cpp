@@ -44,18 +44,7 @@ void G90910Ctrl::fkeyEvent(int key)
 void G90910Ctrl::menuEvent(int item)
 {
     showMessage(QStringLiteral("MG909100"));
-    if (item == itemId(101))
-        fkeyEvent(1);
-    else if (item == itemId(102))
-        fkeyEvent(2);
-    else if (item == itemId(103))
-        fkeyEvent(8);
-    else if (item == itemId(201))
-        escapePressed();
-    else if (item == itemId(301))
-        hardCopy();
-    else if (item == itemId(401))
-        openHelp();
+    runSetupMenuItem(item, {1, 2, 8});
 }
 
 void G90910Ctrl::escapePressed() { prevscreen(0); }
