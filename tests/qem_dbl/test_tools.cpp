@@ -6,6 +6,8 @@
 
 #include "Fixtures.h"
 
+#include "Codec.h"
+
 using namespace cdtest;
 using kaldor::catw::RecordBuilder;
 
@@ -82,6 +84,22 @@ TEST_F(Programs, CdsearchPrintsExactlyTheRecordsOfTheRange)
     r = runProgram("cdsearch", QStringList{"--engine", "2"} + searchArgs(path("Q.DAT"), path("Q.IA"), "P00100", "P00110"));
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, want.join('\n') + '\n');
+}
+
+// Records hold Shift-JIS text: shown decoded for a UTF-8 terminal, or with
+// --raw as the bytes they are.
+TEST_F(Programs, CdsearchDecodesShiftJisUnlessRaw)
+{
+    const QByteArray name = kaldor::toSjis(QStringLiteral("ボルト"));
+    QList<QByteArray> named;
+    for (int i = 0; i < 3; ++i)
+        named << RecordBuilder(14, ' ').put(2, "N0000" + QByteArray::number(i)).put(8, name).bytes();
+    ASSERT_TRUE(kaldor::catw::writeTable(Form::Dbl, path("N.DAT"), path("N.IA"), named, layout));
+    ProgramRun r = runProgram("cdsearch", searchArgs(path("N.DAT"), path("N.IA"), "N00001", "N00001"));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(QString::fromUtf8(r.out), QStringLiteral("  N00001ボルト\n"));
+    r = runProgram("cdsearch", searchArgs(path("N.DAT"), path("N.IA"), "N00001", "N00001") << "--raw");
+    EXPECT_EQ(r.out, named.at(1) + '\n');
 }
 
 TEST_F(Programs, CdsearchReportsEngineCodesAndBadCommandLines)

@@ -2,10 +2,12 @@
 //
 //   cdsearch [--engine 1|2] --data FILE --index STEM --reclen N --keyoff N
 //            --keylen N [--keytype c|m|l] [--indextype B|F|A]
-//            --from KEY --to KEY [--hex]
+//            --from KEY --to KEY [--raw | --hex]
 //
-// Each record found goes to standard output on a line of its own (its bytes,
-// or with --hex their lowercase hex digits), nothing else; exit 0. An engine
+// Each record found goes to standard output on a line of its own, nothing
+// else; exit 0. A record is shown decoded from the catalogue's Shift-JIS
+// into UTF-8 for the terminal; --raw writes its bytes as they are, --hex
+// their lowercase hex digits. An engine
 // code prints "error CODE: TEXT" on standard error and exits 2; a bad command
 // line exits 64 with the usage text.
 #include <cstdio>
@@ -26,8 +28,9 @@ constexpr int kEngineExit = 2;
 
 const char kUsage[] =
     "usage: cdsearch [--engine 1|2] --data FILE --index STEM --reclen N --keyoff N --keylen N\n"
-    "                [--keytype c|m|l] [--indextype B|F|A] --from KEY --to KEY [--hex]\n"
-    "  Prints every record whose key lies in KEY ... KEY, one a line (--hex: in hex digits).\n"
+    "                [--keytype c|m|l] [--indextype B|F|A] --from KEY --to KEY [--raw | --hex]\n"
+    "  Prints every record whose key lies in KEY ... KEY, one a line, decoded from Shift-JIS\n"
+    "  for the terminal (--raw: its bytes as they are, --hex: in hex digits).\n"
     "  Keys are text, filled with blanks to the key length. Engine 1 is qem_dbl (index\n"
     "  STEM1 ... STEM5, \".acd\" form), engine 2 qem_dbl2 (2048-byte sectors).\n";
 
@@ -61,11 +64,16 @@ int main(int argc, char** argv)
     const char* from = nullptr;
     const char* to = nullptr;
     bool hex = false;
+    bool raw = false;
 
     for (int i = 1; i < argc; ++i) {
         const char* opt = argv[i];
         if (std::strcmp(opt, "--hex") == 0) {
             hex = true;
+            continue;
+        }
+        if (std::strcmp(opt, "--raw") == 0) {
+            raw = true;
             continue;
         }
         if (std::strncmp(opt, "--", 2) != 0)
@@ -168,8 +176,11 @@ int main(int argc, char** argv)
                 line.push_back(digits[r[k] >> 4]);
                 line.push_back(digits[r[k] & 0x0f]);
             }
-        } else {
+        } else if (raw) {
             line.insert(line.end(), r, r + recordLength);
+        } else {
+            const QByteArray shown = kaldor::fromSjis(reinterpret_cast<const char*>(r), recordLength).toUtf8();
+            line.insert(line.end(), shown.constData(), shown.constData() + shown.size());
         }
         line.push_back('\n');
         std::fwrite(line.data(), 1, line.size(), stdout);
