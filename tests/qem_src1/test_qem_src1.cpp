@@ -394,7 +394,7 @@ TEST_F(Src1, DemoFilesReadBackByCdsearch)
     QProcess p;
     p.start(QStringLiteral(KALDOR_PROGRAM_DIR "/cdsearch"),
             {"--data", data, "--index", fx.path("kaldor/qemdata/JP/SHAMEI.IA"), "--reclen", "110", "--keyoff", "23",
-             "--keylen", "6", "--from", "1305B2", "--to", "1410C1"});
+             "--keylen", "6", "--from", "1305B2", "--to", "1410C1", "--raw"});
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QList<QByteArray> lines = p.readAllStandardOutput().split('\n');

@@ -114,7 +114,7 @@ protected:
                 {QStringLiteral("--data"), master, QStringLiteral("--index"), index, QStringLiteral("--reclen"),
                  QString::number(recordLength), QStringLiteral("--keyoff"), QStringLiteral("0"),
                  QStringLiteral("--keylen"), QString::number(keyLength), QStringLiteral("--from"),
-                 QString::fromLatin1(from), QStringLiteral("--to"), QString::fromLatin1(to)});
+                 QString::fromLatin1(from), QStringLiteral("--to"), QString::fromLatin1(to), QStringLiteral("--raw")});
         if (!p.waitForFinished(30000) || p.exitCode() != 0)
             return "engine failed: " + p.readAllStandardError();
         return p.readAllStandardOutput();
