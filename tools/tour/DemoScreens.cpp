@@ -112,12 +112,6 @@ WindowBase* DemoScreens::start()
     return m_app->showStartScreen();
 }
 
-WindowBase* DemoScreens::start(AppControllerBase* controller)
-{
-    m_app = controller;
-    return ok && m_app ? m_app->showStartScreen() : nullptr;
-}
-
 WindowBase* DemoScreens::screen(const QString& id) const { return m_app ? m_app->getScreen(id) : nullptr; }
 
 WindowBaseController* DemoScreens::controller(const QString& id) const

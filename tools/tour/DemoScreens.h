@@ -36,9 +36,6 @@ public:
     // Starts the application controller on G10100 (the settings program's
     // on G90100); null when it failed.
     WindowBase* start();
-    // Starts another program's application controller (taken over) on its
-    // start screen; null when it failed.
-    WindowBase* start(AppControllerBase* controller);
     AppControllerBase* app() const { return m_app; }
     // The window of a screen in the pool (null when not open), its
     // controller, a widget of its form.

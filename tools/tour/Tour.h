@@ -32,7 +32,6 @@ struct TourStep {
     DemoScreens::Area area;   // a step of another area starts the program afresh on it
     const char* shot;         // the screen id, or "<id>_<state>" for a later state: the PNG is <shot>.png
     void (*walk)(Tour& tour); // from the screen of the step before (or the business menu)
-    bool settingsProgram = false; // the step runs in the settings program qemsetup (from its set-up menu)
 };
 
 const QList<TourStep>& tourSteps();

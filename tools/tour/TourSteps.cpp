@@ -959,16 +959,16 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G60320", plovIndex},
         {Area::JP, "G60310", plovNotes},
         // The settings program qemsetup.
-        {Area::JP, "G90800", groupCodes, true},
-        {Area::JP, "G90810", groupList, true},
-        {Area::JP, "G90900", screenTexts, true},
-        {Area::JP, "G90910", screenTextEdit, true},
-        {Area::JP, "G91000", linkPatterns, true},
-        {Area::JP, "G91010", linkPatternEditor, true},
-        {Area::JP, "G91100", logDisplay, true},
-        {Area::JP, "G90200", dataSetup, true},
-        {Area::JP, "G90210", dataEnvironment, true},
-        {Area::JP, "G90220", systemEnvironment, true},
+        {Area::SetupJP, "G90800", groupCodes},
+        {Area::SetupJP, "G90810", groupList},
+        {Area::SetupJP, "G90900", screenTexts},
+        {Area::SetupJP, "G90910", screenTextEdit},
+        {Area::SetupJP, "G91000", linkPatterns},
+        {Area::SetupJP, "G91010", linkPatternEditor},
+        {Area::SetupJP, "G91100", logDisplay},
+        {Area::SetupJP, "G90200", dataSetup},
+        {Area::SetupJP, "G90210", dataEnvironment},
+        {Area::SetupJP, "G90220", systemEnvironment},
     };
     return steps;
 }

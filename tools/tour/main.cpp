@@ -10,11 +10,8 @@
 #include "Tour.h"
 #include "ProgramTour.h"
 
-#include "AppController.h"
 #include "InputGrab.h"
 #include "ScreensDefinition.h"
-#include "SetupScreens.h"
-#include "SetupTables.h"
 #include "PelApplication.h"
 #include "WindowBase.h"
 #include "WindowBaseController.h"
@@ -101,20 +98,16 @@ int main(int argc, char** argv)
 
     std::unique_ptr<DemoScreens> demo;
     DemoScreens::Area area = DemoScreens::Area::JP;
-    bool settingsProgram = false;
     int failures = 0;
     const QList<TourStep>& steps = tourSteps();
     for (int i = 0; i < steps.size(); ++i) {
         const TourStep& step = steps.at(i);
-        if (!demo || step.area != area || step.settingsProgram != settingsProgram) {
+        if (!demo || step.area != area) {
             demo.reset();
             area = step.area;
-            settingsProgram = step.settingsProgram;
             demo = std::make_unique<DemoScreens>(area, QStringLiteral(KALDOR_DEMO_DIR), QStringLiteral(KALDOR_PROGRAM_DIR));
-            // The settings program has screen definitions of its own.
-            CScreensDefinition::setTableBuilder(settingsProgram ? SetupTables::build : nullptr);
-            if (!(settingsProgram ? demo->start(new AppController<WindowFactoryQemsetup>(QStringLiteral("G90100")))
-                                  : demo->start())) {
+            // The settings program's areas bring its own screen definitions.
+            if (!demo->start()) {
                 std::fprintf(stderr, "tour: the program does not start on the demonstration catalogue\n");
                 return 1;
             }
