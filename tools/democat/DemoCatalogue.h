@@ -45,6 +45,7 @@ struct Figure {
     QString name;          // FIGMEI
     QString name2;         // FIGNMR ("" none)
     QString illustration;  // illustration archive or file stem (8), "" none
+    bool generated = false;// a figure of the large form, with generated parts
 };
 
 struct Feature {
@@ -108,6 +109,12 @@ struct Area {
 
 Area jpArea();
 Area euArea();
+
+// The large form (democat --large, DemoLarge.cpp): the domestic area grown
+// to a real dealer's data set, about 50 catalogues of 416 figures with 25
+// generated part rows each, and some 200,000 frame numbers. What the small
+// catalogue holds stays as it is.
+void enlarge(Area& jp);
 
 // --- writers --------------------------------------------------------------
 // Every writer returns false and sets *error on failure. out: the output

@@ -8,6 +8,7 @@
 #include "PictureArchive.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -97,11 +98,19 @@ QByteArray png(const QImage& image)
 bool writePictureArchives(const QString& root, const Area& area, QString* error)
 {
     const QString folder = dataFolder(root, area);
+    // A figure's drawing depends on its tab and number only: drawn once.
+    QHash<QString, QByteArray> drawn;
     for (const Catalogue& c : area.catalogues) {
         QList<QPair<QString, QByteArray>> pictures;
-        for (const Figure& f : c.figures)
-            if (!withoutPicture(f))
-                pictures.append({f.imageKey, png(drawFigure(f))});
+        for (const Figure& f : c.figures) {
+            if (withoutPicture(f))
+                continue;
+            const QString id = QLatin1Char(f.tab) + f.figureNo;
+            auto it = drawn.find(id);
+            if (it == drawn.end())
+                it = drawn.insert(id, png(drawFigure(f)));
+            pictures.append({f.imageKey, it.value()});
+        }
         if (!kaldor::catw::writePictureArchive(folder + c.code + "/EMK" + c.code.left(5), pictures, error))
             return false;
     }

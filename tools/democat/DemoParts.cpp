@@ -210,6 +210,150 @@ QString variantPrefix(const QString& modelCode)
     return modelCode.mid(dash + 1, 3).leftJustified(3);
 }
 
+// The production key: every frame number of the catalogue's frame models.
+// The result list judges a part by the switch-over records its frame number
+// lies in, so a part without a start key takes this one as its start key,
+// and one whose period ends takes it as its end key as well.
+const char kProductionKey[] = "K000";
+
+PartDef withProductionKeys(PartDef p, const Catalogue& c)
+{
+    if (p.key1.isEmpty())
+        p.key1 = QLatin1String(kProductionKey);
+    const QString end = p.end.isEmpty() ? c.periodTo : p.end;
+    if (end != QLatin1String("999999") && p.key2.isEmpty())
+        p.key2 = QLatin1String(kProductionKey);
+    return p;
+}
+
+const FrameModel* frameModelOf(const Area& area, const QString& name)
+{
+    for (const FrameModel& f : area.frames)
+        if (f.frameModel == name)
+            return &f;
+    return nullptr;
+}
+
+// Six-digit serials are compared as "@" and the serial.
+bool sixDigits(const FrameModel* f)
+{
+    return f && !f->years.isEmpty() && f->years.first().starts.value(0).size() == 6;
+}
+
+QByteArray rangeRecord(const QString& key, const QString& frameModel, const QString& low, const QString& high)
+{
+    return RecordBuilder(68)
+        .putText(0, 4, sjis(key))
+        .put(4, "0")
+        .putText(5, 3, "001")
+        .putText(8, 8, sjis(frameModel))
+        .putText(16, 12, sjis(low))
+        .putText(28, 8, sjis(frameModel))
+        .putText(36, 12, sjis(high))
+        .bytes();
+}
+
+QStringList frameModelsOf(const Catalogue& c)
+{
+    QStringList out;
+    for (const Model& m : c.models)
+        if (!out.contains(m.frameModel))
+            out << m.frameModel;
+    return out;
+}
+
+QList<QByteArray> productionRecords(const Area& area, const Catalogue& c)
+{
+    QList<QByteArray> out;
+    for (const QString& fm : frameModelsOf(c))
+        out << rangeRecord(QLatin1String(kProductionKey), fm, QStringLiteral("0000001"),
+                           sixDigits(frameModelOf(area, fm)) ? QStringLiteral("@999999") : QStringLiteral("9999999"));
+    return out;
+}
+
+// --- the large form's parts ----------------------------------------------------
+// A generated figure has 25 part rows: 15 part-name codes with one part
+// number each, and 5 whose part number changed at a frame number in July of
+// the first production year of the catalogue's first frame model (start key
+// K201, end key K202), as the head gasket of 1201A1 did.
+struct FrameSwitch {
+    QString frameModel;
+    QString serial;   // the first serial of the new part number
+    QString month;    // yyyyMM of the change
+};
+
+bool frameSwitchOf(const Area& area, const Catalogue& c, FrameSwitch* out)
+{
+    if (c.models.isEmpty())
+        return false;
+    const FrameModel* f = frameModelOf(area, c.models.first().frameModel);
+    if (!f || f->years.isEmpty() || sixDigits(f) || f->years.first().starts.value(6).isEmpty())
+        return false;
+    out->frameModel = f->frameModel;
+    out->serial = f->years.first().starts.value(6);
+    out->month = f->years.first().year + QStringLiteral("07");
+    return true;
+}
+
+QString generatedCode(int figureNo, int k)
+{
+    return QString::number(20000 + ((figureNo - 1000) * 20 + k) % 8000);
+}
+
+bool hasGeneratedFigures(const Area& area)
+{
+    for (const Catalogue& c : area.catalogues)
+        for (const Figure& f : c.figures)
+            if (f.generated)
+                return true;
+    return false;
+}
+
+QString generatedName(int code)
+{
+    static const char* const things[] = {"ブラケット", "ボルト", "ナット", "ワッシャ", "ホース", "クランプ",
+                                         "カバー", "ガスケット", "シール", "パイプ", "ブッシュ", "スプリング",
+                                         "プレート", "ステー", "グロメット", "クリップ"};
+    static const char* const places[] = {"フロント", "リヤ", "RH", "LH", "アッパ", "ロア", "インナ", "アウタ"};
+    return u(things[code % 16]) + QLatin1Char(',') + u(places[(code / 16) % 8]) + QLatin1Char(' ')
+           + QString::number(code % 1000);
+}
+
+QList<PartDef> generatedParts(const Catalogue& c, const Figure& f, const FrameSwitch* change)
+{
+    QList<PartDef> out;
+    const int n = f.figureNo.toInt();
+    const QString cat = c.code.mid(2, 2);
+    for (int k = 0; k < 20; ++k) {
+        const QString code = generatedCode(n, k);
+        PartDef p;
+        p.figure = f.figureNo;
+        p.partNo = code + QLatin1Char('L') + cat + QStringLiteral("00");
+        if (k % 4 == 1)
+            p.quantity = QStringLiteral("02");
+        if (k < 15 || !change) {
+            out << p;
+            continue;
+        }
+        PartDef later = p;
+        const int month = change->month.toInt();
+        p.end = QString::number(month % 100 == 1 ? month - 89 : month - 1);
+        p.key2 = QStringLiteral("K202");
+        later.partNo = code + QLatin1Char('L') + cat + QStringLiteral("10");
+        later.start = change->month;
+        later.key1 = QStringLiteral("K201");
+        out << p << later;
+    }
+    return out;
+}
+
+QList<QByteArray> frameSwitchRecords(const FrameSwitch& change)
+{
+    return {rangeRecord(QStringLiteral("K201"), change.frameModel, change.serial, QStringLiteral("9999999")),
+            rangeRecord(QStringLiteral("K202"), change.frameModel, QStringLiteral("0000001"),
+                        QString::number(change.serial.toLongLong() - 1).rightJustified(7, QLatin1Char('0')))};
+}
+
 QByteArray mainRecord(const PartDef& p, const Catalogue& c)
 {
     const QString start = p.start.isEmpty() ? c.periodFrom : p.start;
@@ -251,11 +395,20 @@ bool writeCatalogueParts(const QString& root, const Area& area, const AreaParts&
 
     QList<QByteArray> partRecords, codeRecords;
     QSet<QString> keys;
+    FrameSwitch change;
+    const bool changes = frameSwitchOf(area, c, &change);
     for (const Figure& f : c.figures) {
         QStringList codes;
+        QList<PartDef> figureParts;
         for (const PartDef& p : a.parts) {
-            if (p.figure != f.figureNo || !p.inCatalogue(c.code))
-                continue;
+            if (p.figure == f.figureNo && p.inCatalogue(c.code))
+                figureParts << withProductionKeys(p, c);
+        }
+        if (f.generated) {
+            for (const PartDef& p : generatedParts(c, f, changes ? &change : nullptr))
+                figureParts << withProductionKeys(p, c);
+        }
+        for (const PartDef& p : std::as_const(figureParts)) {
             if (!codes.contains(p.code()))
                 codes << p.code();
             const QByteArray main = mainRecord(p, c);
@@ -295,6 +448,10 @@ bool writeCatalogueParts(const QString& root, const Area& area, const AreaParts&
                << RecordBuilder(9).putText(0, 6, "MGA002").putText(6, 3, "XYZ").bytes();
 
     QList<QByteArray> switchOvers;
+    if (keys.contains(QLatin1String(kProductionKey)))
+        switchOvers << productionRecords(area, c);
+    if (changes && keys.contains(QStringLiteral("K201")))
+        switchOvers << frameSwitchRecords(change);
     for (const SwitchOver& s : a.switchOvers) {
         if (!keys.contains(QString::fromLatin1(s.key)))
             continue;
@@ -373,6 +530,10 @@ bool writeParts(const QString& root, const Area& area, QString* error)
     QList<QByteArray> names;
     for (auto it = a.names.cbegin(); it != a.names.cend(); ++it)
         names << RecordBuilder(66).putText(0, 6, sjis(it.key())).putText(6, 60, sjis(it.value())).bytes();
+    if (hasGeneratedFigures(area))
+        for (int code = 20000; code < 28000; ++code)
+            names << RecordBuilder(66).putText(0, 6, sjis(QString::number(code)))
+                         .putText(6, 60, sjis(generatedName(code))).bytes();
     const QString folder = dataFolder(root, area);
     const QString hinmei = folder + "HINMEI" + area.language;
     if (!writeIndexed(hinmei + ".DAT", hinmei + ".IA", names, 66, 0, 6, 'c', error))

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSet>
 
 namespace democat {
 
@@ -42,11 +43,11 @@ QString illustrationIndexFolder(const QString& root, const Area& area)
 QList<Figure> areaFigures(const Area& area)
 {
     QList<Figure> out;
-    QStringList seen;
+    QSet<QString> seen;
     for (const Catalogue& c : area.catalogues) {
         for (const Figure& f : c.figures) {
             if (!seen.contains(f.figureNo)) {
-                seen << f.figureNo;
+                seen.insert(f.figureNo);
                 out << f;
             }
         }
@@ -103,10 +104,11 @@ char categoryOf(const Figure& f)
 // "<illustration>.ia0" (picture key, 1-based position, length).
 bool writeVectorArchives(const QString& images, const Area& area, QString* error)
 {
+    const QList<Figure> figures = areaFigures(area);
     for (const bvg::DemoFigure& figure : bvg::demoFigures()) {
         QString key;
         QString illustration;
-        for (const Figure& f : areaFigures(area)) {
+        for (const Figure& f : figures) {
             if (f.figureNo.toLatin1() == figure.figureNo && !f.illustration.isEmpty()) {
                 key = f.imageKey;
                 illustration = f.illustration;

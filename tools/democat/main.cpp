@@ -1,6 +1,7 @@
-// democat OUTPUT: writes the demonstration catalogue into OUTPUT (see
-// DemoCatalogue.h). The raster and vector diagrams are taken from
-// OUTPUT/raster and OUTPUT/bvg when the tools that make them have run.
+// democat [--large] OUTPUT: writes the demonstration catalogue into OUTPUT
+// (see DemoCatalogue.h); --large writes its large form (DemoLarge.cpp). The
+// raster and vector diagrams are taken from OUTPUT/raster and OUTPUT/bvg
+// when the tools that make them have run.
 #include "DemoCatalogue.h"
 #include "DemoSubstitutes.h"
 #include "DemoParts.h"
@@ -20,15 +21,18 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fputs("usage: democat OUTPUT\n", stderr);
+    const bool large = argc == 3 && qstrcmp(argv[1], "--large") == 0;
+    if (argc != 2 && !large) {
+        std::fputs("usage: democat [--large] OUTPUT\n", stderr);
         return 64;
     }
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString out = QDir(QString::fromLocal8Bit(argv[argc - 1])).absolutePath();
     const QString root = out + QStringLiteral("/root");
     kaldor::removeTree(root);
 
-    const QList<democat::Area> areas = {democat::jpArea(), democat::euArea()};
+    QList<democat::Area> areas = {democat::jpArea(), democat::euArea()};
+    if (large)
+        democat::enlarge(areas.first());
     QString error;
     bool ok = true;
     for (const democat::Area& a : areas) {
