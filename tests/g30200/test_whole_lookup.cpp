@@ -122,15 +122,15 @@ TEST(WholeLookUp, FromTheFrameNumberToThePrintedAndSavedResultList)
     ASSERT_TRUE(reached(v, "G50100"));
     EXPECT_EQ(CommonData::instance()->partNameCodeList, QStringList({"11041", "1100154G00"}));
 
-    // The demonstration parts carry no switch-over records, so the
-    // result list's conditions judge them all as not fitting: F12 first.
-    pressOn(v, "G50100", 12);
+    // The conditions are on: both parts fit the vehicle; the gasket of the
+    // second series (from frame number 1012001) does not.
     auto* list = qobject_cast<Table2*>(v.demo.widget(QStringLiteral("G50100"), "table1"));
     ASSERT_NE(list, nullptr);
     const int gasketRow = rowStarting(list, 4, QStringLiteral("11041-54G10"));
     const int blockRow = rowStarting(list, 4, QStringLiteral("11001-54G00"));
     ASSERT_GE(gasketRow, 0);
     ASSERT_GE(blockRow, 0);
+    EXPECT_LT(rowStarting(list, 4, QStringLiteral("11041-54G11")), 0);
     const QString gasketName = list->text(gasketRow, 7).trimmed();
     const QString blockName = list->text(blockRow, 7).trimmed();
     EXPECT_FALSE(gasketName.isEmpty());

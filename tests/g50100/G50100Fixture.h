@@ -136,9 +136,8 @@ protected:
         ctrl = static_cast<G50100Ctrl*>(screen("G50100")->getController());
         table = widget<Table2>("table1");
         ASSERT_NE(table, nullptr);
-        // The narrowing of the result list judges every demonstration part
-        // without a switch-over record as not fitting the vehicle, so the
-        // lists are looked at with the conditions off (F12 once).
+        // The lists are looked at with the conditions off (F12 once), where
+        // every part of the picks is listed, unless a test turns this off.
         if (conditionsOff)
             fkey(12);
     }

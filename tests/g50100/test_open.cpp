@@ -70,6 +70,28 @@ TEST_F(G50100Open, ShowsThePicksRowByRow)
     EXPECT_TRUE(QFile::exists(temp("Hinban.wk")));
 }
 
+// With the conditions on (型式有効, the initial mode of this vehicle) the
+// list shows the parts that fit KA10 1004567 of model variant ABC built in
+// 2021-06, and leaves out those that do not: the gasket of the second
+// series (from 2023-07 and frame number 1012001) and the cylinder head of
+// the model group of variant XYZ.
+TEST_F(G50100Open, ConditionsOnShowTheFittingParts)
+{
+    seedPicks({"11041", "44122", "43511", "11101"});
+    conditionsOff = false;
+    openList();
+    EXPECT_EQ(label("LB031_NOBG"), QString::fromUtf8("型式有効"));
+    const struct {
+        const char* partNo;
+        bool fits;
+    } cases[] = {{"11041-54G10", true}, {"44122-54G00", true},  {"43511-54G00", true},
+                 {"11101-54G00", true}, {"11041-54G11", false}, {"11101-54G10", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(rowOf(QLatin1String(c.partNo)) >= 0, c.fits) << c.partNo;
+    for (int r = 0; r < table->numRows(); ++r)
+        EXPECT_NE(table->text(r, 4), QString::fromUtf8("該当品番無し")) << r;
+}
+
 TEST_F(G50100Open, CatalogueColourAndTheSerialLock)
 {
     seedPicks();

@@ -58,11 +58,13 @@ int checkKeys(const DemoInstall& fx, const QString& folder, const QString& cat, 
 
 TEST_F(Src3Demo, EveryKeyOfThePartsHasRecords)
 {
-    EXPECT_EQ(checkKeys(fx, "kaldor/qemdata/JP/", "1201A1", "KA10"), 3);
-    EXPECT_EQ(checkKeys(fx, "kaldor/qemdata/JP/", "1410C1", "KC30"), 1);
+    // Every main record has a start key (the production key K000 where it
+    // names none); the gasket of the first series an end key as well.
+    EXPECT_EQ(checkKeys(fx, "kaldor/qemdata/JP/", "1201A1", "KA10"), 19);
+    EXPECT_EQ(checkKeys(fx, "kaldor/qemdata/JP/", "1410C1", "KC30"), 9);
     DemoInstall eu(DemoInstall::Area::EU);
     ASSERT_TRUE(eu.ok);
-    EXPECT_EQ(checkKeys(eu, "VEDAZUV3/qemdata/EU/", "5501E1", "KE30"), 2);
+    EXPECT_EQ(checkKeys(eu, "VEDAZUV3/qemdata/EU/", "5501E1", "KE30"), 15);
 }
 
 TEST_F(Src3Demo, ModelNumbers)

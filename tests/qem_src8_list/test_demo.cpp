@@ -78,7 +78,7 @@ TEST_F(ListDemo, RowsOfAKnownSelection)
         {"TRUE", "FALSE", "1", "(LOCAL)", "01", "11041-54L10", "", "202001-", gasket,
          QString::fromUtf8("ローカル品 国内調達"), " ", "1", "0", "1L0"},
         {"TRUE", "FALSE", "2", QString::fromUtf8("\n代替新"), "01", "11041-54G10\n11041-54G11", "01\n01",
-         "202001-\n 202306", gasket + "\n** Rev.Ref.No **\n(From-    , To-K002)\nTo   KA10    - 1012000", "", "",
+         "202001-\n 202306", gasket + "\n** Rev.Ref.No **\n(From-K000, To-K002)\nTo   KA10    - 1012000", "", "",
          "4", "0", "1"},
         separator(),
         {"TRUE", "FALSE", "3", "", "01", "11041-54G11", "01", "202307-",

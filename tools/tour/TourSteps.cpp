@@ -312,10 +312,6 @@ void resultList(Tour& t)
     d->handoverQuantities = QStringList{"01", "02", "01"};
     openKmainScreen(t.demo().controller(QStringLiteral("G10100")), QStringLiteral("G50100"), 1, 0);
     t.settle(500);
-    // The demonstration parts have no switch-over records, which the
-    // result list's narrowing counts against them: conditions off.
-    t.key(Qt::Key_F12);
-    t.settle(500);
 }
 
 // F11: the re-search mode with the header inputs that came empty.
