@@ -59,7 +59,6 @@ void cleanUp(RunObjects& run)
     run.language = nullptr;
     delete run.controller;
     run.controller = nullptr;
-    delete ShellEnv::settings();
     ShellEnv::setSettings(nullptr);
     ExceptionMessages::deleteInstance();
 }

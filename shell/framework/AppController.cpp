@@ -59,8 +59,12 @@ void AppControllerBase::releaseServices()
 
 AppControllerBase::~AppControllerBase()
 {
-    if (g_app == this)
+    // After the screens (the derived class deleted the pool): the settings
+    // object opened at the start goes with the controller.
+    if (g_app == this) {
         g_app = nullptr;
+        ShellEnv::setSettings(nullptr);
+    }
 }
 
 int AppControllerBase::gotoscreen(const QString& name, int permanent, int flags)

@@ -11,6 +11,7 @@ class WindowBase;
 
 class AppControllerBase : public BaseController {
 public:
+    // Deletes the settings object (ShellEnv) it opened.
     ~AppControllerBase() override;
 
     int gotoscreen(const QString& name, int permanent, int flags) override;

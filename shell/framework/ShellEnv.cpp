@@ -16,8 +16,12 @@ CEnvSettings* settings() { return g_settings; }
 
 void setSettings(CEnvSettings* s)
 {
+    // Nobody sees the old object any more once it goes.
+    CEnvSettings* old = g_settings;
     g_settings = s;
     setAppSettings(s);
+    if (old != s)
+        delete old;
 }
 
 QString value(const QString& key, const QString& section)
@@ -49,7 +53,9 @@ CEnvSettings* open(const QString& path, bool* missing)
 void makeFileSettings()
 {
     delete g_fileSettings;
-    g_fileSettings = new FileSettings(FileSettings::on(g_settings));
+    // The table reads the settings object of the moment: one that is
+    // replaced is deleted.
+    g_fileSettings = new FileSettings([]() -> const CEnvSettings* { return g_settings; });
 }
 
 void deleteFileSettings()

@@ -10,9 +10,12 @@ class FileSettings;
 namespace ShellEnv {
 
 // The application's settings object; null before the application
-// controller opened it.
+// controller opened it and after its end.
 CEnvSettings* settings();
-// Makes settings the application's settings object (null clears it).
+// Makes settings the application's settings object and takes it over: the
+// object set before is deleted (null just deletes it). The application
+// controller sets the object it opened and clears it at its end; whoever
+// sets one of its own hands it over and does not delete it.
 void setSettings(CEnvSettings* settings);
 // [section] key of the application's settings; "" without settings.
 QString value(const QString& key, const QString& section);

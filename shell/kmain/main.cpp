@@ -224,7 +224,6 @@ int main(int argc, char** argv)
     InputGrab::destroyGrabber();
     delete run.controller;
     run.controller = nullptr;
-    delete ShellEnv::settings();
     ShellEnv::setSettings(nullptr);
 
     if (QCoreApplication* app = QCoreApplication::instance()) {       // 18

@@ -70,7 +70,6 @@ protected:
     {
         delete app;
         app = nullptr;
-        delete ShellEnv::settings();
         ShellEnv::setSettings(nullptr);
         qunsetenv("KALDOR_TODAY");
         qunsetenv("KALDOR_NOW");

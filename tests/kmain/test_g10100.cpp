@@ -72,7 +72,6 @@ protected:
     {
         delete app;
         app = nullptr;
-        delete ShellEnv::settings();
         ShellEnv::setSettings(nullptr);
         MiscUtil::setStartMode(0);
         FatalErrorHandler::setAnswer({});

@@ -85,7 +85,7 @@ protected:
         delete ctrl;
         delete window;
         ShellEnv::setSettings(nullptr);
-        delete settings;
+        settings = nullptr;
         ProgramFolder::TearDown();
     }
     static QString child() { return QStringLiteral("\"" CHILD_PATH "\""); }
@@ -105,7 +105,7 @@ protected:
     }
     QMainWindow* mainWindow() const { return window->getWindow(); }
 
-    CEnvSettings* settings = nullptr;
+    CEnvSettings* settings = nullptr;   // owned by ShellEnv
     QDialog* form = nullptr;
     QLineEdit* edit = nullptr;
     WindowBase* window = nullptr;

@@ -91,21 +91,19 @@ protected:
     void TearDown() override
     {
         ShellEnv::setSettings(nullptr);
-        delete settings;
+        settings = nullptr;
         LinkFixture::TearDown();
     }
     void usePattern(const QString& name, const QByteArray& dir = "C:\\out\\")
     {
         write(prog + QStringLiteral("/DOZIRO.INI"), "[ENVSET]\r\nPattern=" + kaldor::encode8(name) + "\r\n");
-        ShellEnv::setSettings(nullptr);
-        delete settings;
         settings = new CEnvSettings(QStringLiteral("DOZIRO.INI"));
-        ShellEnv::setSettings(settings);
+        ShellEnv::setSettings(settings);   // deletes the one before
         write(prog + QStringLiteral("/../SAVE/DEALER.pat"),
               "[HEADER]\r\nDir=" + dir + "\r\nFileName=export.csv\r\nFKBN=2\r\nTOKEN=,\r\nPGName=braxmain.exe\r\n"
               "[01]\r\nID=S01\r\nLEN=17\r\n[02]\r\nID=H02\r\nLEN=12\r\n[03]\r\nID=H07\r\nLEN=2\r\n");
     }
-    CEnvSettings* settings = nullptr;
+    CEnvSettings* settings = nullptr;   // owned by ShellEnv
 };
 
 TEST_F(PatternExport, WritesTheFileAndStartsTheProgram)

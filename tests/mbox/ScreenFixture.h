@@ -95,7 +95,6 @@ protected:
         controller = nullptr;
         delete language;
         language = nullptr;
-        delete ShellEnv::settings();
         ShellEnv::setSettings(nullptr);
     }
     static void settle() { EXPECT_TRUE(QTest::qWaitFor([] { return !InputGrab::isActive(); })); }

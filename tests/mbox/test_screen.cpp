@@ -63,7 +63,6 @@ TEST(G91200Screen, OpensThroughTheFactoryRunsOnceAndAsksForNothing)
         EXPECT_EQ(inst.snapshot(), runsetup::applied(old, runsetup::generation1()));
         delete language;
         delete controller;
-        delete ShellEnv::settings();
         ShellEnv::setSettings(nullptr);
     }
     qunsetenv("KALDOR_RECEPTION_DELAY_MS");

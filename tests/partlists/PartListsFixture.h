@@ -51,7 +51,6 @@ protected:
     {
         delete app;
         app = nullptr;
-        delete ShellEnv::settings();
         ShellEnv::setSettings(nullptr);
         qunsetenv("KALDOR_TODAY");
         kaldor::setProgramDir(QString());

@@ -92,7 +92,6 @@ protected:
         app = nullptr;
         delete language;
         language = nullptr;
-        delete ShellEnv::settings();
         ShellEnv::setSettings(nullptr);
         QEM_AllCloseHandle();
         kaldor::Dialogs::clearHandler();

@@ -4,9 +4,11 @@
 
 #include "ButtonBar.h"
 #include "EnvSettings.h"
+#include "FileSettings.h"
 #include "KeyGrabberWidget.h"
 #include "KeyTimer.h"
 #include "MenuBar.h"
+#include "ShellEnv.h"
 #include "WindowBase.h"
 
 #include "Dialogs.h"
@@ -223,6 +225,35 @@ TEST_F(ControllerTest, SettingsAndDistributorNumber)
     EXPECT_TRUE(c->isDomesticPackage());
     EXPECT_FALSE(c->isEuroCarLinkAvailable());
     EXPECT_EQ(c->getScreenTitle(), "TG30100");
+}
+
+// The shell owns its settings object: one that is replaced goes (the same
+// object set again stays), the data-file table reads the one of the moment,
+// and the controller's end deletes the last one.
+TEST_F(ControllerTest, SettingsObjectIsDeletedWhenReplacedAndAtTheEnd)
+{
+    struct Counted : CEnvSettings {
+        Counted(const QString& path, int* deleted) : CEnvSettings(path), deleted(deleted) {}
+        ~Counted() override { ++*deleted; }
+        int* deleted;
+    };
+    int deleted = 0;
+    writeFile(QStringLiteral("OTHER.INI"), "[ENVSET]\nCDAreaVer=3\n");
+    auto* first = new Counted(dir.filePath(QStringLiteral("DOZIRO.INI")), &deleted);
+    ShellEnv::setSettings(first);
+    ShellEnv::setSettings(first);
+    EXPECT_EQ(deleted, 0);
+    EXPECT_EQ(c->getDOZIroSettings(), first);
+
+    ShellEnv::setSettings(new Counted(dir.filePath(QStringLiteral("OTHER.INI")), &deleted));
+    EXPECT_EQ(deleted, 1);
+    QString folder;
+    ShellEnv::fileSettings()->cdRequestMessage(nullptr, &folder);
+    EXPECT_EQ(folder, "US/");
+
+    stopApp();
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(ShellEnv::settings(), nullptr);
 }
 
 

@@ -34,8 +34,6 @@ void PicturesTest::TearDown()
 {
     m_window.reset();
     ShellEnv::setSettings(nullptr);
-    delete m_settings;
-    m_settings = nullptr;
 }
 
 QString PicturesTest::archive(const QString& name, const QList<QPair<QString, QByteArray>>& pictures)
@@ -66,10 +64,7 @@ void PicturesTest::settings(bool domestic, const QString& dataLanguage)
                 .arg(domestic ? QStringLiteral("0") : QStringLiteral("1"), dataLanguage)
                 .toLatin1());
     f.close();
-    ShellEnv::setSettings(nullptr);
-    delete m_settings;
-    m_settings = new CEnvSettings(path);
-    ShellEnv::setSettings(m_settings);
+    ShellEnv::setSettings(new CEnvSettings(path));   // deletes the one before
 }
 
 QWidget* PicturesTest::window()

@@ -16,8 +16,6 @@
 #include <memory>
 #include <ostream>
 
-class CEnvSettings;
-
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
@@ -45,6 +43,5 @@ protected:
 
 private:
     QTemporaryDir m_dir;
-    CEnvSettings* m_settings = nullptr;
     std::unique_ptr<QWidget> m_window;
 };

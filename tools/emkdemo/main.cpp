@@ -138,6 +138,5 @@ int main(int argc, char** argv)
     delete table;
     QEM_AllCloseHandle();
     ShellEnv::setSettings(nullptr);
-    delete settings;
     return rc;
 }

@@ -83,7 +83,6 @@ DemoScreens::~DemoScreens()
 {
     delete m_app;
     m_app = nullptr;
-    delete ShellEnv::settings();
     ShellEnv::setSettings(nullptr);
     Cd_AllCloseHandle();
     setAppSettings(nullptr);

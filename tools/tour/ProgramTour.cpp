@@ -93,7 +93,6 @@ int shoot(const QString& out, const QStringList& ids, void (*tables)())
         }
         delete language;
         delete controller;
-        delete ShellEnv::settings();
         ShellEnv::setSettings(nullptr);
     }
     kaldor::Dialogs::clearHandler();
