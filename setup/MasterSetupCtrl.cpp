@@ -210,6 +210,33 @@ void MasterSetupCtrl::runIndexMaker(const FileKind& kind)
     runProgram(ProgramRequest(QLatin1String(kIndexMaker), ProgramRequest::ShowAndWait, indexMakerArguments(kind)));
 }
 
+bool MasterSetupCtrl::startRun(const FileKind& kind, const QString& messageId)
+{
+    showMessage(messageId);
+    Inhibit_Edit();
+    if (!checkFolder(kind))
+        return false;
+    requireIndexMaker();
+    SetupFileKit::makeFolderOf(kind.masterFile);
+    return true;
+}
+
+bool MasterSetupCtrl::stopRun(const QString& messageId)
+{
+    Permit_Edit();
+    showMessage(messageId);
+    return false;
+}
+
+bool MasterSetupCtrl::replaceMaster(const FileKind& kind, const QByteArray& master)
+{
+    if (!SetupFileKit::removeIndexLevels(kind.indexFile))
+        return stopRun(QStringLiteral("ME904006"));
+    if (!SetupFileKit::replaceFile(kind.masterFile, master))
+        return stopRun(QStringLiteral("ME904004"));
+    return true;
+}
+
 int MasterSetupCtrl::ask(const QString& id, bool withCancel)
 {
     const QString caption = getWindowBase() ? getWindowBase()->caption() : QString();

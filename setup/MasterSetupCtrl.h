@@ -97,6 +97,16 @@ protected:
     void requireIndexMaker() const;
     // Runs the index maker on the kind's master and waits for it.
     void runIndexMaker(const FileKind& kind);
+    // The start of a registration run: the message shown, the controls
+    // locked, the folder checked (false when it is not set up), the index
+    // maker required and the master's folder made.
+    bool startRun(const FileKind& kind, const QString& messageId);
+    // A run that stops on an error: the controls back, the message shown;
+    // false.
+    bool stopRun(const QString& messageId);
+    // The old index levels go, then the master replaces the kind's one;
+    // false (the run stopped with ME904006 or ME904004) on failure.
+    bool replaceMaster(const FileKind& kind, const QByteArray& master);
     // A box with the window's caption; Yes 0, No 1, Cancel 2.
     int ask(const QString& id, bool withCancel);
     // The one-button box of the end of a registration.

@@ -1,5 +1,6 @@
 #include "QSpecialTableWidget.h"
 
+#include "CurrentLineFrame.h"
 #include "QSpecialHeader.h"
 
 #include <QApplication>
@@ -14,47 +15,6 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
-
-// The frame of the current row: a transparent child of the viewport,
-// stacked under the cell widgets, as a frame painted on the viewport is.
-class CurrentLineFrame : public QWidget {
-public:
-    explicit CurrentLineFrame(QWidget* viewport) : QWidget(viewport)
-    {
-        setObjectName(QStringLiteral("qt_currentline"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-        setGeometry(viewport->rect());
-        show();
-        lower();
-    }
-    void setFrame(const QRect& frame)
-    {
-        if (frame == m_frame)
-            return;
-        if (!m_frame.isNull())
-            update(m_frame.adjusted(-1, -1, 2, 2));
-        m_frame = frame;
-        if (!m_frame.isNull())
-            update(m_frame.adjusted(-1, -1, 2, 2));
-    }
-    QRect frame() const { return m_frame; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (m_frame.isNull())
-            return;
-        QPainter p(this);
-        p.setPen(QPen(Qt::red, 1, Qt::DotLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(m_frame);
-    }
-
-private:
-    QRect m_frame;
-};
 
 namespace {
 
@@ -142,7 +102,8 @@ QSpecialTableWidget::QSpecialTableWidget(QWidget* parent, const char* name) : Qt
 
     setItemDelegate(new SpecialDelegate(this));
     setEditTriggers(QAbstractItemView::DoubleClicked);
-    m_frame = new CurrentLineFrame(viewport());
+    // Under the cell widgets, as a frame painted on the viewport is.
+    m_frame = new CurrentLineFrame(viewport(), CurrentLineFrame::Underneath);
 
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &QSpecialTableWidget::horizontallScroll);
     connect(this, &QTableWidget::itemSelectionChanged, this, &QSpecialTableWidget::selectionChanged);
@@ -223,17 +184,9 @@ void QSpecialTableWidget::setHighlightCurrentLine(bool on)
     if (!on)
         m_frame->setFrame(QRect());
     const int row = currentRow();
-    for (int c = 0; row >= 0 && c < columnCount(); ++c)
-        repaintCellArea(row, c);
+    repaintRowArea(row);
     if (on && row >= 0)
         drawCurrentLine(row, currentColumn());
-}
-
-void QSpecialTableWidget::repaintCellArea(int row, int col)
-{
-    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount())
-        return;
-    viewport()->update(visualRect(model()->index(row, col)).adjusted(-2, -2, 2, 2));
 }
 
 QRect QSpecialTableWidget::currentLineRect() const { return m_frame->frame(); }
@@ -262,10 +215,8 @@ void QSpecialTableWidget::drawCurrentLine(int row, int)
     }
     // The old frame is erased only when the frame moves: an unchanged frame
     // causes no paint (which would arm the cursor timer again).
-    if (frame != m_frame->frame() && m_lastLineRow != -1) {
-        for (int c = 0; c < columnCount(); ++c)
-            repaintCellArea(m_lastLineRow, c);
-    }
+    if (frame != m_frame->frame() && m_lastLineRow != -1)
+        repaintRowArea(m_lastLineRow);
     m_frame->setFrame(frame);
     m_drawingLine = false;
     m_lastLineRow = row;
@@ -313,33 +264,6 @@ void QSpecialTableWidget::focusInEvent(QFocusEvent* event)
 }
 
 // ---- keys ---------------------------------------------------------------------------------
-
-bool QSpecialTableWidget::skipOnTab(int row, int col) const
-{
-    if (isColumnReadOnly(col))
-        return true;
-    const QTableWidgetItem* it = item(row, col);
-    return it && !(it->flags() & Qt::ItemIsEnabled);
-}
-
-int QSpecialTableWidget::tabTarget(int row, int col, bool forward) const
-{
-    const int last = columnCount() - 1;
-    if (forward) {
-        if (col >= last)
-            return col;
-        int target = col + 1;
-        while (target < last && skipOnTab(row, target))
-            ++target;
-        return target;
-    }
-    if (col <= 0)
-        return col;
-    int target = col - 1;
-    while (target > 0 && skipOnTab(row, target))
-        --target;
-    return target;
-}
 
 void QSpecialTableWidget::moveTo(int row, int col, QKeyEvent* event)
 {
@@ -409,77 +333,28 @@ void QSpecialTableWidget::keyPressEvent(QKeyEvent* event)
         while (row > 0 && isRowHidden(row))
             --row;
         break;
-    case Qt::Key_PageUp: {
-        int r = contentsRowAt(rowPos(row) - visibleHeight());
-        if (r < 0)
-            r = 0;
-        if (r < row)
-            row = r;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        row = pageTarget(row, event->key() == Qt::Key_PageDown);
         break;
-    }
-    case Qt::Key_PageDown: {
-        int r = contentsRowAt(rowPos(row) + visibleHeight());
-        if (r < 0 || r > lastRow)
-            r = lastRow;
-        row = r > row ? r : lastRow;
-        break;
-    }
     case Qt::Key_F2:
         beginEdit(row, col, false, nullptr);
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return;
-    default: {
-        const QString text = event->text();
-        if (!text.isEmpty() && text.at(0).isPrint()) {
-            QTableWidgetItem* it = item(row, col);
-            if (!it || editTypeOf(it) == QTableItem::OnTyping) {
-                const auto* own = dynamic_cast<QTableItem*>(it);
-                beginEdit(row, col, !own || own->isReplaceable(), event);
-            }
-        }
+    default:
+        typeIntoCell(row, col, event);
         return;
-    }
     }
     moveTo(row, col, event);
 }
 
-void QSpecialTableWidget::commitData(QWidget* editor)
+void QSpecialTableWidget::editorTabbed(int row, int col)
 {
-    const int row = currEditRow();
-    const int col = currEditCol();
-    Qt3Table::commitData(editor);
-    if (row >= 0 && col >= 0)
-        emit valueChanged(row, col);
-}
-
-void QSpecialTableWidget::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
-{
-    switch (hint) {
-    case QAbstractItemDelegate::SubmitModelCache:
-        Qt3Table::closeEditor(editor, QAbstractItemDelegate::NoHint);
-        activateNextCell();
-        break;
-    case QAbstractItemDelegate::EditNextItem:
-    case QAbstractItemDelegate::EditPreviousItem: {
-        // Tab and Backtab in the editor: the edit ends (accepted), the cell
-        // moves within the row and its editor opens; at the edge nothing
-        // more happens.
-        Qt3Table::closeEditor(editor, QAbstractItemDelegate::NoHint);
-        const int row = currentRow();
-        const int col = currentColumn();
-        const int target = tabTarget(row, col, hint == QAbstractItemDelegate::EditNextItem);
-        if (target != col) {
-            moveTo(row, target, nullptr);
-            beginEdit(row, target, false, nullptr);
-        }
-        break;
-    }
-    default:
-        Qt3Table::closeEditor(editor, hint);
-        break;
-    }
+    // The edit ended accepted; the editor opens on the cell reached.
+    moveTo(row, col, nullptr);
+    beginEdit(row, col, false, nullptr);
 }
 
 void QSpecialTableWidget::activateNextCell()

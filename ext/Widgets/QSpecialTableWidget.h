@@ -58,8 +58,6 @@ public:
 
     void setHighlightCurrentLine(bool on);
     bool highlightCurrentLine() const { return m_highlightCurrentLine; }
-    // The cell's area grown by 2 pixels on every side is painted anew.
-    void repaintCellArea(int row, int col);
     // Draws the frame on the row. The painter of the Qt 3 interface is not
     // used for drawing; when one is given it is ended and deleted.
     void drawCurrentLine(QPainter* painter, int row, int col);
@@ -78,8 +76,6 @@ signals:
     void currentChanged(int row, int col);
     void pressed(int row, int col, int button, const QPoint& pos);
     void selectionChanged();
-    // The user changed a cell with the table's editor.
-    void valueChanged(int row, int col);
     void contextMenuRequested(int row, int col, const QPoint& globalPos);
     void dropped(QDropEvent* event);
 
@@ -93,18 +89,17 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
-    void commitData(QWidget* editor) override;
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     // Instead of a focus rectangle: the frame 100 ms later.
     virtual void paintFocus();
-    virtual void activateNextCell();
+    // The move after a confirmed edit passes over hidden rows and columns.
+    void activateNextCell() override;
+    // Tab and Backtab in the editor open the editor of the cell reached.
+    void editorTabbed(int row, int col) override;
 
 private slots:
     void delayedCursorRepaint();
 
 private:
-    int tabTarget(int row, int col, bool forward) const;
-    bool skipOnTab(int row, int col) const;
     void moveTo(int row, int col, QKeyEvent* event);
 
     bool m_highlightCurrentLine = true;

@@ -4,6 +4,7 @@
 
 #include "ButtonBar.h"
 #include "Fonts.h"
+#include "KmainMenus.h"
 #include "KmainScreens.h"
 #include "MenuBar.h"
 #include "ProgramRunner.h"
@@ -427,13 +428,8 @@ void G20100Ctrl::menuEvent(int itemId)
     case ItemListPrint:
         printList();
         break;
-    case ItemHardCopy:
-        runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        break;
-    case ItemHelp:
-        openKmainScreen(this, QStringLiteral("G80400"), 0, 0);
-        break;
     default:
+        kmainmenus::hardCopyOrHelp(*this, itemId);
         break;
     }
 }

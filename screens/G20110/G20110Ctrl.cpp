@@ -3,9 +3,9 @@
 #include "G20110.h"
 
 #include "ButtonBar.h"
+#include "KmainMenus.h"
 #include "KmainScreens.h"
 #include "MenuBar.h"
-#include "ProgramRunner.h"
 #include "ShellEnv.h"
 #include "SpecialTableHandler.h"
 #include "Table2.h"
@@ -239,13 +239,8 @@ void G20110Ctrl::menuEvent(int itemId)
     case ItemBack:
         escapePressed();
         break;
-    case ItemHardCopy:
-        runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        break;
-    case ItemHelp:
-        openKmainScreen(this, QStringLiteral("G80400"), 0, 0);
-        break;
     default:
+        kmainmenus::hardCopyOrHelp(*this, itemId);
         break;
     }
 }

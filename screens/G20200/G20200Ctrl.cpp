@@ -5,10 +5,10 @@
 #include "ButtonBar.h"
 #include "Fonts.h"
 #include "InputGrab.h"
+#include "KmainMenus.h"
 #include "KmainScreens.h"
 #include "MenuBar.h"
 #include "PartListCommon.h"
-#include "ProgramRunner.h"
 #include "SpecialTableHandler.h"
 #include "Table2.h"
 #include "TableItem.h"
@@ -38,9 +38,9 @@ KALDOR_KMAIN_SCREEN(G20200, G20200, G20200Ctrl)
 
 namespace {
 
-enum Menu { FunctionMenu = 7, BackMenu = 8, PrintMenu = 9, HelpMenu = 11 };
-enum Item { ItemClear = 14, ItemCatalogue = 15, ItemSearch = 16, ItemAbbreviation = 17, ItemRecorded = 18,
-            ItemBack = 34, ItemStart = 35, ItemPrint = 54, ItemHardCopy = 55, ItemHelp = 94 };
+using namespace kmainmenus;
+// The screen's own items "MN101" ... "MN105".
+enum OwnItem { ItemClear = 14, ItemCatalogue = 15, ItemSearch = 16, ItemAbbreviation = 17, ItemRecorded = 18 };
 enum { Columns = 7, PageLimit = 300 };
 
 
@@ -69,17 +69,7 @@ G20200Ctrl::G20200Ctrl(WindowBase* window) : WindowBaseController(window)
     table = ui->table1;
     columnLabels = QStringList{tr("No"), tr("品名ｺｰﾄﾞ"), tr("品番"), tr("個数"), tr("実施時期"), tr("品名"), tr("適用型式/備考")};
 
-    addMenu(QStringLiteral("MN100"), FunctionMenu);
-    addMenu(QStringLiteral("MN200"), BackMenu);
-    addMenu(QStringLiteral("MN300"), PrintMenu);
-    addMenu(QStringLiteral("MN500"), HelpMenu);
-    for (int i = 0; i < 5; ++i)
-        addSubmenu(QStringLiteral("MN10%1").arg(i + 1), FunctionMenu, ItemClear + i);
-    addSubmenu(QStringLiteral("MN201"), BackMenu, ItemBack);
-    addSubmenu(QStringLiteral("MN202"), BackMenu, ItemStart);
-    addSubmenu(QStringLiteral("MN301"), PrintMenu, ItemPrint);
-    addSubmenu(QStringLiteral("MN302"), PrintMenu, ItemHardCopy);
-    addSubmenu(QStringLiteral("MN501"), HelpMenu, ItemHelp);
+    kmainmenus::addMenus(*this, 5, WithStart | WithPrint | WithHelp);
 
     lineHeight = QFontMetrics(Fonts::listFont()).height();
     MiscUtil::setLineEditMode(ui->IN002, 4);
@@ -467,22 +457,11 @@ void G20200Ctrl::fkeyEvent(int key)
 
 void G20200Ctrl::menuEvent(int itemId)
 {
+    if (kmainmenus::keyItem(*this, itemId,
+                            {{ItemClear, 1}, {ItemCatalogue, 2}, {ItemSearch, 10}, {ItemAbbreviation, 11},
+                             {ItemRecorded, 12}}))
+        return;
     switch (itemId) {
-    case ItemClear:
-        fkeyEvent(1);
-        break;
-    case ItemCatalogue:
-        fkeyEvent(2);
-        break;
-    case ItemSearch:
-        fkeyEvent(10);
-        break;
-    case ItemAbbreviation:
-        fkeyEvent(11);
-        break;
-    case ItemRecorded:
-        fkeyEvent(12);
-        break;
     case ItemBack:
         escapePressed();
         break;
@@ -492,13 +471,8 @@ void G20200Ctrl::menuEvent(int itemId)
     case ItemPrint:
         print();
         break;
-    case ItemHardCopy:
-        runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        break;
-    case ItemHelp:
-        openKmainScreen(this, QStringLiteral("G80400"), 0, 0);
-        break;
     default:
+        kmainmenus::hardCopyOrHelp(*this, itemId);
         break;
     }
 }

@@ -4,10 +4,10 @@
 
 #include "ButtonBar.h"
 #include "Fonts.h"
+#include "KmainMenus.h"
 #include "KmainScreens.h"
 #include "MenuBar.h"
 #include "PartListCommon.h"
-#include "ProgramRunner.h"
 #include "ShellEnv.h"
 #include "SpecialTableHandler.h"
 #include "Table2.h"
@@ -366,19 +366,10 @@ void G20300Ctrl::fkeyEvent(int key)
 
 void G20300Ctrl::menuEvent(int itemId)
 {
+    if (kmainmenus::keyItem(*this, itemId,
+                            {{ItemClear, 1}, {ItemSearch, 10}, {ItemAbbreviation, 11}, {ItemRecorded, 12}}))
+        return;
     switch (itemId) {
-    case ItemClear:
-        fkeyEvent(1);
-        break;
-    case ItemSearch:
-        fkeyEvent(10);
-        break;
-    case ItemAbbreviation:
-        fkeyEvent(11);
-        break;
-    case ItemRecorded:
-        fkeyEvent(12);
-        break;
     case ItemBack:
         escapePressed();
         break;
@@ -388,17 +379,12 @@ void G20300Ctrl::menuEvent(int itemId)
     case ItemPrint:
         print();
         break;
-    case ItemHardCopy:
-        runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        break;
     case ItemKeyboard:
         showSoftKeyboard(ui->IN002, 0);
         ui->IN002->setFocus();
         break;
-    case ItemHelp:
-        openKmainScreen(this, QStringLiteral("G80400"), 0, 0);
-        break;
     default:
+        kmainmenus::hardCopyOrHelp(*this, itemId);
         break;
     }
 }

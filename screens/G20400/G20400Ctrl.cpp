@@ -5,6 +5,7 @@
 #include "PriceScreens.h"
 
 #include "ButtonBar.h"
+#include "KmainMenus.h"
 #include "KmainScreens.h"
 #include "MenuBar.h"
 #include "ProgramRunner.h"
@@ -645,13 +646,8 @@ void G20400Ctrl::menuEvent(int itemId)
         if (ui->table1->numRows() > 0)
             print();
         break;
-    case ItemHardCopy:
-        runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        break;
-    case ItemHelp:
-        pricescreens::openIfAvailable(*this, QStringLiteral("G80400"));
-        break;
     default:
+        kmainmenus::hardCopyOrHelp(*this, itemId);
         break;
     }
 }

@@ -4,6 +4,7 @@
 #include "PriceScreens.h"
 
 #include "ButtonBar.h"
+#include "KmainMenus.h"
 #include "KmainScreens.h"
 #include "MenuBar.h"
 #include "ProgramRunner.h"
@@ -364,13 +365,8 @@ void G20401Ctrl::menuEvent(int itemId)
     case ItemPrint:
         print();
         break;
-    case ItemHardCopy:
-        runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        break;
-    case ItemHelp:
-        pricescreens::openIfAvailable(*this, QStringLiteral("G80400"));
-        break;
     default:
+        kmainmenus::hardCopyOrHelp(*this, itemId);
         break;
     }
 }

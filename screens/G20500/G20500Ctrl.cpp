@@ -3,9 +3,9 @@
 #include "G20500.h"
 
 #include "ButtonBar.h"
+#include "KmainMenus.h"
 #include "KmainScreens.h"
 #include "PartListCommon.h"
-#include "ProgramRunner.h"
 #include "SpecialTableHandler.h"
 #include "Table2.h"
 #include "TableItem.h"
@@ -198,13 +198,8 @@ void G20500Ctrl::menuEvent(int itemId)
     case ItemStart:
         gotoStartScreen();
         break;
-    case ItemHardCopy:
-        runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        break;
-    case ItemHelp:
-        openKmainScreen(this, QStringLiteral("G80400"), 0, 0);
-        break;
     default:
+        kmainmenus::hardCopyOrHelp(*this, itemId);
         break;
     }
 }

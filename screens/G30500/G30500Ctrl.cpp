@@ -4,9 +4,9 @@
 
 #include "ButtonBar.h"
 #include "Fonts.h"
+#include "KmainMenus.h"
 #include "KmainScreens.h"
 #include "MenuBar.h"
-#include "ProgramRunner.h"
 #include "WindowBase.h"
 
 #include "CommonData.h"
@@ -609,13 +609,8 @@ void G30500Ctrl::menuEvent(int itemId)
         discard();
         gotoStartScreen();
         break;
-    case ItemHardCopy:
-        runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        break;
-    case ItemHelp:
-        openKmainScreen(this, QStringLiteral("G80400"), 0, 0);
-        break;
     default:
+        kmainmenus::hardCopyOrHelp(*this, itemId);
         break;
     }
 }

@@ -85,17 +85,7 @@ void G40100Ctrl::fkeyEvent(int key)
 void G40100Ctrl::menuEvent(int itemId)
 {
     showMessage(QStringLiteral("MG401000"));
-    switch (itemId) {
-    case ItemClear:
-        fkeyEvent(1);
-        break;
-    case ItemConfirm:
-        fkeyEvent(10);
-        break;
-    default:
-        groupscreens::sharedMenuItem(*this, itemId, ItemVehicle);
-        break;
-    }
+    groupscreens::menuItem(*this, itemId, {{ItemClear, 1}, {ItemConfirm, 10}}, ItemVehicle);
 }
 
 void G40100Ctrl::escapePressed() { prevscreen(0); }

@@ -1,6 +1,7 @@
 #include "GroupScreens.h"
 
 #include "CommonData.h"
+#include "KmainMenus.h"
 #include "KmainScreens.h"
 #include "ProgramRunner.h"
 #include "SpecialTableHandler.h"
@@ -86,6 +87,27 @@ bool sharedMenuItem(WindowBaseController& ctrl, int itemId, int vehicleItem)
         openKmainScreen(&ctrl, QStringLiteral("G80400"), 0, 0);
     else
         return false;
+    return true;
+}
+
+void menuItem(WindowBaseController& ctrl, int itemId, std::initializer_list<std::pair<int, int>> keyItems,
+              int vehicleItem)
+{
+    if (!kmainmenus::keyItem(ctrl, itemId, keyItems))
+        sharedMenuItem(ctrl, itemId, vehicleItem);
+}
+
+bool selectionKey(WindowBaseController& ctrl, Table2* table, int key)
+{
+    if (key != 1 && key != 2)
+        return false;
+    if (SpecialTableHandler* h = ctrl.getSpecialTableHandler(table)) {
+        if (key == 1)
+            h->clearSelection();
+        else
+            for (int r = 0; r < table->numRows(); ++r)
+                h->selectRow(r);
+    }
     return true;
 }
 

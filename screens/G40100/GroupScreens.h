@@ -7,6 +7,9 @@
 
 #include <QStringList>
 
+#include <initializer_list>
+#include <utility>
+
 class QEvent;
 class QObject;
 class Table2;
@@ -35,6 +38,13 @@ void addListMenus(WindowBaseController& ctrl, int functionItems);
 // 34 back, 35 the business menu, 55 the hard copy, 11 the help. False for
 // any other item.
 bool sharedMenuItem(WindowBaseController& ctrl, int itemId, int vehicleItem);
+// A menu item: the items paired with a function key (item, key) act as
+// that key, any other as sharedMenuItem.
+void menuItem(WindowBaseController& ctrl, int itemId, std::initializer_list<std::pair<int, int>> keyItems,
+              int vehicleItem);
+// F1 clears the selection of the table's handler, F2 selects every row;
+// false for any other key.
+bool selectionKey(WindowBaseController& ctrl, Table2* table, int key);
 // The rows selected in the table's handler, in table order.
 QList<int> selectedRows(WindowBaseController& ctrl, Table2* table);
 

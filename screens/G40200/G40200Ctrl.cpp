@@ -103,42 +103,14 @@ void G40200Ctrl::fkeyEvent(int key)
     showMessage(QStringLiteral("MG402000"));
     if (!ui)
         return;
-    SpecialTableHandler* h = getSpecialTableHandler(ui->table1);
-    switch (key) {
-    case 1:
-        if (h)
-            h->clearSelection();
-        break;
-    case 2:
-        if (h)
-            for (int r = 0; r < ui->table1->numRows(); ++r)
-                h->selectRow(r);
-        break;
-    case 10:
+    if (!groupscreens::selectionKey(*this, ui->table1, key) && key == 10)
         confirm();
-        break;
-    default:
-        break;
-    }
 }
 
 void G40200Ctrl::menuEvent(int itemId)
 {
     showMessage(QStringLiteral("MG402000"));
-    switch (itemId) {
-    case ItemClear:
-        fkeyEvent(1);
-        break;
-    case ItemAll:
-        fkeyEvent(2);
-        break;
-    case ItemConfirm:
-        fkeyEvent(10);
-        break;
-    default:
-        groupscreens::sharedMenuItem(*this, itemId, ItemVehicle);
-        break;
-    }
+    groupscreens::menuItem(*this, itemId, {{ItemClear, 1}, {ItemAll, 2}, {ItemConfirm, 10}}, ItemVehicle);
 }
 
 void G40200Ctrl::escapePressed() { prevscreen(0); }

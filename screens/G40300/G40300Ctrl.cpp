@@ -82,41 +82,13 @@ void G40300Ctrl::fkeyEvent(int key)
 {
     if (!ui)
         return;
-    SpecialTableHandler* h = getSpecialTableHandler(ui->table1);
-    switch (key) {
-    case 1:
-        if (h)
-            h->clearSelection();
-        break;
-    case 2:
-        if (h)
-            for (int r = 0; r < ui->table1->numRows(); ++r)
-                h->selectRow(r);
-        break;
-    case 10:
+    if (!groupscreens::selectionKey(*this, ui->table1, key) && key == 10)
         exec();
-        break;
-    default:
-        break;
-    }
 }
 
 void G40300Ctrl::menuEvent(int itemId)
 {
-    switch (itemId) {
-    case ItemClear:
-        fkeyEvent(1);
-        break;
-    case ItemAll:
-        fkeyEvent(2);
-        break;
-    case ItemExec:
-        fkeyEvent(10);
-        break;
-    default:
-        groupscreens::sharedMenuItem(*this, itemId, ItemVehicle);
-        break;
-    }
+    groupscreens::menuItem(*this, itemId, {{ItemClear, 1}, {ItemAll, 2}, {ItemExec, 10}}, ItemVehicle);
 }
 
 void G40300Ctrl::screenRestored(QString)

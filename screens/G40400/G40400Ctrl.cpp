@@ -374,14 +374,9 @@ void G40400Ctrl::fkeyEvent(int key)
 
 void G40400Ctrl::menuEvent(int itemId)
 {
-    switch (itemId) {
-    case ItemClear: fkeyEvent(1); break;
-    case ItemAll: fkeyEvent(2); break;
-    case ItemPrevious: fkeyEvent(7); break;
-    case ItemNext: fkeyEvent(8); break;
-    case ItemExec: fkeyEvent(10); break;
-    default: groupscreens::sharedMenuItem(*this, itemId, ItemVehicle); break;
-    }
+    groupscreens::menuItem(*this, itemId,
+                           {{ItemClear, 1}, {ItemAll, 2}, {ItemPrevious, 7}, {ItemNext, 8}, {ItemExec, 10}},
+                           ItemVehicle);
 }
 
 void G40400Ctrl::escapePressed() { prevscreen(0); }

@@ -6,9 +6,9 @@
 
 #include "ButtonBar.h"
 #include "Fonts.h"
+#include "KmainMenus.h"
 #include "KmainScreens.h"
 #include "MenuBar.h"
-#include "ProgramRunner.h"
 #include "SpecialTableHandler.h"
 #include "Table2.h"
 #include "TableItem.h"
@@ -29,9 +29,8 @@ KALDOR_KMAIN_SCREEN(G40500, G40500, G40500Ctrl)
 
 namespace {
 
-enum Menu { FunctionMenu = 7, BackMenu = 8, PrintMenu = 9, HelpMenu = 11 };
-enum Item { ItemVehicle = 14, ItemInput = 15, ItemFigure = 16, ItemCampaign = 17, ItemBack = 34, ItemStart = 35,
-            ItemPrint = 54, ItemHardCopy = 55, ItemHelp = 94 };
+using namespace kmainmenus;
+enum OwnItem { ItemVehicle = 14, ItemInput = 15, ItemFigure = 16, ItemCampaign = 17 };
 enum Column { ColNo, ColSePart, ColPeriod, ColQuantity, ColOePart, ColName, ColNotes, ColModels, Columns };
 
 // The option file's fields.
@@ -45,19 +44,8 @@ constexpr int kLineHeight = 17;
 G40500Ctrl::G40500Ctrl(WindowBase* window) : WindowBaseController(window)
 {
     ui = qobject_cast<G40500*>(form());
-    addMenu(QStringLiteral("MN100"), FunctionMenu);
-    addMenu(QStringLiteral("MN200"), BackMenu);
-    addMenu(QStringLiteral("MN300"), PrintMenu);
-    addMenu(QStringLiteral("MN500"), HelpMenu);
-    addSubmenu(QStringLiteral("MN102"), FunctionMenu, ItemInput);
-    addSubmenu(QStringLiteral("MN103"), FunctionMenu, ItemFigure);
-    addSubmenu(QStringLiteral("MN104"), FunctionMenu, ItemCampaign);
-    addSubmenu(QStringLiteral("MN101"), FunctionMenu, ItemVehicle);
-    addSubmenu(QStringLiteral("MN201"), BackMenu, ItemBack);
-    addSubmenu(QStringLiteral("MN202"), BackMenu, ItemStart);
-    addSubmenu(QStringLiteral("MN301"), PrintMenu, ItemPrint);
-    addSubmenu(QStringLiteral("MN302"), PrintMenu, ItemHardCopy);
-    addSubmenu(QStringLiteral("MN501"), HelpMenu, ItemHelp);
+    kmainmenus::addMenus(*this, {{"MN102", ItemInput}, {"MN103", ItemFigure}, {"MN104", ItemCampaign}, {"MN101", ItemVehicle}},
+             WithStart | WithPrint | WithHelp);
     if (!ui)
         return;
 
@@ -264,13 +252,8 @@ void G40500Ctrl::menuEvent(int itemId)
         if (ui)
             printList();
         break;
-    case ItemHardCopy:
-        runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        break;
-    case ItemHelp:
-        openKmainScreen(this, QStringLiteral("G80400"), 0, 0);
-        break;
     default:
+        kmainmenus::hardCopyOrHelp(*this, itemId);
         break;
     }
 }

@@ -4,8 +4,8 @@
 #include "NkovText.h"
 
 #include "Fonts.h"
+#include "KmainMenus.h"
 #include "KmainScreens.h"
-#include "ProgramRunner.h"
 #include "SpecialTableHandler.h"
 #include "Table2.h"
 #include "TableItem.h"
@@ -27,26 +27,16 @@ KALDOR_KMAIN_SCREEN(G40510, G40510, G40510Ctrl)
 
 namespace {
 
-enum Menu { FunctionMenu = 7, BackMenu = 8, PrintMenu = 9, HelpMenu = 11 };
-enum Item { ItemVehicle = 14, ItemInput = 15, ItemExec = 16, ItemBack = 34, ItemStart = 35, ItemHardCopy = 55,
-            ItemHelp = 94 };
+using namespace kmainmenus;
+// The screen's own items "MN101" ... "MN103".
+enum OwnItem { ItemVehicle = 14, ItemInput = 15, ItemExec = 16 };
 
 } // namespace
 
 G40510Ctrl::G40510Ctrl(WindowBase* window) : WindowBaseController(window)
 {
     ui = qobject_cast<G40510*>(form());
-    addMenu(QStringLiteral("MN100"), FunctionMenu);
-    addMenu(QStringLiteral("MN200"), BackMenu);
-    addMenu(QStringLiteral("MN300"), PrintMenu);
-    addMenu(QStringLiteral("MN500"), HelpMenu);
-    addSubmenu(QStringLiteral("MN101"), FunctionMenu, ItemVehicle);
-    addSubmenu(QStringLiteral("MN102"), FunctionMenu, ItemInput);
-    addSubmenu(QStringLiteral("MN103"), FunctionMenu, ItemExec);
-    addSubmenu(QStringLiteral("MN201"), BackMenu, ItemBack);
-    addSubmenu(QStringLiteral("MN202"), BackMenu, ItemStart);
-    addSubmenu(QStringLiteral("MN302"), PrintMenu, ItemHardCopy);
-    addSubmenu(QStringLiteral("MN501"), HelpMenu, ItemHelp);
+    kmainmenus::addMenus(*this, 3, WithStart | WithHelp);
     if (!ui)
         return;
 
@@ -257,13 +247,8 @@ void G40510Ctrl::menuEvent(int itemId)
     case ItemStart:
         gotoStartScreen();
         break;
-    case ItemHardCopy:
-        runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        break;
-    case ItemHelp:
-        openKmainScreen(this, QStringLiteral("G80400"), 0, 0);
-        break;
     default:
+        kmainmenus::hardCopyOrHelp(*this, itemId);
         break;
     }
 }

@@ -6,6 +6,7 @@
 
 #include "ButtonBar.h"
 #include "Fonts.h"
+#include "KmainMenus.h"
 #include "KmainScreens.h"
 #include "MenuBar.h"
 #include "ProgramRunner.h"
@@ -34,9 +35,9 @@ KALDOR_KMAIN_SCREEN(G40600, G40600, G40600Ctrl)
 
 namespace {
 
-enum Menu { FunctionMenu = 7, BackMenu = 8, PrintMenu = 9, HelpMenu = 11 };
-enum Item { ItemVehicle = 14, ItemInput = 15, ItemPrevious = 16, ItemNext = 17, ItemBackToList = 18,
-            ItemBack = 34, ItemStart = 35, ItemPrint = 54, ItemHardCopy = 55, ItemHelp = 94 };
+using namespace kmainmenus;
+// The screen's own items "MN101" ... "MN105".
+enum OwnItem { ItemVehicle = 14, ItemInput = 15, ItemPrevious = 16, ItemNext = 17, ItemBackToList = 18 };
 
 const char kPhotoCopy[] = "../TEMP/G40600.bmp";
 const char kPrintJob[] = "../TEMP/G40600.PRN";
@@ -47,20 +48,7 @@ G40600Ctrl::G40600Ctrl(WindowBase* window) : WindowBaseController(window)
 {
     ui = qobject_cast<G40600*>(form());
     qDebug("G40600Start");
-    addMenu(QStringLiteral("MN100"), FunctionMenu);
-    addMenu(QStringLiteral("MN200"), BackMenu);
-    addMenu(QStringLiteral("MN300"), PrintMenu);
-    addMenu(QStringLiteral("MN500"), HelpMenu);
-    addSubmenu(QStringLiteral("MN101"), FunctionMenu, ItemVehicle);
-    addSubmenu(QStringLiteral("MN102"), FunctionMenu, ItemInput);
-    addSubmenu(QStringLiteral("MN103"), FunctionMenu, ItemPrevious);
-    addSubmenu(QStringLiteral("MN104"), FunctionMenu, ItemNext);
-    addSubmenu(QStringLiteral("MN105"), FunctionMenu, ItemBackToList);
-    addSubmenu(QStringLiteral("MN201"), BackMenu, ItemBack);
-    addSubmenu(QStringLiteral("MN202"), BackMenu, ItemStart);
-    addSubmenu(QStringLiteral("MN301"), PrintMenu, ItemPrint);
-    addSubmenu(QStringLiteral("MN302"), PrintMenu, ItemHardCopy);
-    addSubmenu(QStringLiteral("MN501"), HelpMenu, ItemHelp);
+    kmainmenus::addMenus(*this, 5, WithStart | WithPrint | WithHelp);
     if (!ui)
         return;
 
@@ -335,13 +323,8 @@ void G40600Ctrl::menuEvent(int itemId)
     case ItemPrint:
         printPhoto();
         break;
-    case ItemHardCopy:
-        runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        break;
-    case ItemHelp:
-        openKmainScreen(this, QStringLiteral("G80400"), 0, 0);
-        break;
     default:
+        kmainmenus::hardCopyOrHelp(*this, itemId);
         break;
     }
 }

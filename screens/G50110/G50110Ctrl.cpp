@@ -6,9 +6,9 @@
 
 #include "ButtonBar.h"
 #include "Fonts.h"
+#include "KmainMenus.h"
 #include "KmainScreens.h"
 #include "PartListCommon.h"
-#include "ProgramRunner.h"
 #include "SpecialTableHandler.h"
 #include "Table2.h"
 #include "TableItem.h"
@@ -424,13 +424,8 @@ void G50110Ctrl::menuEvent(int itemId)
     case ItemBack:
         escapePressed();
         break;
-    case ItemHardCopy:
-        runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        break;
-    case ItemHelp:
-        openKmainScreen(this, QStringLiteral("G80400"), 0, 0);
-        break;
     default:
+        kmainmenus::hardCopyOrHelp(*this, itemId);
         break;
     }
 }

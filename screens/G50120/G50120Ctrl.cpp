@@ -2,8 +2,8 @@
 
 #include "G50120.h"
 
+#include "KmainMenus.h"
 #include "KmainScreens.h"
-#include "ProgramRunner.h"
 #include "WindowBase.h"
 
 #include "CommonData.h"
@@ -153,13 +153,8 @@ void G50120Ctrl::menuEvent(int itemId)
     case ItemComplete:
         fkeyEvent(8);
         break;
-    case ItemHardCopy:
-        runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        break;
-    case ItemHelp:
-        openKmainScreen(this, QStringLiteral("G80400"), 0, 0);
-        break;
     default:
+        kmainmenus::hardCopyOrHelp(*this, itemId);
         break;
     }
 }

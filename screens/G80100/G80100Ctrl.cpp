@@ -1,12 +1,11 @@
 #include "G80100Ctrl.h"
 
 #include "G80100.h"
-#include "PriceScreens.h"
 
 #include "Fonts.h"
+#include "KmainMenus.h"
 #include "KmainScreens.h"
 #include "MenuBar.h"
-#include "ProgramRunner.h"
 #include "SpecialTableHandler.h"
 #include "Table2.h"
 #include "TableItem.h"
@@ -31,8 +30,9 @@ KALDOR_KMAIN_SCREEN(G80100, G80100, G80100Ctrl)
 
 namespace {
 
-enum Menu { FunctionMenu = 0, BackMenu = 1, PrintMenu = 2, HelpMenu = 4 };
-enum Item { ItemClear = 14, ItemSearch = 15, ItemClose = 16, ItemBack = 34, ItemHardCopy = 55, ItemHelp = 94 };
+using namespace kmainmenus;
+// The screen's own items "MN101" ... "MN103".
+enum OwnItem { ItemClear = 14, ItemSearch = 15, ItemClose = 16 };
 
 constexpr int kWindowBytes = 20;
 
@@ -71,16 +71,7 @@ G80100Ctrl::G80100Ctrl(WindowBase* window) : WindowBaseController(window)
         MiscUtil::setImeMode(ui->IN001, 0);
     }
 
-    addMenu(QStringLiteral("MN100"), FunctionMenu);
-    addMenu(QStringLiteral("MN200"), BackMenu);
-    addMenu(QStringLiteral("MN300"), PrintMenu);
-    addMenu(QStringLiteral("MN500"), HelpMenu);
-    addSubmenu(QStringLiteral("MN101"), FunctionMenu, ItemClear);
-    addSubmenu(QStringLiteral("MN102"), FunctionMenu, ItemSearch);
-    addSubmenu(QStringLiteral("MN103"), FunctionMenu, ItemClose);
-    addSubmenu(QStringLiteral("MN201"), BackMenu, ItemBack);
-    addSubmenu(QStringLiteral("MN302"), PrintMenu, ItemHardCopy);
-    addSubmenu(QStringLiteral("MN501"), HelpMenu, ItemHelp);
+    kmainmenus::addMenus(*this, 3, WithHelp);
 
     if (!ui)
         return;
@@ -355,27 +346,7 @@ void G80100Ctrl::fkeyEvent(int key)
 
 void G80100Ctrl::menuEvent(int itemId)
 {
-    switch (itemId) {
-    case ItemClear:
-        fkeyEvent(1);
-        break;
-    case ItemSearch:
-        fkeyEvent(6);
-        break;
-    case ItemClose:
-    case ItemBack:
-        prevscreen(0);
-        break;
-    case ItemHardCopy:
-        // The request carries its ten arguments, all empty.
-        runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        break;
-    case ItemHelp:
-        pricescreens::openIfAvailable(*this, QStringLiteral("G80400"));
-        break;
-    default:
-        break;
-    }
+    kmainmenus::menuItem(*this, itemId, {{ItemClear, 1}, {ItemSearch, 6}}, ItemClose);
 }
 
 void G80100Ctrl::tableClicked(QTable&, int, int, int, const QPoint&) {}

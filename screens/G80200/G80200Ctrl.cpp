@@ -6,8 +6,8 @@
 #include "CommonData.h"
 #include "FileSettings.h"
 #include "Fonts.h"
+#include "KmainMenus.h"
 #include "KmainScreens.h"
-#include "ProgramRunner.h"
 #include "QemException.h"
 #include "WindowBase.h"
 
@@ -23,8 +23,9 @@ namespace {
 
 const char kSource[] = "..\\screens\\G80200\\G80200Ctrl";
 
-enum Menu { FunctionMenu = 7, BackMenu = 8, PrintMenu = 9, HelpMenu = 11 };
-enum Item { ItemClose = 14, ItemBack = 34, ItemHardCopy = 55, ItemHelp = 94 };
+using namespace kmainmenus;
+// The screen's own item "MN101".
+enum OwnItem { ItemClose = 14 };
 
 // The first entry without surrounding blanks when the list holds exactly
 // one entry (one vehicle), else empty.
@@ -44,14 +45,7 @@ G80200Ctrl::G80200Ctrl(WindowBase* window) : WindowBaseController(window)
         for (QWidget* child : ui->findChildren<QWidget*>())
             child->setFocusPolicy(Qt::NoFocus);
 
-    addMenu(QStringLiteral("MN100"), FunctionMenu);
-    addMenu(QStringLiteral("MN200"), BackMenu);
-    addMenu(QStringLiteral("MN300"), PrintMenu);
-    addMenu(QStringLiteral("MN500"), HelpMenu);
-    addSubmenu(QStringLiteral("MN101"), FunctionMenu, ItemClose);
-    addSubmenu(QStringLiteral("MN201"), BackMenu, ItemBack);
-    addSubmenu(QStringLiteral("MN302"), PrintMenu, ItemHardCopy);
-    addSubmenu(QStringLiteral("MN501"), HelpMenu, ItemHelp);
+    kmainmenus::addMenus(*this, 1, WithHelp);
 
     if (ui) {
         ui->LS001->setFocusPolicy(Qt::WheelFocus);
@@ -203,20 +197,4 @@ void G80200Ctrl::fkeyEvent(int key)
         menuEvent(ItemBack);
 }
 
-void G80200Ctrl::menuEvent(int itemId)
-{
-    switch (itemId) {
-    case ItemClose:
-    case ItemBack:
-        prevscreen(0);
-        break;
-    case ItemHardCopy:
-        runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        break;
-    case ItemHelp:
-        openKmainScreen(this, QStringLiteral("G80400"), 0, 0);
-        break;
-    default:
-        break;
-    }
-}
+void G80200Ctrl::menuEvent(int itemId) { kmainmenus::menuItem(*this, itemId, {}, ItemClose); }

@@ -5,6 +5,7 @@
 
 #include "CommonData.h"
 #include "EnvSettings.h"
+#include "KmainMenus.h"
 #include "KmainScreens.h"
 #include "MenuBar.h"
 #include "ProgramRunner.h"
@@ -22,8 +23,9 @@ KALDOR_KMAIN_SCREEN(G80400, G80400, G80400Ctrl)
 
 namespace {
 
-enum Menu { FunctionMenu = 7, BackMenu = 8, PrintMenu = 9 };
-enum Item { ItemClose = 14, ItemBack = 34, ItemPrint = 54, ItemHardCopy = 55 };
+using namespace kmainmenus;
+// The screen's own item "MN101".
+enum OwnItem { ItemClose = 14 };
 
 constexpr int kTitleColumns = 88;
 constexpr qint64 kLineBytes = 1024;   // 1023 bytes and the terminating zero
@@ -45,13 +47,7 @@ G80400Ctrl::G80400Ctrl(WindowBase* window) : WindowBaseController(window)
     }
     m_helpName = helpName(caller, getScreenLang(), figureNames);
 
-    addMenu(QStringLiteral("MN100"), FunctionMenu);
-    addMenu(QStringLiteral("MN200"), BackMenu);
-    addMenu(QStringLiteral("MN300"), PrintMenu);
-    addSubmenu(QStringLiteral("MN101"), FunctionMenu, ItemClose);
-    addSubmenu(QStringLiteral("MN201"), BackMenu, ItemBack);
-    addSubmenu(QStringLiteral("MN301"), PrintMenu, ItemPrint);
-    addSubmenu(QStringLiteral("MN302"), PrintMenu, ItemHardCopy);
+    kmainmenus::addMenus(*this, 1, WithPrint);
     if (WindowBase* w = getWindowBase())
         w->setFixedButtonWidth(4);
 

@@ -4,9 +4,9 @@
 #include "PriceScreens.h"
 
 #include "ButtonBar.h"
+#include "KmainMenus.h"
 #include "KmainScreens.h"
 #include "MenuBar.h"
-#include "ProgramRunner.h"
 #include "SpecialTableHandler.h"
 #include "Table2.h"
 #include "TableItem.h"
@@ -30,8 +30,9 @@ KALDOR_KMAIN_SCREEN(G80500, G80500, G80500Ctrl)
 
 namespace {
 
-enum Menu { FunctionMenu = 7, BackMenu = 8, PrintMenu = 9, HelpMenu = 11 };
-enum Item { ItemClear = 14, ItemSwitch = 15, ItemClose = 16, ItemBack = 34, ItemHardCopy = 55, ItemHelp = 94 };
+using namespace kmainmenus;
+// The screen's own items "MN101" ... "MN103".
+enum OwnItem { ItemClear = 14, ItemSwitch = 15, ItemClose = 16 };
 enum Page { SubstitutePage = 0, ProcurementPage = 1, HandOverSearch = -1 };
 
 constexpr int kWait = 100;
@@ -74,16 +75,7 @@ G80500Ctrl::G80500Ctrl(WindowBase* window) : WindowBaseController(window)
     hanbaiCode = getHanbaiCode();
     previousScreen = previousScreenName();
 
-    addMenu(QStringLiteral("MN100"), FunctionMenu);
-    addMenu(QStringLiteral("MN200"), BackMenu);
-    addMenu(QStringLiteral("MN300"), PrintMenu);
-    addMenu(QStringLiteral("MN500"), HelpMenu);
-    addSubmenu(QStringLiteral("MN101"), FunctionMenu, ItemClear);
-    addSubmenu(QStringLiteral("MN102"), FunctionMenu, ItemSwitch);
-    addSubmenu(QStringLiteral("MN103"), FunctionMenu, ItemClose);
-    addSubmenu(QStringLiteral("MN201"), BackMenu, ItemBack);
-    addSubmenu(QStringLiteral("MN302"), PrintMenu, ItemHardCopy);
-    addSubmenu(QStringLiteral("MN501"), HelpMenu, ItemHelp);
+    kmainmenus::addMenus(*this, 3, WithHelp);
     if (!ui)
         return;
 
@@ -457,24 +449,5 @@ void G80500Ctrl::fkeyEvent(int key)
 
 void G80500Ctrl::menuEvent(int itemId)
 {
-    switch (itemId) {
-    case ItemClear:
-        fkeyEvent(1);
-        break;
-    case ItemSwitch:
-        fkeyEvent(6);
-        break;
-    case ItemClose:
-    case ItemBack:
-        prevscreen(0);
-        break;
-    case ItemHardCopy:
-        runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        break;
-    case ItemHelp:
-        openKmainScreen(this, QStringLiteral("G80400"), 0, 0);
-        break;
-    default:
-        break;
-    }
+    kmainmenus::menuItem(*this, itemId, {{ItemClear, 1}, {ItemSwitch, 6}}, ItemClose);
 }

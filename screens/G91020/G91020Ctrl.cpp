@@ -3,6 +3,7 @@
 #include "G91020.h"
 
 #include "ButtonBar.h"
+#include "KmainMenus.h"
 #include "KmainScreens.h"
 #include "MenuBar.h"
 #include "ProgramRunner.h"
@@ -20,8 +21,9 @@ KALDOR_KMAIN_SCREEN(G91020, G91020, G91020Ctrl)
 
 namespace {
 
-enum Menu { FunctionMenu = 7, BackMenu = 8, PrintMenu = 9, HelpMenu = 11 };
-enum Item { ItemFirstKey = 14, ItemFirstUrgent = 18, ItemBack = 34, ItemHardCopy = 55, ItemHelp = 94 };
+using namespace kmainmenus;
+// The screen's own items "MN101" ... "MN107": F1 ... F4, then the urgent F6 ... F8.
+enum OwnItem { ItemFirstKey = 14, ItemFirstUrgent = 18 };
 
 const char kProgram[] = "c:/kaldor/dovo/wexmain.exe -r";
 const char kGuidance[] = "MG910201";
@@ -49,15 +51,7 @@ G91020Ctrl::G91020Ctrl(WindowBase* window) : WindowBaseController(window)
         w->setWindowMode(1);
         w->setFixedButtonWidth(1);
     }
-    addMenu(QStringLiteral("MN100"), FunctionMenu);
-    for (int i = 0; i < 7; ++i)
-        addSubmenu(QStringLiteral("MN10%1").arg(i + 1), FunctionMenu, ItemFirstKey + i);
-    addMenu(QStringLiteral("MN200"), BackMenu);
-    addSubmenu(QStringLiteral("MN201"), BackMenu, ItemBack);
-    addMenu(QStringLiteral("MN300"), PrintMenu);
-    addSubmenu(QStringLiteral("MN302"), PrintMenu, ItemHardCopy);
-    addMenu(QStringLiteral("MN500"), HelpMenu);
-    addSubmenu(QStringLiteral("MN501"), HelpMenu, ItemHelp);
+    kmainmenus::addMenus(*this, 7, WithHelp);
 
     callingScreen = currentScreenName();
     qDebug("[WEX連携]遷移元画面:%s", qPrintable(callingScreen));
@@ -184,13 +178,8 @@ void G91020Ctrl::menuEvent(int itemId)
     case ItemBack:
         escapePressed();
         break;
-    case ItemHardCopy:
-        runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        break;
-    case ItemHelp:
-        openKmainScreen(this, QStringLiteral("G80400"), 0, 0);
-        break;
     default:
+        kmainmenus::hardCopyOrHelp(*this, itemId);
         break;
     }
 }

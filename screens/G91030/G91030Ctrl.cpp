@@ -2,6 +2,7 @@
 
 #include "G91030.h"
 
+#include "KmainMenus.h"
 #include "KmainScreens.h"
 #include "ProgramRunner.h"
 #include "WindowBase.h"
@@ -14,8 +15,9 @@ KALDOR_KMAIN_SCREEN(G91030, G91030, G91030Ctrl)
 
 namespace {
 
-enum Menu { FunctionMenu = 7, BackMenu = 8, PrintMenu = 9, HelpMenu = 11 };
-enum Item { ItemFirstKey = 14, ItemBack = 34, ItemHardCopy = 55, ItemHelp = 94 };
+using namespace kmainmenus;
+// The screen's own items "MN101" ... "MN104": F1 ... F4.
+enum OwnItem { ItemFirstKey = 14 };
 
 const char kProgram[] = "c:/kaldor/dovo/ruxsmain.exe";
 const char kGuidance[] = "MG910300";
@@ -28,15 +30,7 @@ G91030Ctrl::G91030Ctrl(WindowBase* window) : WindowBaseController(window)
         w->setWindowMode(3);
         w->setFixedButtonWidth(3);
     }
-    addMenu(QStringLiteral("MN100"), FunctionMenu);
-    for (int i = 0; i < 4; ++i)
-        addSubmenu(QStringLiteral("MN10%1").arg(i + 1), FunctionMenu, ItemFirstKey + i);
-    addMenu(QStringLiteral("MN200"), BackMenu);
-    addSubmenu(QStringLiteral("MN201"), BackMenu, ItemBack);
-    addMenu(QStringLiteral("MN300"), PrintMenu);
-    addSubmenu(QStringLiteral("MN302"), PrintMenu, ItemHardCopy);
-    addMenu(QStringLiteral("MN500"), HelpMenu);
-    addSubmenu(QStringLiteral("MN501"), HelpMenu, ItemHelp);
+    kmainmenus::addMenus(*this, 4, WithHelp);
 
     callingScreen = currentScreenName();
     // Written afresh for this hand-over, so that no file of an earlier one
@@ -93,17 +87,5 @@ void G91030Ctrl::menuEvent(int itemId)
         fkeyEvent(itemId - ItemFirstKey + 1);
         return;
     }
-    switch (itemId) {
-    case ItemBack:
-        prevscreen(0);
-        break;
-    case ItemHardCopy:
-        runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        break;
-    case ItemHelp:
-        openKmainScreen(this, QStringLiteral("G80400"), 0, 0);
-        break;
-    default:
-        break;
-    }
+    kmainmenus::menuItem(*this, itemId, {});
 }

@@ -100,29 +100,15 @@ bool G90500Ctrl::registerFile(bool add)
 {
     const FileKind& kind = kinds.at(current);
     QByteArray records;
-    if (!convert(current, sourcePath, &records)) {
-        Permit_Edit();
-        showMessage(QStringLiteral("ME904004"));
-        return false;
-    }
+    if (!convert(current, sourcePath, &records))
+        return stopRun(QStringLiteral("ME904004"));
     QByteArray master;
     if (add && QFileInfo::exists(kaldor::resolvePath(kind.masterFile))
-        && !SetupFileKit::readWholeFile(kind.masterFile, &master)) {
-        Permit_Edit();
-        showMessage(QStringLiteral("ME904004"));
-        return false;
-    }
+        && !SetupFileKit::readWholeFile(kind.masterFile, &master))
+        return stopRun(QStringLiteral("ME904004"));
     master = sorted(master + records, kind.recordLength);
-    if (!SetupFileKit::removeIndexLevels(kind.indexFile)) {
-        Permit_Edit();
-        showMessage(QStringLiteral("ME904006"));
+    if (!replaceMaster(kind, master))
         return false;
-    }
-    if (!SetupFileKit::replaceFile(kind.masterFile, master)) {
-        Permit_Edit();
-        showMessage(QStringLiteral("ME904004"));
-        return false;
-    }
     runIndexMaker(kind);
     return true;
 }
@@ -130,12 +116,8 @@ bool G90500Ctrl::registerFile(bool add)
 void G90500Ctrl::registrationRun()
 {
     const FileKind kind = kinds.at(current);
-    showMessage(QStringLiteral("MG905002"));
-    Inhibit_Edit();
-    if (!checkFolder(kind))
+    if (!startRun(kind, QStringLiteral("MG905002")))
         return;
-    requireIndexMaker();
-    SetupFileKit::makeFolderOf(kind.masterFile);
 
     bool add = false;
     if (QFileInfo::exists(kaldor::resolvePath(kind.masterFile))) {

@@ -135,41 +135,24 @@ bool G90600Ctrl::registerFile(bool fresh)
 {
     const FileKind& kind = kinds.at(current);
     QByteArray master;
-    if (!convert(current, sourcePath, &master)) {
-        Permit_Edit();
-        showMessage(QStringLiteral("ME904004"));
-        return false;
-    }
+    if (!convert(current, sourcePath, &master))
+        return stopRun(QStringLiteral("ME904004"));
     if (!fresh) {
         QByteArray old;
-        if (!SetupFileKit::readWholeFile(kind.masterFile, &old)) {
-            Permit_Edit();
-            showMessage(QStringLiteral("ME904004"));
-            return false;
-        }
+        if (!SetupFileKit::readWholeFile(kind.masterFile, &old))
+            return stopRun(QStringLiteral("ME904004"));
         master.prepend(old);
     }
-    if (!SetupFileKit::removeIndexLevels(kind.indexFile)) {
-        Permit_Edit();
-        showMessage(QStringLiteral("ME904006"));
+    if (!replaceMaster(kind, master))
         return false;
-    }
-    if (!SetupFileKit::replaceFile(kind.masterFile, master)) {
-        Permit_Edit();
-        showMessage(QStringLiteral("ME904004"));
-        return false;
-    }
     if (fresh) {
         // The new price file replaces the one of the other kind too.
         const FileKind& other = kinds.at(masterKind(current) == 0 ? 2 : 0);
         const QString otherMaster = kaldor::resolvePath(other.masterFile);
         SetupFileKit::clearReadOnly(otherMaster);
         if ((QFileInfo::exists(otherMaster) && !QFile::remove(otherMaster))
-            || !SetupFileKit::removeIndexLevels(other.indexFile)) {
-            Permit_Edit();
-            showMessage(QStringLiteral("ME904006"));
-            return false;
-        }
+            || !SetupFileKit::removeIndexLevels(other.indexFile))
+            return stopRun(QStringLiteral("ME904006"));
     }
     runIndexMaker(kind);
     return true;
@@ -179,12 +162,8 @@ void G90600Ctrl::registrationRun()
 {
     const FileKind kind = kinds.at(current);
     const bool csv = kKinds[current].csv;
-    showMessage(QStringLiteral("MG906002"));
-    Inhibit_Edit();
-    if (!checkFolder(kind))
+    if (!startRun(kind, QStringLiteral("MG906002")))
         return;
-    requireIndexMaker();
-    SetupFileKit::makeFolderOf(kind.masterFile);
 
     bool fresh = true;
     for (;;) {
@@ -232,8 +211,7 @@ void G90600Ctrl::registrationRun()
         showSource(path, false);
         switch (continuation(current, kind.masterFile, sourcePath, kind.recordLength)) {
         case 2:
-            Permit_Edit();
-            showMessage(QStringLiteral("ME904004"));
+            stopRun(QStringLiteral("ME904004"));
             return;
         case 1: fresh = true; break;
         default: fresh = false; break;

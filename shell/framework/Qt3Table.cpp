@@ -192,6 +192,19 @@ void Qt3Table::updateCell(int row, int col)
         viewport()->update(visualRect(model()->index(row, col)));
 }
 
+void Qt3Table::repaintCellArea(int row, int col)
+{
+    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount())
+        return;
+    viewport()->update(visualRect(model()->index(row, col)).adjusted(-2, -2, 2, 2));
+}
+
+void Qt3Table::repaintRowArea(int row)
+{
+    for (int c = 0; row >= 0 && c < columnCount(); ++c)
+        repaintCellArea(row, c);
+}
+
 void Qt3Table::repaintContents() { viewport()->update(); }
 
 int Qt3Table::currEditRow() const { return isEditing() && m_editIndex.isValid() ? m_editIndex.row() : -1; }
@@ -332,3 +345,108 @@ bool Qt3Table::isColumnSelected(int col, bool full) const
     }
     return full && rowCount() > 0;
 }
+
+// ---- the keys of the list tables ----------------------------------------------------------
+
+bool Qt3Table::skipOnTab(int row, int col) const
+{
+    if (isColumnReadOnly(col))
+        return true;
+    const QTableWidgetItem* it = item(row, col);
+    return it && !(it->flags() & Qt::ItemIsEnabled);
+}
+
+int Qt3Table::tabTarget(int row, int col, bool forward) const
+{
+    const int last = columnCount() - 1;
+    if (forward) {
+        if (col >= last)
+            return col;
+        int target = col + 1;
+        while (target < last && skipOnTab(row, target))
+            ++target;
+        return target;
+    }
+    if (col <= 0)
+        return col;
+    int target = col - 1;
+    while (target > 0 && skipOnTab(row, target))
+        --target;
+    return target;
+}
+
+int Qt3Table::pageTarget(int row, bool down) const
+{
+    const int lastRow = rowCount() - 1;
+    if (!down) {
+        int r = contentsRowAt(rowPos(row) - visibleHeight());
+        if (r < 0)
+            r = 0;
+        return r < row ? r : row;
+    }
+    int r = contentsRowAt(rowPos(row) + visibleHeight());
+    if (r < 0 || r > lastRow)
+        r = lastRow;
+    return r > row ? r : lastRow;
+}
+
+void Qt3Table::typeIntoCell(int row, int col, QKeyEvent* event)
+{
+    const QString text = event->text();
+    if (text.isEmpty() || !text.at(0).isPrint())
+        return;
+    QTableWidgetItem* it = item(row, col);
+    if (!it || editTypeOf(it) == QTableItem::OnTyping) {
+        const auto* own = dynamic_cast<QTableItem*>(it);
+        beginEdit(row, col, !own || own->isReplaceable(), event);
+    }
+}
+
+void Qt3Table::commitData(QWidget* editor)
+{
+    const int row = currEditRow();
+    const int col = currEditCol();
+    QTable::commitData(editor);
+    if (row >= 0 && col >= 0)
+        emit valueChanged(row, col);
+}
+
+void Qt3Table::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    switch (hint) {
+    case QAbstractItemDelegate::SubmitModelCache:
+        QTable::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        activateNextCell();
+        break;
+    case QAbstractItemDelegate::EditNextItem:
+    case QAbstractItemDelegate::EditPreviousItem: {
+        QTable::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        const int row = currentRow();
+        const int col = currentColumn();
+        const int target = tabTarget(row, col, hint == QAbstractItemDelegate::EditNextItem);
+        if (target != col)
+            editorTabbed(row, target);
+        break;
+    }
+    default:
+        QTable::closeEditor(editor, hint);
+        break;
+    }
+}
+
+void Qt3Table::activateNextCell()
+{
+    if (rowCount() == 0 || columnCount() == 0)
+        return;
+    int row = currentRow() + 1;
+    int col = qMax(0, currentColumn());
+    if (row >= rowCount()) {
+        row = 0;
+        ++col;
+        if (col >= columnCount())
+            col = 0;
+    }
+    setCurrentCell(row, col);
+}
+
+void Qt3Table::editorTabbed(int row, int col) { setCurrentCell(row, col); }

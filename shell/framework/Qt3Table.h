@@ -2,7 +2,9 @@
 //
 // Table2 and QSpecialTableWidget build on this class: the screens address
 // their tables through the names they have always used (numRows, setText,
-// setColumnReadOnly, selection ranges, editCell ...). Positions named
+// setColumnReadOnly, selection ranges, editCell ...), and the two share
+// here the Tab walk, the start of typing, the moves after an edit and its
+// report. Positions named
 // "contents" count from the top-left corner of the whole table (scroll
 // offsets added); Qt 6's rowAt/columnAt keep their viewport meaning.
 #pragma once
@@ -103,6 +105,10 @@ public:
     QRect cellGeometry(int row, int col) const;
     void ensureCellVisible(int row, int col);
     void updateCell(int row, int col);
+    // Repaints the cell's area grown by 2 pixels on every side.
+    void repaintCellArea(int row, int col);
+    // The same for every cell of the row.
+    void repaintRowArea(int row);
     void repaintContents();
 
     // ---- editing with Qt's cell editor
@@ -126,6 +132,11 @@ public:
     bool isRowSelected(int row, bool full = false) const;
     bool isColumnSelected(int col, bool full = false) const;
 
+signals:
+    // The user changed the cell's text with the table's own editor (not
+    // sent for texts the program writes).
+    void valueChanged(int row, int col);
+
 protected:
     // Opens Qt's editor on the cell when the read-only rules allow it; with
     // a key event the key is passed on to the editor. True when it opened.
@@ -134,7 +145,33 @@ protected:
     // The editor widget of the cell that is being edited, or null.
     QWidget* openEditor() const;
 
+    // ---- the keys of the list tables
+    // The column Tab (forward) or Backtab reaches from col in the row:
+    // read-only columns and disabled items are passed over up to the edge,
+    // the move never wraps; col itself at the edge.
+    int tabTarget(int row, int col, bool forward) const;
+    // The row PageUp (down false) or PageDown reaches from row.
+    int pageTarget(int row, bool down) const;
+    // A printable key typed on the cell starts its editor when the cell has
+    // no item or one edited on typing: a replaceable item (or none) is
+    // replaced by the key, another one edited at its end.
+    void typeIntoCell(int row, int col, QKeyEvent* event);
+
+    // A confirmed edit (Return) goes on with activateNextCell; Tab and
+    // Backtab in the editor end the edit accepted and, unless the row's
+    // edge is reached, go on with editorTabbed to the column tabTarget
+    // gives. valueChanged reports every edit written.
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    // The move after a confirmed edit: down the column, then to the top of
+    // the next column, after the last column back to column 0.
+    virtual void activateNextCell();
+    // Tab or Backtab in the editor of the row reached column col.
+    virtual void editorTabbed(int row, int col);
+
 private:
+    bool skipOnTab(int row, int col) const;
+
     bool m_readOnly = false;
     QSet<int> m_readOnlyRows;
     QSet<int> m_readOnlyCols;

@@ -1,5 +1,6 @@
 #include "Table2.h"
 
+#include "CurrentLineFrame.h"
 #include "SpecialTableHandler.h"
 #include "TableItem.h"
 
@@ -13,50 +14,6 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolTip>
-
-// The transparent widget above the cells that paints the current-line
-// frame: a red dotted rectangle, no fill.
-class CurrentLineOverlay : public QWidget {
-public:
-    explicit CurrentLineOverlay(QWidget* table) : QWidget(table)
-    {
-        setObjectName(QStringLiteral("qt_currentline"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-        setGeometry(table->rect());
-        show();
-        raise();
-    }
-
-    void setFrame(const QRect& frame)
-    {
-        if (frame == m_frame)
-            return;
-        if (!m_frame.isNull())
-            update(m_frame.adjusted(-1, -1, 2, 2));
-        m_frame = frame;
-        if (!m_frame.isNull()) {
-            raise();
-            update(m_frame.adjusted(-1, -1, 2, 2));
-        }
-    }
-    QRect frame() const { return m_frame; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (m_frame.isNull())
-            return;
-        QPainter p(this);
-        p.setPen(QPen(Qt::red, 1, Qt::DotLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(m_frame);
-    }
-
-private:
-    QRect m_frame;
-};
 
 // Cells are painted selected exactly when the handler selects their row;
 // without a handler the current cell is painted as not selected. No cell
@@ -110,7 +67,7 @@ Table2::Table2(QWidget* parent, const char* name) : Qt3Table(parent)
         setObjectName(QString::fromLatin1(name));
     setItemDelegate(new Table2Delegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_overlay = new CurrentLineOverlay(this);
+    m_overlay = new CurrentLineFrame(this, CurrentLineFrame::OnTop);
 
     QScrollBar* hbar = horizontalScrollBar();
     QScrollBar* vbar = verticalScrollBar();
@@ -159,9 +116,7 @@ void Table2::setHighlightCurrentLine(bool on)
     m_highlightCurrentLine = on;
     if (!on)
         m_overlay->setFrame(QRect());
-    const int row = currentRow();
-    for (int c = 0; row >= 0 && c < columnCount(); ++c)
-        repaintCellArea(row, c);
+    repaintRowArea(currentRow());
     if (on)
         paintFocus();
 }
@@ -176,13 +131,6 @@ int Table2::numSelectedRows() const
         rows += difference + 1;
     }
     return rows;
-}
-
-void Table2::repaintCellArea(int row, int col)
-{
-    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount())
-        return;
-    viewport()->update(visualRect(model()->index(row, col)).adjusted(-2, -2, 2, 2));
 }
 
 QRect Table2::currentLineRect() const { return m_overlay->frame(); }
@@ -339,33 +287,6 @@ void Table2::currentChanged(const QModelIndex& current, const QModelIndex& previ
     }
 }
 
-bool Table2::skipOnTab(int row, int col) const
-{
-    if (isColumnReadOnly(col))
-        return true;
-    const QTableWidgetItem* it = item(row, col);
-    return it && !(it->flags() & Qt::ItemIsEnabled);
-}
-
-int Table2::tabTarget(int row, int col, bool forward) const
-{
-    const int last = columnCount() - 1;
-    if (forward) {
-        if (col >= last)
-            return col;
-        int target = col + 1;
-        while (target < last && skipOnTab(row, target))
-            ++target;
-        return target;
-    }
-    if (col <= 0)
-        return col;
-    int target = col - 1;
-    while (target > 0 && skipOnTab(row, target))
-        --target;
-    return target;
-}
-
 void Table2::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
@@ -404,32 +325,13 @@ void Table2::keyPressEvent(QKeyEvent* event)
     case Qt::Key_End:
         row = lastRow;
         break;
-    case Qt::Key_PageUp: {
-        int r = contentsRowAt(rowPos(row) - visibleHeight());
-        if (r < 0)
-            r = 0;
-        if (r < row)
-            row = r;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        row = pageTarget(row, event->key() == Qt::Key_PageDown);
         break;
-    }
-    case Qt::Key_PageDown: {
-        int r = contentsRowAt(rowPos(row) + visibleHeight());
-        if (r < 0 || r > lastRow)
-            r = lastRow;
-        row = r > row ? r : lastRow;
+    default:
+        typeIntoCell(row, col, event);
         break;
-    }
-    default: {
-        const QString text = event->text();
-        if (!text.isEmpty() && text.at(0).isPrint()) {
-            QTableWidgetItem* it = item(row, col);
-            if (!it || editTypeOf(it) == QTableItem::OnTyping) {
-                const auto* own = dynamic_cast<QTableItem*>(it);
-                beginEdit(row, col, !own || own->isReplaceable(), event);
-            }
-        }
-        break;
-    }
     }
     if (row != currentRow() || col != currentColumn())
         setCurrentCell(row, col);
@@ -446,51 +348,10 @@ void Table2::mouseReleaseEvent(QMouseEvent* event)
         Qt3Table::mouseReleaseEvent(event);
 }
 
-void Table2::commitData(QWidget* editor)
-{
-    const int row = currEditRow();
-    const int col = currEditCol();
-    Qt3Table::commitData(editor);
-    if (row >= 0 && col >= 0)
-        emit valueChanged(row, col);
-}
-
 void Table2::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    switch (hint) {
-    case QAbstractItemDelegate::SubmitModelCache:
-        Qt3Table::closeEditor(editor, QAbstractItemDelegate::NoHint);
-        activateNextCell();
-        break;
-    case QAbstractItemDelegate::EditNextItem:
-    case QAbstractItemDelegate::EditPreviousItem: {
-        Qt3Table::closeEditor(editor, QAbstractItemDelegate::NoHint);
-        const int row = currentRow();
-        const int col = tabTarget(row, currentColumn(), hint == QAbstractItemDelegate::EditNextItem);
-        if (col != currentColumn())
-            setCurrentCell(row, col);
-        break;
-    }
-    default:
-        Qt3Table::closeEditor(editor, hint);
-        break;
-    }
+    Qt3Table::closeEditor(editor, hint);
     paintFocus();
-}
-
-void Table2::activateNextCell()
-{
-    if (rowCount() == 0 || columnCount() == 0)
-        return;
-    int row = currentRow() + 1;
-    int col = qMax(0, currentColumn());
-    if (row >= rowCount()) {
-        row = 0;
-        ++col;
-        if (col >= columnCount())
-            col = 0;
-    }
-    setCurrentCell(row, col);
 }
 
 // ---- ChumonListItem --------------------------------------------------------------------

@@ -17,7 +17,7 @@
 #include <QPointer>
 #include <QStringList>
 
-class CurrentLineOverlay;
+class CurrentLineFrame;
 class SpecialTableHandler;
 class QScrollBar;
 
@@ -57,19 +57,12 @@ public:
     // Places the current-line frame on the row; forced also draws it while
     // the table is scrolled horizontally.
     void paintCurrentLine(int row, bool forced);
-    // Repaints the cell's area grown by 2 pixels on every side.
-    void repaintCellArea(int row, int col);
 
     // The row of the frame last placed, -1 before the first.
     int lastLineRow() const { return m_lastLineRow; }
     // The frame on display in the table widget's coordinates; a null
     // rectangle when no frame shows.
     QRect currentLineRect() const;
-
-signals:
-    // The user changed the cell's text with the table's own editor (not
-    // sent for texts the program writes).
-    void valueChanged(int row, int col);
 
 public slots:
     void tableContentsMoving(int x, int y);
@@ -87,29 +80,21 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
-    void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     // In place of a focus rectangle: the current-line frame.
     virtual void paintFocus();
-    // The move after an edit is confirmed: down the column, then to the top
-    // of the next column, after the last column back to column 0.
-    virtual void activateNextCell();
 
 private:
     friend class Table2Delegate;
     void eraseLastLine();
     void schedulePaintFocus();
-    // The column Tab (forward) or Backtab reaches from col; col itself when
-    // the move stops at the edge.
-    int tabTarget(int row, int col, bool forward) const;
-    bool skipOnTab(int row, int col) const;
 
     QPointer<SpecialTableHandler> m_sptHandler;
     Table2EvtFilter* m_sliderFilter = nullptr;
     bool m_highlightCurrentLine = true;
     int m_lastLineRow = -1;
     bool m_repaintOnScroll = false;
-    CurrentLineOverlay* m_overlay = nullptr;
+    CurrentLineFrame* m_overlay = nullptr;
     bool m_focusPending = false;
 };
 

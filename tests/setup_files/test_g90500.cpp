@@ -168,6 +168,26 @@ TEST_F(G90500Test, UnreadableSourceKeepsTheOldMasterAndItsIndex)
     }
 }
 
+TEST_F(G90500Test, IndexLevelThatCannotGoKeepsTheOldMaster)
+{
+    installIndexMaker();
+    writeFile(local(QStringLiteral("LOCALP1.D")), QByteArray(62, 'o'));
+    // A folder with a file in it, in the place of an index level, cannot
+    // be removed.
+    writeFile(local(QStringLiteral("LOCALP1.IA1/keep")), "x");
+    writeFile(source("a.csv"), "M2,X\n");
+    open();
+    choose("OP002", source("a.csv"));
+    answers[QStringLiteral("MB905001")] = {Answer::No};
+    pressKey(8);
+    EXPECT_EQ(message(), messageOf(QStringLiteral("ME904006")));
+    EXPECT_EQ(readFile(local(QStringLiteral("LOCALP1.D"))), QByteArray(62, 'o'));
+    EXPECT_FALSE(boxes.contains(QStringLiteral("MB905002")));
+    // The run can be repeated: the kind buttons and F8 are back.
+    EXPECT_TRUE(widget<QWidget>("BT001")->isEnabled());
+    EXPECT_TRUE(f8Enabled());
+}
+
 TEST_F(G90500Test, MissingIndexMakerStopsBeforeAnythingChanges)
 {
     writeFile(local(QStringLiteral("LOCALP1.D")), QByteArray(62, 'o'));

@@ -242,6 +242,33 @@ TEST_F(SpecialTableTest, TabInTheEditorEndsTheEditAndMovesOn)
     EXPECT_TRUE(table->isEditing());
 }
 
+TEST_F(SpecialTableTest, ConfirmedEditReportsTheValueAndPassesOverHiddenRows)
+{
+    QSignalSpy values(table, &QSpecialTableWidget::valueChanged);
+    table->setText(0, 0, "program");   // the program's own writes are not reported
+    table->hideRow(2);
+    table->setCurrentCell(1, 1);
+    QTest::keyClick(table, Qt::Key_X);
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClick(editor(), Qt::Key_Return);
+    wait(10);
+    EXPECT_EQ(table->text(1, 1), "x");
+    ASSERT_EQ(values.count(), 1);
+    EXPECT_EQ(values.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(values.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(table->currentRow(), 3);   // the hidden row 2 is passed over
+    EXPECT_EQ(table->currentColumn(), 1);
+    // Past the last row: the top of the next column.
+    table->setCurrentCell(4, 1);
+    QTest::keyClick(table, Qt::Key_Y);
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClick(editor(), Qt::Key_Return);
+    wait(10);
+    EXPECT_EQ(table->currentRow(), 0);
+    EXPECT_EQ(table->currentColumn(), 2);
+    EXPECT_EQ(values.count(), 2);
+}
+
 TEST_F(SpecialTableTest, ReleaseOnTheCurrentCellIsAClick)
 {
     QSignalSpy clicks(table, &QTable::clicked);

@@ -229,6 +229,38 @@ TEST_F(TableTest, ConfirmedEditReportsTheValueAndMovesDownThenOn)
     EXPECT_EQ(table->currentColumn(), 2);
 }
 
+TEST_F(TableTest, TabInTheEditorEndsTheEditAndMovesWithinTheRow)
+{
+    QSignalSpy values(table, &Table2::valueChanged);
+    table->setColumnReadOnly(1, true);
+    table->setCurrentCell(2, 0);
+    key(Qt::Key_Y);
+    ASSERT_NE(cellEditor(table), nullptr);
+    key(cellEditor(table), Qt::Key_Tab);   // the read-only column 1 is passed over
+    wait(10);
+    EXPECT_EQ(table->text(2, 0), "y");
+    EXPECT_EQ(values.count(), 1);
+    EXPECT_FALSE(table->isEditing());
+    EXPECT_EQ(table->currentRow(), 2);
+    EXPECT_EQ(table->currentColumn(), 2);
+
+    // At the last column the edit ends and the cell stays.
+    key(Qt::Key_Z);
+    ASSERT_NE(cellEditor(table), nullptr);
+    key(cellEditor(table), Qt::Key_Tab);
+    wait(10);
+    EXPECT_EQ(table->text(2, 2), "z");
+    EXPECT_FALSE(table->isEditing());
+    EXPECT_EQ(table->currentColumn(), 2);
+    // Backtab from there passes over column 1 again.
+    key(Qt::Key_W);
+    ASSERT_NE(cellEditor(table), nullptr);
+    key(cellEditor(table), Qt::Key_Backtab);
+    wait(10);
+    EXPECT_EQ(table->currentColumn(), 0);
+    EXPECT_EQ(values.count(), 3);
+}
+
 TEST_F(TableTest, DoubleClickNeitherEditsNorSelects)
 {
     table->setSelectionMode(QAbstractItemView::SingleSelection);
