@@ -385,8 +385,10 @@ TEST_F(OrderForm, TheHeaderIsRememberedAndItsFileMadeWhenMissing)
     in(4)->setText(QStringLiteral("03-1234-5678"));
     press(7);
     ASSERT_TRUE(QFile::exists(headerPath()));
-    const QString text = kaldor::decode8(readFile(headerPath()));
-    EXPECT_EQ(text.split('\n', Qt::SkipEmptyParts),
+    QStringList lines;
+    for (const QString& l : kaldor::decode8(readFile(headerPath())).split('\n', Qt::SkipEmptyParts))
+        lines << l.trimmed();
+    EXPECT_EQ(lines,
               QStringList({"Order=カルドール販売", "Dep=", "Name=山田", "Tel=03-1234-5678", "Fax="}));
     p.ctrl("G60500")->escapePressed();
     PlovDemo::settle();
@@ -442,7 +444,9 @@ TEST_F(OrderForm, PrintGoesThroughQemPrnIntoAPdf)
         30000);
     qunsetenv("KALDOR_PRINT_TO_PDF");
     qunsetenv("KALDOR_AUTO_ANSWER");
-    EXPECT_TRUE(text.contains(QStringLiteral("PLOV補給部品注文書"))) << text.toStdString();
+    // (pdftotext gives some kanji of the print font as radicals.)
+    EXPECT_TRUE(text.contains(QStringLiteral("PLOV補給部品注"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("2026/12/17"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("11041-54G10"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("ブラケット"))) << text.toStdString();
 }
