@@ -712,9 +712,11 @@ void plovOrderForm(Tour& t)
     if (WindowBaseController* c = t.demo().controller(QStringLiteral("G60300")))
         openKmainScreen(c, QStringLiteral("G60500"), 1, 0);
     t.settle();
-    t.type(QStringLiteral("G60500"), "IN001", QStringLiteral("カルドール東和販売"));
-    t.type(QStringLiteral("G60500"), "IN002", QStringLiteral("部品課"));
-    t.type(QStringLiteral("G60500"), "IN003", QStringLiteral("山田　太郎"));
+    // Kana and kanji come from the input method, not from keys.
+    const char* const names[][2] = {{"IN001", "カルドール東和販売"}, {"IN002", "部品課"}, {"IN003", "山田　太郎"}};
+    for (const auto& n : names)
+        if (auto* e = qobject_cast<QLineEdit*>(t.demo().widget(QStringLiteral("G60500"), n[0])))
+            e->setText(QString::fromUtf8(n[1]));
     t.type(QStringLiteral("G60500"), "IN004", QStringLiteral("03-1234-5678"));
     t.type(QStringLiteral("G60500"), "IN005", QStringLiteral("03-1234-5679"));
     t.type(QStringLiteral("G60500"), "IN014", QStringLiteral("ORD-0042"));
