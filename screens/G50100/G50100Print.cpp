@@ -18,6 +18,7 @@
 #include "Codec.h"
 #include "Dialogs.h"
 #include "Paths.h"
+#include "PrintText.h"
 
 #include <QDir>
 #include <QFile>
@@ -400,17 +401,8 @@ bool G50100Ctrl::printList()
     storeTableState();
     const QByteArray bytes = printFileBytes();
     const QString path = kaldor::resolvePath(QStringLiteral("../TEMP/G50100.PRN"));
-    QFile f(path);
-    bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    if (written) {
-        written = f.write(bytes) == bytes.size();
-        f.close();
-        written = written && f.error() == QFileDevice::NoError;
-    }
-    if (!written) {
+    if (!kaldor::writePrintJob(path, bytes)) {
         // As the section diagram print: nothing is started.
-        if (!f.isOpen())
-            QFile::remove(path);
         kaldor::Dialogs::information(form(), QStringLiteral("G50100.PRN"), QString(),
                                      QStringLiteral("ファイルのオープンに失敗しました。"));
         return false;

@@ -160,8 +160,13 @@ bool writeSettings(const QString& root, const QList<Area>& areas, QString* error
         overseas << c + QStringLiteral("=,C,HD,") + eu.date;
     overseas << QStringLiteral("[FDatasetSA1]") << QStringLiteral("F1=,C,HD,") + eu.date;
 
+    // The orderer's header of the PLOV order form, empty until the first
+    // order form is printed.
+    const QStringList orderer = {QStringLiteral("Order="), QStringLiteral("Dep="), QStringLiteral("Name="),
+                                 QStringLiteral("Tel="), QStringLiteral("Fax=")};
     return writeText(root + "/kaldor/dovo/DOZIRO.INI", ini(domestic), error)
-           && writeText(root + "/kaldor/dovo/DOZIRO_EU.INI", ini(overseas), error);
+           && writeText(root + "/kaldor/dovo/DOZIRO_EU.INI", ini(overseas), error)
+           && writeText(root + "/kaldor/dovo/plovorder.ini", ini(orderer), error);
 }
 
 bool writeInstallScript(const QString& out, QString* error)

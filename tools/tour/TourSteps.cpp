@@ -12,6 +12,7 @@
 #include "WindowBaseController.h"
 #include "qemtoolkit.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -689,6 +690,41 @@ void plovNotes(Tour& t)
     t.settle(800);
 }
 
+// The order form over the contents, with the order lines that the
+// component selection leaves for it (seeded here), the orderer's header
+// and one row's dates filled in.
+void plovOrderForm(Tour& t)
+{
+    fkeyOf(t, "G60310", 10);
+    StringRec4List& lines = CommonData::instance()->plovOrderLines;
+    lines.clear();
+    lines.append(QStringLiteral("11041-54G10"), QStringLiteral("ガスケット　シリンダヘッド"), QStringLiteral("2"),
+                 QStringLiteral("1"));
+    lines.append(QString(), QString(), QString(), QStringLiteral("0"));
+    lines.append(QStringLiteral("PKA10-7730012B"), QStringLiteral("ブラケット　コンプレッサ　マウンティング"),
+                 QStringLiteral("1"), QStringLiteral("1"));
+    lines.append(QStringLiteral("90119-10A40"), QStringLiteral("ボルト　フランジ"), QStringLiteral("4"),
+                 QStringLiteral("1"));
+    if (WindowBaseController* c = t.demo().controller(QStringLiteral("G60300")))
+        openKmainScreen(c, QStringLiteral("G60500"), 1, 0);
+    t.settle();
+    // Kana and kanji come from the input method, not from keys.
+    const char* const names[][2] = {{"IN001", "カルドール東和販売"}, {"IN002", "部品課"}, {"IN003", "山田　太郎"}};
+    for (const auto& n : names)
+        if (auto* e = qobject_cast<QLineEdit*>(t.demo().widget(QStringLiteral("G60500"), n[0])))
+            e->setText(QString::fromUtf8(n[1]));
+    t.type(QStringLiteral("G60500"), "IN004", QStringLiteral("03-1234-5678"));
+    t.type(QStringLiteral("G60500"), "IN005", QStringLiteral("03-1234-5679"));
+    t.type(QStringLiteral("G60500"), "IN014", QStringLiteral("ORD-0042"));
+    t.key(Qt::Key_Tab);
+    t.key(Qt::Key_Tab);
+    for (const char* text : {"20261224", "20261225"}) {
+        QTest::keyClicks(QApplication::focusWidget(), QLatin1String(text));
+        t.key(Qt::Key_Tab);
+    }
+    t.settle();
+}
+
 // ---- the settings program qemsetup, from its set-up menu G90100.
 
 void openSetupScreen(Tour& t, const char* id)
@@ -954,6 +990,7 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G60300", plovContents},
         {Area::JP, "G60320", plovIndex},
         {Area::JP, "G60310", plovNotes},
+        {Area::JP, "G60500", plovOrderForm},
         // The settings program qemsetup.
         {Area::SetupJP, "G90800", groupCodes},
         {Area::SetupJP, "G90810", groupList},

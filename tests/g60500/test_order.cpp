@@ -1,0 +1,454 @@
+// The PLOV order form G60500, opened over the business menu with the order
+// lines that the component selection leaves in the common data: its rows,
+// the body builder and model fields, the five tables moving together, the
+// date check, the list file and the orderer's header file.
+#include "PlovFixture.h"
+
+#include "G60500Ctrl.h"
+
+#include "Codec.h"
+#include "PrintText.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QScrollBar>
+
+#include <array>
+
+namespace {
+
+using Line = std::array<const char*, 4>;   // part number, part name, quantity, kind
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class OrderForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("KALDOR_TODAY", "20261217");
+        ASSERT_TRUE(p.start());
+        p.input.demo.answer = [this](const kaldor::Dialogs::Request& r) {
+            kaldor::Dialogs::Reply reply;
+            asked << r.id;
+            reply.answer = r.id == QLatin1String("MB605001") && !printYes ? kaldor::Dialogs::Answer::No
+                                                                           : kaldor::Dialogs::Answer::Yes;
+            return reply;
+        };
+    }
+    void TearDown() override
+    {
+        p.input.demo.answer = nullptr;
+        CommonData::instance()->plovOrderLines.clear();
+        qunsetenv("KALDOR_TODAY");
+    }
+
+    // The hand-over of the component selection and the catalogue screens.
+    static void seed(const QList<Line>& lines, const QStringList& catalog = demoCatalog("PC001"),
+                     const QStringList& candidates = {QStringLiteral("PKA10A-FRD")})
+    {
+        PlovDemo::handOver(candidates);
+        CommonData::instance()->plovCandidateCodes = candidates;
+        PlovDemo::choose(catalog);
+        StringRec4List& out = CommonData::instance()->plovOrderLines;
+        out.clear();
+        for (const Line& l : lines)
+            out.append(QString::fromUtf8(l[0]), QString::fromUtf8(l[1]), QString::fromUtf8(l[2]),
+                       QString::fromUtf8(l[3]));
+    }
+    void open()
+    {
+        p.open("G60500");
+        ASSERT_NE(p.ctrl("G60500"), nullptr);
+    }
+    Table2* t(int n) const { return p.w<Table2>("G60500", QStringLiteral("table%1").arg(n).toLatin1().constData()); }
+    QLineEdit* in(int n) const
+    {
+        return p.w<QLineEdit>("G60500", QStringLiteral("IN%1").arg(n, 3, 10, QLatin1Char('0')).toLatin1().constData());
+    }
+    static QWidget* focus() { return QApplication::focusWidget(); }
+    static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        ASSERT_NE(focus(), nullptr);
+        QTest::keyClick(focus(), k, m);
+        PlovDemo::settle();
+    }
+    static void type(const QString& text)
+    {
+        ASSERT_NE(focus(), nullptr);
+        QTest::keyClicks(focus(), text);
+    }
+    // The table whose cell editor holds the focus (0 when none) and its row.
+    std::pair<int, int> editing() const
+    {
+        auto* e = qobject_cast<QLineEdit*>(focus());
+        for (int n = 1; n <= 5 && e; ++n)
+            for (int r = 0; r < t(n)->numRows(); ++r)
+                if (t(n)->cellWidget(r, n == 1 ? 3 : 0) == e)
+                    return {n, r};
+        return {0, -1};
+    }
+    // Into table1 from IN014, as Tab does.
+    void enterTables()
+    {
+        in(14)->setFocus();
+        PlovDemo::settle();
+        key(Qt::Key_Tab);
+    }
+    QString prnPath() const { return p.input.demo.path(QStringLiteral("../TEMP/G60500.PRN")); }
+    QString headerPath() const { return p.input.demo.dovo() + QStringLiteral("/plovorder.ini"); }
+    void press(int k) { PlovDemo::fkey(k); }
+
+    PlovDemo p;
+    QStringList asked;
+    bool printYes = false;
+};
+
+TEST_F(OrderForm, RowsComeFromTheOrderLinesButPlaceholders)
+{
+    seed({{"11041-54G10", "ガスケット", "2", "1"}, {"", "", "", "0"}, {"ABCDEFGHIJKLMNOP", "ボルト", "1", "1"},
+          {"12345-67890", "ナット", "4", "1"}});
+    open();
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_EQ(t(n)->numRows(), 3) << n;
+        EXPECT_TRUE(t(n)->isEnabled()) << n;
+    }
+    EXPECT_EQ(PlovDemo::column(t(1), 0), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(PlovDemo::column(t(1), 2), QStringList({"ガスケット", "ボルト", "ナット"}));
+    EXPECT_EQ(PlovDemo::column(t(1), 3), QStringList({"2", "1", "4"}));
+    // 16 single-byte characters break before the 16th; the row of all five
+    // tables is twice as high, the next row has its own height again.
+    EXPECT_EQ(t(1)->text(1, 1), QStringLiteral("ABCDEFGHIJKLMNO\nP"));
+    const int normal = t(1)->rowHeight(0);
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_EQ(t(n)->rowHeight(1), 2 * normal) << n;
+        EXPECT_EQ(t(n)->rowHeight(2), normal) << n;
+    }
+    EXPECT_EQ(p.w<QLabel>("G60500", "LB003_NOBG")->text(), QStringLiteral("2026/12/17"));
+    EXPECT_EQ(in(6)->text(), QStringLiteral("東和ボデー"));
+    EXPECT_EQ(in(7)->text(), QStringLiteral("PKA10A-FRD"));
+    EXPECT_EQ(p.w<QLabel>("G60500", "LB001_NODC")->font().pointSize(), 18);
+    EXPECT_EQ(p.message("G60500"), PlovDemo::text("MG605000"));
+    EXPECT_EQ(focus(), in(1));
+}
+
+TEST_F(OrderForm, BodyBuilderAndModelCodeFollowTheHandOver)
+{
+    const struct {
+        QList<Line> lines;
+        QStringList candidates;
+        QString builder;
+        QString model;
+    } cases[] = {
+        {{{"A-1", "X", "1", "1"}}, {"PKA10A-FRD"}, QStringLiteral("東和ボデー"), QStringLiteral("PKA10A-FRD")},
+        // A component with another mark than "※": no body builder.
+        {{{"A-1", "X", "1", "1"}, {"B-2", "Y", "1", "2"}}, {"PKA10A-FRD"}, QString(), QStringLiteral("PKA10A-FRD")},
+        // Only "※" components.
+        {{{"", "", "", "0"}, {"", "", "", "0"}}, {"PKA10A", "PKA10B"}, QString(), QString()},
+        {{{"", "", "", "0"}, {"A-1", "X", "1", "1"}}, {}, QStringLiteral("東和ボデー"), QString()},
+    };
+    for (const auto& c : cases) {
+        seed(c.lines, demoCatalog("PC001"), c.candidates);
+        open();
+        EXPECT_EQ(in(6)->text(), c.builder);
+        EXPECT_EQ(in(7)->text(), c.model);
+        p.ctrl("G60500")->escapePressed();
+        PlovDemo::settle();
+        ASSERT_EQ(p.ctrl("G60500"), nullptr);
+    }
+}
+
+TEST_F(OrderForm, OnlyPlaceholdersGiveAFormWithoutParts)
+{
+    seed({{"", "", "", "0"}});
+    QFile::remove(prnPath());
+    open();
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_EQ(t(n)->numRows(), 0);
+        EXPECT_FALSE(t(n)->isEnabled());
+    }
+    press(7);
+    const QByteArray prn = readFile(prnPath());
+    ASSERT_FALSE(prn.isEmpty());
+    EXPECT_TRUE(prn.contains(kaldor::toSjis(QStringLiteral("＊＊＊発注部品＊＊＊"))));
+    EXPECT_FALSE(prn.contains("\n---"));
+    EXPECT_TRUE(prn.endsWith("</list>\n"));
+}
+
+TEST_F(OrderForm, TabAndBacktabMoveAlongTheTablesOnOneRow)
+{
+    seed({{"A-1", "X", "1", "1"}, {"B-2", "Y", "2", "1"}, {"C-3", "Z", "3", "1"}});
+    open();
+    enterTables();
+    EXPECT_EQ(editing(), std::make_pair(1, 0));
+    key(Qt::Key_Down);
+    EXPECT_EQ(editing(), std::make_pair(1, 1));
+    for (int n = 2; n <= 5; ++n) {
+        key(Qt::Key_Tab);
+        EXPECT_EQ(editing(), std::make_pair(n, 1));
+        EXPECT_TRUE(t(n)->highlightCurrentLine());
+    }
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focus(), in(15));
+    EXPECT_FALSE(t(1)->highlightCurrentLine());
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(editing(), std::make_pair(5, 1));
+    for (int n = 4; n >= 1; --n) {
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(editing(), std::make_pair(n, 1));
+    }
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focus(), in(14));
+}
+
+TEST_F(OrderForm, TheTablesScrollTogether)
+{
+    QList<Line> lines;
+    QList<QByteArray> keep;
+    for (int i = 0; i < 40; ++i) {
+        keep << QByteArray("P-") + QByteArray::number(i);
+        lines.append({keep.last().constData(), "X", "1", "1"});
+    }
+    seed(lines);
+    open();
+    QScrollBar* bar = t(5)->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 5);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    PlovDemo::settle();
+    ASSERT_GT(bar->value(), 0);
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(t(n)->verticalScrollBar()->value(), bar->value()) << n;
+    EXPECT_EQ(t(1)->rowAt(0), t(5)->rowAt(0));
+    // And back from a table without a scroll bar.
+    t(2)->verticalScrollBar()->setValue(1);
+    PlovDemo::settle();
+    EXPECT_EQ(bar->value(), 1);
+}
+
+TEST_F(OrderForm, DatesOfOneToSevenDigitsFailTheCheck)
+{
+    seed({{"A-1", "X", "1", "1"}, {"B-2", "Y", "2", "1"}});
+    QFile::remove(prnPath());
+    open();
+    enterTables();
+    key(Qt::Key_Down);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(editing(), std::make_pair(3, 1));
+    type(QStringLiteral("2026122"));   // seven digits in the shipping date of row 2
+    press(7);
+    EXPECT_EQ(p.message("G60500"), PlovDemo::text("ME605001"));
+    EXPECT_EQ(editing(), std::make_pair(3, 1));
+    EXPECT_FALSE(QFile::exists(prnPath()));
+    EXPECT_FALSE(asked.contains(QStringLiteral("MB605001")));
+    // The planned date of row 1 is checked first.
+    key(Qt::Key_Up);
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(editing(), std::make_pair(2, 0));
+    type(QStringLiteral("1"));
+    press(7);
+    EXPECT_EQ(editing(), std::make_pair(2, 0));
+    key(Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("20261224"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(editing(), std::make_pair(3, 1));
+    type(QStringLiteral("3"));
+    press(7);
+    EXPECT_TRUE(QFile::exists(prnPath()));
+    EXPECT_TRUE(asked.contains(QStringLiteral("MB605001")));
+    EXPECT_TRUE(readFile(prnPath()).contains("2026/12/24"));
+}
+
+TEST_F(OrderForm, PrintFileOfAKnownOrder)
+{
+    seed({{"11041-54G10", "ガスケット　シリンダヘッド", "2", "1"},
+          {"", "", "", "0"},
+          {"ABCDEFGHIJKLMNOP", "<font=20>ボルト</font>", "1", "1"},
+          {"99999-00001", "  ブラケット  ", "3", "1"}});
+    QFile::remove(prnPath());
+    const QByteArray headerBefore = readFile(headerPath());
+    open();
+    const char* fields[] = {"<b>カルドール販売", "部品課", "山田　太郎", "03-1234-5678", "03-1234-5679"};
+    for (int k = 0; k < 5; ++k)
+        in(k + 1)->setText(QString::fromUtf8(fields[k]));
+    in(8)->setText(QStringLiteral("BD-001"));
+    in(9)->setText(QStringLiteral("PKA10A-100234"));
+    in(10)->setText(QStringLiteral("2025"));
+    in(11)->setText(QStringLiteral("4"));
+    in(12)->setText(QStringLiteral("ア<hr>ル社"));
+    in(13)->setText(QStringLiteral("東和販売"));
+    in(14)->setText(QStringLiteral("ORD-42"));
+    for (int k = 15; k <= 23; ++k)
+        in(k)->setText(QString::number(k));
+    enterTables();
+    // Row 1: both dates, K/N 1234567, L/P 0; row 2: K/N 1000; row 3 empty.
+    key(Qt::Key_Tab);
+    type(QStringLiteral("20261224"));
+    key(Qt::Key_Tab);
+    type(QStringLiteral("20270105"));
+    key(Qt::Key_Tab);
+    type(QStringLiteral("1234567"));
+    key(Qt::Key_Tab);
+    type(QStringLiteral("0"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(editing(), std::make_pair(4, 1));
+    type(QStringLiteral("1000"));
+    press(7);
+
+    const QByteArray written = readFile(prnPath());
+    ASSERT_FALSE(written.isEmpty());
+    const QString golden = QStringLiteral(KALDOR_G60500_DATA "/G60500.PRN");
+    if (qEnvironmentVariableIsSet("KALDOR_WRITE_GOLDEN")) {
+        QFile g(golden);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        g.write(written);
+    }
+    const QList<QByteArray> a = written.split('\n'), b = readFile(golden).split('\n');
+    for (int i = 0; i < std::min(a.size(), b.size()); ++i)
+        EXPECT_EQ(a.at(i), b.at(i)) << "line " << i + 1;
+    EXPECT_EQ(a.size(), b.size());
+    // The user's and the catalogue's "<" that would start a mark print as
+    // "＜" and count one byte more before the padding.
+    EXPECT_TRUE(written.contains(kaldor::toSjis(QStringLiteral("＜b>カルドール販売")) + QByteArray(22, ' ') + '\n'));
+    EXPECT_TRUE(written.contains(kaldor::toSjis(QStringLiteral("ア＜hr>ル社"))));
+    EXPECT_FALSE(written.contains("<hr>"));
+    EXPECT_TRUE(written.contains(kaldor::toSjis(QStringLiteral("＜font=20>ボルト＜/font>"))));
+    EXPECT_TRUE(written.contains("  1,234,567  "));
+    EXPECT_TRUE(written.contains("2026/12/24      2027/01/05"));
+    // "いいえ": the file stays, nothing is remembered.
+    EXPECT_TRUE(asked.contains(QStringLiteral("MB605001")));
+    EXPECT_EQ(readFile(headerPath()), headerBefore);
+}
+
+TEST(OrderFormValues, GroupedNumbersAndDates)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } numbers[] = {{"1234567", "1,234,567"}, {"1000", "1,000"}, {"0", "0"}, {"0000", "0"}, {"999", "999"},
+                   {"0012", "12"}, {"", ""}, {"12345678", "12345678"}};
+    for (const auto& c : numbers)
+        EXPECT_EQ(G60500Ctrl::groupedNumber(QLatin1String(c.in)), QLatin1String(c.out)) << c.in;
+    EXPECT_EQ(G60500Ctrl::printedDate(QStringLiteral("20261224")), QStringLiteral("2026/12/24"));
+    EXPECT_EQ(G60500Ctrl::printedDate(QStringLiteral("2026122")), QStringLiteral("2026122"));
+    EXPECT_EQ(G60500Ctrl::printedDate(QString()), QString());
+}
+
+TEST(PrintMarks, OnlyTheMarksOfThePrintProgramAreDefused)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {{"<b>x</b>", "＜b>x＜/b>"}, {"<font=12>", "＜font=12>"}, {"a<list>b", "a＜list>b"},
+                 {"</list>", "＜/list>"}, {"<head></head><next><hr>", "＜head>＜/head>＜next>＜hr>"},
+                 {"a<b", "a<b"}, {"<B>", "<B>"}, {"1 < 2 <br>", "1 < 2 <br>"}, {"<<b>", "<＜b>"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(kaldor::withoutPrintMarks(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST_F(OrderForm, LongCatalogueNamesShowSmallAndPrintCutOnACharacter)
+{
+    QStringList catalog = demoCatalog("PC001");
+    // Bytes 59 and 60 are one kanji whose second byte could also begin one.
+    catalog[3] = QString(58, QLatin1Char('A')) + QStringLiteral("冷凍車");
+    seed({{"A-1", "X", "1", "1"}}, catalog);
+    open();
+    auto* name = p.w<QLabel>("G60500", "LB013_NONE");
+    EXPECT_GE(name->text().count('\n'), 2);
+    EXPECT_EQ(name->font().pointSize(), 8);
+    EXPECT_EQ(name->alignment(), Qt::AlignTop | Qt::AlignHCenter);
+    press(7);
+    const QByteArray prn = readFile(prnPath());
+    EXPECT_TRUE(prn.contains(QByteArray(58, 'A') + kaldor::toSjis(QStringLiteral("冷　")) + "   "
+                             + QByteArray(20, ' ')))
+        << prn.constData();
+    EXPECT_FALSE(prn.contains(kaldor::toSjis(QStringLiteral("冷凍"))));
+}
+
+TEST_F(OrderForm, TheHeaderIsRememberedAndItsFileMadeWhenMissing)
+{
+    seed({{"A-1", "X", "1", "1"}});
+    printYes = true;
+    QFile::remove(headerPath());
+    open();
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_TRUE(in(k)->text().isEmpty());
+    in(1)->setText(QStringLiteral("カルドール販売"));
+    in(3)->setText(QStringLiteral("山田"));
+    in(4)->setText(QStringLiteral("03-1234-5678"));
+    press(7);
+    ASSERT_TRUE(QFile::exists(headerPath()));
+    QStringList lines;
+    for (const QString& l : kaldor::decode8(readFile(headerPath())).split('\n', Qt::SkipEmptyParts))
+        lines << l.trimmed();
+    EXPECT_EQ(lines,
+              QStringList({"Order=カルドール販売", "Dep=", "Name=山田", "Tel=03-1234-5678", "Fax="}));
+    p.ctrl("G60500")->escapePressed();
+    PlovDemo::settle();
+    open();
+    EXPECT_EQ(in(1)->text(), QStringLiteral("カルドール販売"));
+    EXPECT_EQ(in(3)->text(), QStringLiteral("山田"));
+    EXPECT_EQ(in(4)->text(), QStringLiteral("03-1234-5678"));
+    // Leaving without printing keeps nothing of what was typed.
+    in(2)->setText(QStringLiteral("部品課"));
+    p.ctrl("G60500")->escapePressed();
+    PlovDemo::settle();
+    open();
+    EXPECT_TRUE(in(2)->text().isEmpty());
+}
+
+TEST_F(OrderForm, UnwritablePrintFileShowsTheBoxAndAsksNothing)
+{
+    seed({{"A-1", "X", "1", "1"}});
+    QFile::remove(prnPath());
+    QDir().mkpath(prnPath());   // a folder in the file's place
+    open();
+    press(7);
+    EXPECT_TRUE(asked.contains(QStringLiteral("G60500.PRN")));
+    EXPECT_FALSE(asked.contains(QStringLiteral("MB605001")));
+    EXPECT_TRUE(QFileInfo(prnPath()).isDir());
+    QDir(prnPath()).removeRecursively();
+}
+
+TEST_F(OrderForm, PrintGoesThroughQemPrnIntoAPdf)
+{
+    seed({{"11041-54G10", "ガスケット", "2", "1"}, {"99999-00001", "ブラケット", "3", "1"}});
+    printYes = true;
+    const QString pdfs = p.input.demo.root() + QStringLiteral("/pdf");
+    QDir().mkpath(pdfs);
+    const QString prn = p.input.demo.dovo() + QStringLiteral("/qem_prn");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QEM_PRN_PATH), prn));
+    QFile::setPermissions(prn, QFile::permissions(QStringLiteral(QEM_PRN_PATH)));
+    qputenv("KALDOR_PRINT_TO_PDF", pdfs.toLocal8Bit());
+    qputenv("KALDOR_AUTO_ANSWER", "ok");
+    open();
+    press(7);
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(pdfs).entryList({"*.pdf"}, QDir::Files).isEmpty(), 60000);
+    const QString pdf = pdfs + QLatin1Char('/') + QDir(pdfs).entryList({"*.pdf"}, QDir::Files).first();
+    QString text;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&]() {
+            QProcess pt;
+            pt.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            pt.waitForFinished(30000);
+            text = QString::fromUtf8(pt.readAllStandardOutput());
+            return text.contains(QStringLiteral("99999-00001"));
+        }(),
+        30000);
+    qunsetenv("KALDOR_PRINT_TO_PDF");
+    qunsetenv("KALDOR_AUTO_ANSWER");
+    // (pdftotext gives some kanji of the print font as radicals.)
+    EXPECT_TRUE(text.contains(QStringLiteral("PLOV補給部品注"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("2026/12/17"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("11041-54G10"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ブラケット"))) << text.toStdString();
+}
+
+} // namespace
