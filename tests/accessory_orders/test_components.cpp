@@ -99,7 +99,7 @@ TEST_F(Components, ThreePicturesTurnWithF8AndF9)
     // row two lines high; the decal sheet cannot be marked.
     c->menuEvent(16);
     ASSERT_EQ(c->pictureNumber(), 2);
-    EXPECT_EQ(table->text(0, 1), u("サイドスカート（左右セット・\n取付ボルト付）"));
+    EXPECT_EQ(table->text(0, 1), u("サイドスカート（左右セット・取\n付ボルト付）"));
     EXPECT_EQ(table->text(0, 3), QStringLiteral("2"));
     EXPECT_EQ(table->rowHeight(0), 2 * table->rowHeight(1));
     click(1);
@@ -118,7 +118,7 @@ TEST_F(Components, MarksOfEveryPictureAreKeptAndConfirmedTogether)
     a.fkey("G70600", 9);
     EXPECT_EQ(rows(), QStringList({u("リヤスポイラー"), u("エンブレム")}));
     a.fkey("G70600", 8);
-    EXPECT_EQ(rows(), QStringList({u("*サイドスカート（左右セット・\n取付ボルト付）"), u("デカールシート")}));
+    EXPECT_EQ(rows(), QStringList({u("*サイドスカート（左右セット・取\n付ボルト付）"), u("デカールシート")}));
     a.fkey("G70600", 8);
     EXPECT_EQ(rows(), QStringList({u("*フロントスポイラー"), u("エンブレム")}));
     // The emblem marked on picture 1 shows marked on picture 3 too, and is
@@ -149,7 +149,7 @@ TEST_F(Components, ReopeningRestoresTheOrderedMarksOnEveryPicture)
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(rows(), QStringList({u("*フロントスポイラー"), u("エンブレム")}));
     a.fkey("G70600", 9);
-    EXPECT_EQ(rows(), QStringList({u("サイドスカート（左右セット・\n取付ボルト付）"), u("デカールシート")}));
+    EXPECT_EQ(rows(), QStringList({u("サイドスカート（左右セット・取\n付ボルト付）"), u("デカールシート")}));
     a.fkey("G70600", 9);
     EXPECT_EQ(rows(), QStringList({u("*リヤスポイラー"), u("エンブレム")}));
 
@@ -206,9 +206,16 @@ TEST_F(Components, EscapeLeavesWithoutAnswerAndTheOrderListAsItWas)
     EXPECT_EQ(componentLines(), QStringList({u("08201-54G00/08201-54G01/フロントスポイラー/1")}));
 }
 
-TEST_F(Components, APartWithoutComponentListGoesBackAtOnce)
+TEST_F(Components, WithoutComponentListTheTableIsEmptyWithoutPathTheScreenGoesBack)
 {
-    EXPECT_EQ(openFor("08210-54G10", "0", "フロアマット"), nullptr);
+    // No list delivered for the part: an empty, disabled table.
+    ASSERT_NE(openFor("08210-54G10", "0", "フロアマット"), nullptr);
+    EXPECT_EQ(table->numRows(), 0);
+    EXPECT_FALSE(table->isEnabled());
+    QTest::keyClick(table, Qt::Key_Escape);
+    AccessoryScreens::settle();
+    // No part number, no component key, no path: back at once, no answer.
+    EXPECT_EQ(openFor("", "0", "フロアマット"), nullptr);
     EXPECT_EQ(a.front(), QStringLiteral("G10100"));
     EXPECT_TRUE(answers().isEmpty());
     EXPECT_TRUE(CommonData::instance()->componentRequestList.isEmpty());

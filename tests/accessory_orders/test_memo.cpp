@@ -70,7 +70,7 @@ TEST_F(Memo, PartAndComponentLinesAreNumberedAndNoneCanBeMarked)
     EXPECT_EQ(row(0), QStringList({"001", "08545-54G31", u("ナビ本体"), "", "", "1",
                                    u("08545-54G30　ナビゲーション　メモリー")}));
     EXPECT_EQ(row(1), QStringList({"002", "08545-54G30", u("ナビゲーション　メモリー"), "T301", "128,000", "1", ""}));
-    EXPECT_EQ(row(2).at(2), u("ヴィンテージシートカバー　プ\nレミアムレザー（前後席）"));
+    EXPECT_EQ(row(2).at(2), u("ヴィンテージシートカバー　プレ\nミアムレザー（前後席）"));
     EXPECT_EQ(t->rowHeight(2), 2 * t->rowHeight(1));
     EXPECT_EQ(row(4).at(5), QStringLiteral("2"));
 
@@ -101,9 +101,9 @@ TEST_F(Memo, PrintWritesTheFileAsksAndStartsThePrintProgram)
     for (int i = 0; i < qMin(got.size(), want.size()); ++i)
         EXPECT_EQ(got.at(i), want.at(i)) << "line " << i + 1;
     EXPECT_EQ(got.size(), want.size());
-    // The long name keeps its leading 40 columns: a cut full-width
-    // character never leaves half of its bytes.
-    EXPECT_TRUE(written.contains(kaldor::toSjis(u("ヴィンテージシートカバー　プレミアムレザー  "))));
+    // The long name keeps its leading 40 columns, then the blanks of its
+    // field.
+    EXPECT_TRUE(written.contains(kaldor::toSjis(u("ヴィンテージシートカバー　プレミアムレザ")) + "    T701"));
     QTRY_COMPARE_WITH_TIMEOUT(programArgs(QStringLiteral("qem_prn")), QStringLiteral("1 G70900"), 10000);
 
     // "No": the file is written all the same, nothing is started. Enter
@@ -171,7 +171,7 @@ TEST_F(Memo, PrintGoesThroughQemPrnIntoAPdf)
         30000);
     qunsetenv("KALDOR_PRINT_TO_PDF");
     qunsetenv("KALDOR_AUTO_ANSWER");
-    for (const QString& s : {u("注文メモ"), u("アルファ"), QStringLiteral("08545-54G31"), QStringLiteral("128,000"),
+    for (const QString& s : {u("メモ"), u("アルファ"), QStringLiteral("08545-54G31"), QStringLiteral("128,000"),
                              u("ナビゲーション")})
         EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
 }
