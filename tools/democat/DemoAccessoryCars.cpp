@@ -2,7 +2,9 @@
 // car code below root/kaldor/qemdata/YOUHIN/ (the data set Y1):
 //   PKA10A/   fullkatashiki.csv ("F102"), Youhinlist.csv ("F103"), dat.csv
 //             ("F104"), tag.csv ("F105"), the component lists KS<key>.csv
-//             ("F106") with their pictures KS<key>-<n>.jpg ("F108"), the
+//             ("F106") with their pictures KS<key>-<n>.jpg ("F108": the
+//             navigation on two pictures, the sports set on three, the ETC
+//             unit without pictures), the
 //             cover PKA10A.jpg ("F109") and the accessory pictures: single
 //             items of every kana row (one under ヴ, one with a Latin name),
 //             picture references with one, two and three folder names, a
@@ -129,7 +131,7 @@ bool writeAlpha(const QString& folder, QString* error)
         {"13", "-1", "1", "ハイマウントランプ", "", "08570-54G13", "", "T131", "12000", "0.6", "|○|○", ""},
         {"1", "-1", "0", "コンフォートセット", "", "08200-54G00", "", "S001", "38000", "0.7", "○|○|○",
          "マット・バイザー"},
-        {"2", "-1", "0", "スポーツセット", "", "08201-54G00", "", "S002", "88000", "2.0", "|○|○", ""},
+        {"2", "3", "0", "スポーツセット", "", "08201-54G00", "", "S002", "88000", "2.0", "|○|○", ""},
         {"3", "-1", "0", "ナイトドライブセット", "", "08202-54G00", "", "S003", "56000", "1.2", "○|○|○", ""},
     };
 
@@ -176,6 +178,19 @@ bool writeAlpha(const QString& folder, QString* error)
         {QStringLiteral("2"), QStringLiteral("3"), u("アンテナ"), QStringLiteral("08545-54G33"), QStringLiteral("1")},
         {QStringLiteral("2"), QStringLiteral("4"), u("配線キット"), QStringLiteral("-"), QStringLiteral("1")},
     };
+    // The sports set's components on three pictures; the emblem is drawn
+    // on the first and the third, the decal sheet has no part number.
+    const QList<QStringList> sports = {
+        {QStringLiteral("1"), QStringLiteral("1"), u("フロントスポイラー"), QStringLiteral("08201-54G01"),
+         QStringLiteral("1")},
+        {QStringLiteral("1"), QStringLiteral("2"), u("エンブレム"), QStringLiteral("08201-54G09"), QStringLiteral("2")},
+        {QStringLiteral("2"), QStringLiteral("3"), u("サイドスカート（左右セット・取付ボルト付）"),
+         QStringLiteral("08201-54G02"), QStringLiteral("2")},
+        {QStringLiteral("2"), QStringLiteral("4"), u("デカールシート"), QStringLiteral("-"), QStringLiteral("1")},
+        {QStringLiteral("3"), QStringLiteral("5"), u("リヤスポイラー"), QStringLiteral("08201-54G03"),
+         QStringLiteral("1")},
+        {QStringLiteral("3"), QStringLiteral("2"), u("エンブレム"), QStringLiteral("08201-54G09"), QStringLiteral("2")},
+    };
     const QList<QStringList> etc = {
         {QStringLiteral("1"), QStringLiteral("1"), u("ＥＴＣ本体"), QStringLiteral("08686-54G01"), QStringLiteral("1")},
         {QStringLiteral("1"), QStringLiteral("2"), u("アンテナ"), QStringLiteral("08686-54G02"), QStringLiteral("1")},
@@ -189,7 +204,14 @@ bool writeAlpha(const QString& folder, QString* error)
            && writeJpeg(folder + "KS08545-54G30-1.jpg", QSize(480, 320), QColor(90, 150, 110), u("ナビ本体・取付ブラケット"),
                         error)
            && writeJpeg(folder + "KS08545-54G30-2.jpg", QSize(480, 320), QColor(90, 150, 110), u("アンテナ・配線キット"),
-                        error);
+                        error)
+           && writeText(folder + "KS08201-54G00.csv", quotedLines(sports), error)
+           && writeJpeg(folder + "KS08201-54G00-1.jpg", QSize(480, 360), QColor(60, 110, 170),
+                        u("フロントスポイラー・エンブレム"), error)
+           && writeJpeg(folder + "KS08201-54G00-2.jpg", QSize(480, 360), QColor(60, 110, 170),
+                        u("サイドスカート・デカール"), error)
+           && writeJpeg(folder + "KS08201-54G00-3.jpg", QSize(480, 360), QColor(60, 110, 170),
+                        u("リヤスポイラー・エンブレム"), error);
 }
 
 } // namespace

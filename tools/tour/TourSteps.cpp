@@ -649,6 +649,57 @@ void accessorySets(Tour& t) { fkeyOf(t, "G70300", 3); }
 // The marked pictures and the set, F9: the selected accessories.
 void accessoriesSelected(Tour& t) { fkeyOf(t, "G70300", 9); }
 
+// The components of the sports set on the first of its three pictures, as
+// the part numbers' "構成" button asks for them; the spoiler marked.
+void accessoryComponents(Tour& t)
+{
+    ComponentRequest r;
+    r.row = QStringLiteral("14");
+    r.itemName = QStringLiteral("スポーツセット");
+    r.partNumber = QStringLiteral("08201-54G00");
+    r.componentFlag = QStringLiteral("3");
+    CommonData::instance()->componentRequestList = {r};
+    if (WindowBaseController* c = t.demo().controller(QStringLiteral("G70400")))
+        c->gotoscreen(QStringLiteral("G70600"), 1, 0);
+    t.settle();
+    selectRow(t, "G70600", 0);
+    t.settle(1500);   // the picture is scaled after a moment
+}
+
+// F9: the second picture, the side skirt marked too.
+void accessoryComponentsNext(Tour& t)
+{
+    fkeyOf(t, "G70600", 9);
+    selectRow(t, "G70600", 0);
+    t.settle(300);
+}
+
+// F10 takes the components into the order list; with the part lines of
+// the part numbers' F3 the order memo.
+void accessoryOrderMemo(Tour& t)
+{
+    fkeyOf(t, "G70600", 10);
+    CYohinChumon& orders = CommonData::instance()->accessoryOrderList;
+    const struct {
+        const char *partNo, *name, *kind, *code, *price;
+    } parts[] = {{"08210-54G10", "フロアマット", "デラックス", "T101", "24,000"},
+                 {"08545-54G30", "ナビゲーション", "メモリー", "T301", "128,000"},
+                 {"08220-54G00", "ヴィンテージシートカバー", "", "T701", "45,000"}};
+    for (const auto& p : parts) {
+        AccessoryOrderLine l;
+        l.partNumber = QString::fromUtf8(p.partNo);
+        l.partName = QString::fromUtf8(p.name);
+        l.kind = QString::fromUtf8(p.kind);
+        l.tsuikoCode = QString::fromUtf8(p.code);
+        l.price = QString::fromUtf8(p.price);
+        l.quantity = QStringLiteral("1");
+        orders.append(l);
+    }
+    if (WindowBaseController* c = t.demo().controller(QStringLiteral("G70400")))
+        c->gotoscreen(QStringLiteral("G70900"), 1, 0);
+    t.settle();
+}
+
 // Back without a result; the first catalogue taken.
 void plovConfirmation(Tour& t)
 {
@@ -983,6 +1034,9 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G70300_marked", accessoriesMarked},
         {Area::JP, "G70300_sets", accessorySets},
         {Area::JP, "G70400", accessoriesSelected},
+        {Area::JP, "G70600", accessoryComponents},
+        {Area::JP, "G70600_picture2", accessoryComponentsNext},
+        {Area::JP, "G70900", accessoryOrderMemo},
         {Area::JP, "G60100", plovCandidates},
         {Area::JP, "G60110", plovNameSearch},
         {Area::JP, "G60200", plovConfirmation},
