@@ -4,6 +4,7 @@
 #include <Clock.h>
 #include <Codec.h>
 #include <Paths.h>
+#include <PrintText.h>
 
 #include <QByteArray>
 #include <QFile>
@@ -11,25 +12,6 @@
 namespace {
 
 const char kFile[] = "../TEMP/G70900.PRN";
-
-// Words that the print program takes as marks wherever they stand in a line.
-const char* const kMarks[] = {"<head>", "</head>", "<list>", "</list>", "<next>", "<hr>",
-                              "<font=", "</font>", "<b>", "</b>"};
-
-// Every "<" that starts a mark becomes the full-width "＜".
-QString withoutMarks(const QString& text)
-{
-    QString out = text;
-    for (int i = out.indexOf(QLatin1Char('<')); i >= 0; i = out.indexOf(QLatin1Char('<'), i + 1)) {
-        for (const char* mark : kMarks) {
-            if (QStringView(out).mid(i).startsWith(QLatin1String(mark))) {
-                out[i] = QChar(0xFF1C);
-                break;
-            }
-        }
-    }
-    return out;
-}
 
 // Shift-JIS bytes of the text, blank-filled to width bytes (never cut, as
 // the format "%-Ns").
@@ -51,7 +33,7 @@ QByteArray field(const char* bytes, int width)
         ++n;
     QByteArray out(bytes, n);
     const QString text = kaldor::decode8(out);
-    const QString clean = withoutMarks(text);
+    const QString clean = kaldor::withoutPrintMarks(text);
     if (clean != text)
         out = kaldor::encode8(kaldor::cutToBytes(clean, width));
     if (out.size() < width)
@@ -99,7 +81,7 @@ bool QEM_MakePrintData(const QString& screenLanguage, const QString& printLangua
                              .arg(today.day(), 2, 10, QLatin1Char('0'));
     line(padded(QStringLiteral("***注文メモ***"), 120) + kaldor::toSjis(date));
     line(QByteArray());
-    line(padded(QStringLiteral("＜車両情報＞"), 25) + padded(withoutMarks(vehicle), 80));
+    line(padded(QStringLiteral("＜車両情報＞"), 25) + padded(kaldor::withoutPrintMarks(vehicle), 80));
     line(QByteArray());
     const QString heads[] = {QStringLiteral("No"),   QStringLiteral("注文品番"), QStringLiteral("注文品名"),
                              QStringLiteral("追工"), QStringLiteral("価格"),     QStringLiteral("数量"),
