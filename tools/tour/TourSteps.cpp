@@ -729,8 +729,7 @@ void plovOrderingNotes(Tour& t)
 // The screens without behaviour, each over the component selection.
 void plovEmptyScreen(Tour& t, const char* id)
 {
-    if (t.demo().controller(QStringLiteral("G60510")))
-        t.key(Qt::Key_Escape);
+    fkeyOf(t, "G60510", 10);
     if (WindowBaseController* c = t.demo().controller(QStringLiteral("G60400")))
         openKmainScreen(c, QLatin1String(id), 1, 0);
     t.settle();
