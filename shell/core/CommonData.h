@@ -385,6 +385,16 @@ public:
     // component with a mark other than "※", "0" a "※" component with all
     // texts empty, which the order form leaves out).
     StringRec4List plovOrderLines;
+    // ---- the PLOV component selection G60400 and the diagram print G60410
+    // (not cleared): the current contents entry (from 1), the diagram page
+    // picture to print, and the link-order lines of the dealer link under
+    // the names of the catalogue screens.
+    int plovContentsIndex = 1;
+    QString plovDiagramImagePath;
+    QStringList& linkOrderPartNumbers = linkOrderList03;
+    QStringList& linkOrderFlags = linkOrderList04;
+    QStringList& linkOrderQuantities = linkOrderList05;
+    QStringList& linkOrderTexts = linkOrderList01;
     // ---- the settings program's group codes G90800/G90810, screen texts
     // G90900/G90910 and link patterns G91000/G91010 (not cleared).
     QStringList& partNameCodes = handoverCodes;   // to G30710 the typed code; back the chosen codes

@@ -1,4 +1,5 @@
 #include "Codec.h"
+#include "PrintText.h"
 
 #include "QtPrint.h"
 
@@ -42,10 +43,36 @@ TEST(Codec, ByteWidthsAndCuts)
         EXPECT_EQ(byteWidth(t), c.width) << c.text;
         EXPECT_EQ(cutToBytes(t, c.cut), QString::fromUtf8(c.cutText)) << c.text << " " << c.cut;
     }
+    // The 60-byte cut of a name: "亜" is 88 9F, so byte 60 of thirty of
+    // them is a second byte that could also begin a character; the cut
+    // keeps all thirty. One byte further on, the thirtieth is split and goes.
+    const QString thirty(30, QChar(0x4E9C));
+    ASSERT_EQ(toSjis(thirty).at(59), char(0x9F));
+    EXPECT_EQ(cutToBytes(thirty + QLatin1Char('A'), 60), thirty);
+    EXPECT_EQ(cutToBytes(QLatin1Char('A') + thirty, 60), QLatin1Char('A') + thirty.left(29));
     EXPECT_EQ(padToBytes(QString::fromUtf8("部品名"), 5), QString::fromUtf8("部品 "));
     EXPECT_EQ(padToBytes("AB", 4, '*'), QString("AB**"));
     EXPECT_EQ(encodeFixed(QString::fromUtf8("A部品"), 4), QByteArray("A\x95\x94 ", 4));
     EXPECT_EQ(encodeFixed("ABCDEF", 4), QByteArray("ABCD"));
+}
+
+TEST(PrintText, MarkUpWordsOfThePrintProgramLoseTheirMeaning)
+{
+    const struct {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"<b>A</b>", "＜b>A＜/b>"},
+        {"<list></list><head></head>", "＜list>＜/list>＜head>＜/head>"},
+        {"<next> <hr> <font=14>x</font>", "＜next> ＜hr> ＜font=14>x＜/font>"},
+        // Only a "<" that starts a mark: other angles and other cases stay.
+        {"a<b <B> <br> 1<2 <<b>", "a<b <B> <br> 1<2 <＜b>"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withoutPrintMarks(QString::fromUtf8(c.text)), QString::fromUtf8(c.written)) << c.text;
+    // The substitute is one byte longer in Shift-JIS.
+    EXPECT_EQ(byteWidth(withoutPrintMarks(QStringLiteral("<b>"))), 4);
 }
 
 TEST(Codec, LatinOneWhenTheLanguageSwitchSaysSo)

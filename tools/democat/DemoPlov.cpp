@@ -3,7 +3,9 @@
 //   catalog.csv, typelist.csv, cnamelist.csv, tcnamelist.csv
 //   PC001/  refrigerator van: cover, notes, ordering notes, two model-code
 //           pages, three index pages, 23 contents entries (two pages of the
-//           contents screen), diagram pages of the first entries
+//           contents screen), diagram pages and component lists
+//           (partdata.csv) of the first three entries; E02's page is
+//           portrait, the others landscape
 //   PC003/  aerial work platform (data set "t1" in lower case): no index
 //   PC004/  low-temperature refrigerator van: no cover picture, three
 //           model-code pages of which page 2 is missing
@@ -162,6 +164,45 @@ const ContentsEntry kAerialContents[] = {
 
 const ContentsEntry kLowTempContents[] = {{"L01", "冷凍機ユニット（低温）", 1}, {"L02", "荷室パネル（断熱強化）", 1}};
 
+// The component lists of PC001's first entries: No, period, mark, part
+// number, part name, model symbol, quantity; "T" rows are headings. Marks:
+// "※" ordered through the dealer's system, "△" another mark, "　" or
+// empty none.
+const char* const kUnitParts[][7] = {
+    {"T", "", "", "", "冷凍機本体", "", ""},
+    {"1", "2021.01～", "　", "88310-37010", "コンデンサ　アッセンブリ", "ABCDF", "1"},
+    {"2", "2021.01～", "※", "88320-37020", "コンプレッサ　アッセンブリ", "ABCDF", "1"},
+    {"3", "2021.01～2022.12", "△", "88330-37030", "ファン　モータ", "ABCDG", "2"},
+    {"4", "2023.01～", "　", "88340-37040", "冷凍機ユニット取付ブラケットアッセンブリ左右前後上下用セット", "ABCDH", "1"},
+    {"5", "2021.01～", "", "88350-37050-ABC", "ドライヤ　レシーバ", "", "1"},
+    {"T", "", "", "", "取付部品", "", ""},
+    {"6", "2021.01～", "　", "90119-08123", "ボルト", "", "A/R"},
+    {"7", "2021.01～", "※", "88360-37060", "サーモスタット", "ABCDF", "1"},
+};
+const char* const kFanParts[][7] = {
+    {"1", "2021.01～", "　", "88450-37110", "ファン　アッセンブリ", "", "1"},
+    {"2", "2021.01～", "※", "88460-37120", "ファン　モータ　コンデンサ用", "", "2"},
+    {"3", "2021.01～", "　", "88470-37130", "ファン　シュラウド", "", "1"},
+};
+const char* const kEvaporatorParts[][7] = {
+    {"T", "", "", "", "エバポレータ", "", ""},
+    {"1", "2021.01～", "　", "88501-37210", "エバポレータ　アッセンブリ", "ABCDF", "1"},
+    {"2", "2021.01～", "　", "88502-37220", "ドレン　ホース", "", "1"},
+};
+
+template <size_t N>
+QByteArray partsFile(const char* const (&rows)[N][7])
+{
+    QStringList lines;
+    for (const auto& row : rows) {
+        QStringList fields;
+        for (const char* f : row)
+            fields << QString::fromUtf8(f);
+        lines << quoted(fields);
+    }
+    return csvLines(lines);
+}
+
 template <size_t N>
 QByteArray contentsFile(const ContentsEntry (&entries)[N])
 {
@@ -207,7 +248,10 @@ bool writePlov(const QString& root, QString* error)
               && writeText(plov + "tcnamelist.csv", csvLines(specialNames), error)
               && writeText(plov + "PC001/contents.csv", contentsFile(kRefrigeratorContents), error)
               && writeText(plov + "PC003/contents.csv", contentsFile(kAerialContents), error)
-              && writeText(plov + "PC004/contents.csv", contentsFile(kLowTempContents), error);
+              && writeText(plov + "PC004/contents.csv", contentsFile(kLowTempContents), error)
+              && writeText(plov + "PC001/E01/partdata.csv", partsFile(kUnitParts), error)
+              && writeText(plov + "PC001/E02/partdata.csv", partsFile(kFanParts), error)
+              && writeText(plov + "PC001/E03/partdata.csv", partsFile(kEvaporatorParts), error);
     if (!ok)
         return false;
 
@@ -238,7 +282,8 @@ bool writePlov(const QString& root, QString* error)
     for (int e = 0; ok && e < 3; ++e) {
         const ContentsEntry& entry = kRefrigeratorContents[e];
         for (int n = 1; ok && n <= entry.pages; ++n)
-            ok = writePage(plov + QStringLiteral("PC001/%1/B%1%2.jpg").arg(QLatin1String(entry.code)).arg(n), page,
+            ok = writePage(plov + QStringLiteral("PC001/%1/B%1%2.jpg").arg(QLatin1String(entry.code)).arg(n),
+                           e == 1 ? QSize(640, 900) : page,
                            PageKind::Diagram,
                            QStringLiteral("%1 (%2/%3)").arg(QString::fromUtf8(entry.title)).arg(n).arg(entry.pages),
                            {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")},

@@ -776,6 +776,48 @@ void plovOrderForm(Tour& t)
     t.settle();
 }
 
+// The contents with E01 and E03 marked, F10: the component selection on
+// E01 with three components selected.
+void plovComponents(Tour& t)
+{
+    // Back to the contents from the screens over it (F10 on each).
+    for (const char* over : {"G60310", "G60500"})
+        if (t.demo().controller(QLatin1String(over)))
+            fkeyOf(t, over, 10);
+    t.click(QStringLiteral("G60300"), "BT009");   // E09 (no diagram) unmarked again
+    t.click(QStringLiteral("G60300"), "BT001");
+    fkeyOf(t, "G60300", 10);
+    for (int row : {1, 2, 4})
+        selectRow(t, "G60400", row);
+    t.settle(800);
+}
+
+// F4: the current diagram page for printing.
+void plovDiagramPrint(Tour& t)
+{
+    fkeyOf(t, "G60400", 4);
+    t.settle(1500);
+}
+
+// The ordering notes, opened over the component selection (the order form
+// opens them with its F12).
+void plovOrderingNotes(Tour& t)
+{
+    fkeyOf(t, "G60410", 10);
+    if (WindowBaseController* c = t.demo().controller(QStringLiteral("G60400")))
+        openKmainScreen(c, QStringLiteral("G60510"), 1, 0);
+    t.settle(1500);
+}
+
+// The screens without behaviour, each over the component selection.
+void plovEmptyScreen(Tour& t, const char* id)
+{
+    fkeyOf(t, "G60510", 10);
+    if (WindowBaseController* c = t.demo().controller(QStringLiteral("G60400")))
+        openKmainScreen(c, QLatin1String(id), 1, 0);
+    t.settle();
+}
+
 // ---- the settings program qemsetup, from its set-up menu G90100.
 
 void openSetupScreen(Tour& t, const char* id)
@@ -1045,6 +1087,12 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G60320", plovIndex},
         {Area::JP, "G60310", plovNotes},
         {Area::JP, "G60500", plovOrderForm},
+        {Area::JP, "G60400", plovComponents},
+        {Area::JP, "G60410", plovDiagramPrint},
+        {Area::JP, "G60510", plovOrderingNotes},
+        {Area::JP, "G60600", [](Tour& t) { plovEmptyScreen(t, "G60600"); }},
+        {Area::JP, "G60700", [](Tour& t) { plovEmptyScreen(t, "G60700"); }},
+        {Area::JP, "G60710", [](Tour& t) { plovEmptyScreen(t, "G60710"); }},
         // The settings program qemsetup.
         {Area::SetupJP, "G90800", groupCodes},
         {Area::SetupJP, "G90810", groupList},

@@ -1,0 +1,3 @@
+#include "G60600.h"
+
+G60600::G60600(QWidget* parent) : QDialog(parent) { setupUi(this); }
