@@ -16,6 +16,7 @@
 // second name of the same member.
 #pragma once
 
+#include "AccessoryOrder.h"
 #include "HardCopyFile.h"
 #include "PartNameRecords.h"
 #include "PartNoInfo.h"
@@ -295,6 +296,20 @@ public:
     QList<TextRecord<4>> accessoryCarList;
     QList<TextRecord<2>> accessoryGradeList;
     QString accessoryDataset;
+    // ---- the accessory part numbers G70500, the component selection G70600
+    // and the order memo G70900 (not cleared): the accessory order list;
+    // G70500's requests to G70600 (element 0 is read, then the list is
+    // emptied) and G70600's answers (read and emptied by G70500).
+    CYohinChumon accessoryOrderList;
+    QList<ComponentRequest> componentRequestList;
+    QList<ComponentResult> componentResultList;
+    // ---- the accessory part numbers G70500: the four link-order lists it
+    // fills for the WEX and RUX links (F5), under the names of the order
+    // screens; one entry per order line.
+    QStringList& linkOrderQuantities = linkOrderList05;
+    QStringList& linkOrderPartNumbers = linkOrderList03;
+    QStringList& linkOrderFlags = linkOrderList04;      // " " or "": catalogue part
+    QStringList& linkOrderTexts = linkOrderList01;
     // The exploded diagram's selection kept across the part-name input (G30400).
     QList<SelectedElement> savedSelection;
     // ---- the section search G30500 and the section diagram G30600.

@@ -652,6 +652,19 @@ void accessorySets(Tour& t) { fkeyOf(t, "G70300", 3); }
 // The marked pictures and the set, F9: the selected accessories.
 void accessoriesSelected(Tour& t) { fkeyOf(t, "G70300", 9); }
 
+// F10: the part numbers of the selected accessories, the first one marked.
+void accessoryPartNumbers(Tour& t)
+{
+    fkeyOf(t, "G70400", 10);
+    WindowBaseController* c = t.demo().controller(QStringLiteral("G70500"));
+    auto* table = static_cast<Table2*>(t.demo().widget(QStringLiteral("G70500"), "table1_NODC"));
+    if (!c || !table || table->numRows() == 0)
+        return;
+    if (SpecialTableHandler* h = c->getSpecialTableHandler(table))
+        h->selectRow(0);
+    t.settle(100);
+}
+
 // Back without a result; the first catalogue taken.
 void plovConfirmation(Tour& t)
 {
@@ -951,6 +964,7 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G70300_marked", accessoriesMarked},
         {Area::JP, "G70300_sets", accessorySets},
         {Area::JP, "G70400", accessoriesSelected},
+        {Area::JP, "G70500", accessoryPartNumbers},
         {Area::JP, "G60100", plovCandidates},
         {Area::JP, "G60110", plovNameSearch},
         {Area::JP, "G60200", plovConfirmation},
