@@ -665,6 +665,21 @@ void accessoryPartNumbers(Tour& t)
     t.settle(100);
 }
 
+// Escape twice, back to the selection, the navigation marked too (a part with a
+// component list), F10: the part numbers with the component button.
+void accessoryComponentButton(Tour& t)
+{
+    for (const char* id : {"G70500", "G70400"}) {
+        if (WindowBaseController* c = t.demo().controller(QLatin1String(id)))
+            c->escapePressed();
+        t.settle();
+    }
+    if (QWidget* w = t.demo().widget(QStringLiteral("G70300"), "youhinCellWidget3"))
+        QTest::mouseClick(w, Qt::LeftButton);
+    t.settle();
+    fkeyOf(t, "G70300", 10);
+}
+
 // Back without a result; the first catalogue taken.
 void plovConfirmation(Tour& t)
 {
@@ -965,6 +980,7 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G70300_sets", accessorySets},
         {Area::JP, "G70400", accessoriesSelected},
         {Area::JP, "G70500", accessoryPartNumbers},
+        {Area::JP, "G70500_components", accessoryComponentButton},
         {Area::JP, "G60100", plovCandidates},
         {Area::JP, "G60110", plovNameSearch},
         {Area::JP, "G60200", plovConfirmation},
