@@ -674,6 +674,7 @@ void accessoryComponentButton(Tour& t)
             c->escapePressed();
         t.settle();
     }
+    fkeyOf(t, "G70300", 2);   // the single items
     if (QWidget* w = t.demo().widget(QStringLiteral("G70300"), "youhinCellWidget3"))
         QTest::mouseClick(w, Qt::LeftButton);
     t.settle();
