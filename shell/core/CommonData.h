@@ -388,7 +388,9 @@ public:
     // ---- the PLOV component selection G60400 and the diagram print G60410
     // (not cleared): the current contents entry (from 1), the diagram page
     // picture to print, and the link-order lines of the dealer link under
-    // the names of the catalogue screens.
+    // the names of the catalogue screens (G60400 and the accessory part
+    // numbers G70500 fill them for WEX and RUX; a flag " " or "" is a
+    // catalogue part).
     int plovContentsIndex = 1;
     QString plovDiagramImagePath;
     QStringList& linkOrderPartNumbers = linkOrderList03;

@@ -184,8 +184,7 @@ TEST_F(Selected, ConfirmGoesOnToThePartNumbers)
 {
     G70400Ctrl* c = openOn({entry("1", u("マット"), QString())});
     ASSERT_NE(c, nullptr);
-    // Enter, F10 and the menu item lead to the same screen; while the part
-    // numbers are not in this build the guidance names them.
+    // Enter, F10 and the menu item lead to the part numbers.
     for (int way = 0; way < 3; ++way) {
         if (way == 0)
             QTest::keyClick(c->pictureTable()->cell(0), Qt::Key_Return);
@@ -194,14 +193,9 @@ TEST_F(Selected, ConfirmGoesOnToThePartNumbers)
         else
             c->menuEvent(14);
         AccessoryScreens::settle();
-        if (a.front() == QStringLiteral("G70500")) {
-            a.demo.app()->prevscreen(0);
-            AccessoryScreens::settle();
-            continue;
-        }
-        EXPECT_EQ(a.message("G70400"),
-                  WindowBase::fillMessage(AccessoryScreens::text("MG101001"), QStringLiteral("G70500"), QString(),
-                                          QString(), QString()))
-            << way;
+        EXPECT_EQ(a.front(), QStringLiteral("G70500")) << way;
+        a.demo.app()->prevscreen(0);
+        AccessoryScreens::settle();
+        ASSERT_EQ(a.front(), QStringLiteral("G70400")) << way;
     }
 }

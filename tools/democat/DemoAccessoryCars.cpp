@@ -10,7 +10,12 @@
 //             picture references with one, two and three folder names, a
 //             bare file name and none, and three sets whose numbers repeat
 //             the single items' numbers
-//   PKC30G/   the cover and a short list of two accessories
+//   PKC30G/   the cover and a short list of two accessories; the part
+//             numbers of the first make the awkward cases of the part-number
+//             list: two-character grade marks that widen their columns, a
+//             remark that needs one line more once the remarks narrow, a
+//             taller last row, a ten-digit price, and a tag.csv whose head
+//             cells do not fit its grid of one line
 //   PKA10X/   the cover only (no accessory list)
 //   PKD50V/, PKE60T/, PKZ70S/, PKL80W/   the covers
 #include "DemoCatalogue.h"
@@ -214,6 +219,43 @@ bool writeAlpha(const QString& folder, QString* error)
                         u("リヤスポイラー・エンブレム"), error);
 }
 
+// The part numbers, grade heads and full model codes of GAMMA (PKC30G).
+bool writeGamma(const QString& folder, QString* error)
+{
+    auto row = [](const char* partNo, const char* item, const char* kind, const char* code, const char* price,
+                  const char* grade1, const char* grade2, const char* remarks) {
+        return QStringList{QStringLiteral("1"), QString(), QStringLiteral("-1"), QStringLiteral("1"), u(item), u(kind),
+                           QLatin1String(partNo), QString(), QLatin1String(code), QLatin1String(price),
+                           QStringLiteral("0.2"), u(grade1), u(grade2), u(remarks)};
+    };
+    const QList<QStringList> dat = {
+        row("08210-66G10", "フロアマット", "", "G101", "21000", "○○", "○",
+            "Fits the 2WD bucket models from 2022-04 on; not with the roof rails; order the mounting kit 08210-66G90 "
+            "separately; four clips, two bolts come with it."),
+        row("08210-66G20", "フロアマット", "ワイド", "G102", "1234567890", "○", "○○", ""),
+        row("08210-66G30", "デッキマット", "", "G103", "8800", "", "○",
+            "Heavy-duty mat for the work deck of the aerial platform; cut to fit around the outrigger switches; replace "
+            "when the ribs are worn flat; keep the deck drain holes free; not for the cab floor, see item 1."),
+    };
+    // One head line over the grades GH1 and GH2: the bucket head would span
+    // two lines, and a third head cell has no place left.
+    const QList<QStringList> tag = {
+        {u("区分"), u("種別"), u("幅"), u("名称")},
+        {QString(), QStringLiteral("1"), QStringLiteral("2"), u("バケット")},
+        {QString(), QStringLiteral("0"), QString(), QStringLiteral("4WD")},
+        {QStringLiteral("1"), QStringLiteral("0"), QString(), QStringLiteral("EXTRA")},
+        {QStringLiteral("G"), QString(), QString(), QStringLiteral("GH1")},
+        {QStringLiteral("G"), QString(), QString(), QStringLiteral("GH2")},
+    };
+    const QList<QStringList> models = {
+        {u("フル型式"), u("グレード")},
+        {QStringLiteral("KC30-GH1"), QStringLiteral("GH1")},
+        {QStringLiteral("KC30-GH2"), QStringLiteral("GH2")},
+    };
+    return writeText(folder + "dat.csv", quotedLines(dat), error) && writeText(folder + "tag.csv", quotedLines(tag), error)
+           && writeText(folder + "fullkatashiki.csv", quotedLines(models), error);
+}
+
 } // namespace
 
 bool writeAccessoryCars(const QString& root, QString* error)
@@ -245,12 +287,7 @@ bool writeAccessoryCars(const QString& root, QString* error)
                                       QStringLiteral("YOUHIN\\PKC30G\\G0001.jpg")},
                                      {QStringLiteral("2"), u("ルーフラック"), QStringLiteral("1"), QString()}}),
                         error)
-           && writeText(gamma + "dat.csv",
-                        quotedLines({{QStringLiteral("1"), QString(), QStringLiteral("-1"), QStringLiteral("1"),
-                                      u("フロアマット"), QString(), QStringLiteral("08210-66G10"), QString(),
-                                      QStringLiteral("G101"), QStringLiteral("21000"), QStringLiteral("0.2"),
-                                      QString()}}),
-                        error)
+           && writeGamma(gamma, error)
            && writeJpeg(gamma + "G0001.jpg", QSize(320, 150), QColor(80, 80, 90), u("フロアマット"), error);
 }
 

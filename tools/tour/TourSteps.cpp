@@ -649,6 +649,44 @@ void accessorySets(Tour& t) { fkeyOf(t, "G70300", 3); }
 // The marked pictures and the set, F9: the selected accessories.
 void accessoriesSelected(Tour& t) { fkeyOf(t, "G70300", 9); }
 
+// F10: the part numbers of the selected accessories, the first one marked.
+void accessoryPartNumbers(Tour& t)
+{
+    fkeyOf(t, "G70400", 10);
+    WindowBaseController* c = t.demo().controller(QStringLiteral("G70500"));
+    auto* table = static_cast<Table2*>(t.demo().widget(QStringLiteral("G70500"), "table1_NODC"));
+    if (!c || !table || table->numRows() == 0)
+        return;
+    if (SpecialTableHandler* h = c->getSpecialTableHandler(table))
+        h->selectRow(0);
+    t.settle(100);
+}
+
+// Escape twice, back to the selection, the navigation marked too (a part with a
+// component list), F10: the part numbers with the component button.
+void accessoryComponentButton(Tour& t)
+{
+    for (const char* id : {"G70500", "G70400"}) {
+        if (WindowBaseController* c = t.demo().controller(QLatin1String(id)))
+            c->escapePressed();
+        t.settle();
+    }
+    fkeyOf(t, "G70300", 2);   // the single items
+    if (QWidget* w = t.demo().widget(QStringLiteral("G70300"), "youhinCellWidget3"))
+        QTest::mouseClick(w, Qt::LeftButton);
+    t.settle();
+    fkeyOf(t, "G70300", 10);
+}
+
+// The part numbers when they are open, else the selected accessories: the
+// screen the component selection and the order memo open over.
+WindowBaseController* accessoryScreenBelow(Tour& t)
+{
+    if (WindowBaseController* c = t.demo().controller(QStringLiteral("G70500")))
+        return c;
+    return t.demo().controller(QStringLiteral("G70400"));
+}
+
 // The components of the sports set on the first of its three pictures, as
 // the part numbers' "構成" button asks for them; the spoiler marked.
 void accessoryComponents(Tour& t)
@@ -659,7 +697,7 @@ void accessoryComponents(Tour& t)
     r.partNumber = QStringLiteral("08201-54G00");
     r.componentFlag = QStringLiteral("3");
     CommonData::instance()->componentRequestList = {r};
-    if (WindowBaseController* c = t.demo().controller(QStringLiteral("G70400")))
+    if (WindowBaseController* c = accessoryScreenBelow(t))
         c->gotoscreen(QStringLiteral("G70600"), 1, 0);
     t.settle();
     selectRow(t, "G70600", 0);
@@ -695,7 +733,7 @@ void accessoryOrderMemo(Tour& t)
         l.quantity = QStringLiteral("1");
         orders.append(l);
     }
-    if (WindowBaseController* c = t.demo().controller(QStringLiteral("G70400")))
+    if (WindowBaseController* c = accessoryScreenBelow(t))
         c->gotoscreen(QStringLiteral("G70900"), 1, 0);
     t.settle();
 }
@@ -1076,6 +1114,8 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G70300_marked", accessoriesMarked},
         {Area::JP, "G70300_sets", accessorySets},
         {Area::JP, "G70400", accessoriesSelected},
+        {Area::JP, "G70500", accessoryPartNumbers},
+        {Area::JP, "G70500_components", accessoryComponentButton},
         {Area::JP, "G70600", accessoryComponents},
         {Area::JP, "G70600_picture2", accessoryComponentsNext},
         {Area::JP, "G70900", accessoryOrderMemo},
