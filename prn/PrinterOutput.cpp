@@ -39,8 +39,11 @@ bool selectPrinterOutput(QPrinter& printer, const QString& documentName)
         printer.setOutputFileName(nextPdfFileName(folder, documentName));
         return true;
     }
+    // The system's default printer: on Linux CUPS' default destination
+    // (PRINTER, the user's lpoptions, the server's default). A stopped queue
+    // would hold the job without a word, so it counts as no printer.
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
+    if (info.isNull() || info.state() == QPrinter::Error || info.state() == QPrinter::Aborted)
         return false;
     printer.setOutputFormat(QPrinter::NativeFormat);
     printer.setPrinterName(info.printerName());

@@ -14,5 +14,6 @@ QString pdfOutputFolder();
 QString nextPdfFileName(const QString& folder, const QString& documentName);
 
 // Points the printer at the PDF folder, or at the default printer. False
-// when neither is available (no PDF folder can be made, no printer is set up).
+// when neither is available (no PDF folder can be made, no printer is set up,
+// the printer's queue is stopped).
 bool selectPrinterOutput(QPrinter& printer, const QString& documentName);

@@ -13,6 +13,9 @@ PACKAGES=(g++ cmake make ccache pkg-config qt6-base-dev qt6-base-dev-tools
 PACKAGES+=(unzip)
 # xdg-email: the log display of qemsetup hands its mail to the desktop's mail program.
 PACKAGES+=(xdg-utils)
+# A print system of the print program's tests' own: the CUPS scheduler with a
+# PDF queue (the tests start it themselves and skip without it).
+PACKAGES+=(cups-daemon cups-client printer-driver-cups-pdf)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -4,6 +4,8 @@
 // standard error and end; the time is taken to that line. Prints the ratio.
 //
 //   bench_kmain_start [--benchmark_...]
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -13,7 +15,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -105,29 +106,16 @@ void BM_BareWindowFirstPaint(benchmark::State& state)
 BENCHMARK(BM_KmainFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_BareWindowFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration && r.iterations > 0)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    kaldor::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto k = reporter.times.find("BM_KmainFirstPaint/iterations:10/manual_time");
-    const auto b = reporter.times.find("BM_BareWindowFirstPaint/iterations:10/manual_time");
-    if (k != reporter.times.end() && b != reporter.times.end() && b->second > 0)
-        std::printf("\nkmain / bare window, start to first paint: %.2f (goal: at most 2)\n", k->second / b->second);
+    std::printf("\n");
+    reporter.printRatio("start to first paint", "BM_KmainFirstPaint/iterations:10/manual_time",
+                        "BM_BareWindowFirstPaint/iterations:10/manual_time", 2.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,13 +1,15 @@
 // The data-file engine against SQLite on the same 1,000,000 records:
 // an exact-key look-up and a range scan of 1,000 records. Both read files
-// on disk (the page cache after the first runs). Prints the ratios at the end.
+// on disk (the page cache after the first runs). Prints the ratios engine /
+// SQLite at the end (the goal of the exact-key look-up: at most 0.5).
 //
 //   bench_qem_dbl [--benchmark_filter=...]   (KALDOR_BENCH_DIR: where to put the files)
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -210,39 +212,16 @@ BENCHMARK(BM_SqliteExactKey);
 BENCHMARK(BM_EngineRange1000);
 BENCHMARK(BM_SqliteRange1000);
 
-// Keeps the time per iteration of every run for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
-void printRatio(const RatioReporter& r, const char* what, const std::string& engine, const std::string& sqlite)
-{
-    const auto e = r.times.find(engine);
-    const auto s = r.times.find(sqlite);
-    if (e == r.times.end() || s == r.times.end() || e->second <= 0)
-        return;
-    std::printf("%-22s engine %10.0f ns   sqlite %10.0f ns   sqlite / engine = %.2f\n", what, e->second, s->second,
-                s->second / e->second);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    kaldor::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    printRatio(reporter, "exact-key look-up", "BM_EngineExactKey", "BM_SqliteExactKey");
-    printRatio(reporter, "1,000-record range", "BM_EngineRange1000", "BM_SqliteRange1000");
+    reporter.printRatio("exact-key look-up", "BM_EngineExactKey", "BM_SqliteExactKey", 0.5);
+    reporter.printRatio("1,000-record range", "BM_EngineRange1000", "BM_SqliteRange1000");
     benchmark::Shutdown();
     return 0;
 }

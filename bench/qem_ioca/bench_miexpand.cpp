@@ -1,15 +1,16 @@
 // MiExpand against libtiff's Group 4 decoder on the same coded data: an A4
 // drawing at 400 dpi and a dense sheet of the same size. Both decoders run
-// in one process; the ratio libtiff / MiExpand is printed at the end (above
+// in one process; the ratio MiExpand / libtiff is printed at the end (below
 // 1 means MiExpand is faster).
 #include "MiExpand.h"
 #include "MmrCodec.h"
 #include "MonoImage.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -84,20 +85,6 @@ void benchLibtiff(benchmark::State& state, const Sample* s)
     state.SetBytesProcessed(int64_t(state.iterations()) * s->coded.size());
 }
 
-// Keeps the time per iteration of every run for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> perIteration;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration && r.iterations > 0)
-                perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -108,15 +95,10 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("libtiff/" + s.name).c_str(), benchLibtiff, &s)->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    kaldor::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const Sample& s : samples()) {
-        const auto mi = reporter.perIteration.find("MiExpand/" + s.name);
-        const auto lt = reporter.perIteration.find("libtiff/" + s.name);
-        if (mi != reporter.perIteration.end() && lt != reporter.perIteration.end() && mi->second > 0)
-            std::printf("%s: libtiff / MiExpand = %.2f (MiExpand %.3f ms, libtiff %.3f ms)\n", s.name.c_str(),
-                        lt->second / mi->second, mi->second, lt->second);
-    }
+    for (const Sample& s : samples())
+        reporter.printRatio(s.name, "MiExpand/" + s.name, "libtiff/" + s.name);
     benchmark::Shutdown();
     return 0;
 }

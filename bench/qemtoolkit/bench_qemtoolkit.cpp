@@ -2,13 +2,15 @@
 // diagram and a large sheet of parts (thousands of paths and texts), each
 // loaded and painted once into an 800 x 600 window. The SVG is written from
 // the BVG file by the test-only writer, so that both draw the same geometry.
-// The ratio QtSvg / toolkit is printed at the end (above 1: the toolkit is
-// faster; the goal is 2 for the demonstration drawing). A point search on
-// the large sheet should take 5 microseconds at most.
+// The ratio toolkit / QtSvg is printed at the end (below 1: the toolkit is
+// faster; the goal is at most 0.5 for the demonstration drawing). A point
+// search on the large sheet should take 5 microseconds at most.
 #include "BvgDemo.h"
 #include "BvgSvg.h"
 #include "BvgWriter.h"
 #include "qemtoolkit.h"
+
+#include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +25,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -193,20 +194,6 @@ void benchPointSearch(benchmark::State& state, const Sample* s)
     ZRRemoveModelHandle(model);
 }
 
-// Keeps the time per iteration of every run for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> perIteration;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration && r.iterations > 0)
-                perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -228,17 +215,14 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PointSearch/large", benchPointSearch, &samples()[1])
         ->Unit(benchmark::kMicrosecond);
-    RatioReporter reporter;
+    kaldor::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const Sample& s : samples()) {
-        const auto tk = reporter.perIteration.find("Toolkit/" + s.name);
-        const auto svg = reporter.perIteration.find("QtSvg/" + s.name);
-        if (tk != reporter.perIteration.end() && svg != reporter.perIteration.end() && tk->second > 0)
-            std::printf("ratio QtSvg / toolkit, %s: %.2f\n", s.name.c_str(), svg->second / tk->second);
-    }
-    const auto search = reporter.perIteration.find("PointSearch/large");
-    if (search != reporter.perIteration.end())
-        std::printf("point search: %.1f us (goal: at most 5 us)\n", search->second);
+    for (const Sample& s : samples())
+        reporter.printRatio("load and first paint, " + s.name, "Toolkit/" + s.name, "QtSvg/" + s.name,
+                            s.name == "demo" ? 0.5 : 0.0);
+    const double search = reporter.time("PointSearch/large");
+    if (search >= 0)
+        std::printf("point search: %.1f us (goal: at most 5 us)\n", search);
     ZRTerminate();
     return 0;
 }

@@ -245,3 +245,65 @@ TEST(Writer, RefusesRecordsThatTheEnginesCouldNotRead)
 }
 
 } // namespace
+
+// --file takes the files from the data-file table of the demonstration
+// catalogue's DOZIRO.INI and the layout from the id.
+TEST(CdsearchDataFileTable, FindsRecordsWithoutTheLayouts)
+{
+    const QString ini = QStringLiteral(KALDOR_DEMO_DIR "/root/kaldor/dovo/DOZIRO.INI");
+    ASSERT_TRUE(QFile::exists(ini)) << "demonstration catalogue missing";
+    struct Case {
+        const char* name;
+        QStringList args;
+        int lines;
+        QString each;   // every line contains it
+        QString some;   // one of the lines contains it
+    };
+    const Case cases[] = {
+        {"catalogue list", {"--file", "F001", "--from", "1201A1", "--to", "1201A1"}, 1, "1201A1", "001アルファ"},
+        {"part numbers of a catalogue", {"--file", "F035", "--catalogue", "1305B2", "--from", "08901", "--to", "08901"},
+         6, "08901 ", "共通ボルト"},
+        {"binary key as a number", {"--file", "F034", "--catalogue", "1201A1", "--from", "1", "--to", "1"}, 1,
+         "10101 シリンダブロック", ""},
+        {"first-generation remarks", {"--file", "F036", "--catalogue", "0901F1", "--from", "2", "--to", "2"}, 2, "",
+         "202*ABS 付車は別設定"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun r = runProgram("cdsearch", c.args + QStringList{"--ini", ini});
+        EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.constData();
+        const QStringList lines = QString::fromUtf8(r.out).split('\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.size(), c.lines) << r.out.constData();
+        for (const QString& line : lines)
+            EXPECT_TRUE(line.contains(c.each)) << line.toStdString();
+        EXPECT_TRUE(c.some.isEmpty() || QString::fromUtf8(r.out).contains(c.some)) << r.out.constData();
+    }
+
+    // A layout given on the command line wins: the first generation's
+    // 125-byte part-number records.
+    ProgramRun r = runProgram("cdsearch", {"--file", "F035", "--catalogue", "0901F1", "--reclen", "125", "--from",
+                                           "000000", "--to", "999999", "--raw", "--ini", ini});
+    EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+    const QList<QByteArray> raw = r.out.split('\n');
+    ASSERT_GT(raw.size(), 2);
+    EXPECT_EQ(raw.first().size(), 125);
+
+    // Settings that give no file, and command lines that do not fit.
+    r = runProgram("cdsearch", {"--file", "F001", "--from", "A", "--to", "B", "--ini", "/nonexistent/DOZIRO.INI"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("DOZIRO.INI not found")) << r.err.constData();
+    const QStringList bad[] = {
+        {"--file", "F035", "--from", "A", "--to", "B"},                              // no catalogue
+        {"--file", "F001", "--catalogue", "1201A1", "--from", "A", "--to", "B"},     // catalogue of no use
+        {"--file", "F999", "--from", "A", "--to", "B"},                              // no layout
+        {"--file", "F001", "--data", "X.DAT", "--from", "A", "--to", "B"},           // both ways at once
+        {"--catalogue", "1201A1", "--from", "A", "--to", "B"},                        // no --file
+        {"--file", "F034", "--catalogue", "1201A1", "--from", "one", "--to", "2"},   // a binary key as text
+    };
+    for (const QStringList& args : bad) {
+        r = runProgram("cdsearch", args + QStringList{"--ini", ini});
+        EXPECT_EQ(r.exitCode, 64) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains("usage: cdsearch"));
+    }
+}

@@ -9,6 +9,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 
 #include <cstring>
@@ -92,4 +93,58 @@ TEST(RasterDemo, ArchiveLoadsAndExpands)
             q.save(QDir(qEnvironmentVariable("KALDOR_KEEP_RASTER_DEMO")).filePath(image.imageKey + QStringLiteral(".png")));
         MiDeleteBitmap(bitmap);
     }
+}
+
+// mmrexpand takes an archive and a picture key as well as a record cut out by
+// hand: both give the same picture.
+TEST(RasterDemo, MmrexpandFindsThePictureByItsKey)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QList<mmr::RasterDemoImage> images;
+    ASSERT_TRUE(mmr::writeRasterDemo(dir.path(), &images));
+    const QString base = QDir(dir.path()).filePath(mmr::rasterDemoArchiveName());
+    QFile archive(base + QStringLiteral(".dat"));
+    ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
+    const QByteArray archiveBytes = archive.readAll();
+
+    auto run = [](const QStringList& args, QString* out = nullptr) {
+        QProcess p;
+        p.start(QStringLiteral(KALDOR_PROGRAM_DIR "/mmrexpand"), args);
+        if (!p.waitForFinished(30000))
+            return -1;
+        if (out)
+            *out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    auto bytesOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const mmr::RasterDemoImage& image : images) {
+        SCOPED_TRACE(image.imageKey.toStdString());
+        const QString byKey = dir.filePath(image.imageKey + QStringLiteral("-key.pbm"));
+        QString text;
+        ASSERT_EQ(run({base + QStringLiteral(".dat"), image.imageKey, byKey}, &text), 0) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("%1 x %2").arg(image.width).arg(image.height))) << text.toStdString();
+
+        const QString recordPath = dir.filePath(image.imageKey + QStringLiteral(".rec"));
+        QFile record(recordPath);
+        ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+        record.write(archiveBytes.mid(image.offset, image.size));
+        record.close();
+        const QString byRecord = dir.filePath(image.imageKey + QStringLiteral("-record.pbm"));
+        ASSERT_EQ(run({recordPath, byRecord}), 0);
+        const QByteArray picture = bytesOf(byKey);
+        EXPECT_TRUE(picture.startsWith(QStringLiteral("P4\n%1 %2\n").arg(image.width).arg(image.height).toLatin1()));
+        EXPECT_EQ(picture, bytesOf(byRecord));
+    }
+
+    // A key the index does not hold, an archive that is not there: no picture.
+    const QString out = dir.filePath(QStringLiteral("none.pbm"));
+    QString text;
+    EXPECT_EQ(run({base, QStringLiteral("9999Z99"), out}, &text), 2);
+    EXPECT_TRUE(text.contains(QStringLiteral("no picture 9999Z99"))) << text.toStdString();
+    EXPECT_EQ(run({dir.filePath(QStringLiteral("NONE.dat")), images.first().imageKey, out}), 2);
+    EXPECT_FALSE(QFile::exists(out));
 }
