@@ -2,6 +2,7 @@
 // component selection leave: its table, the print file G70900.PRN against a
 // golden file and through qem_prn into a PDF, and the memos it refuses to
 // print because the print layout cannot hold them.
+#include "../common/PdfText.h"
 #include "OrderFixture.h"
 
 #include "Codec.h"
@@ -157,18 +158,10 @@ TEST_F(Memo, PrintGoesThroughQemPrnIntoAPdf)
     qputenv("KALDOR_AUTO_ANSWER", "ok");
     ASSERT_NE(openMemo(), nullptr);
     a.fkey("G70900", 7);
-    QTRY_VERIFY_WITH_TIMEOUT(!QDir(pdfs).entryList({"*.pdf"}, QDir::Files).isEmpty(), 60000);
-    const QString pdf = pdfs + QLatin1Char('/') + QDir(pdfs).entryList({"*.pdf"}, QDir::Files).first();
-    QString text;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&]() {
-            QProcess p;
-            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-            p.waitForFinished(30000);
-            text = QString::fromUtf8(p.readAllStandardOutput());
-            return text.contains(QStringLiteral("08201-54G02"));
-        }(),
-        30000);
+    const testpdf::PdfText printed = testpdf::waitForPdfText(pdfs, QStringLiteral("08201-54G02"));
+    ASSERT_FALSE(printed.path.isEmpty()) << "no PDF came";
+    ASSERT_TRUE(printed.text.contains(QStringLiteral("08201-54G02"))) << printed.text.toStdString();
+    const QString& text = printed.text;
     qunsetenv("KALDOR_PRINT_TO_PDF");
     qunsetenv("KALDOR_AUTO_ANSWER");
     for (const QString& s : {u("メモ"), u("アルファ"), QStringLiteral("08545-54G31"), QStringLiteral("128,000"),

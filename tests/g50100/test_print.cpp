@@ -1,5 +1,6 @@
 // The print file G50100.PRN: against a golden file, through qem_prn into a
 // PDF, and the failure when the file cannot be written.
+#include "../common/PdfText.h"
 #include "G50100Fixture.h"
 
 #include "Codec.h"
@@ -59,18 +60,10 @@ TEST_F(G50100Print, PrintGoesThroughQemPrnIntoAPdf)
     clickRow(rowOf(QStringLiteral("11041-54G10")));
     clickRow(rowOf(QStringLiteral("43511-54G00")));
     fkey(1);
-    QTRY_VERIFY_WITH_TIMEOUT(!QDir(pdfs).entryList({"*.pdf"}, QDir::Files).isEmpty(), 60000);
-    const QString pdf = pdfs + QLatin1Char('/') + QDir(pdfs).entryList({"*.pdf"}, QDir::Files).first();
-    QString text;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&]() {
-            QProcess p;
-            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-            p.waitForFinished(30000);
-            text = QString::fromUtf8(p.readAllStandardOutput());
-            return text.contains(QStringLiteral("43511-54G00"));
-        }(),
-        30000);
+    const testpdf::PdfText printed = testpdf::waitForPdfText(pdfs, QStringLiteral("43511-54G00"));
+    ASSERT_FALSE(printed.path.isEmpty()) << "no PDF came";
+    ASSERT_TRUE(printed.text.contains(QStringLiteral("43511-54G00"))) << printed.text.toStdString();
+    const QString& text = printed.text;
     qunsetenv("KALDOR_PRINT_TO_PDF");
     qunsetenv("KALDOR_AUTO_ANSWER");
     EXPECT_TRUE(text.contains(QStringLiteral("11041-54G10"))) << text.toStdString();

@@ -2,6 +2,7 @@
 // lines that the component selection leaves in the common data: its rows,
 // the body builder and model fields, the five tables moving together, the
 // date check, the list file and the orderer's header file.
+#include "../common/PdfText.h"
 #include "PlovFixture.h"
 
 #include "G60500Ctrl.h"
@@ -430,18 +431,10 @@ TEST_F(OrderForm, PrintGoesThroughQemPrnIntoAPdf)
     qputenv("KALDOR_AUTO_ANSWER", "ok");
     open();
     press(7);
-    QTRY_VERIFY_WITH_TIMEOUT(!QDir(pdfs).entryList({"*.pdf"}, QDir::Files).isEmpty(), 60000);
-    const QString pdf = pdfs + QLatin1Char('/') + QDir(pdfs).entryList({"*.pdf"}, QDir::Files).first();
-    QString text;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&]() {
-            QProcess pt;
-            pt.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-            pt.waitForFinished(30000);
-            text = QString::fromUtf8(pt.readAllStandardOutput());
-            return text.contains(QStringLiteral("99999-00001"));
-        }(),
-        30000);
+    const testpdf::PdfText printed = testpdf::waitForPdfText(pdfs, QStringLiteral("99999-00001"));
+    ASSERT_FALSE(printed.path.isEmpty()) << "no PDF came";
+    ASSERT_TRUE(printed.text.contains(QStringLiteral("99999-00001"))) << printed.text.toStdString();
+    const QString& text = printed.text;
     qunsetenv("KALDOR_PRINT_TO_PDF");
     qunsetenv("KALDOR_AUTO_ANSWER");
     // (pdftotext gives some kanji of the print font as radicals.)

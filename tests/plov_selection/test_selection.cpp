@@ -4,6 +4,7 @@
 // F3, the dealer link of F5 with the order file INTFACE.FIL, and F4 to the
 // diagram print G60410 with its job file; the ordering notes G60510 and the
 // screens without behaviour G60600, G60700 and G60710.
+#include "../common/PdfText.h"
 #include "PlovFixture.h"
 
 #include "G60400Ctrl.h"
@@ -550,18 +551,10 @@ TEST(PlovDiagramPrint, PrintGoesThroughQemPrnIntoAPdf)
     qputenv("KALDOR_AUTO_ANSWER", "ok");
     d.answer(true);
     d.p.fkey(7);
-    QTRY_VERIFY_WITH_TIMEOUT(!QDir(pdfs).entryList({"*.pdf"}, QDir::Files).isEmpty(), 60000);
-    const QString pdf = pdfs + QLatin1Char('/') + QDir(pdfs).entryList({"*.pdf"}, QDir::Files).first();
-    QString text;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&]() {
-            QProcess pt;
-            pt.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-            pt.waitForFinished(30000);
-            text = QString::fromUtf8(pt.readAllStandardOutput());
-            return text.contains(QStringLiteral("冷凍機ユニット"));
-        }(),
-        30000);
+    const testpdf::PdfText printed = testpdf::waitForPdfText(pdfs, QStringLiteral("冷凍機ユニット"));
+    ASSERT_FALSE(printed.path.isEmpty()) << "no PDF came";
+    ASSERT_TRUE(printed.text.contains(QStringLiteral("冷凍機ユニット"))) << printed.text.toStdString();
+    const QString& pdf = printed.path;
     qunsetenv("KALDOR_PRINT_TO_PDF");
     qunsetenv("KALDOR_AUTO_ANSWER");
     // The picture went on the page with the title.
@@ -589,8 +582,9 @@ TEST(PlovOrderingNotes, ShowsTheNotesOfTheCatalogueAndGoesBackOnEnter)
         EXPECT_EQ(p.message("G60510"), PlovDemo::text("MG605100"));
         auto* image = p.w<ScaledImage>("G60510", "IM001_NOBG");
         EXPECT_EQ(!image->image().isNull(), c.picture);
-        if (!c.picture)
+        if (!c.picture) {
             EXPECT_EQ(image->text(), QStringLiteral("<No image>"));
+        }
         press(p, "G60510", Qt::Key_Return);
         EXPECT_EQ(current(p), QStringLiteral("G10100"));
     }
