@@ -12,11 +12,22 @@ function(kaldor_add_subfolders)
   endforeach()
 endfunction()
 
-# Common Qt headers go through a precompiled header.
+# Common Qt headers go through a precompiled header. It is built once, by a
+# small object library, and every target reuses it: one copy per target would
+# cost over a hundred megabytes of disk each. Every target compiles with the
+# same flags (Qt makes all code position independent), so the one header fits
+# them all; -Winvalid-pch reports it if that ever stops being true.
 function(kaldor_pch target)
-  target_precompile_headers(${target} PRIVATE
-    <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QMap>
-    <QtCore/QByteArray> <QtCore/QFile> <QtCore/QDir> <QtCore/QDebug>)
+  if(NOT TARGET kaldor_pch_base)
+    add_library(kaldor_pch_base OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_base.cpp)
+    target_link_libraries(kaldor_pch_base PRIVATE Qt6::Core)
+    set_target_properties(kaldor_pch_base PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_precompile_headers(kaldor_pch_base PRIVATE
+      <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QMap>
+      <QtCore/QByteArray> <QtCore/QFile> <QtCore/QDir> <QtCore/QDebug>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM kaldor_pch_base)
+  target_compile_options(${target} PRIVATE -Winvalid-pch)
 endfunction()
 
 # kaldor_add_gtest(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [ENV K=V ...] [TIMEOUT s])

@@ -1,5 +1,6 @@
 #include "PrintFonts.h"
 
+#include <QStringList>
 #include <QtMath>
 
 #include "PrintGlobals.h"

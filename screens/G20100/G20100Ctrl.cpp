@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFile>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
