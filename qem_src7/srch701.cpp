@@ -6,10 +6,17 @@
 #include "qem_src0.h"
 
 #include <Codec.h>
+#include <Paths.h>
 
-#include <QMap>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
 
 #include <cstring>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -33,25 +40,93 @@ QString masterOf(const QString& kind, const QString& catalogue = QString(), cons
     return master;
 }
 
-// Figure names of a name file read whole: number -> names.
-void readNames(const QString& path, QMap<int, QStringList>* names, bool second)
-{
-    qem::WholeFile file(path);
-    QByteArray r;
-    while (file.next(&r, 124)) {
-        const int number = QString::fromLatin1(r.left(4)).trimmed().toInt();
-        const QString name = kaldor::decode8(r.mid(4, 120)).trimmed();
-        auto it = names->find(number);
-        if (!second) {
-            if (it == names->end())
-                names->insert(number, QStringList{name});
-        } else if (it != names->end()) {
-            it->append(name);
-        } else {
-            names->insert(number, QStringList{QString(), name});
+// A figure-name file of the area, kept between calls: its records
+// (deciphered when it came in its enciphered form) and where the first
+// record of each figure number starts; a name is decoded the first time it
+// is asked for. Every call checks the file that the path names now (device,
+// inode, size, modification time): when it differs from the one kept, or
+// there is none, what was kept is dropped and the file is read afresh.
+class NameFile {
+public:
+    void refresh(const QString& path)
+    {
+        QString real = kaldor::resolvePath(path);
+        bool enciphered = false;
+        if (!path.isEmpty() && !QFileInfo(real).isFile() && path.size() >= 3) {
+            real = kaldor::resolvePath(path.left(path.size() - 3) + QStringLiteral("ACD"));
+            enciphered = true;
         }
+        struct stat st;
+        if (real.isEmpty() || ::stat(QFile::encodeName(real).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            drop();
+            return;
+        }
+        if (m_loaded && real == m_real && enciphered == m_enciphered && same(st))
+            return;
+        drop();
+        QFile file(real);
+        if (!file.open(QIODevice::ReadOnly) || ::fstat(file.handle(), &st) != 0)
+            return;
+        m_bytes = file.readAll();
+        if (enciphered)
+            Cd_DecryptoExec(reinterpret_cast<const unsigned char*>(m_bytes.constData()),
+                            reinterpret_cast<unsigned char*>(m_bytes.data()), int(m_bytes.size()));
+        // Whole records only; a short last one is not read.
+        const int records = int(m_bytes.size() / kRecord);
+        m_first.reserve(records);
+        for (int i = 0; i < records; ++i) {
+            const int number = QString::fromLatin1(m_bytes.constData() + i * kRecord, 4).trimmed().toInt();
+            if (!m_first.contains(number))
+                m_first.insert(number, i * kRecord);
+        }
+        m_real = real;
+        m_enciphered = enciphered;
+        m_id = st;
+        m_loaded = true;
     }
-}
+
+    // The name of the figure's first record; false when the file has none.
+    bool name(int number, QString* out)
+    {
+        const auto at = m_first.constFind(number);
+        if (at == m_first.constEnd())
+            return false;
+        auto decoded = m_names.find(number);
+        if (decoded == m_names.end())
+            decoded = m_names.insert(number, kaldor::decode8(m_bytes.mid(*at + 4, 120)).trimmed());
+        *out = *decoded;
+        return true;
+    }
+
+private:
+    static constexpr int kRecord = 124;
+
+    bool same(const struct stat& st) const
+    {
+        return st.st_dev == m_id.st_dev && st.st_ino == m_id.st_ino && st.st_size == m_id.st_size
+               && st.st_mtim.tv_sec == m_id.st_mtim.tv_sec && st.st_mtim.tv_nsec == m_id.st_mtim.tv_nsec;
+    }
+    void drop()
+    {
+        m_loaded = false;
+        m_real.clear();
+        m_bytes.clear();
+        m_first.clear();
+        m_names.clear();
+    }
+
+    bool m_loaded = false;
+    bool m_enciphered = false;
+    QString m_real;
+    struct stat m_id {};
+    QByteArray m_bytes;
+    QHash<int, int> m_first;
+    QHash<int, QString> m_names;
+};
+
+// The area's figure names (FIGMEI) and second names (FIGNMR).
+NameFile g_figureNames;
+NameFile g_secondNames;
 
 void insertSorted(QList<QEM_EmokujiFigRec>& list, const QEM_EmokujiFigRec& e)
 {
@@ -62,6 +137,21 @@ void insertSorted(QList<QEM_EmokujiFigRec>& list, const QEM_EmokujiFigRec& e)
         }
     }
     list.append(e);
+}
+
+// The entries added to the list as insertSorted() would add them one by
+// one: an empty list takes them sorted by figure number, equal numbers in
+// the order given.
+void addSorted(QList<QEM_EmokujiFigRec>& list, QList<QEM_EmokujiFigRec>& entries)
+{
+    if (!list.isEmpty()) {
+        for (const QEM_EmokujiFigRec& e : qAsConst(entries))
+            insertSorted(list, e);
+        return;
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const QEM_EmokujiFigRec& a, const QEM_EmokujiFigRec& b) { return a.figureNo < b.figureNo; });
+    list = entries;
 }
 
 template <typename Rec>
@@ -78,19 +168,18 @@ extern "C" {
 bool QEM_GetEmokujiFigNoMeisyoHanshita(const QStringList& tabKinds, const QString& catalogue,
                                        const QString& component, QList<QEM_EmokujiFigRec>* lists)
 {
-    QMap<int, QStringList> names;
     const QString figmei = masterOf(QStringLiteral("F007"));
     if (figmei.isEmpty()) {
         qem::setNotAvailable();
         return false;
     }
-    readNames(figmei, &names, false);
+    g_figureNames.refresh(figmei);
     const QString fignmr = masterOf(QStringLiteral("F017"));
     if (fignmr.isEmpty()) {
         qem::setNotAvailable();
         return false;
     }
-    readNames(fignmr, &names, true);
+    g_secondNames.refresh(fignmr);
 
     const QString index = masterOf(QStringLiteral("F032"), catalogue, component);
     if (index.isEmpty()) {
@@ -109,6 +198,7 @@ bool QEM_GetEmokujiFigNoMeisyoHanshita(const QStringList& tabKinds, const QStrin
     for (int i = 0; i < 3; ++i)
         kinds[i] = i < tabKinds.size() && !tabKinds.at(i).isEmpty() ? tabKinds.at(i).at(0) : QChar();
 
+    QList<QEM_EmokujiFigRec> read[4];
     QByteArray r;
     while (file.next(&r, 12)) {
         const QChar letter = QLatin1Char(r.at(0));
@@ -122,15 +212,20 @@ bool QEM_GetEmokujiFigNoMeisyoHanshita(const QStringList& tabKinds, const QStrin
         QEM_EmokujiFigRec e;
         e.imageKey = kaldor::decode8(r.mid(5, 7));
         e.figureNo = kaldor::decode8(r.mid(1, 4));
-        const auto it = names.constFind(e.figureNo.trimmed().toInt());
-        if (it != names.constEnd()) {
-            e.figureName = it->value(0).trimmed();
-            e.figureName2 = it->value(1).trimmed();
+        // The name of the first name file, the second from the second
+        // file (the first again when it has none).
+        const int number = e.figureNo.trimmed().toInt();
+        const bool first = g_figureNames.name(number, &e.figureName);
+        QString second;
+        if (g_secondNames.name(number, &second) || first) {
+            e.figureName2 = second;
             if (e.figureName2.isEmpty())
                 e.figureName2 = e.figureName;
         }
-        insertSorted(lists[tab], e);
+        read[tab].append(e);
     }
+    for (int t = 0; t < 4; ++t)
+        addSorted(lists[t], read[t]);
     return true;
 }
 

@@ -1,12 +1,19 @@
 // qem_src7 on the demonstration catalogue: picture-index tabs with names,
 // figure names (also from the enciphered form), image indexes, exploded
 // views, images, positions, notes, block copies, part-name codes, the
-// illustration index and the section data.
+// illustration index and the section data; the name files, kept between
+// calls, read afresh when they change.
 #include "DemoInstall.h"
 
 #include "CatWriter.h"
 #include "QemException.h"
+#include "QemRecords.h"
 #include "qem_src7.h"
+
+#include <QDateTime>
+
+#include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -294,4 +301,116 @@ TEST_F(Src7, LocalPartFigures)
     list.clear();
     ASSERT_TRUE(QEM_GetFigNoList("GRP0010001", 1, list));   // every record of the key
     EXPECT_EQ(list.size(), 2);
+}
+
+namespace {
+
+// The picture-index entry of a figure on any tab, or an empty one.
+QEM_EmokujiFigRec pictureEntry(const QString& figure)
+{
+    QList<QEM_EmokujiFigRec> tabs[4];
+    EXPECT_TRUE(QEM_GetEmokujiFigNoMeisyoHanshita({"1", "2", "3", "4"}, "1201A1", "A1", tabs));
+    for (const QList<QEM_EmokujiFigRec>& tab : tabs)
+        for (const QEM_EmokujiFigRec& e : tab)
+            if (e.figureNo == figure)
+                return e;
+    return QEM_EmokujiFigRec();
+}
+
+QString nameFile(const char* kind)
+{
+    QString path;
+    file_settings_getmstfilename(&path, kind, QString(), QString());
+    return kaldor::resolvePath(path);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+bool setTime(const QString& path, const QDateTime& time)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite) && f.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
+QByteArray nameRecord(const char* figure, const char* name)
+{
+    return QByteArray(figure) + qem::fixedText(QString::fromUtf8(name), 120);
+}
+
+// The name of a figure's record replaced in place: same size.
+QByteArray renamed(QByteArray bytes, const char* figure, const char* name)
+{
+    for (int at = 0; at + 124 <= bytes.size(); at += 124)
+        if (bytes.mid(at, 4) == figure) {
+            bytes.replace(at, 124, nameRecord(figure, name));
+            break;
+        }
+    return bytes;
+}
+
+} // namespace
+
+// The names are kept between calls; a name file that changed in any way
+// is read afresh, one that is gone gives no names.
+TEST(Src7NameFiles, AChangedNameFileIsReadAfresh)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(const QString& first, const QString& second)> change;
+        const char* figure;
+        const char* name;
+        const char* name2;
+    };
+    const Case cases[] = {
+        {"a name changed in place, same size, later time",
+         [](const QString& first, const QString&) {
+             const QFileInfo before(first);
+             return writeAll(first, renamed(readAll(first), "0101", "ブロック改"))
+                    && setTime(first, before.lastModified().addSecs(5));
+         },
+         "0101", "ブロック改", "シリンダブロック・ピストン"},
+        {"another file renamed over it, same size and time",
+         [](const QString& first, const QString&) {
+             const QDateTime time = QFileInfo(first).lastModified();
+             const QString other = first + ".new";
+             return writeAll(other, renamed(readAll(first), "0102", "ヘッド改"))
+                    && setTime(other, time)
+                    && ::rename(QFile::encodeName(other).constData(), QFile::encodeName(first).constData()) == 0;
+         },
+         "0102", "ヘッド改", "ヘッド改"},
+        {"a record added for a figure that had only a second name",
+         [](const QString& first, const QString&) {
+             QFile f(first);
+             return f.open(QIODevice::Append) && f.write(nameRecord("0501", "バックドア")) == 124;
+         },
+         "0501", "バックドア", "リヤゲート"},
+        {"the second name file removed",
+         [](const QString&, const QString& second) { return QFile::remove(second); },
+         "0101", "シリンダブロック", "シリンダブロック"},
+        {"the first name file removed",
+         [](const QString& first, const QString&) { return QFile::remove(first); },
+         "0102", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DemoInstall fx;
+        ASSERT_TRUE(fx.ok);
+        const QEM_EmokujiFigRec before = pictureEntry(c.figure);
+        ASSERT_FALSE(before.figureName.isEmpty() && before.figureName2.isEmpty());
+        ASSERT_TRUE(c.change(nameFile("F007"), nameFile("F017")));
+        const QEM_EmokujiFigRec after = pictureEntry(c.figure);
+        EXPECT_EQ(after.figureName, QString::fromUtf8(c.name));
+        EXPECT_EQ(after.figureName2, QString::fromUtf8(c.name2));
+        EXPECT_EQ(after.imageKey, before.imageKey);
+    }
 }
