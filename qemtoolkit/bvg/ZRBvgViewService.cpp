@@ -10,7 +10,6 @@
 #include "ZRBvgOptionalModelAttribute.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
@@ -96,7 +95,7 @@ bool drawsAsTheBuffer(QPainter* dc, const QSize& size)
            dc->combinedTransform().isIdentity() && !dc->hasClipping() &&
            dc->compositionMode() == QPainter::CompositionMode_SourceOver && dc->opacity() == 1.0 &&
            dc->backgroundMode() == Qt::TransparentMode && (dc->renderHints() & ~ours) == 0 &&
-           dc->layoutDirection() == QGuiApplication::layoutDirection();
+           dc->layoutDirection() == Qt::LayoutDirectionAuto;   // as the buffer's painter has it
 }
 
 } // namespace
