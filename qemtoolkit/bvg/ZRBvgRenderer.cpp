@@ -503,24 +503,8 @@ void Renderer::image(DrawingContext& c, const ZRBvgImageDisplayData& d)
 int Renderer::run()
 {
     const ZRDisplayList& list = m_model.GetDisplayData();
-
-    // The first drawable entry decides whether the background is filled: an
-    // image covers it.
-    if (m_painter) {
-        bool imageFirst = false;
-        for (IZRDisplayData* entry : list) {
-            const ZRClassId id = entry->GetClassId();
-            if (id == ZRBvgTextDisplayData::ClassId() || id == ZRBvgPathDisplayData::ClassId()) {
-                break;
-            }
-            if (id == ZRBvgImageDisplayData::ClassId()) {
-                imageFirst = true;
-                break;
-            }
-        }
-        if (!imageFirst)
-            m_painter->fillRect(m_target.clientLogical, Qt::white);
-    }
+    if (m_painter && ZRFillsBackground(m_model))
+        m_painter->fillRect(m_target.clientLogical, Qt::white);
 
     for (std::size_t i = 0; i < list.size(); ++i) {
         IZRDisplayData* entry = list[i];
@@ -578,6 +562,19 @@ double naturalScale(ZRBvgModel& model)
 }
 
 } // namespace
+
+bool ZRFillsBackground(ZRBvgModel& model)
+{
+    // The first drawable entry decides: an image covers the background.
+    for (IZRDisplayData* entry : model.GetDisplayData()) {
+        const ZRClassId id = entry->GetClassId();
+        if (id == ZRBvgTextDisplayData::ClassId() || id == ZRBvgPathDisplayData::ClassId())
+            return true;
+        if (id == ZRBvgImageDisplayData::ClassId())
+            return false;
+    }
+    return true;
+}
 
 int ZRFontHeight(const ZRBvgFontSize& size, float scaleRatio, double dpi, ZRBvgModel& model)
 {

@@ -39,6 +39,10 @@ struct ZRRenderTarget {
 // 9998 and is skipped.
 int ZRDrawDisplayList(ZRBvgModel& model, const ZRViewLook& look, ZRRenderMode mode, const ZRRenderTarget& target);
 
+// 1 when drawing the model paints the white background (its first drawable
+// entry is no image).
+bool ZRFillsBackground(ZRBvgModel& model);
+
 // Character height (logical units, positive) of the fonts of a font-size
 // value for a view (exposed for the tests).
 struct ZRBvgFontSize;

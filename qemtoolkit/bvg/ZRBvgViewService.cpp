@@ -39,7 +39,7 @@ bool isCandidate(const IZRElement* e)
 }
 
 // The colours the options do not give are read from the profile, which is
-// looked for once per view service.
+// looked for and read once per view service.
 class ColourSource {
 public:
     ColourSource(const ZRViewServiceOptions* options) : m_options(options), m_flags(options ? options->flags : 0) {}
@@ -48,19 +48,55 @@ public:
     {
         if (m_options && (m_flags & bit))
             return m_options->*field;
-        if (!m_pathKnown) {
-            m_path = ZRProfilePath();
-            m_pathKnown = true;
-        }
-        return ZRColorRef(ZRProfileReadNumber(section, key, std::int32_t(fallback), m_path));
+        if (!m_profile)
+            m_profile = std::make_unique<ZRProfileText>(ZRProfilePath());
+        return ZRColorRef(m_profile->ReadNumber(section, key, std::int32_t(fallback)));
     }
 
 private:
     const ZRViewServiceOptions* m_options;
     std::uint32_t m_flags;
-    std::string m_path;
-    bool m_pathKnown = false;
+    std::unique_ptr<ZRProfileText> m_profile;
 };
+
+// The buffer of the double-buffered paint, kept for the process: the
+// buffers of one size are one, so that a paint allocates none. Another size
+// replaces it. Painting runs on the thread of the windows only.
+QImage& backBuffer(const QSize& size)
+{
+    static QImage buffer;
+    if (buffer.size() != size || buffer.format() != QImage::Format_RGB32)
+        buffer = QImage(size, QImage::Format_RGB32);
+    return buffer;
+}
+
+// 1 when the drawing's white background covers every pixel of an area of
+// that size at the origin.
+bool coversWithWhite(ZRBvgModel& model, const ZRMapping& mapping, const ZRRenderTarget& target, const QSize& size)
+{
+    return ZRFillsBackground(model) &&
+           mapping.transform().mapRect(QRectF(target.clientLogical)).contains(QRectF(QPointF(0, 0), size));
+}
+
+// 1 when drawing straight into the painter gives what copying the buffer
+// into it gives: an image of the buffer's size and format, and nothing of
+// the painter's own state (transform, clipping, composition, opacity,
+// background, hints, direction) that the copy would apply or the drawing
+// would take.
+bool drawsAsTheBuffer(QPainter* dc, const QSize& size)
+{
+    QPaintDevice* device = dc->device();
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    const auto* image = static_cast<const QImage*>(device);
+    const QPainter::RenderHints ours =
+        QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform;
+    return image->format() == QImage::Format_RGB32 && image->size() == size && image->devicePixelRatio() == 1.0 &&
+           dc->combinedTransform().isIdentity() && !dc->hasClipping() &&
+           dc->compositionMode() == QPainter::CompositionMode_SourceOver && dc->opacity() == 1.0 &&
+           dc->backgroundMode() == Qt::TransparentMode && (dc->renderHints() & ~ours) == 0 &&
+           dc->layoutDirection() == Qt::LayoutDirectionAuto;   // as the buffer's painter has it
+}
 
 } // namespace
 
@@ -274,15 +310,29 @@ int ZRBvgViewService::UpdateView(QPainter* dc)
         ZRDrawDisplayList(*model, m_look, ZRRenderMode::Drawing, target);
         dc->restore();
         m_changedAreaPending = 0;
+    } else if (drawsAsTheBuffer(dc, m_client.size()) && coversWithWhite(*model, mapping, target, m_client.size())) {
+        // An image of the window's size that the buffer would be copied into
+        // whole: the drawing goes straight into it, with the same pixels.
+        dc->save();
+        mapping.apply(dc);
+        prepare(dc);
+        target.painter = dc;
+        target.visible = QRegion(0, 0, int(cw), int(ch));
+        ZRDrawDisplayList(*model, m_look, ZRRenderMode::Drawing, target);
+        dc->restore();
     } else {
         const double ratio = dc->device()->devicePixelRatioF() > 0 ? dc->device()->devicePixelRatioF() : 1.0;
-        QImage buffer(int(std::ceil(cw * ratio)), int(std::ceil(ch * ratio)), QImage::Format_RGB32);
+        QImage& buffer = backBuffer(QSize(int(std::ceil(cw * ratio)), int(std::ceil(ch * ratio))));
         if (buffer.isNull()) {
             ZRRecordError(ZR_ERR_MAPPING, kSource, __LINE__, "CreateCompatibleBitmap");
             return -1;
         }
         buffer.setDevicePixelRatio(ratio);
-        buffer.fill(Qt::white);
+        // The white background that the drawing paints over the whole buffer
+        // makes a fill of its own needless (the buffer holds the last paint).
+        const bool covered = ratio == 1.0 && coversWithWhite(*model, mapping, target, buffer.size());
+        if (!covered)
+            buffer.fill(Qt::white);
         {
             QPainter memory(&buffer);
             mapping.apply(&memory);

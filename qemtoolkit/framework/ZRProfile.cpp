@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -67,19 +70,23 @@ std::uint32_t hexPair(const std::string& text, std::size_t at)
 
 } // namespace
 
-std::string ZRGetPrivateProfileString(const char* section, const char* key, const char* def,
-                                      const std::string& file)
+namespace {
+
+// The value of key in [section] of a profile's text, as the reader below
+// answers it; def when the section or the key is missing.
+std::string lookUp(const std::string& text, const char* section, const char* key, const std::string& fallback)
 {
-    const std::string fallback = def ? def : "";
-    QFile in(QFile::decodeName(file.c_str()));
-    if (!section || !key || !in.open(QIODevice::ReadOnly))
+    if (!section || !key)
         return fallback;
     const std::string wantSection = lower(section);
     const std::string wantKey = lower(key);
     bool inSection = false;
-    while (!in.atEnd()) {
-        QByteArray raw = in.readLine();
-        std::string line(raw.constData(), std::size_t(raw.size()));
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(start, end - start);
+        start = end;
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
             line.pop_back();
         const std::string trimmed = trimBlanks(line, " \t");
@@ -106,11 +113,74 @@ std::string ZRGetPrivateProfileString(const char* section, const char* key, cons
     return fallback;
 }
 
+// The whole file, or false when it cannot be opened.
+bool readWhole(const std::string& file, std::string& text)
+{
+    QFile in(QFile::decodeName(file.c_str()));
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray all = in.readAll();
+    text.assign(all.constData(), std::size_t(all.size()));
+    return true;
+}
+
+// The outcome of the last search of a folder for the profile under another
+// spelling of its name. It holds while the folder keeps its path, inode and
+// modification time; a folder changed less than two seconds before the
+// search is searched again next time, because a change within the same tick
+// of the file system's clock would leave the time as it was.
+struct FolderSearch {
+    std::string folder;
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    QString name;
+    bool valid = false;
+};
+
+bool sameFolder(const FolderSearch& s, const std::string& folder, const struct stat& st)
+{
+    return s.valid && s.folder == folder && s.device == st.st_dev && s.inode == st.st_ino &&
+           s.modified.tv_sec == st.st_mtim.tv_sec && s.modified.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+} // namespace
+
+std::string ZRGetPrivateProfileString(const char* section, const char* key, const char* def,
+                                      const std::string& file)
+{
+    const std::string fallback = def ? def : "";
+    std::string text;
+    if (!section || !key || !readWhole(file, text))
+        return fallback;
+    return lookUp(text, section, key, fallback);
+}
+
+ZRProfileText::ZRProfileText(const std::string& file) : m_opened(readWhole(file, m_text)) {}
+
+std::string ZRProfileText::Get(const char* section, const char* key, const char* def) const
+{
+    const std::string fallback = def ? def : "";
+    return m_opened ? lookUp(m_text, section, key, fallback) : fallback;
+}
+
+std::int32_t ZRProfileText::ReadNumber(const char* section, const char* key, std::int32_t def) const
+{
+    return ZRParseProfileNumber(Get(section, key, ""), def);
+}
+
 std::string ZRProfilePath()
 {
     QDir dir = QDir::current();
     QString name = QStringLiteral("profile.ini");
     if (!dir.exists(name)) {
+        static FolderSearch last;
+        const std::string folder = QFile::encodeName(dir.absolutePath()).toStdString();
+        struct stat st;
+        const bool known = ::stat(folder.c_str(), &st) == 0;
+        if (known && sameFolder(last, folder, st))
+            return QFile::encodeName(dir.filePath(last.name)).toStdString();
+        const std::time_t searched = std::time(nullptr);
         dir.setNameFilters({QStringLiteral("[pP][rR][oO][fF][iI][lL][eE].[iI][nN][iI]")});
         const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
         for (const QString& entry : entries) {
@@ -118,6 +188,14 @@ std::string ZRProfilePath()
                 name = entry;
                 break;
             }
+        }
+        last.valid = known && st.st_mtim.tv_sec + 2 <= searched;
+        if (last.valid) {
+            last.folder = folder;
+            last.device = st.st_dev;
+            last.inode = st.st_ino;
+            last.modified = st.st_mtim;
+            last.name = name;
         }
     }
     return QFile::encodeName(dir.filePath(name)).toStdString();

@@ -15,9 +15,24 @@ std::string ZRGetPrivateProfileString(const char* section, const char* key, cons
                                       const std::string& file);
 
 // The path of the profile: the current directory and "profile.ini" (an
-// existing entry is found without regard to ASCII case). Built anew for
-// every read.
+// existing entry is found without regard to ASCII case). The search for
+// another spelling is kept while the folder stays unchanged.
 std::string ZRProfilePath();
+
+// A profile read once, for several look-ups in a row (the colours of a view
+// service); the answers are those of ZRGetPrivateProfileString on the file
+// as it was read.
+class ZRProfileText {
+public:
+    explicit ZRProfileText(const std::string& file);
+    std::string Get(const char* section, const char* key, const char* def) const;
+    // The number rules of ZRProfileReadNumber.
+    std::int32_t ReadNumber(const char* section, const char* key, std::int32_t def) const;
+
+private:
+    std::string m_text;
+    bool m_opened;
+};
 
 // A text setting, trimmed of leading and trailing spaces (only spaces).
 std::string ZRProfileReadText(const char* section, const char* key, const char* def);

@@ -8,6 +8,10 @@
 
 #include <QDir>
 
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 // Runs with a profile of the given text in a temporary current directory.
@@ -130,6 +134,35 @@ TEST(ToolkitProfile, SettingsAndViewColoursFromTheFile)
     EXPECT_EQ(look.highlightPathColor, 0x123456u);
     EXPECT_EQ(look.reverseTextColor, 0xFF0000u);
     EXPECT_EQ(look.highlightTextColor, 0x000000u);
+}
+
+// The search for the profile under another spelling is kept while the
+// folder stays as it was: a profile that appears later is found by the next
+// view, and one that goes is no longer read.
+TEST(ToolkitProfile, ALaterProfileIsFoundInAFolderSearchedBefore)
+{
+    ProfileDir dir("", "other.ini");
+    // A folder changed long ago, so that its search is kept.
+    const auto age = [] {
+        const timespec times[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, ".", times, 0), 0);
+    };
+    age();
+    const auto colour = [] {
+        tk::ViewFixture f(tk::header().end().data());
+        return ZRGetViewService(f.view)->GetLook().highlightPathColor;
+    };
+    EXPECT_EQ(colour(), 0x00FFFFu) << "no profile";
+    EXPECT_EQ(colour(), 0x00FFFFu) << "no profile, the search kept";
+    QFile f("Profile.Ini");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[highlight]\npath_color=0x102030\n");
+    f.close();
+    EXPECT_EQ(colour(), 0x302010u) << "the new file is found";
+    age();
+    EXPECT_EQ(colour(), 0x302010u);
+    ASSERT_TRUE(QFile::rename("Profile.Ini", "old.ini"));
+    EXPECT_EQ(colour(), 0x00FFFFu) << "the renamed file is no longer read";
 }
 
 TEST(ToolkitProfile, PrivateProfileReader)

@@ -144,6 +144,56 @@ TEST(ViewService, PaintsInTheWindowsPaintEvents)
     canvas.hide();
 }
 
+// A paint gives the same pixels whether it goes straight into an image of
+// the window's size or through the kept buffer (a clip, another format, a
+// larger image); only the window's area is painted, and a drawing that
+// paints no background of its own starts from white, whatever the image held
+// and whatever the buffer held from the paint before.
+TEST(ViewService, PaintsTheSamePixelsStraightOrThroughTheBuffer)
+{
+    QImage dot(10, 10, QImage::Format_RGB32);
+    dot.fill(QColor(0, 128, 0));
+    bvg::Writer imageFirst = tk::header();
+    imageFirst.image(0, 0, 10, 10, bvg::encodePng(dot)).layer(LayerKind::Normal, "X");
+    tk::rectPath(imageFirst, 100, 100, 20, 20, "fill:#ff0000");
+    imageFirst.endLayer().end();
+
+    struct Setup {
+        const char* name;
+        QImage::Format format;
+        QSize extra;
+        bool clip;
+    } setups[] = {
+        {"plain", QImage::Format_RGB32, {0, 0}, false},
+        {"clipped", QImage::Format_RGB32, {0, 0}, true},
+        {"other format", QImage::Format_ARGB32_Premultiplied, {0, 0}, false},
+        {"larger image", QImage::Format_RGB32, {30, 20}, false},
+    };
+    const QByteArray models[] = {hitModel(), imageFirst.data()};
+    for (const QByteArray& bvg : models) {
+        tk::ViewFixture f(bvg, QSize(400, 300));
+        std::vector<QImage> shown;
+        for (const Setup& s : setups) {
+            QImage image(QSize(400, 300) + s.extra, s.format);
+            image.fill(Qt::black);
+            {
+                QPainter painter(&image);
+                if (s.clip)
+                    painter.setClipRect(image.rect());
+                ASSERT_EQ(ZRUpdateView(f.view, &painter), 0) << s.name;
+            }
+            if (!s.extra.isEmpty()) {
+                EXPECT_EQ(tk::rgbAt(image, 410, 310), 0x000000u) << s.name << ": outside the window";
+            }
+            shown.push_back(image.convertToFormat(QImage::Format_RGB32).copy(0, 0, 400, 300));
+        }
+        EXPECT_EQ(tk::rgbAt(shown[0], 300, 200), 0xFFFFFFu);
+        EXPECT_EQ(tk::rgbAt(shown[0], 110, 110), 0xFF0000u);
+        for (std::size_t i = 1; i < shown.size(); ++i)
+            EXPECT_TRUE(shown[i] == shown[0]) << setups[i].name;
+    }
+}
+
 TEST(ViewService, CreateAndRemove)
 {
     tk::TempFile file(hitModel());
