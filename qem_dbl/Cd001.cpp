@@ -88,11 +88,12 @@ void endSearch()
     closeExtraLevels();
 }
 
-bool endsWithAcd(const std::string& path)
+bool endsWithAcd(const char* path)
 {
-    if (path.size() < 4)
+    const size_t len = std::strlen(path);
+    if (len < 4)
         return false;
-    const char* tail = path.c_str() + path.size() - 4;
+    const char* tail = path + len - 4;
     return tail[0] == '.' && (tail[1] | 0x20) == 'a' && (tail[2] | 0x20) == 'c' && (tail[3] | 0x20) == 'd';
 }
 
@@ -106,26 +107,36 @@ int commonStart(const CdSearchSpec* spec)
     if (checked != CD_OK)
         return checked;
 
-    std::string dataPath = spec->dataFile;
+    // The name as given, or its ".acd" form when only that exists. Names
+    // are shorter than 260 bytes (checked), so the other form fits here.
+    const char* dataPath = spec->dataFile;
+    char acdPath[264];
     bool enciphered = endsWithAcd(dataPath);
     cdeng::FileId named;
-    if (!cdeng::statFile(dataPath.c_str(), &named)) {
-        if (dataPath.size() < 3)
+    if (!cdeng::statFile(dataPath, &named)) {
+        const size_t len = std::strlen(dataPath);
+        if (len < 3)
             return CD_E_DATA_OPEN;
-        dataPath.replace(dataPath.size() - 3, 3, "acd");
-        if (!cdeng::statFile(dataPath.c_str(), &named))
+        std::memcpy(acdPath, dataPath, len - 3);
+        std::memcpy(acdPath + len - 3, "acd", 4);
+        dataPath = acdPath;
+        if (!cdeng::statFile(dataPath, &named))
             return CD_E_DATA_OPEN;
         enciphered = true;
     }
 
-    const std::string stem = cdeng::given(spec->indexFile) ? spec->indexFile : "";
+    const char* stem = cdeng::given(spec->indexFile) ? spec->indexFile : "";
     CdHandleCache& c = cache();
     bool cached = c.dataFd >= 0 && c.dataPath == dataPath && c.indexStem == stem;
     // The files are looked up by name on every search: a file changed in
     // place is read afresh, and a file that another one replaced under its
     // name (a delivery renames the new files over the old) is opened again
     // with the others, instead of reading on through the old handles.
-    std::vector<cdeng::FileId> levelIds;
+    // levels and levelIds are kept between searches for their room only.
+    static std::vector<cdeng::FileId> levelIds;
+    static std::vector<int> levels;
+    levelIds.clear();
+    levels.clear();
     if (cached && !named.sameFileAs(c.dataId))
         cached = false;
     for (int i = 0; cached && i < kMaxLevels && c.levelFd[i] >= 0; ++i) {
@@ -138,7 +149,7 @@ int commonStart(const CdSearchSpec* spec)
     if (!cached) {
         levelIds.clear();
         c.closeAll();
-        const int fd = cdeng::openReadOnly(dataPath.c_str());
+        const int fd = cdeng::openReadOnly(dataPath);
         if (fd < 0)
             return CD_E_DATA_OPEN;
         c.dataFd = fd;
@@ -154,14 +165,13 @@ int commonStart(const CdSearchSpec* spec)
         return CD_E_DATA_OPEN;
     c.dataId = dataId;
 
-    std::vector<int> levels;
-    if (!stem.empty()) {
+    if (stem[0] != '\0') {
         for (int i = 0; i < kMaxLevels; ++i) {
             if (cached) {
                 if (c.levelFd[i] < 0)
                     break;
             } else {
-                const std::string name = stem + char('1' + i);
+                const std::string name = std::string(stem) + char('1' + i);
                 const int fd = cdeng::openReadOnly(name.c_str());
                 if (fd < 0)
                     break;

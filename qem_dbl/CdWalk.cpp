@@ -95,6 +95,7 @@ int Walker::prepare(const CdSearchSpec& spec, int dataFd, bool dataEnciphered,
             lv.file.clear();
             lv.file.shrink_to_fit();
             lv.fileRead = false;
+            lv.counts.clear();
         }
         lv.id = id;
         lv.fd = levelFds[i];
@@ -130,17 +131,30 @@ int Walker::wholeEntries(int bytes) const
     return std::min(perSector_, bytes / entrySize_);
 }
 
-void Walker::countEntries(Level& lv, int upTo)
+void Walker::countEntries(Level& lv, int64_t sector, int upTo)
 {
+    // A level file kept whole keeps the counts of its sectors too, for the
+    // entry size they were counted with.
+    SectorCount* kept = nullptr;
+    if (lv.fileRead && sector >= 0 && sector < int64_t(lv.counts.size())) {
+        kept = &lv.counts[size_t(sector)];
+        if (kept->entrySize == entrySize_ && kept->upTo == upTo) {
+            lv.entries = kept->entries;
+            lv.cutByBlank = kept->cutByBlank;
+            return;
+        }
+    }
     lv.entries = upTo;
     lv.cutByBlank = false;
     for (int i = 0; i < upTo; ++i) {
-        if (isBlank(lv.sector.data() + size_t(i) * entrySize_, entrySize_)) {
+        if (isBlank(lv.at + size_t(i) * entrySize_, entrySize_)) {
             lv.entries = i;
             lv.cutByBlank = true;
             break;
         }
     }
+    if (kept)
+        *kept = SectorCount{entrySize_, upTo, lv.entries, lv.cutByBlank};
 }
 
 bool Walker::parseEntry(const unsigned char* entry, int64_t* start, int64_t* count) const
@@ -178,21 +192,26 @@ int Walker::readLevelSector(Level& lv, int64_t sector, int shortCode, int beyond
     // The last sector of a file may be short.
     const int64_t want = std::min<int64_t>(sectorSize_, lv.size - offset);
     int64_t got = want;
-    if (sector != lv.buffered || lv.bufferedBytes != want) {
-        if (!lv.fileRead && lv.size <= kWholeLevelBytes) {
-            lv.file.resize(size_t(lv.size));
-            lv.fileRead = readAt(lv.fd, 0, lv.file.data(), lv.size) == lv.size;
-            if (!lv.fileRead)
-                lv.file.clear();
-        }
+    if (!lv.fileRead && lv.size <= kWholeLevelBytes) {
+        lv.file.resize(size_t(lv.size));
+        lv.fileRead = readAt(lv.fd, 0, lv.file.data(), lv.size) == lv.size;
         if (lv.fileRead) {
-            std::memcpy(lv.sector.data(), lv.file.data() + offset, size_t(want));
-            got = want;
+            lv.counts.assign(size_t((lv.size + sectorSize_ - 1) / sectorSize_), SectorCount());
         } else {
-            got = readAt(lv.fd, offset, lv.sector.data(), want);
+            lv.file.clear();
+            lv.counts.clear();
         }
-        lv.buffered = got == want ? sector : -1;
-        lv.bufferedBytes = int(got);
+    }
+    if (lv.fileRead) {
+        // Entries are read where the kept file holds them.
+        lv.at = lv.file.data() + offset;
+    } else {
+        if (sector != lv.buffered || lv.bufferedBytes != want) {
+            got = readAt(lv.fd, offset, lv.sector.data(), want);
+            lv.buffered = got == want ? sector : -1;
+            lv.bufferedBytes = int(got);
+        }
+        lv.at = lv.sector.data();
     }
     if (got != want) {
         lv.current = -1;
@@ -204,7 +223,7 @@ int Walker::readLevelSector(Level& lv, int64_t sector, int shortCode, int beyond
     int whole = wholeEntries(lv.sectorBytes);
     if (form_ == Form::Dbl2 && &lv == &levels_[0] && sector == level1Last_)
         whole = std::min(whole, level1LastBytes_ / entrySize_);
-    countEntries(lv, whole);
+    countEntries(lv, sector, whole);
     return CD_OK;
 }
 
@@ -213,7 +232,7 @@ int Walker::readLevelSector(Level& lv, int64_t sector, int shortCode, int beyond
 // first of its run of equal entries.
 int Walker::chooseStart(const Level& lv, int whole, int* start) const
 {
-    const unsigned char* base = lv.sector.data();
+    const unsigned char* base = lv.at;
     auto entry = [&](int i) { return base + size_t(i) * entrySize_; };
     const int kl = spec_.keyLength;
     const unsigned char* from = keyFrom_.data();
@@ -349,7 +368,7 @@ int Walker::fetch(unsigned char* record)
             ended_ = true;
             return 0;
         }
-        const unsigned char* entry = l1.sector.data() + size_t(l1.pos) * entrySize_;
+        const unsigned char* entry = l1.at + size_t(l1.pos) * entrySize_;
         int64_t start = 0, count = 0;
         if (!parseEntry(entry, &start, &count))
             return CD_E_INCONSISTENT;
@@ -360,6 +379,7 @@ int Walker::fetch(unsigned char* record)
         case Found:
             return 1;
         case End:
+        case Finished:
             ended_ = true;
             return 0;
         case Nothing:
@@ -461,7 +481,7 @@ Walker::Outcome Walker::scanLevel(int level, int64_t first, int64_t lastExclusiv
             }
             continue;
         }
-        const unsigned char* entry = lv.sector.data() + size_t(lv.pos) * entrySize_;
+        const unsigned char* entry = lv.at + size_t(lv.pos) * entrySize_;
         if (form_ == Form::Dbl && spec_.indexType == 'B' && compare(entry, keyFrom_.data(), kl) < 0
             && lv.pos + 1 < lv.entries) {
             const int before = lv.pos;
@@ -483,6 +503,8 @@ Walker::Outcome Walker::scanLevel(int level, int64_t first, int64_t lastExclusiv
                 return Failed;
             case Found:
                 return Found;
+            case Finished:
+                return Finished;
             case End:
                 return Nothing;   // ends this range; the level above goes on
             case Nothing:
@@ -581,6 +603,11 @@ Walker::Outcome Walker::scanData(int64_t first, int64_t last, const unsigned cha
             if (recPos_ != before)
                 continue;
         }
+        // Type 'B' data is in key order: after a record past keyTo none can
+        // match, so the search ends here instead of stepping over the rest of
+        // the range (and reading its next block) record by record.
+        if (spec_.indexType == 'B' && compare(field, keyTo_.data(), fl) > 0)
+            return Finished;
         const int aboveHigh = compare(field, hi, fl);
         if (spec_.indexType != 'A' && aboveHigh > 0)
             return Nothing;   // the next range may begin at this record
@@ -612,7 +639,7 @@ Walker::Outcome Walker::scanData(int64_t first, int64_t last, const unsigned cha
 void Walker::skipBelowFrom(Level& lv)
 {
     const int kl = spec_.keyLength;
-    const unsigned char* base = lv.sector.data();
+    const unsigned char* base = lv.at;
     int lo = lv.pos + 1, hi = lv.entries;   // the first entry not below keyFrom lies in [lo, hi]
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;

@@ -52,12 +52,23 @@ public:
     void release();
 
 private:
-    enum Outcome { Nothing, Found, End, Failed };
+    // Finished: a record past keyTo in a data file in key order, so that
+    // nothing after it can match; the whole search ends there.
+    enum Outcome { Nothing, Found, End, Failed, Finished };
+
+    // What countEntries found for one sector of a level file kept whole.
+    struct SectorCount {
+        int entrySize = 0;   // 0: not counted yet
+        int upTo = 0;
+        int entries = 0;
+        bool cutByBlank = false;
+    };
 
     struct Level {
         int fd = -1;
         int64_t size = 0;
         std::vector<unsigned char> sector;
+        const unsigned char* at = nullptr;   // the current sector's bytes: sector, or inside file
         std::vector<unsigned char> prev;   // keyLength bytes: key of the previous entry
         bool hasPrev = false;             // false: no previous entry (prev cleared)
         int prevBelowFrom = -1;           // prev below keyFrom: 1 yes, 0 no, -1 not known
@@ -75,11 +86,13 @@ private:
         // file stays the same (level files are small beside their data).
         std::vector<unsigned char> file;
         bool fileRead = false;
+        // The entry counts of its sectors, kept with it.
+        std::vector<SectorCount> counts;
     };
 
     int64_t sectorOffset(int64_t sector) const { return sector * sectorSize_; }
     int wholeEntries(int bytes) const;
-    void countEntries(Level& lv, int upTo);
+    void countEntries(Level& lv, int64_t sector, int upTo);
     bool parseEntry(const unsigned char* entry, int64_t* start, int64_t* count) const;
     int readLevelSector(Level& lv, int64_t sector, int shortCode, int beyondCode);
 

@@ -8,6 +8,8 @@
 #include <functional>
 #include <sys/resource.h>
 
+#include <QDateTime>
+
 #include "CdKey.h"
 #include "Fixtures.h"
 
@@ -478,6 +480,30 @@ TEST_F(DblHandIndex, LevelOneOfSeveralSectorsIsScannedToItsLastEntry)
     // A sector cut short by the end of the file is used as far as it goes.
     EXPECT_EQ(run({level1.left(level1.size() - 13)}, "K0250", "K0299", &got), CD_OK);
     EXPECT_EQ(got, records.mid(500, 40));
+}
+
+// The engine keeps a level file and what it counted in its sectors while the
+// file stays the same; rewritten in place (same name, same size), a blank
+// entry now ends the last level's sector, and the walk must see it.
+TEST_F(DblHandIndex, LevelFileRewrittenInPlaceIsCountedAfresh)
+{
+    writeAll(path("H.IA1"), dblEntry("K0299", 1, 1));
+    const QString level2 = path("H.IA2");
+    writeAll(level2, dblEntry("K0134", 1, 1) + dblEntry("K0269", 2, 1) + dblEntry("K0299", 3, 1));
+    Query q = query;
+    q.indexFile = QFile::encodeName(path("H.IA"));
+    int rc = -1;
+    EXPECT_EQ(search(Form::Dbl, q, &rc), records);
+    EXPECT_EQ(rc, CD_OK);
+
+    writeAll(level2, dblEntry("K0134", 1, 1) + QByteArray(13, ' ') + dblEntry("K0299", 3, 1));
+    QFile f(level2);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(f.fileTime(QFileDevice::FileModificationTime).addSecs(10),
+                              QFileDevice::FileModificationTime));
+    f.close();
+    EXPECT_EQ(search(Form::Dbl, q, &rc), records.mid(0, 270));
+    EXPECT_EQ(rc, CD_OK);
 }
 
 // --- no index ------------------------------------------------------------------------------
