@@ -176,11 +176,11 @@ const NameFile& nameFile(const QString& path, bool enciphered, const QString& na
 }
 
 // Calls found(i) in file order for every record i whose name holds every
-// needle (none: no record). A record is looked at only where the UTF-8 form
-// of the longest needle occurs in its name; UTF-8 keeps character
-// boundaries, so such an occurrence is one in the text, and the decoded
-// name has the last word. A needle with a surrogate has no exact UTF-8 form:
-// then every record is looked at.
+// needle (no needle: no record). Only records in whose name the UTF-8 form of
+// the longest needle occurs are looked at: UTF-8 keeps character boundaries,
+// so a match of the bytes is a match of the characters, and the decoded name
+// of each such record then decides. A needle with a surrogate has no exact
+// UTF-8 form: then every record is looked at.
 template <class Found>
 void eachNameHolding(const NameFile& file, const QStringList& needles, Found found)
 {
