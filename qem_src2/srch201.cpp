@@ -15,7 +15,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -70,6 +74,146 @@ bool holdsAllWords(const QString& name, const QStringList& words)
             return false;
     }
     return true;
+}
+
+// The part-name file as a name search last read it, kept for the next
+// search: the code and name of every whole record, decoded, and the names
+// once more as one UTF-8 text, each name followed by a NUL, for the
+// substring search. It stays while the file is the same path in the same
+// form (plain or enciphered) with the same device, inode, size, modification
+// and change time, and the file codec is the same; any difference reads the
+// file afresh. One file only: another file replaces it.
+struct FileState {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileState& o) const
+    {
+        return size >= 0 && device == o.device && inode == o.inode && size == o.size
+               && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
+               && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+bool stateOf(const QString& path, FileState* state)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    state->device = st.st_dev;
+    state->inode = st.st_ino;
+    state->size = st.st_size;
+    state->modified = st.st_mtim;
+    state->changed = st.st_ctim;
+    return true;
+}
+
+struct NameFile {
+    QString path;                 // resolved
+    bool enciphered = false;
+    QByteArray codec;
+    FileState state;
+    QByteArray rawCodes;          // the code bytes of every record, kCodeBytes each
+    QStringList codes;            // decoded, all six bytes
+    QStringList names;            // nameField() of every record
+    QByteArray text;              // the names in UTF-8, each followed by a NUL
+    std::vector<int> starts;      // where each name starts in text, and the end of text
+
+    int records() const { return int(names.size()); }
+    const char* rawCode(int i) const { return rawCodes.constData() + size_t(i) * kCodeBytes; }
+};
+
+NameFile g_nameFile;
+
+// The decoded part-name file at path (resolved), read afresh when it is not
+// the one kept. Throws 5001 with nameForError when the file cannot be read.
+const NameFile& nameFile(const QString& path, bool enciphered, const QString& nameForError, int line)
+{
+    FileState state;
+    const bool present = stateOf(path, &state);
+    const QByteArray codec = kaldor::fileCodecName();
+    if (present && g_nameFile.path == path && g_nameFile.enciphered == enciphered && g_nameFile.codec == codec
+        && g_nameFile.state == state)
+        return g_nameFile;
+
+    g_nameFile = NameFile();
+    QFile file(path);
+    if (!present || !file.open(QIODevice::ReadOnly))
+        qem::throwLookup(CD_E_DATA_OPEN, kSource, line, nameForError);
+    QByteArray all = file.readAll();
+    file.close();
+
+    NameFile loaded;
+    const int count = int(all.size() / kNameRecord);   // a short last record is not read
+    loaded.rawCodes.reserve(qsizetype(count) * kCodeBytes);
+    loaded.codes.reserve(count);
+    loaded.names.reserve(count);
+    loaded.starts.reserve(size_t(count) + 1);
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(all.data());
+    for (int i = 0; i < count; ++i) {
+        unsigned char* record = bytes + size_t(i) * kNameRecord;
+        if (enciphered)
+            Cd_DecryptoExec(record, record, kNameRecord);
+        const char* r = reinterpret_cast<const char*>(record);
+        const QString name = nameField(r);
+        loaded.rawCodes.append(r, kCodeBytes);
+        loaded.codes.append(kaldor::decode8(QByteArray(r, kCodeBytes)));
+        loaded.names.append(name);
+        loaded.starts.push_back(int(loaded.text.size()));
+        loaded.text += name.toUtf8();
+        loaded.text += '\0';
+    }
+    loaded.starts.push_back(int(loaded.text.size()));
+    loaded.path = path;
+    loaded.enciphered = enciphered;
+    loaded.codec = codec;
+    loaded.state = state;
+    g_nameFile = std::move(loaded);
+    return g_nameFile;
+}
+
+// Calls found(i) in file order for every record i whose name holds every
+// needle (no needle: no record). Only records in whose name the UTF-8 form of
+// the longest needle occurs are looked at: UTF-8 keeps character boundaries,
+// so a match of the bytes is a match of the characters, and the decoded name
+// of each such record then decides. A needle with a surrogate has no exact
+// UTF-8 form: then every record is looked at.
+template <class Found>
+void eachNameHolding(const NameFile& file, const QStringList& needles, Found found)
+{
+    if (needles.isEmpty())
+        return;
+    const QString* longest = &needles.first();
+    bool surrogate = false;
+    for (const QString& n : needles) {
+        if (n.size() > longest->size())
+            longest = &n;
+        for (QChar c : n)
+            surrogate = surrogate || c.isSurrogate();
+    }
+    const QByteArray probe = longest->toUtf8();
+    if (surrogate || probe.isEmpty()) {
+        for (int i = 0; i < file.records(); ++i)
+            if (holdsAllWords(file.names.at(i), needles))
+                found(i);
+        return;
+    }
+    const char* text = file.text.constData();
+    const size_t end = size_t(file.text.size());
+    size_t at = 0;
+    while (at < end) {
+        const void* hit = ::memmem(text + at, end - at, probe.constData(), size_t(probe.size()));
+        if (!hit)
+            break;
+        const int offset = int(static_cast<const char*>(hit) - text);
+        const int i = int(std::upper_bound(file.starts.begin(), file.starts.end(), offset) - file.starts.begin()) - 1;
+        if (holdsAllWords(file.names.at(i), needles))
+            found(i);
+        at = size_t(file.starts[size_t(i) + 1]);
+    }
 }
 
 // Reads a whole file of the data folder; throws 5001 with the file's name
@@ -170,9 +314,7 @@ bool QEM_HinmeiCDKensaku(const QString& catalogue, const QString& component, con
         qem::setNotAvailable();
         return false;
     }
-    QFile names(kaldor::resolvePath(nameMaster));
-    if (!names.open(QIODevice::ReadOnly))
-        qem::throwLookup(CD_E_DATA_OPEN, kSource, __LINE__, nameMaster);
+    const NameFile& names = nameFile(kaldor::resolvePath(nameMaster), false, nameMaster, __LINE__);
 
     auto codeAt = [&codeFile](int i) {
         return reinterpret_cast<const unsigned char*>(codeFile.constData()) + size_t(i) * kCodeRecord + kCodeOffset;
@@ -180,9 +322,8 @@ bool QEM_HinmeiCDKensaku(const QString& catalogue, const QString& component, con
     int cursor = 0;
     QByteArray lastAppended;
     bool appended = false;
-    char record[kNameRecord];
-    while (cursor < codeRecords && names.read(record, kNameRecord) == kNameRecord) {
-        const unsigned char* nameCode = reinterpret_cast<const unsigned char*>(record);
+    for (int n = 0; cursor < codeRecords && n < names.records(); ++n) {
+        const unsigned char* nameCode = reinterpret_cast<const unsigned char*>(names.rawCode(n));
         while (cursor < codeRecords && std::memcmp(codeAt(cursor), nameCode, kCodeBytes) < 0)
             ++cursor;
         if (cursor >= codeRecords)
@@ -193,12 +334,12 @@ bool QEM_HinmeiCDKensaku(const QString& catalogue, const QString& component, con
         int end = cursor;
         while (end < codeRecords && std::memcmp(codeAt(end), nameCode, kCodeBytes) == 0)
             ++end;
-        const QString text = nameField(record);
+        const QString& text = names.names.at(n);
         if (holdsAllWords(text, words)) {
-            const QByteArray code(record, kCodeBytes);
+            const QByteArray code(names.rawCode(n), kCodeBytes);
             if (!appended || code != lastAppended) {
                 QEM_HinmeiCodeRec rec;
-                rec.hinmeiCode = kaldor::decode8(code);
+                rec.hinmeiCode = names.codes.at(n);
                 rec.hinmei = text;
                 rec.tag = tag;
                 out.append(rec);
@@ -210,7 +351,6 @@ bool QEM_HinmeiCDKensaku(const QString& catalogue, const QString& component, con
         }
         cursor = end;
     }
-    names.close();
     return true;
 }
 
@@ -256,29 +396,17 @@ bool QEM_HinmeiCDKensaku2(const QString& codeTextIn, const QString& nameTextIn, 
             path = kaldor::resolvePath(master.left(master.size() - 3) + QStringLiteral("ACD"));
             enciphered = true;
         }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            qem::throwLookup(CD_E_DATA_OPEN, kSource, __LINE__, master);
+        const NameFile& file = nameFile(path, enciphered, master, __LINE__);
 
         const bool byWords = kaldor::encode8(nameText).size() > 1;
         if (byWords)
             g_scanWords = nameText.split(QRegularExpression(QStringLiteral("[ \u3000]")), Qt::SkipEmptyParts);
         else
             g_scanChar = nameText.at(0);
-
-        unsigned char record[kNameRecord];
-        while (file.read(reinterpret_cast<char*>(record), kNameRecord) == kNameRecord) {
-            if (enciphered)
-                Cd_DecryptoExec(record, record, kNameRecord);
-            const char* r = reinterpret_cast<const char*>(record);
-            const QString text = nameField(r);
-            const bool match = byWords ? holdsAllWords(text, g_scanWords) : text.contains(g_scanChar);
-            if (match) {
-                foundCodes.append(kaldor::decode8(QByteArray(r, kCodeBytes)));
-                foundNames.append(text);
-            }
-        }
-        file.close();
+        eachNameHolding(file, byWords ? g_scanWords : QStringList{QString(g_scanChar)}, [&](int i) {
+            foundCodes.append(file.codes.at(i));
+            foundNames.append(file.names.at(i));
+        });
     }
 
     if (QEM_GetErrorStatus(nullptr, nullptr, nullptr) == QEM_NOT_AVAILABLE)

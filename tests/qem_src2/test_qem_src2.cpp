@@ -7,6 +7,11 @@
 #include "QemException.h"
 #include "qem_src2.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <functional>
+
 namespace {
 
 const QString kCat = QStringLiteral("ABCDEFG");
@@ -353,6 +358,58 @@ TEST_F(Src2, ScanByName)
     codes.clear();
     ASSERT_TRUE(QEM_HinmeiCDKensaku2("", "Ｍ８　フランジ", codes, names));
     EXPECT_EQ(codes, QStringList({"A00030"}));
+}
+
+// The scan keeps the names it decoded for the next one; each of these
+// changes must make it read the file afresh.
+TEST_F(Src2, ScanReadsAChangedNameFileAfresh)
+{
+    const QString plain = dataFile("HINMEI02.DAT");
+    const QByteArray codecBefore = kaldor::fileCodecName();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        QString text;
+        QStringList expected;
+    };
+    const Change changes[] = {
+        {"same size, modification time kept (a copy that keeps times)",
+         [&] {
+             struct stat before;
+             ASSERT_EQ(::stat(QFile::encodeName(kaldor::resolvePath(plain)).constData(), &before), 0);
+             names({nameRec("A00010", "ナット"), nameRec("A00020", "ボルト")});
+             const timespec times[2] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(kaldor::resolvePath(plain)).constData(), times, 0), 0);
+         },
+         "ボルト", {"A00020"}},
+        {"more records", [&] { names({nameRec("A00010", "ナット"), nameRec("A00020", "ナット"), nameRec("A00030", "ボルト")}); },
+         "ボルト", {"A00030"}},
+        {"plain file gone, enciphered form there",
+         [&] {
+             removeData(plain);
+             names({nameRec("B00010", "ボルト")}, QStringLiteral("HINMEI02.acd"));
+         },
+         "ボルト", {"B00010"}},
+        // "ボルト" is 83 7B 83 8B 83 67: as Latin-1 its name holds "{".
+        {"another file codec", [&] { ASSERT_TRUE(kaldor::setFileCodec("ISO-8859-1")); }, "{", {"B00010"}},
+    };
+
+    names({nameRec("A00010", "ボルト"), nameRec("A00020", "gear")});
+    QStringList codes, found;
+    ASSERT_TRUE(QEM_HinmeiCDKensaku2("", "ボルト", codes, found));
+    ASSERT_EQ(codes, QStringList({"A00010"}));
+    codes.clear();
+    ASSERT_TRUE(QEM_HinmeiCDKensaku2("", "{", codes, found));
+    ASSERT_TRUE(codes.isEmpty());
+    for (const Change& c : changes) {
+        c.apply();
+        codes.clear();
+        found.clear();
+        EXPECT_TRUE(QEM_HinmeiCDKensaku2("", c.text, codes, found)) << c.what;
+        EXPECT_EQ(codes, c.expected) << c.what;
+        EXPECT_EQ(found.size(), c.expected.size()) << c.what;
+    }
+    kaldor::setFileCodec(codecBefore);
 }
 
 TEST_F(Src2, ScanReadsTheEncipheredFormWhenThePlainFileIsMissing)
