@@ -30,6 +30,16 @@ function(kaldor_pch target)
   target_compile_options(${target} PRIVATE -Winvalid-pch)
 endfunction()
 
+# A test's time limit guards against a hang. An instrumented build (see
+# scripts/sanitize.sh) runs every program several times slower and starts each
+# process far slower: it sets KALDOR_TEST_TIMEOUT_SCALE, and the limits grow by
+# that factor there only.
+set(KALDOR_TEST_TIMEOUT_SCALE 1 CACHE STRING "Factor on every test's time limit")
+function(kaldor_test_timeout out seconds)
+  math(EXPR scaled "${seconds} * ${KALDOR_TEST_TIMEOUT_SCALE}")
+  set(${out} ${scaled} PARENT_SCOPE)
+endfunction()
+
 # kaldor_add_gtest(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [ENV K=V ...] [TIMEOUT s])
 # One GoogleTest program per module, registered with ctest as one test.
 function(kaldor_add_gtest)
@@ -47,6 +57,7 @@ function(kaldor_add_gtest)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
   endif()
+  kaldor_test_timeout(T_TIMEOUT ${T_TIMEOUT})
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
 endfunction()
