@@ -232,14 +232,20 @@ std::int32_t ZRProfileReadNumber(const char* section, const char* key, std::int3
 void ZRLoadToolkitSettings()
 {
     ZRToolkitSettings& s = ZRSettings();
-    s.textFontName = ZRProfileReadText("text", "font_name", "");
-    s.textWeight = ZRProfileReadNumber("text", "weight", 400);
-    s.textPitch = ZRProfileReadText("text", "pitch", "variable");
-    s.selectableFontName = ZRProfileReadText("selectable_text", "font_name", "");
-    s.selectableWeight = ZRProfileReadNumber("selectable_text", "weight", 400);
-    s.selectablePitch = ZRProfileReadText("selectable_text", "pitch", "");
-    s.marginWidth = ZRProfileReadNumber("intersect", "margin_width", 5);
-    s.rectSize = ZRProfileReadNumber("pick", "rect_size", 6);
+    // The file is looked for once for all the keys (without one, the look
+    // lists the current folder).
+    const std::string path = ZRProfilePath();
+    auto text = [&path](const char* section, const char* key, const char* def) {
+        return trimBlanks(ZRGetPrivateProfileString(section, key, def, path), " ");
+    };
+    s.textFontName = text("text", "font_name", "");
+    s.textWeight = ZRProfileReadNumber("text", "weight", 400, path);
+    s.textPitch = text("text", "pitch", "variable");
+    s.selectableFontName = text("selectable_text", "font_name", "");
+    s.selectableWeight = ZRProfileReadNumber("selectable_text", "weight", 400, path);
+    s.selectablePitch = text("selectable_text", "pitch", "");
+    s.marginWidth = ZRProfileReadNumber("intersect", "margin_width", 5, path);
+    s.rectSize = ZRProfileReadNumber("pick", "rect_size", 6, path);
 }
 
 namespace {

@@ -31,10 +31,10 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), QColor(192, 192, 192));
-        for (int y = 0; y < 200; ++y) {
-            p.setPen(QColor(10, 100 - y / 2, 255 - y / 4));
-            p.drawLine(0, y, 300, y);
-        }
+        // One row a colour; a filled row is the same pixels as a drawn
+        // line and far cheaper to paint.
+        for (int y = 0; y < 200; ++y)
+            p.fillRect(QRect(0, y, 300, 1), QColor(10, 100 - y / 2, 255 - y / 4));
         p.setPen(Qt::white);
         p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, QStringLiteral("Loading, please wait..."));
     }

@@ -67,8 +67,9 @@ void armTestThrow()
 }
 
 // Measuring seam: KALDOR_FIRST_PAINT_EXIT=1 writes "first paint" on
-// standard error when the first widget is painted and ends the run there
-// (the start benchmark).
+// standard error when the business menu's window is first painted and ends
+// the run there (the start benchmark). Paints of other windows (the splash
+// screen repaints while the menu is built) do not count.
 class FirstPaintExit : public QObject {
 public:
     using QObject::QObject;
@@ -95,7 +96,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!m_done && event->type() == QEvent::Paint && watched->isWidgetType()) {
+        if (!m_done && event->type() == QEvent::Paint && watched->isWidgetType() && inMainWindow(watched)) {
             m_done = true;
             std::fputs("first paint\n", stderr);
             std::fflush(stderr);
@@ -106,6 +107,14 @@ protected:
     }
 
 private:
+    // The widget belongs to the window of the business menu (known once
+    // the menu's screen is made).
+    static bool inMainWindow(QObject* watched)
+    {
+        const WindowBase* main = WindowBase::sharedMainWindow();
+        return main && main->getWindow() && static_cast<QWidget*>(watched)->window() == main->getWindow();
+    }
+
     bool m_done = false;
     bool m_looping = false;   // the event loop runs
     static inline FirstPaintExit* s_filter = nullptr;

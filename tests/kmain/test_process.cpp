@@ -247,6 +247,26 @@ TEST(KmainProcess, FatalErrorShowsTheBoxWritesTheLogAndEndsWithOne)
     EXPECT_TRUE(log.last().isEmpty());   // every line ends with a line feed
 }
 
+// The start benchmark's seam ends the run at the first paint of the
+// business menu's window: the splash screen, repainted while the menu is
+// built, must not end it before the menu's window is shown.
+TEST(KmainProcess, FirstPaintSeamWaitsForTheBusinessMenu)
+{
+    KmainTree tree(QStringLiteral("first_paint"));
+    tree.installTranslations();
+    tree.writeIni();
+    QProcessEnvironment env = tree.environment();
+    env.insert(QStringLiteral("KALDOR_FIRST_PAINT_EXIT"), QStringLiteral("1"));
+    const KmainTree::Result r = tree.run({}, env);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    const qsizetype shown = r.err.indexOf(QStringLiteral("#ts#PWF::gotoscreenC (show window)"));
+    const qsizetype painted = r.err.indexOf(QStringLiteral("first paint"));
+    ASSERT_GE(shown, 0) << qPrintable(r.err);
+    EXPECT_GT(painted, shown) << qPrintable(r.err);
+    EXPECT_EQ(r.err.count(QStringLiteral("first paint")), 1);
+}
+
 TEST(KmainProcess, NewerServerVersionStartsTheUpdaterAndEnds)
 {
     KmainTree tree(QStringLiteral("update"));
