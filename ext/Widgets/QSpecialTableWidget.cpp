@@ -102,6 +102,7 @@ QSpecialTableWidget::QSpecialTableWidget(QWidget* parent, const char* name) : Qt
 
     setItemDelegate(new SpecialDelegate(this));
     setEditTriggers(QAbstractItemView::DoubleClicked);
+    setKeysPassHidden(true);
     // Under the cell widgets, as a frame painted on the viewport is.
     m_frame = new CurrentLineFrame(viewport(), CurrentLineFrame::Underneath);
 
@@ -275,79 +276,14 @@ void QSpecialTableWidget::moveTo(int row, int col, QKeyEvent* event)
     selectionModel()->setCurrentIndex(index, selectionCommand(index, event));
 }
 
-void QSpecialTableWidget::keyPressEvent(QKeyEvent* event)
-{
-    event->accept();
-    if (isEditing())
-        return;
-    if (rowCount() == 0 || columnCount() == 0)
-        return;
-    int row = qMax(0, currentRow());
-    int col = qMax(0, currentColumn());
-    const int lastRow = rowCount() - 1;
-    const int lastCol = columnCount() - 1;
-    const bool shift = event->modifiers() & Qt::ShiftModifier;
+void QSpecialTableWidget::moveCurrentCell(int row, int col, QKeyEvent* event) { moveTo(row, col, event); }
 
-    switch (event->key()) {
-    case Qt::Key_Tab:
-        moveTo(row, tabTarget(row, col, !shift), nullptr);
-        return;
-    case Qt::Key_Backtab:
-        moveTo(row, tabTarget(row, col, false), nullptr);
-        return;
-    case Qt::Key_Left: {
-        int c = col - 1;
-        while (c >= 0 && isColumnHidden(c))
-            --c;
-        col = c >= 0 ? c : col;
-        break;
-    }
-    case Qt::Key_Right: {
-        int c = col + 1;
-        while (c <= lastCol && isColumnHidden(c))
-            ++c;
-        col = c <= lastCol ? c : col;
-        break;
-    }
-    case Qt::Key_Up: {
-        int r = row - 1;
-        while (r >= 0 && isRowHidden(r))
-            --r;
-        row = r >= 0 ? r : row;
-        break;
-    }
-    case Qt::Key_Down: {
-        int r = row + 1;
-        while (r <= lastRow && isRowHidden(r))
-            ++r;
-        row = r <= lastRow ? r : row;
-        break;
-    }
-    case Qt::Key_Home:
-        row = 0;
-        while (row < lastRow && isRowHidden(row))
-            ++row;
-        break;
-    case Qt::Key_End:
-        row = lastRow;
-        while (row > 0 && isRowHidden(row))
-            --row;
-        break;
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        row = pageTarget(row, event->key() == Qt::Key_PageDown);
-        break;
-    case Qt::Key_F2:
+void QSpecialTableWidget::cellKey(int row, int col, QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F2)
         beginEdit(row, col, false, nullptr);
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return;
-    default:
-        typeIntoCell(row, col, event);
-        return;
-    }
-    moveTo(row, col, event);
+    else
+        Qt3Table::cellKey(row, col, event);
 }
 
 void QSpecialTableWidget::editorTabbed(int row, int col)

@@ -80,7 +80,6 @@ signals:
     void dropped(QDropEvent* event);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -91,6 +90,11 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     // Instead of a focus rectangle: the frame 100 ms later.
     virtual void paintFocus();
+    // The keys move with Qt's selection command (Shift extends the
+    // selection, the row modes select the row) and pass hidden rows and
+    // columns over; F2 opens the cell's editor.
+    void moveCurrentCell(int row, int col, QKeyEvent* event) override;
+    void cellKey(int row, int col, QKeyEvent* event) override;
     // The move after a confirmed edit passes over hidden rows and columns.
     void activateNextCell() override;
     // Tab and Backtab in the editor open the editor of the cell reached.

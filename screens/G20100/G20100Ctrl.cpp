@@ -407,21 +407,6 @@ void G20100Ctrl::fkeyEvent(int key)
 void G20100Ctrl::menuEvent(int itemId)
 {
     switch (itemId) {
-    case ItemClear:
-        fkeyEvent(1);
-        break;
-    case ItemSearch:
-        fkeyEvent(10);
-        break;
-    case ItemAbbreviation:
-        fkeyEvent(11);
-        break;
-    case ItemDatasets:
-        fkeyEvent(12);
-        break;
-    case ItemBack:
-        escapePressed();
-        break;
     case ItemBusinessMenu:
         emptyResults();
         gotoStartScreen();
@@ -430,7 +415,8 @@ void G20100Ctrl::menuEvent(int itemId)
         printList();
         break;
     default:
-        kmainmenus::hardCopyOrHelp(*this, itemId);
+        kmainmenus::screenItem(*this, itemId,
+                               {{ItemClear, 1}, {ItemSearch, 10}, {ItemAbbreviation, 11}, {ItemDatasets, 12}});
         break;
     }
 }

@@ -228,21 +228,7 @@ void G20110Ctrl::fkeyEvent(int key)
 
 void G20110Ctrl::menuEvent(int itemId)
 {
-    switch (itemId) {
-    case ItemStore:
-    case ItemConfirm:
-        fkeyEvent(8);
-        break;
-    case ItemReturn:
-        fkeyEvent(2);
-        break;
-    case ItemBack:
-        escapePressed();
-        break;
-    default:
-        kmainmenus::hardCopyOrHelp(*this, itemId);
-        break;
-    }
+    kmainmenus::screenItem(*this, itemId, {{ItemStore, 8}, {ItemConfirm, 8}, {ItemReturn, 2}});
 }
 
 void G20110Ctrl::store()

@@ -420,11 +420,7 @@ void G20200Ctrl::abbreviations()
         if (row >= 0 && row < resultRows.size())
             text = resultRows.at(row).s2;
     }
-    if (kmainScreenAvailable(QStringLiteral("G80100"))) {
-        CommonData::instance()->remarksText += text;
-        qDebug("共通変数備考= %s", qPrintable(CommonData::instance()->remarksText));
-    }
-    openKmainScreen(this, QStringLiteral("G80100"), 0, 0);
+    partlists::openAbbreviations(this, text);
 }
 
 // ---- screen slots ----------------------------------------------------------------------
@@ -457,24 +453,12 @@ void G20200Ctrl::fkeyEvent(int key)
 
 void G20200Ctrl::menuEvent(int itemId)
 {
-    if (kmainmenus::keyItem(*this, itemId,
-                            {{ItemClear, 1}, {ItemCatalogue, 2}, {ItemSearch, 10}, {ItemAbbreviation, 11},
-                             {ItemRecorded, 12}}))
-        return;
-    switch (itemId) {
-    case ItemBack:
-        escapePressed();
-        break;
-    case ItemStart:
-        gotoStartScreen();
-        break;
-    case ItemPrint:
+    if (itemId == ItemPrint)
         print();
-        break;
-    default:
-        kmainmenus::hardCopyOrHelp(*this, itemId);
-        break;
-    }
+    else
+        kmainmenus::screenItem(*this, itemId,
+                               {{ItemClear, 1}, {ItemCatalogue, 2}, {ItemSearch, 10}, {ItemAbbreviation, 11},
+                                {ItemRecorded, 12}});
 }
 
 void G20200Ctrl::buttonClicked(QPushButton& button)

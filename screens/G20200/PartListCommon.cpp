@@ -1,9 +1,11 @@
 #include "PartListCommon.h"
 
+#include "KmainScreens.h"
 #include "ProgramRunner.h"
 #include "WindowBaseController.h"
 
 #include "Clock.h"
+#include "CommonData.h"
 #include "Codec.h"
 #include "Paths.h"
 
@@ -148,6 +150,15 @@ bool printList(WindowBaseController* controller, const QString& screenId, const 
     controller->runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 1 %1").arg(screenId),
                                           ProgramRequest::StartAndGoOn, QStringList()));
     return true;
+}
+
+void openAbbreviations(WindowBaseController* controller, const QString& remarks)
+{
+    if (kmainScreenAvailable(QStringLiteral("G80100"))) {
+        CommonData::instance()->remarksText += remarks;
+        qDebug("共通変数備考= %s", qPrintable(CommonData::instance()->remarksText));
+    }
+    openKmainScreen(controller, QStringLiteral("G80100"), 0, 0);
 }
 
 } // namespace partlists

@@ -47,4 +47,9 @@ QByteArray printHead(WindowBaseController* controller, int titleWidth = 139);
 bool printList(WindowBaseController* controller, const QString& screenId, const QByteArray& content,
                const QString& failureMessage);
 
+// The abbreviation key of a list: the remarks of the chosen row are added
+// to the shared remarks text when the abbreviations screen G80100 is there
+// to read them, and G80100 is opened (or its guidance shown).
+void openAbbreviations(WindowBaseController* controller, const QString& remarks);
+
 } // namespace partlists

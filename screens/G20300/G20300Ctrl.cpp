@@ -334,9 +334,7 @@ void G20300Ctrl::abbreviations()
         if (row >= 0 && row < resultRows.size())
             text = resultRows.at(row).remarks2;
     }
-    if (kmainScreenAvailable(QStringLiteral("G80100")))
-        CommonData::instance()->remarksText += text;
-    openKmainScreen(this, QStringLiteral("G80100"), 0, 0);
+    partlists::openAbbreviations(this, text);
 }
 
 // ---- screen slots ----------------------------------------------------------------------
@@ -366,16 +364,7 @@ void G20300Ctrl::fkeyEvent(int key)
 
 void G20300Ctrl::menuEvent(int itemId)
 {
-    if (kmainmenus::keyItem(*this, itemId,
-                            {{ItemClear, 1}, {ItemSearch, 10}, {ItemAbbreviation, 11}, {ItemRecorded, 12}}))
-        return;
     switch (itemId) {
-    case ItemBack:
-        escapePressed();
-        break;
-    case ItemStart:
-        gotoStartScreen();
-        break;
     case ItemPrint:
         print();
         break;
@@ -384,7 +373,8 @@ void G20300Ctrl::menuEvent(int itemId)
         ui->IN002->setFocus();
         break;
     default:
-        kmainmenus::hardCopyOrHelp(*this, itemId);
+        kmainmenus::screenItem(*this, itemId,
+                               {{ItemClear, 1}, {ItemSearch, 10}, {ItemAbbreviation, 11}, {ItemRecorded, 12}});
         break;
     }
 }

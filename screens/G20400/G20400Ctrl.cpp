@@ -623,33 +623,12 @@ void G20400Ctrl::fkeyEvent(int key)
 
 void G20400Ctrl::menuEvent(int itemId)
 {
-    switch (itemId) {
-    case ItemClear:
-        fkeyEvent(1);
-        break;
-    case ItemDelete:
-        fkeyEvent(2);
-        break;
-    case ItemLink:
-        fkeyEvent(5);
-        break;
-    case ItemDone:
-        fkeyEvent(10);
-        break;
-    case ItemBack:
-        escapePressed();
-        break;
-    case ItemStart:
-        gotoStartScreen();
-        break;
-    case ItemPrint:
+    if (itemId == ItemPrint) {
         if (ui->table1->numRows() > 0)
             print();
-        break;
-    default:
-        kmainmenus::hardCopyOrHelp(*this, itemId);
-        break;
+        return;
     }
+    kmainmenus::screenItem(*this, itemId, {{ItemClear, 1}, {ItemDelete, 2}, {ItemLink, 5}, {ItemDone, 10}});
 }
 
 void G20400Ctrl::tableClicked(QTable&, int, int, int, const QPoint&) {}

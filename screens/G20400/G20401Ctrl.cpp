@@ -344,20 +344,6 @@ void G20401Ctrl::fkeyEvent(int key)
 void G20401Ctrl::menuEvent(int itemId)
 {
     switch (itemId) {
-    case ItemClear:
-        fkeyEvent(1);
-        break;
-    case ItemList:
-    case ItemTrade:
-    case ItemCost:
-        fkeyEvent(itemId - ItemList + 2);
-        break;
-    case ItemExec:
-        fkeyEvent(10);
-        break;
-    case ItemBack:
-        escapePressed();
-        break;
     case ItemStart:
         QEM_AllCloseHandle();
         gotoStartScreen();
@@ -366,7 +352,8 @@ void G20401Ctrl::menuEvent(int itemId)
         print();
         break;
     default:
-        kmainmenus::hardCopyOrHelp(*this, itemId);
+        kmainmenus::screenItem(*this, itemId,
+                               {{ItemClear, 1}, {ItemList, 2}, {ItemTrade, 3}, {ItemCost, 4}, {ItemExec, 10}});
         break;
     }
 }

@@ -182,26 +182,7 @@ void G20500Ctrl::fkeyEvent(int key)
 void G20500Ctrl::menuEvent(int itemId)
 {
     showMessage(QStringLiteral("MG205000"));
-    switch (itemId) {
-    case ItemClear:
-        fkeyEvent(1);
-        break;
-    case ItemDelete:
-        fkeyEvent(9);
-        break;
-    case ItemRecall:
-        fkeyEvent(10);
-        break;
-    case ItemBack:
-        escapePressed();
-        break;
-    case ItemStart:
-        gotoStartScreen();
-        break;
-    default:
-        kmainmenus::hardCopyOrHelp(*this, itemId);
-        break;
-    }
+    kmainmenus::screenItem(*this, itemId, {{ItemClear, 1}, {ItemDelete, 9}, {ItemRecall, 10}});
 }
 
 // Deletes the chosen saved look-ups. The management file is read again

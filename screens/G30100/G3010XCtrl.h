@@ -165,6 +165,12 @@ public:
     void narrowCandidates(QList<QEM_ShakataJohoRec>& list, int kind) const;
     QStringList frameNoManagementDates(const QString& frameModel, const QString& serial);
     bool narrowBySwitchOver(bool asSearchResult);
+    // The frame search's candidates after the production months: narrowed
+    // by the switch-over and the dealer-link data, then the model list when
+    // they still differ in the model, a message when none is left, G50100
+    // for a link call of kind 3 on one catalogue. False when the search
+    // ends there; unmatched: no production month matched.
+    bool settleFrameCandidates(bool unmatched);
     void focusFirstInput();
     void focusDateInput();
     bool checkModelCodeInput(bool* prefix, bool* catalogOnly);

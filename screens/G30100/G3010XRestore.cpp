@@ -836,53 +836,8 @@ void G3010XCtrl::resumeFrameSearch()
         }
     }
 
-    if (!narrowBySwitchOver(true)) {
-        if (unmatched)
-            showMessage(QStringLiteral("ME301005"));
+    if (!settleFrameCandidates(unmatched))
         return;
-    }
-    if (linkCallState == 200 && candidates.size() > 1) {
-        if (modelsDifferInFrameModel(candidates))
-            narrowCandidates(candidates, 0);
-        if (modelsDifferInModel(candidates))
-            narrowCandidates(candidates, 1);
-        if (modelsDifferInCatalog(candidates))
-            narrowCandidates(candidates, 2);
-    }
-    if (modelsDifferInModel(candidates)) {
-        narrowCandidates(candidates, 1);
-        if (modelsDifferInModel(candidates)) {
-            inputState = StateFrameNo;
-            d->vehicleSearchState = 1;
-            d->frameSearchFound = true;
-            d->searchResultPending = true;
-            modelNote.clear();
-            if (processMode == 100) {
-                d->vehicleInputText = QStringLiteral("G30130");
-                d->selectedModelIndex = 1;
-            }
-            openModelList(1);
-            if (unmatched) {
-                showMessage(QStringLiteral("MG301300"));
-                modelListGuidanceShown = true;
-            }
-            return;
-        }
-    }
-    if (candidates.isEmpty()) {
-        modelNote.clear();
-        showMessage(QStringLiteral("ME301004"));
-        return;
-    }
-    bool oneCatalogue = true;
-    for (const QEM_ShakataJohoRec& m : qAsConst(candidates))
-        oneCatalogue = oneCatalogue && m.catalogCode == candidates.first().catalogCode;
-    if (d->linkDataPending && getStartMode() == 200 && d->linkCallKind == QLatin1String("3") && oneCatalogue) {
-        commitInputs(false);
-        d->write();
-        openScreen(QStringLiteral("G50100"), 1, 0);
-        return;
-    }
     if (QLineEdit* designation = edit("IN003"); designation && designation->isReadOnly())
         joinDesignationAndSerial();
     askConfirmOnce();

@@ -805,53 +805,8 @@ void G3010XCtrl::searchByFrameNo()
         }
         candidates = kept;
     }
-    if (!narrowBySwitchOver(true)) {
-        if (nothingMatched)
-            showMessage(QStringLiteral("ME301005"));
+    if (!settleFrameCandidates(nothingMatched))
         return;
-    }
-    if (linkCallState == 200 && candidates.size() > 1) {
-        if (modelsDifferInFrameModel(candidates))
-            narrowCandidates(candidates, 0);
-        if (modelsDifferInModel(candidates))
-            narrowCandidates(candidates, 1);
-        if (modelsDifferInCatalog(candidates))
-            narrowCandidates(candidates, 2);
-    }
-    if (modelsDifferInModel(candidates)) {
-        narrowCandidates(candidates, 1);
-        if (modelsDifferInModel(candidates)) {
-            inputState = StateFrameNo;
-            data->vehicleSearchState = 1;
-            data->frameSearchFound = true;
-            data->searchResultPending = true;
-            if (processMode == 100) {
-                data->vehicleInputText = QStringLiteral("G30130");
-                data->selectedModelIndex = 1;
-            }
-            modelNote.clear();
-            openModelList(1);
-            if (nothingMatched) {
-                showMessage(QStringLiteral("MG301300"));
-                modelListGuidanceShown = true;
-            }
-            return;
-        }
-    }
-    if (candidates.isEmpty()) {
-        modelNote.clear();
-        showMessage(QStringLiteral("ME301004"));
-        return;
-    }
-    bool oneCatalogue = true;
-    for (const QEM_ShakataJohoRec& m : candidates)
-        oneCatalogue = oneCatalogue && m.catalogCode == candidates.first().catalogCode;
-    if (data->linkDataPending && getStartMode() == 200 && data->linkCallKind == QLatin1String("3") && oneCatalogue) {
-        commitInputs(false);
-        data->write();
-        openScreen(QStringLiteral("G50100"), 1, 0);
-        return;
-    }
     QLineEdit* designation = edit("IN003");
     if (designation && designation->isReadOnly() && !designation->text().isEmpty() && !serialEdit->text().isEmpty()) {
         const QString vin = designation->text().trimmed();
@@ -871,6 +826,60 @@ void G3010XCtrl::searchByFrameNo()
     focusDateInput();
     if (!(periodEndMatched && productionYearShown))
         focusFirstInput();
+}
+
+bool G3010XCtrl::settleFrameCandidates(bool unmatched)
+{
+    CommonData* data = CommonData::instance();
+    QList<QEM_ShakataJohoRec>& candidates = data->modelCandidates;
+    if (!narrowBySwitchOver(true)) {
+        if (unmatched)
+            showMessage(QStringLiteral("ME301005"));
+        return false;
+    }
+    if (linkCallState == 200 && candidates.size() > 1) {
+        if (modelsDifferInFrameModel(candidates))
+            narrowCandidates(candidates, 0);
+        if (modelsDifferInModel(candidates))
+            narrowCandidates(candidates, 1);
+        if (modelsDifferInCatalog(candidates))
+            narrowCandidates(candidates, 2);
+    }
+    if (modelsDifferInModel(candidates)) {
+        narrowCandidates(candidates, 1);
+        if (modelsDifferInModel(candidates)) {
+            inputState = StateFrameNo;
+            data->vehicleSearchState = 1;
+            data->frameSearchFound = true;
+            data->searchResultPending = true;
+            modelNote.clear();
+            if (processMode == 100) {
+                data->vehicleInputText = QStringLiteral("G30130");
+                data->selectedModelIndex = 1;
+            }
+            openModelList(1);
+            if (unmatched) {
+                showMessage(QStringLiteral("MG301300"));
+                modelListGuidanceShown = true;
+            }
+            return false;
+        }
+    }
+    if (candidates.isEmpty()) {
+        modelNote.clear();
+        showMessage(QStringLiteral("ME301004"));
+        return false;
+    }
+    bool oneCatalogue = true;
+    for (const QEM_ShakataJohoRec& m : qAsConst(candidates))
+        oneCatalogue = oneCatalogue && m.catalogCode == candidates.first().catalogCode;
+    if (data->linkDataPending && getStartMode() == 200 && data->linkCallKind == QLatin1String("3") && oneCatalogue) {
+        commitInputs(false);
+        data->write();
+        openScreen(QStringLiteral("G50100"), 1, 0);
+        return false;
+    }
+    return true;
 }
 
 // ---- model code, catalogue, feature symbols --------------------------------------------------------

@@ -587,30 +587,16 @@ void G30500Ctrl::fkeyEvent(int key)
 void G30500Ctrl::menuEvent(int itemId)
 {
     switch (itemId) {
-    case ItemClear:
-        fkeyEvent(1);
-        break;
-    case ItemPreviousGroup:
-        fkeyEvent(7);
-        break;
-    case ItemNextGroup:
-        fkeyEvent(8);
-        break;
-    case ItemDone:
-        fkeyEvent(10);
-        break;
     case ItemVehicle:
         openKmainScreen(this, QStringLiteral("G80200"), 0, 0);
-        break;
-    case ItemBack:
-        escapePressed();
         break;
     case ItemBusinessMenu:
         discard();
         gotoStartScreen();
         break;
     default:
-        kmainmenus::hardCopyOrHelp(*this, itemId);
+        kmainmenus::screenItem(*this, itemId,
+                               {{ItemClear, 1}, {ItemPreviousGroup, 7}, {ItemNextGroup, 8}, {ItemDone, 10}});
         break;
     }
 }

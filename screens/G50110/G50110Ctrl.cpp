@@ -409,23 +409,6 @@ void G50110Ctrl::fkeyEvent(int key)
 
 void G50110Ctrl::menuEvent(int itemId)
 {
-    switch (itemId) {
-    case ItemList:
-    case ItemTrade:
-    case ItemCost:
-        fkeyEvent(itemId - ItemList + 2);
-        break;
-    case ItemOther:
-        fkeyEvent(6);
-        break;
-    case ItemConfirm:
-        fkeyEvent(10);
-        break;
-    case ItemBack:
-        escapePressed();
-        break;
-    default:
-        kmainmenus::hardCopyOrHelp(*this, itemId);
-        break;
-    }
+    kmainmenus::screenItem(*this, itemId,
+                           {{ItemList, 2}, {ItemTrade, 3}, {ItemCost, 4}, {ItemOther, 6}, {ItemConfirm, 10}});
 }

@@ -1,6 +1,7 @@
 #include "PlovScreen.h"
 
 #include "ButtonBar.h"
+#include "KmainMenus.h"
 #include "KmainScreens.h"
 #include "MenuBar.h"
 #include "ProgramRunner.h"
@@ -59,14 +60,7 @@ bool PlovScreenCtrl::offered(const QStringList& row, const int flags[3])
 
 void PlovScreenCtrl::addCommonMenus(bool withStart)
 {
-    addMenu(QStringLiteral("MN200"), BackMenu);
-    addSubmenu(QStringLiteral("MN201"), BackMenu, ItemPrevious);
-    if (withStart)
-        addSubmenu(QStringLiteral("MN202"), BackMenu, ItemStart);
-    addMenu(QStringLiteral("MN300"), PrintMenu);
-    addSubmenu(QStringLiteral("MN302"), PrintMenu, ItemHardCopy);
-    addMenu(QStringLiteral("MN400"), HelpMenu);
-    addSubmenu(QStringLiteral("MN401"), HelpMenu, ItemHelp);
+    kmainmenus::addCommonMenus(*this, kmainmenus::WithHelp400 | (withStart ? kmainmenus::WithStart : 0));
 }
 
 bool PlovScreenCtrl::commonMenuItem(int itemId)
@@ -78,14 +72,8 @@ bool PlovScreenCtrl::commonMenuItem(int itemId)
     case ItemStart:
         homePressed();
         return true;
-    case ItemHardCopy:
-        runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        return true;
-    case ItemHelp:
-        openKmainScreen(this, QStringLiteral("G80400"), 0, 0);
-        return true;
     default:
-        return false;
+        return kmainmenus::hardCopyOrHelp(*this, itemId, ItemHelp);
     }
 }
 

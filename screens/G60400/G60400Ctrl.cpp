@@ -17,7 +17,6 @@
 #include "Tasystem.h"
 
 #include <QEvent>
-#include <QHeaderView>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -86,8 +85,6 @@ G60400Ctrl::G60400Ctrl(WindowBase* window) : PlovScreenCtrl(window)
     t->setNumCols(7);
     t->setNumRows(0);
     t->setColumnLabels({tr("No"), tr("始期－終期"), tr("　"), tr("品番"), tr("品名"), tr("型式\n記号"), tr("数量")});
-    // The narrow columns keep their width (the header's default minimum is wider).
-    t->horizontalHeader()->setMinimumSectionSize(1);
     const int widths[6] = {30, 95, 30, 120, 205, 73};
     for (int c = 0; c < 7; ++c) {
         if (c < 6) {

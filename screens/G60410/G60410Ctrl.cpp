@@ -4,6 +4,7 @@
 
 #include "ScaledImage.h"
 
+#include "KmainMenus.h"
 #include "KmainScreens.h"
 #include "ProgramRunner.h"
 
@@ -31,15 +32,7 @@ const char kScreen[] = "G60410";
 G60410Ctrl::G60410Ctrl(WindowBase* window) : PlovScreenCtrl(window)
 {
     showMessage(QStringLiteral("MG604100"));
-    addMenu(QStringLiteral("MN100"), FunctionMenu);
-    addSubmenu(QStringLiteral("MN101"), FunctionMenu, ItemBack);
-    addMenu(QStringLiteral("MN200"), BackMenu);
-    addSubmenu(QStringLiteral("MN201"), BackMenu, ItemPrevious);
-    addMenu(QStringLiteral("MN300"), PrintMenu);
-    addSubmenu(QStringLiteral("MN301"), PrintMenu, ItemPrint);
-    addSubmenu(QStringLiteral("MN302"), PrintMenu, ItemHardCopy);
-    addMenu(QStringLiteral("MN400"), HelpMenu);
-    addSubmenu(QStringLiteral("MN401"), HelpMenu, ItemHelp);
+    kmainmenus::addMenus(*this, {{"MN101", ItemBack}}, kmainmenus::WithPrint | kmainmenus::WithHelp400);
 
     const CommonData* data = CommonData::instance();
     title = data->plovContentsTitles.value(data->plovContentsIndex - 1);

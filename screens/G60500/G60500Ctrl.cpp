@@ -2,9 +2,9 @@
 
 #include "G60500.h"
 
+#include "KmainMenus.h"
 #include "KmainScreens.h"
 #include "LookHelpers.h"
-#include "MenuBar.h"
 #include "ProgramRunner.h"
 #include "SpecialTableHandler.h"
 #include "Table2.h"
@@ -26,7 +26,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -61,17 +60,8 @@ G60500Ctrl::G60500Ctrl(WindowBase* window) : PlovScreenCtrl(window)
     setUpTables();
 
     showMessage(QStringLiteral("MG605000"));
-    addMenu(QStringLiteral("MN100"), FunctionMenu);
-    addSubmenu(QStringLiteral("MN101"), FunctionMenu, ItemBack);
-    addSubmenu(QStringLiteral("MN102"), FunctionMenu, ItemNotes);
-    addMenu(QStringLiteral("MN200"), BackMenu);
-    addSubmenu(QStringLiteral("MN201"), BackMenu, ItemPrevious);
-    addSubmenu(QStringLiteral("MN202"), BackMenu, ItemStart);
-    addMenu(QStringLiteral("MN300"), PrintMenu);
-    addSubmenu(QStringLiteral("MN301"), PrintMenu, ItemPrint);
-    addSubmenu(QStringLiteral("MN302"), PrintMenu, ItemHardCopy);
-    addMenu(QStringLiteral("MN400"), HelpMenu);
-    addSubmenu(QStringLiteral("MN401"), HelpMenu, ItemHelp);
+    kmainmenus::addMenus(*this, {{"MN101", ItemBack}, {"MN102", ItemNotes}},
+                         kmainmenus::WithStart | kmainmenus::WithPrint | kmainmenus::WithHelp400);
 
     ui->LB003_NOBG->setText(kaldor::today().toString(QStringLiteral("yyyy/MM/dd")));
     readHeader();
@@ -97,9 +87,6 @@ G60500Ctrl::G60500Ctrl(WindowBase* window) : PlovScreenCtrl(window)
         t->horizontalHeader()->viewport()->installEventFilter(this);
     }
     installEventFilter(this);
-    if (QLayout* layout = ui->layout())
-        m_bottomMargin = layout->contentsMargins().bottom();
-    ui->installEventFilter(this);
     ui->IN001->setFocus();
 }
 
@@ -147,10 +134,6 @@ void G60500Ctrl::setUpTables()
         }
         t->setColumnLabels(labels);
         t->verticalHeader()->hide();
-        // The header's minimum section follows the font and would widen the
-        // narrow No column until the columns no longer fit; opening the
-        // quantity's editor would then scroll the numbers out of view.
-        t->horizontalHeader()->setMinimumSectionSize(20);
         t->setHighlightCurrentLine(false);
         t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         t->setVerticalScrollBarPolicy(n == kTables ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
@@ -270,28 +253,6 @@ void G60500Ctrl::fill()
     // The form's minimum height is one line; a name of two lines keeps
     // both whole when the layout runs short of height.
     ui->LB013_NONE->setMinimumHeight(std::max(ui->LB013_NONE->minimumHeight(), ui->LB013_NONE->sizeHint().height()));
-}
-
-void G60500Ctrl::keepClearOfMessageBar()
-{
-    // When another open screen asks for more height than the window has,
-    // the screen area reaches under the message bar: the bottom margin
-    // grows by the part covered, so that the office fields stay in view.
-    WindowBase* window = getWindowBase();
-    const MessageBar* bar = window ? window->getMessageBar() : nullptr;
-    QLayout* layout = ui->layout();
-    if (!bar || !layout || bar->window() != ui->window())
-        return;
-    int covered = 0;
-    if (bar->isVisible() && !bar->isFloating()) {
-        const int formBottom = ui->mapTo(ui->window(), QPoint(0, ui->height())).y();
-        covered = std::max(0, formBottom - bar->mapTo(bar->window(), QPoint(0, 0)).y());
-    }
-    QMargins margins = layout->contentsMargins();
-    if (margins.bottom() != m_bottomMargin + covered) {
-        margins.setBottom(m_bottomMargin + covered);
-        layout->setContentsMargins(margins);
-    }
 }
 
 // ---- keys and menus --------------------------------------------------------------------
@@ -456,11 +417,6 @@ bool G60500Ctrl::eventFilter(QObject* watched, QEvent* event)
     if (!ui)
         return false;
     const QEvent::Type type = event->type();
-    if (watched == ui) {
-        if (type == QEvent::Resize || type == QEvent::Show)
-            keepClearOfMessageBar();
-        return false;
-    }
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
         // No sorting and no column selection on the headers.
         for (int n = 1; n <= kTables; ++n)

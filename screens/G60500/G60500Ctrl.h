@@ -59,7 +59,6 @@ private:
     static QString cellText(const Table2* t, int row, int col);
     void setUpTables();
     void fill();
-    void keepClearOfMessageBar();
     void readHeader();
     bool saveHeader();
     void focusTable(int n);
@@ -80,5 +79,4 @@ private:
     bool m_focusGuard = false;
     bool m_scrollGuard = false;
     int m_lineCounter = 0;
-    int m_bottomMargin = 0;   // the form's own bottom margin
 };

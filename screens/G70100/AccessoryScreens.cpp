@@ -1,6 +1,7 @@
 #include "AccessoryScreens.h"
 
 #include "ButtonBar.h"
+#include "KmainMenus.h"
 #include "KmainScreens.h"
 #include "ProgramRunner.h"
 #include "Table2.h"
@@ -42,31 +43,12 @@ QString carFile(const char* id, const QString& componentKey, int pictureNumber)
 void addMenus(WindowBaseController* ctrl, std::initializer_list<std::pair<const char*, int>> functionItems,
               bool withHome)
 {
-    ctrl->addMenu(QStringLiteral("MN100"), FunctionMenu);
-    for (const auto& item : functionItems)
-        ctrl->addSubmenu(QLatin1String(item.first), FunctionMenu, item.second);
-    ctrl->addMenu(QStringLiteral("MN200"), BackMenu);
-    ctrl->addSubmenu(QStringLiteral("MN201"), BackMenu, ItemBack);
-    if (withHome)
-        ctrl->addSubmenu(QStringLiteral("MN202"), BackMenu, ItemHome);
-    ctrl->addMenu(QStringLiteral("MN300"), PrintMenu);
-    ctrl->addSubmenu(QStringLiteral("MN302"), PrintMenu, ItemHardCopy);
-    ctrl->addMenu(QStringLiteral("MN400"), HelpMenu);
-    ctrl->addSubmenu(QStringLiteral("MN401"), HelpMenu, ItemHelp);
+    kmainmenus::addMenus(*ctrl, functionItems, kmainmenus::WithHelp400 | (withHome ? kmainmenus::WithStart : 0));
 }
 
 bool printOrHelpItem(WindowBaseController* ctrl, int itemId)
 {
-    switch (itemId) {
-    case ItemHardCopy:
-        ctrl->runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
-        return true;
-    case ItemHelp:
-        openKmainScreen(ctrl, QStringLiteral("G80400"), 0, 0);
-        return true;
-    default:
-        return false;
-    }
+    return kmainmenus::hardCopyOrHelp(*ctrl, itemId, ItemHelp);
 }
 
 void menuItem(WindowBaseController* ctrl, int itemId, std::initializer_list<std::pair<int, int>> keyItems)

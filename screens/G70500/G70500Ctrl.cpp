@@ -21,7 +21,6 @@
 
 #include <QEvent>
 #include <QFontMetrics>
-#include <QHeaderView>
 #include <QPushButton>
 
 #include <algorithm>
@@ -161,8 +160,6 @@ void G70500Ctrl::build()
 
     Table2* t = m_table;
     t->setNumCols(ColFirstGrade + m_grades + 1);
-    // The narrow columns (18 and 21 pixels) keep their widths.
-    t->horizontalHeader()->setMinimumSectionSize(1);
     t->setReadOnly(true);
     const struct {
         const char* head;

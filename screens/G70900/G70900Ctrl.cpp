@@ -3,6 +3,7 @@
 #include "G70900.h"
 
 #include "AccessoryScreens.h"
+#include "KmainMenus.h"
 #include "KmainScreens.h"
 #include "ProgramRunner.h"
 #include "SpecialTableHandler.h"
@@ -60,15 +61,7 @@ QString translated(const char* text) { return QCoreApplication::translate("G7090
 G70900Ctrl::G70900Ctrl(WindowBase* window) : WindowBaseController(window)
 {
     using namespace accessory;
-    addMenu(QStringLiteral("MN100"), FunctionMenu);
-    addSubmenu(QStringLiteral("MN101"), FunctionMenu, ItemReturn);
-    addMenu(QStringLiteral("MN200"), BackMenu);
-    addSubmenu(QStringLiteral("MN201"), BackMenu, ItemBack);
-    addMenu(QStringLiteral("MN300"), PrintMenu);
-    addSubmenu(QStringLiteral("MN301"), PrintMenu, ItemPrint);
-    addSubmenu(QStringLiteral("MN302"), PrintMenu, ItemHardCopy);
-    addMenu(QStringLiteral("MN400"), HelpMenu);
-    addSubmenu(QStringLiteral("MN401"), HelpMenu, ItemHelp);
+    kmainmenus::addMenus(*this, {{"MN101", ItemReturn}}, kmainmenus::WithPrint | kmainmenus::WithHelp400);
 
     auto* f = qobject_cast<G70900*>(form());
     if (!f)

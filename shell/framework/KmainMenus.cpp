@@ -16,6 +16,13 @@ void addAll(WindowBaseController& ctrl, const QList<QPair<QString, int>>& functi
     ctrl.addMenu(QStringLiteral("MN100"), FunctionMenu);
     for (const auto& item : functionItems)
         ctrl.addSubmenu(item.first, FunctionMenu, item.second);
+    addCommonMenus(ctrl, extras);
+}
+
+} // namespace
+
+void addCommonMenus(WindowBaseController& ctrl, int extras)
+{
     ctrl.addMenu(QStringLiteral("MN200"), BackMenu);
     ctrl.addSubmenu(QStringLiteral("MN201"), BackMenu, ItemBack);
     if (extras & WithStart)
@@ -28,9 +35,11 @@ void addAll(WindowBaseController& ctrl, const QList<QPair<QString, int>>& functi
         ctrl.addMenu(QStringLiteral("MN500"), HelpMenu);
         ctrl.addSubmenu(QStringLiteral("MN501"), HelpMenu, ItemHelp);
     }
+    if (extras & WithHelp400) {
+        ctrl.addMenu(QStringLiteral("MN400"), HelpMenu400);
+        ctrl.addSubmenu(QStringLiteral("MN401"), HelpMenu400, ItemHelp401);
+    }
 }
-
-} // namespace
 
 void addMenus(WindowBaseController& ctrl, Items functionItems, int extras)
 {
@@ -59,18 +68,29 @@ bool keyItem(WindowBaseController& ctrl, int itemId, std::initializer_list<std::
     return false;
 }
 
-bool hardCopyOrHelp(WindowBaseController& ctrl, int itemId)
+bool hardCopyOrHelp(WindowBaseController& ctrl, int itemId, int helpItem)
 {
-    switch (itemId) {
-    case ItemHardCopy:
+    if (itemId == ItemHardCopy) {
         ctrl.runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
         return true;
-    case ItemHelp:
+    }
+    if (itemId == helpItem) {
         openKmainScreen(&ctrl, QStringLiteral("G80400"), 0, 0);
         return true;
-    default:
-        return false;
     }
+    return false;
+}
+
+void screenItem(WindowBaseController& ctrl, int itemId, std::initializer_list<std::pair<int, int>> keyItems)
+{
+    if (keyItem(ctrl, itemId, keyItems))
+        return;
+    if (itemId == ItemBack)
+        ctrl.escapePressed();
+    else if (itemId == ItemStart)
+        ctrl.gotoStartScreen();
+    else
+        hardCopyOrHelp(ctrl, itemId);
 }
 
 void menuItem(WindowBaseController& ctrl, int itemId, std::initializer_list<std::pair<int, int>> keyItems,

@@ -57,6 +57,14 @@ Qt3Table::Qt3Table(QWidget* parent) : QTable(parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
+void Qt3Table::setColumnWidth(int col, int width)
+{
+    QHeaderView* h = horizontalHeader();
+    if (width > 0 && width < h->minimumSectionSize())
+        h->setMinimumSectionSize(width);
+    QTable::setColumnWidth(col, width);
+}
+
 Qt3Table::~Qt3Table() = default;
 
 QString Qt3Table::text(int row, int col) const
@@ -388,6 +396,83 @@ int Qt3Table::pageTarget(int row, bool down) const
     if (r < 0 || r > lastRow)
         r = lastRow;
     return r > row ? r : lastRow;
+}
+
+bool Qt3Table::hiddenLine(int index, bool rows) const
+{
+    return m_keysPassHidden && (rows ? isRowHidden(index) : isColumnHidden(index));
+}
+
+int Qt3Table::arrowTarget(int index, int step, bool rows) const
+{
+    const int count = rows ? rowCount() : columnCount();
+    int target = index + step;
+    while (target >= 0 && target < count && hiddenLine(target, rows))
+        target += step;
+    return target >= 0 && target < count ? target : index;
+}
+
+void Qt3Table::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    if (isEditing())
+        return;
+    if (rowCount() == 0 || columnCount() == 0)
+        return;
+    int row = qMax(0, currentRow());
+    int col = qMax(0, currentColumn());
+    const int lastRow = rowCount() - 1;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+
+    switch (event->key()) {
+    case Qt::Key_Tab:
+        moveCurrentCell(row, tabTarget(row, col, !shift), nullptr);
+        return;
+    case Qt::Key_Backtab:
+        moveCurrentCell(row, tabTarget(row, col, false), nullptr);
+        return;
+    case Qt::Key_Left:
+        col = arrowTarget(col, -1, false);
+        break;
+    case Qt::Key_Right:
+        col = arrowTarget(col, 1, false);
+        break;
+    case Qt::Key_Up:
+        row = arrowTarget(row, -1, true);
+        break;
+    case Qt::Key_Down:
+        row = arrowTarget(row, 1, true);
+        break;
+    case Qt::Key_Home:
+        row = 0;
+        while (row < lastRow && hiddenLine(row, true))
+            ++row;
+        break;
+    case Qt::Key_End:
+        row = lastRow;
+        while (row > 0 && hiddenLine(row, true))
+            --row;
+        break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        row = pageTarget(row, event->key() == Qt::Key_PageDown);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return;
+    default:
+        cellKey(row, col, event);
+        return;
+    }
+    moveCurrentCell(row, col, event);
+}
+
+void Qt3Table::cellKey(int row, int col, QKeyEvent* event) { typeIntoCell(row, col, event); }
+
+void Qt3Table::moveCurrentCell(int row, int col, QKeyEvent*)
+{
+    if (row != currentRow() || col != currentColumn())
+        setCurrentCell(row, col);
 }
 
 void Qt3Table::typeIntoCell(int row, int col, QKeyEvent* event)

@@ -85,6 +85,11 @@ public:
     bool mayEditCell(int row, int col) const;
 
     // ---- geometry
+    // The width is kept even when it is narrower than the header's minimum
+    // section size, which follows the font (Qt would widen the column to
+    // it): the minimum is lowered to the width. 0 hides the column's width
+    // as Qt does and lowers nothing.
+    void setColumnWidth(int col, int width);
     void setColumnStretchable(int col, bool on);
     bool isColumnStretchable(int col) const;
     void setRowStretchable(int row, bool on);
@@ -146,6 +151,21 @@ protected:
     QWidget* openEditor() const;
 
     // ---- the keys of the list tables
+    // The keys on the cells while no editor is open: Tab and Backtab go to
+    // the column tabTarget gives, the arrows one cell, Home and End to the
+    // first and last row, PageUp and PageDown as pageTarget gives, Return
+    // and Enter stay on the cell; any other key goes to cellKey. Every move
+    // goes through moveCurrentCell. An empty table takes the keys and does
+    // nothing.
+    void keyPressEvent(QKeyEvent* event) override;
+    // A key that moves nothing: a printable one starts typing (typeIntoCell).
+    virtual void cellKey(int row, int col, QKeyEvent* event);
+    // Makes the cell current when it is not; event is the key that moved
+    // there, null for Tab and Backtab.
+    virtual void moveCurrentCell(int row, int col, QKeyEvent* event);
+    // The arrows, Home and End pass hidden rows and columns over (off by
+    // default: they step on every row and column).
+    void setKeysPassHidden(bool on) { m_keysPassHidden = on; }
     // The column Tab (forward) or Backtab reaches from col in the row:
     // read-only columns and disabled items are passed over up to the edge,
     // the move never wraps; col itself at the edge.
@@ -171,8 +191,13 @@ protected:
 
 private:
     bool skipOnTab(int row, int col) const;
+    bool hiddenLine(int index, bool rows) const;
+    // The row (column) an arrow reaches from index by step; index itself
+    // when the move would leave the table.
+    int arrowTarget(int index, int step, bool rows) const;
 
     bool m_readOnly = false;
+    bool m_keysPassHidden = false;
     QSet<int> m_readOnlyRows;
     QSet<int> m_readOnlyCols;
     QPersistentModelIndex m_editIndex;

@@ -287,56 +287,6 @@ void Table2::currentChanged(const QModelIndex& current, const QModelIndex& previ
     }
 }
 
-void Table2::keyPressEvent(QKeyEvent* event)
-{
-    event->accept();
-    if (isEditing())
-        return;
-    if (rowCount() == 0 || columnCount() == 0)
-        return;
-    int row = qMax(0, currentRow());
-    int col = qMax(0, currentColumn());
-    const int lastRow = rowCount() - 1;
-    const int lastCol = columnCount() - 1;
-    const bool shift = event->modifiers() & Qt::ShiftModifier;
-
-    switch (event->key()) {
-    case Qt::Key_Tab:
-        col = tabTarget(row, col, !shift);
-        break;
-    case Qt::Key_Backtab:
-        col = tabTarget(row, col, false);
-        break;
-    case Qt::Key_Left:
-        col = qMax(0, col - 1);
-        break;
-    case Qt::Key_Right:
-        col = qMin(lastCol, col + 1);
-        break;
-    case Qt::Key_Up:
-        row = qMax(0, row - 1);
-        break;
-    case Qt::Key_Down:
-        row = qMin(lastRow, row + 1);
-        break;
-    case Qt::Key_Home:
-        row = 0;
-        break;
-    case Qt::Key_End:
-        row = lastRow;
-        break;
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        row = pageTarget(row, event->key() == Qt::Key_PageDown);
-        break;
-    default:
-        typeIntoCell(row, col, event);
-        break;
-    }
-    if (row != currentRow() || col != currentColumn())
-        setCurrentCell(row, col);
-}
-
 void Table2::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 void Table2::mouseReleaseEvent(QMouseEvent* event)

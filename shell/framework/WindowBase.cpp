@@ -5,6 +5,7 @@
 #include "LookHelpers.h"
 #include "MenuBar.h"
 #include "QTable.h"
+#include "Qt3Table.h"
 #include "ScreenTexts.h"
 #include "WindowBaseController.h"
 #include "WindowDecorator.h"
@@ -32,6 +33,54 @@ std::function<void()>& beepHandler()
     static std::function<void()> h;
     return h;
 }
+// The screen stack keeps the size the screens are laid out for, but the
+// menu, message and key bars may together be taller than the window leaves
+// them (fonts differ), and the message bar then lies over the bottom of the
+// stack. The current screen gets the part of the stack above the bar: the
+// stack's bottom margin follows the part covered.
+class StackAboveBar : public QObject {
+public:
+    StackAboveBar(QStackedWidget* stack, QWidget* bar) : QObject(stack), m_stack(stack), m_bar(bar)
+    {
+        stack->installEventFilter(this);
+        bar->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            fit();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        if (!m_stack || !m_bar)
+            return;
+        const QWidget* w = m_stack->window();
+        int covered = 0;
+        if (m_bar->isVisible() && m_bar->window() == w) {
+            const int stackBottom = m_stack->mapTo(w, QPoint(0, m_stack->height())).y();
+            const int barTop = m_bar->mapTo(w, QPoint(0, 0)).y();
+            covered = qBound(0, stackBottom - barTop, m_stack->height() - 1);
+        }
+        if (m_stack->contentsMargins().bottom() != covered)
+            m_stack->setContentsMargins(0, 0, 0, covered);
+    }
+
+    QPointer<QStackedWidget> m_stack;
+    QPointer<QWidget> m_bar;
+};
+
 const Qt::WindowFlags kOwnWindowFrame = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
     | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
 } // namespace
@@ -114,6 +163,8 @@ WindowBase::WindowBase(QWidget* form, int functionKeys, const QString& screenNam
     setWindowMode(0);
     m_messageBar = new MessageBar(Fonts::messageFont(), w);
     w->addDockWidget(Qt::BottomDockWidgetArea, m_messageBar);
+    if (m_stack)
+        new StackAboveBar(m_stack, m_messageBar);
     m_menuBar = new MenuBar(this);
     w->setWindowIcon(SystemProperties::applicationIcon());
     w->installEventFilter(this);
@@ -629,9 +680,16 @@ void WindowBase::scaleToSmallScreen(QWidget* w)
         w->setMaximumSize(mx.width() >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : scaled(mx.width()),
                           mx.height() >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : scaled(mx.height()));
     if (auto* t = qobject_cast<QTable*>(w)) {
-        for (int c = 0; c < t->columnCount(); ++c)
-            if (!t->isColumnHidden(c))
+        auto* listTable = qobject_cast<Qt3Table*>(t);
+        for (int c = 0; c < t->columnCount(); ++c) {
+            if (t->isColumnHidden(c))
+                continue;
+            // A list table keeps its narrow columns narrow when scaled.
+            if (listTable)
+                listTable->setColumnWidth(c, scaled(t->columnWidth(c)));
+            else
                 t->setColumnWidth(c, scaled(t->columnWidth(c)));
+        }
         const bool plain = qstrcmp(t->metaObject()->className(), "QTable") == 0;
         if (plain && m_screenName == QLatin1String("G50100"))
             return;

@@ -186,3 +186,27 @@ TEST_F(WindowTest, RetranslateRebuildsKeysCaptionAndMenus)
     EXPECT_TRUE(page->getMenuBar()->ids().isEmpty());
     EXPECT_TRUE(page->getWindowMenuBar()->actions().isEmpty());
 }
+
+TEST_F(WindowTest, MessageBarCoversNoPartOfTheCurrentPage)
+{
+    // The bars may need more height than the window leaves beside the
+    // stack; each page then gets the part of the stack above the message
+    // bar, also when another page asks for more height than there is.
+    go("G30100")->getForm()->setMinimumHeight(900);
+    for (const char* screen : {"G30200", "G30300"}) {
+        SCOPED_TRACE(screen);
+        WindowBase* page = go(screen);
+        QApplication::processEvents();
+        QMainWindow* w = page->getWindow();
+        const QWidget* bar = page->getMessageBar();
+        ASSERT_TRUE(bar->isVisible());
+        const QWidget* stack = WindowBase::sharedStack();
+        const QWidget* form = page->getForm();
+        ASSERT_EQ(form->parentWidget(), stack);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->mapTo(w, QPoint(0, 0)).y(), stack->mapTo(w, QPoint(0, 0)).y());
+        const int formBottom = form->mapTo(w, QPoint(0, form->height())).y();
+        const int barTop = bar->mapTo(w, QPoint(0, 0)).y();
+        EXPECT_EQ(formBottom, qMin(barTop, stack->mapTo(w, QPoint(0, stack->height())).y()));
+    }
+}
