@@ -60,37 +60,17 @@ int64_t fileSize(int fd)
     return int64_t(st.st_size);
 }
 
-namespace {
-void fill(const struct stat& st, FileId* id)
-{
-    id->device = uint64_t(st.st_dev);
-    id->inode = uint64_t(st.st_ino);
-    id->size = int64_t(st.st_size);
-    id->mtimeSec = int64_t(st.st_mtim.tv_sec);
-    id->mtimeNsec = int64_t(st.st_mtim.tv_nsec);
-    id->links = int64_t(st.st_nlink);
-}
-} // namespace
-
 bool fileIdOf(int fd, FileId* id)
 {
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
-        return false;
-    fill(st, id);
-    return true;
+    return kaldor::fileStateOf(fd, id);
 }
 
 bool statFile(const char* path, FileId* id)
 {
-    struct stat st;
-    if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const std::string other = resolved(path);
-        if (other.empty() || ::stat(other.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            return false;
-    }
-    fill(st, id);
-    return true;
+    if (kaldor::fileStateAt(path, id))
+        return true;
+    const std::string other = resolved(path);
+    return !other.empty() && kaldor::fileStateAt(other.c_str(), id);
 }
 
 int64_t readAt(int fd, int64_t offset, void* buffer, int64_t len)

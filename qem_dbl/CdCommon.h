@@ -9,6 +9,8 @@
 
 #include "qem_dbl.h"
 
+#include <FileState.h>
+
 namespace cdeng {
 
 // --- byte order -----------------------------------------------------------
@@ -64,23 +66,10 @@ bool fileExists(const char* path);
 // Size of an open file, -1 on failure.
 int64_t fileSize(int fd);
 
-// What tells one state of a file from another: device, inode, size and
-// modification time. Buffers read from a file stay valid while it is equal.
-struct FileId {
-    uint64_t device = 0, inode = 0;
-    int64_t size = -1;
-    int64_t mtimeSec = 0, mtimeNsec = 0;
-    int64_t links = 0;   // names the file still has (0 once removed); not part of the identity
-    bool operator==(const FileId& o) const
-    {
-        return size >= 0 && device == o.device && inode == o.inode && size == o.size && mtimeSec == o.mtimeSec
-               && mtimeNsec == o.mtimeNsec;
-    }
-    bool operator!=(const FileId& o) const { return !(*this == o); }
-    // The same file, whatever its state (another one renamed over the name
-    // is not).
-    bool sameFileAs(const FileId& o) const { return device == o.device && inode == o.inode; }
-};
+// What tells one state of a file from another (device, inode, size,
+// modification and change time). Buffers read from a file stay valid while
+// it is equal.
+using FileId = kaldor::FileState;
 // The identity of an open file; false on failure.
 bool fileIdOf(int fd, FileId* id);
 // The identity of the regular file a path names (same resolution as

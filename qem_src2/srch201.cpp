@@ -9,13 +9,13 @@
 
 #include "qem_src0.h"
 
+#include <FileState.h>
 #include <Paths.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -76,6 +76,11 @@ bool holdsAllWords(const QString& name, const QStringList& words)
     return true;
 }
 
+bool stateOf(const QString& path, kaldor::FileState* state)
+{
+    return kaldor::fileStateAt(QFile::encodeName(path).constData(), state);
+}
+
 // The part-name file as a name search last read it, kept for the next
 // search: the code and name of every whole record, decoded, and the names
 // once more as one UTF-8 text, each name followed by a NUL, for the
@@ -83,39 +88,11 @@ bool holdsAllWords(const QString& name, const QStringList& words)
 // form (plain or enciphered) with the same device, inode, size, modification
 // and change time, and the file codec is the same; any difference reads the
 // file afresh. One file only: another file replaces it.
-struct FileState {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = -1;
-    timespec modified{};
-    timespec changed{};
-
-    bool operator==(const FileState& o) const
-    {
-        return size >= 0 && device == o.device && inode == o.inode && size == o.size
-               && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
-               && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
-    }
-};
-
-bool stateOf(const QString& path, FileState* state)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    state->device = st.st_dev;
-    state->inode = st.st_ino;
-    state->size = st.st_size;
-    state->modified = st.st_mtim;
-    state->changed = st.st_ctim;
-    return true;
-}
-
 struct NameFile {
     QString path;                 // resolved
     bool enciphered = false;
     QByteArray codec;
-    FileState state;
+    kaldor::FileState state;
     QByteArray rawCodes;          // the code bytes of every record, kCodeBytes each
     QStringList codes;            // decoded, all six bytes
     QStringList names;            // nameField() of every record
@@ -132,7 +109,7 @@ NameFile g_nameFile;
 // the one kept. Throws 5001 with nameForError when the file cannot be read.
 const NameFile& nameFile(const QString& path, bool enciphered, const QString& nameForError, int line)
 {
-    FileState state;
+    kaldor::FileState state;
     const bool present = stateOf(path, &state);
     const QByteArray codec = kaldor::fileCodecName();
     if (present && g_nameFile.path == path && g_nameFile.enciphered == enciphered && g_nameFile.codec == codec

@@ -6,6 +6,7 @@
 #include "qem_src0.h"
 
 #include <Codec.h>
+#include <FileState.h>
 #include <Paths.h>
 
 #include <QFile>
@@ -16,7 +17,6 @@
 
 #include <cstring>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -44,7 +44,7 @@ QString masterOf(const QString& kind, const QString& catalogue = QString(), cons
 // (deciphered when it came in its enciphered form) and where the first
 // record of each figure number starts; a name is decoded the first time it
 // is asked for. Every call checks the file that the path names now (device,
-// inode, size, modification time): when it differs from the one kept, or
+// inode, size, modification and change time): when it differs from the one kept, or
 // there is none, what was kept is dropped and the file is read afresh.
 class NameFile {
 public:
@@ -56,16 +56,16 @@ public:
             real = kaldor::resolvePath(path.left(path.size() - 3) + QStringLiteral("ACD"));
             enciphered = true;
         }
-        struct stat st;
-        if (real.isEmpty() || ::stat(QFile::encodeName(real).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        kaldor::FileState state;
+        if (real.isEmpty() || !kaldor::fileStateAt(QFile::encodeName(real).constData(), &state)) {
             drop();
             return;
         }
-        if (m_loaded && real == m_real && enciphered == m_enciphered && same(st))
+        if (m_loaded && real == m_real && enciphered == m_enciphered && state == m_id)
             return;
         drop();
         QFile file(real);
-        if (!file.open(QIODevice::ReadOnly) || ::fstat(file.handle(), &st) != 0)
+        if (!file.open(QIODevice::ReadOnly) || !kaldor::fileStateOf(file.handle(), &state))
             return;
         m_bytes = file.readAll();
         if (enciphered)
@@ -81,7 +81,7 @@ public:
         }
         m_real = real;
         m_enciphered = enciphered;
-        m_id = st;
+        m_id = state;
         m_loaded = true;
     }
 
@@ -101,11 +101,6 @@ public:
 private:
     static constexpr int kRecord = 124;
 
-    bool same(const struct stat& st) const
-    {
-        return st.st_dev == m_id.st_dev && st.st_ino == m_id.st_ino && st.st_size == m_id.st_size
-               && st.st_mtim.tv_sec == m_id.st_mtim.tv_sec && st.st_mtim.tv_nsec == m_id.st_mtim.tv_nsec;
-    }
     void drop()
     {
         m_loaded = false;
@@ -118,7 +113,7 @@ private:
     bool m_loaded = false;
     bool m_enciphered = false;
     QString m_real;
-    struct stat m_id {};
+    kaldor::FileState m_id;
     QByteArray m_bytes;
     QHash<int, int> m_first;
     QHash<int, QString> m_names;
