@@ -6,7 +6,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QDateTime>
 
@@ -502,6 +504,35 @@ TEST_F(DblHandIndex, LevelFileRewrittenInPlaceIsCountedAfresh)
     ASSERT_TRUE(f.setFileTime(f.fileTime(QFileDevice::FileModificationTime).addSecs(10),
                               QFileDevice::FileModificationTime));
     f.close();
+    EXPECT_EQ(search(Form::Dbl, q, &rc), records.mid(0, 270));
+    EXPECT_EQ(rc, CD_OK);
+}
+
+// A copy that keeps the file times (cp -p, an unpacker) rewrites the level
+// file in place with its old modification time: the change time still
+// tells the new contents from the kept ones.
+TEST_F(DblHandIndex, LevelFileRewrittenWithItsOldTimeIsCountedAfresh)
+{
+    writeAll(path("H.IA1"), dblEntry("K0299", 1, 1));
+    const QString level2 = path("H.IA2");
+    writeAll(level2, dblEntry("K0134", 1, 1) + dblEntry("K0269", 2, 1) + dblEntry("K0299", 3, 1));
+    Query q = query;
+    q.indexFile = QFile::encodeName(path("H.IA"));
+    int rc = -1;
+    EXPECT_EQ(search(Form::Dbl, q, &rc), records);
+    const QByteArray name = QFile::encodeName(level2);
+    struct stat before;
+    ASSERT_EQ(::stat(name.constData(), &before), 0);
+
+    writeAll(level2, dblEntry("K0134", 1, 1) + QByteArray(13, ' ') + dblEntry("K0299", 3, 1));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+    struct stat after;
+    ASSERT_EQ(::stat(name.constData(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     EXPECT_EQ(search(Form::Dbl, q, &rc), records.mid(0, 270));
     EXPECT_EQ(rc, CD_OK);
 }
