@@ -13,7 +13,14 @@ ALineEdit::ALineEdit(QWidget* parent, const char* name) : QLineEdit(parent)
     applyShift();
 }
 
-ALineEdit::~ALineEdit() = default;
+ALineEdit::~ALineEdit()
+{
+    // The focus leaves while this is still a line edit: the focus-out that
+    // QWidget's destructor would send reaches filters that read the text of
+    // a widget no longer of its type.
+    if (hasFocus())
+        clearFocus();
+}
 
 int ALineEdit::contentShift(int height, int lineSpacing)
 {

@@ -60,10 +60,12 @@ void AppControllerBase::releaseServices()
 AppControllerBase::~AppControllerBase()
 {
     // After the screens (the derived class deleted the pool): the settings
-    // object opened at the start goes with the controller.
+    // object opened at the start and the input grabber go with the
+    // controller.
     if (g_app == this) {
         g_app = nullptr;
         ShellEnv::setSettings(nullptr);
+        InputGrab::destroyGrabber();
     }
 }
 

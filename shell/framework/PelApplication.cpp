@@ -30,11 +30,20 @@ bool PelApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const QEM_Exception& e) {
-        if (!m_pending)
-            m_pending.reset(new QEM_Exception(e));
-        exit(1);
+        keepException(e);
         return true;
     }
+}
+
+bool PelApplication::keepException(const QEM_Exception& e)
+{
+    auto* app = qobject_cast<PelApplication*>(QCoreApplication::instance());
+    if (!app)
+        return false;
+    if (!app->m_pending)
+        app->m_pending.reset(new QEM_Exception(e));
+    exit(1);
+    return true;
 }
 
 void PelApplication::rethrowPendingException()

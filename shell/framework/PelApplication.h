@@ -21,6 +21,12 @@ public:
     // A QEM_Exception thrown while an event is handled does not cross the
     // event loop: it is kept here and the loop is left with status 1.
     bool notify(QObject* receiver, QEvent* event) override;
+    // What notify does with such an exception, for handlers that catch it
+    // before it crosses Qt's own frames (built without exception cleanups,
+    // they would leave what they hold on the stack): kept, and the loop
+    // is left with status 1. False when the application is no
+    // PelApplication (the caller throws it on).
+    static bool keepException(const QEM_Exception& e);
     bool hasPendingException() const { return bool(m_pending); }
     // The kept exception (throws it again); nothing when none is kept.
     void rethrowPendingException();

@@ -163,8 +163,11 @@ static bool sharesState(const WindowBase* w)
     return w && (w->getKind() == WindowBase::Page || w->getKind() == WindowBase::MainWindow);
 }
 
-WindowBase* CPooledWindowFactoryBase::gotoscreen(const QString& name, int permanent, int flags)
+WindowBase* CPooledWindowFactoryBase::gotoscreen(const QString& requested, int permanent, int flags)
 {
+    // A copy: the name often lives in the controller of a screen that this
+    // change destroys (its caller's own member).
+    const QString name = requested;
     qDebug("#ts#PWF::gotoscreenA - start");
     m_previousName = m_currentName;
     m_currentName = name;

@@ -374,7 +374,7 @@ void SpecialTableHandler::endInput(bool accept)
         const QSignalBlocker blocker(table);
         if (QTableWidgetItem* item = table->item(er, ec))
             item->setText(text);
-        else
+        else if (er >= 0 && ec >= 0 && er < table->rowCount() && ec < table->columnCount())
             table->setItem(er, ec, new QTableItem(table, QTableItem::OnTyping, text));
     }
     editors.removeAll(editor);

@@ -7,6 +7,8 @@
 #include "KeyTimer.h"
 #include "LookHelpers.h"
 #include "MenuBar.h"
+#include "PelApplication.h"
+#include "QemException.h"
 #include "QTable.h"
 #include "ScreenTexts.h"
 #include "ShellEnv.h"
@@ -76,20 +78,35 @@ MenuBar* WindowBaseController::screenMenuBar() const { return m_window ? m_windo
 
 ButtonBar* WindowBaseController::getButtonBar() const { return m_window ? m_window->getButtonBar() : nullptr; }
 
+namespace {
+// A program error thrown by a screen's handler is kept at the handler's
+// edge, before it crosses Qt's frames of the click or key that led to it;
+// the event loop then ends as the application's notify would end it.
+template <class F>
+void guarded(F&& handler)
+{
+    try {
+        handler();
+    } catch (const QEM_Exception& e) {
+        if (!PelApplication::keepException(e))
+            throw;
+    }
+}
+} // namespace
+
 // ---- wiring ----------------------------------------------------------------------
 
 void WindowBaseController::connectSignals(bool full)
 {
     disconnectSignals();
     if (MenuBar* mb = screenMenuBar())
-        m_connections << connect(mb, &MenuBar::menuSelected, this, &WindowBaseController::menuEvent);
+        m_connections << connect(mb, &MenuBar::menuSelected, this, [this](int id) { guarded([&] { menuEvent(id); }); });
     ButtonBar* bar = getButtonBar();
     if (bar)
-        m_connections << connect(bar, &ButtonBar::functionKeyClicked, this, &WindowBaseController::fkeyEvent);
-    m_connections << connect(this, &WindowBaseController::signalEnterKey, this, &WindowBaseController::enterPressed);
-    m_connections << connect(this, &WindowBaseController::signalEscapeKey, this,
-                             &WindowBaseController::escapePressed);
-    m_connections << connect(this, &WindowBaseController::signalHomeKey, this, &WindowBaseController::homePressed);
+        m_connections << connect(bar, &ButtonBar::functionKeyClicked, this, [this](int k) { guarded([&] { fkeyEvent(k); }); });
+    m_connections << connect(this, &WindowBaseController::signalEnterKey, this, [this] { guarded([&] { enterPressed(); }); });
+    m_connections << connect(this, &WindowBaseController::signalEscapeKey, this, [this] { guarded([&] { escapePressed(); }); });
+    m_connections << connect(this, &WindowBaseController::signalHomeKey, this, [this] { guarded([&] { homePressed(); }); });
     if (full) {
         if (QWidget* f = form()) {
             f->setFont(Fonts::defaultFont());
@@ -99,9 +116,9 @@ void WindowBaseController::connectSignals(bool full)
         }
     }
     if (bar) {
-        m_connections << connect(bar, &ButtonBar::escapePressed, this, &WindowBaseController::escapePressed);
-        m_connections << connect(bar, &ButtonBar::enterPressed, this, &WindowBaseController::enterPressed);
-        m_connections << connect(bar, &ButtonBar::homePressed, this, &WindowBaseController::homePressed);
+        m_connections << connect(bar, &ButtonBar::escapePressed, this, [this] { guarded([&] { escapePressed(); }); });
+        m_connections << connect(bar, &ButtonBar::enterPressed, this, [this] { guarded([&] { enterPressed(); }); });
+        m_connections << connect(bar, &ButtonBar::homePressed, this, [this] { guarded([&] { homePressed(); }); });
     }
 }
 
@@ -180,7 +197,7 @@ void WindowBaseController::setUpTable(QTable* t)
 void WindowBaseController::buttonClickedDispatcher()
 {
     if (auto* b = qobject_cast<QPushButton*>(sender()))
-        buttonClicked(*b);
+        guarded([&] { buttonClicked(*b); });
 }
 
 void WindowBaseController::tableClickedDispatcher(int row, int col, int button, const QPoint& pos)

@@ -132,6 +132,7 @@ protected:
     void start(const QStringList& args = QStringList())
     {
         app = new AppController<WindowFactoryQemsetup>(QStringLiteral("G90100"));
+        delete language;   // a test may start the program a second time
         language = new CLanguageSwitch(qApp, QStringLiteral("pelkora"));
         const QString code = app->getValue(QStringLiteral("ScreenLANG"), QStringLiteral("ENVSET"));
         language->set(code.isEmpty() ? QStringLiteral("02") : code);

@@ -194,6 +194,23 @@ TEST_F(PoolTest, ClosedTemporaryScreenTakesItsEntryAlong)
     EXPECT_EQ(pool().retiredCount(), 0);
 }
 
+// A temporary screen that goes on by a name its own controller holds: the
+// change destroys that controller, and the name must outlive it (an address
+// sanitizer build reports the use after the free).
+TEST_F(PoolTest, TemporaryScreenGoesOnByANameItsControllerHolds)
+{
+    go("G30100");
+    go("G20110", 0);
+    TestCtrl* temporary = ctrl("G20110");
+    ASSERT_NE(temporary, nullptr);
+    temporary->openedFrom = QStringLiteral("G30200");
+    TestCtrl::log.clear();
+    temporary->gotoscreen(temporary->openedFrom, 1, 0);
+    EXPECT_TRUE(TestCtrl::log.contains("G20110:destroyed"));
+    EXPECT_EQ(pool().historyText(), "G10100(0) -> G30100(0) -> G30200(0)");
+    EXPECT_EQ(WindowBase::sharedStack()->currentWidget(), pool().getScreen("G30200")->getForm());
+}
+
 TEST_F(PoolTest, G30400AndG30401StandSideBySide)
 {
     go("G30400");
