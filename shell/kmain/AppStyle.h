@@ -1,5 +1,9 @@
 // The application style of the main program: the Windows style, with the
-// spin boxes' buttons always 14 pixels wide.
+// spin boxes' buttons always 14 pixels wide. The icons of a dock widget's
+// title buttons and of a menu bar's extension button are read from the
+// style when they are first drawn or measured: the widgets ask for them as
+// they are made, the screens never show those buttons, and reading the
+// icons took a good part of the start.
 #pragma once
 
 #include <QProxyStyle>
@@ -11,6 +15,8 @@ public:
 
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
                          const QWidget* widget) const override;
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
+                       const QWidget* widget) const override;
 
     // The rectangle of a spin box part for a widget of w x h pixels with
     // frame width fw; an empty rectangle for other parts.

@@ -1,8 +1,15 @@
-// The command line of kmain and the spin-box geometry of its style.
+// The command line of kmain, the spin-box geometry of its style and the
+// style's icons.
 #include "AppStyle.h"
 #include "StartArguments.h"
 
 #include "MiscUtil.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyleOption>
 
 #include <gtest/gtest.h>
 
@@ -63,4 +70,48 @@ TEST(KmainStart, SpinBoxButtonsAreFourteenPixelsWide)
         EXPECT_EQ(r, c.rect) << c.h << " " << int(c.part);
     }
     EXPECT_EQ(AppStyle::spinBoxRect(QStyle::SC_SpinBoxUp, 60, 20, 2).width(), 14);
+}
+
+TEST(KmainStart, StyleIconsReadOnFirstUseAreTheBaseStylesIcons)
+{
+    auto* style = new AppStyle();
+    const QStyle* base = style->baseStyle();
+    QStyleOption rightToLeft;
+    rightToLeft.direction = Qt::RightToLeft;
+    const QStyle::StandardPixmap icons[] = {QStyle::SP_TitleBarNormalButton, QStyle::SP_TitleBarCloseButton,
+                                           QStyle::SP_ToolBarHorizontalExtensionButton,
+                                           QStyle::SP_ToolBarVerticalExtensionButton, QStyle::SP_ArrowBack};
+    QIcon kept;
+    for (const QStyle::StandardPixmap which : icons) {
+        const QStyleOption* const options[] = {nullptr, &rightToLeft};
+        for (const QStyleOption* option : options) {
+            SCOPED_TRACE(testing::Message() << int(which) << (option ? " right to left" : ""));
+            const QIcon icon = style->standardIcon(which, option, nullptr);
+            const QIcon expected = base->standardIcon(which, option, nullptr);
+            ASSERT_FALSE(expected.isNull());
+            EXPECT_FALSE(icon.isNull());
+            EXPECT_EQ(icon.availableSizes(), expected.availableSizes());
+            for (const int side : {12, 16, 32}) {
+                EXPECT_EQ(icon.actualSize(QSize(side, side)), expected.actualSize(QSize(side, side)));
+                for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
+                    EXPECT_EQ(icon.pixmap(side, mode).toImage(), expected.pixmap(side, mode).toImage()) << side;
+            }
+            QImage drawn(20, 20, QImage::Format_ARGB32_Premultiplied), wanted = drawn;
+            drawn.fill(Qt::transparent);
+            wanted.fill(Qt::transparent);
+            {
+                QPainter p(&drawn);
+                icon.paint(&p, QRect(2, 2, 16, 16));
+            }
+            {
+                QPainter p(&wanted);
+                expected.paint(&p, QRect(2, 2, 16, 16));
+            }
+            EXPECT_EQ(drawn, wanted);
+        }
+    }
+    // An icon not yet read outlives the style it came from.
+    kept = style->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, nullptr);
+    delete style;
+    EXPECT_FALSE(kept.pixmap(16).isNull());
 }
