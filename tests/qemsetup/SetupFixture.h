@@ -131,8 +131,10 @@ protected:
     // The program's controller with the first screen for the arguments.
     void start(const QStringList& args = QStringList())
     {
+        // A test may start the program a second time: the first one ends.
+        delete app;
+        delete language;
         app = new AppController<WindowFactoryQemsetup>(QStringLiteral("G90100"));
-        delete language;   // a test may start the program a second time
         language = new CLanguageSwitch(qApp, QStringLiteral("pelkora"));
         const QString code = app->getValue(QStringLiteral("ScreenLANG"), QStringLiteral("ENVSET"));
         language->set(code.isEmpty() ? QStringLiteral("02") : code);
