@@ -68,6 +68,7 @@ public:
     // Reads the style text (a negative length, or one larger than the bytes
     // left, fails the stream) and parses it when the stream is good.
     std::istream& Read(std::istream& in) override;
+    void Accept(IZRDisplayVisitor& visitor) const override { visitor.VisitStyle(*this); }
 
     // Applies the declarations of a text in order; unknown names and values
     // that are not understood change nothing, as the rules say.
