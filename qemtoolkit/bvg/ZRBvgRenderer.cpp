@@ -286,6 +286,8 @@ public:
             m_transform = m_painter->combinedTransform();
             m_deviceScale = std::sqrt(std::fabs(m_transform.determinant()));
             m_visibleIsRect = m_target.visible.rectCount() == 1;
+            m_axisAligned = m_transform.type() <= QTransform::TxScale && m_transform.m11() > 0 &&
+                            m_transform.m22() > 0;
             m_visibleRect = m_target.visible.boundingRect();
             const ZRToolkitSettings& settings = ZRSettings();
             m_boundsUsable = ZRTruncToInt(settings.rectSize - settings.marginWidth * 0.5) >= 0 &&
@@ -342,6 +344,7 @@ private:
     QTransform m_transform;     // the painter's, drawing only
     double m_deviceScale = 0;   // device pixels per logical unit
     bool m_visibleIsRect = false;
+    bool m_axisAligned = false;
     QRect m_visibleRect;
     bool m_boundsUsable = false;
     bool m_originCulled = true;
@@ -530,8 +533,22 @@ Verdict Renderer::boundVerdict(const ZRRect& bound, bool regionKnown) const
     ZRBvgOptionalModelAttribute::Widen(box, m_look.view);
     QRect rect;
     const bool reaches = deviceRect(box, rect);
-    if (!m_originCulled && reaches && m_visibleIsRect && m_visibleRect.contains(rect))
-        return Verdict::Shown;
+    if (!m_originCulled && reaches && m_visibleIsRect) {
+        if (m_visibleRect.contains(rect))
+            return Verdict::Shown;
+        // Under a mapping that only scales and moves, each axis of the cull
+        // goes its own way and grows with the box: every unit square of the
+        // bound is seen when its first and its last are, and a region that
+        // is not empty holds one of them.
+        if (m_axisAligned && bound.right > bound.left && bound.bottom > bound.top) {
+            ZRRect first{bound.left, bound.top, bound.left + 1, bound.top + 1};
+            ZRRect last{bound.right - 1, bound.bottom - 1, bound.right, bound.bottom};
+            ZRBvgOptionalModelAttribute::Widen(first, m_look.view);
+            ZRBvgOptionalModelAttribute::Widen(last, m_look.view);
+            if (!culledBox(first) && !culledBox(last))
+                return Verdict::Shown;
+        }
+    }
     if (regionKnown && m_originCulled && (!reaches || !m_target.visible.intersects(rect)))
         return Verdict::Culled;
     return Verdict::Unsure;
