@@ -4,6 +4,8 @@
 #include "../framework/ZRToolkit.h"
 #include "ZRBvgStream.h"
 
+#include <algorithm>
+#include <cstring>
 #include <ostream>
 
 ZR_DEFINE_CLASS_ID(ZRBvgBeginDisplayData)
@@ -25,6 +27,16 @@ bool acceptLength(std::istream& in, std::int64_t length)
         return false;
     }
     return true;
+}
+
+// The little-endian float at b.
+float f32At(const unsigned char* b)
+{
+    const std::uint32_t u = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+                            std::uint32_t(b[3]) << 24;
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
 }
 
 } // namespace
@@ -65,22 +77,35 @@ std::istream& ZRBvgPathDisplayData::Read(std::istream& in)
     if (IsArc()) {
         std::uint32_t n = list_size / kBvgArcSize;
         p_arc = new _bvg_arc[n];
-        for (std::uint32_t i = 0; i < n; ++i) {
-            _bvg_arc& a = p_arc[i];
-            if (!(readF32(in, a.rx) && readF32(in, a.ry) && readF32(in, a.x_axis_rotaition) &&
-                  readU8(in, a.large_arc_flag) && readU8(in, a.sweep_flag) && readF32(in, a.arc_end.x) &&
-                  readF32(in, a.arc_end.y)))
+        // In chunks of whole records; a record cut short ends the list.
+        unsigned char chunk[64 * kBvgArcSize];
+        for (std::uint32_t i = 0; i < n;) {
+            const std::uint32_t want = std::min<std::uint32_t>(n - i, 64);
+            const std::size_t got = readSome(in, chunk, std::size_t(want) * kBvgArcSize) / kBvgArcSize;
+            for (std::size_t k = 0; k < got; ++k, ++i) {
+                const unsigned char* b = chunk + k * kBvgArcSize;
+                _bvg_arc& a = p_arc[i];
+                a.rx = f32At(b);
+                a.ry = f32At(b + 4);
+                a.x_axis_rotaition = f32At(b + 8);
+                a.large_arc_flag = b[12];
+                a.sweep_flag = b[13];
+                a.arc_end.x = f32At(b + 14);
+                a.arc_end.y = f32At(b + 18);
+            }
+            m_arcCount = i;
+            if (got < want)
                 return in;
-            m_arcCount = i + 1;
         }
     } else {
         std::uint32_t n = list_size / 4;
         p_coord = new float[n];
-        for (std::uint32_t i = 0; i < n; ++i) {
-            if (!readF32(in, p_coord[i]))
-                return in;
-            m_floatCount = i + 1;
-        }
+        const std::size_t got = readSome(in, p_coord, std::size_t(n) * 4) / 4;
+        // The file's byte order, whatever the machine's.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(p_coord);
+        for (std::size_t i = 0; i < got; ++i)
+            p_coord[i] = f32At(bytes + 4 * i);
+        m_floatCount = static_cast<std::uint32_t>(got);
     }
     return in;
 }

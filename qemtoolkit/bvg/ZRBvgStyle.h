@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // fill, stroke: kind 0 none, 1 inherit, 2 colour (0x00BBGGRR).
@@ -72,7 +73,7 @@ public:
 
     // Applies the declarations of a text in order; unknown names and values
     // that are not understood change nothing, as the rules say.
-    void parse(const std::string& text);
+    void parse(std::string_view text);
 
     std::string_view GetText() const
     {
