@@ -40,6 +40,44 @@ int clampInt(std::int64_t v)
     return int(v);
 }
 
+// A text of the file in Unicode. Bytes below 0x80 never start a pair in the
+// file's encoding, so a text of only those decodes byte by byte, after a
+// table of what the codec makes of each (taken once: the codec is fixed, and
+// opening it costs more than most texts).
+QString decodeText(std::string_view bytes)
+{
+    struct Table {
+        char16_t unit[128];
+        bool usable = true;
+    };
+    static const Table table = [] {
+        Table t;
+        char all[128];
+        QString joined;
+        for (int b = 0; b < 128; ++b) {
+            all[b] = char(b);
+            const QString one = kaldor::fromSjis(all + b, 1);
+            if (one.size() != 1)
+                t.usable = false;
+            else
+                t.unit[b] = one.at(0).unicode();
+            joined += one;
+        }
+        t.usable = t.usable && kaldor::fromSjis(all, 128) == joined;
+        return t;
+    }();
+    if (bytes.empty())
+        return QString();
+    if (table.usable && std::all_of(bytes.begin(), bytes.end(), [](char b) { return (unsigned char)b < 0x80; })) {
+        QString text(qsizetype(bytes.size()), Qt::Uninitialized);
+        QChar* out = text.data();
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            out[i] = QChar(table.unit[(unsigned char)bytes[i]]);
+        return text;
+    }
+    return kaldor::fromSjis(bytes.data(), int(bytes.size()));
+}
+
 // The eight drawing properties as they apply to one element, each resolved
 // against the enclosing element.
 struct ResolvedStyle {
@@ -834,8 +872,7 @@ void Renderer::text(DrawingContext& c, const ZRBvgTextDisplayData& t)
         const BVGPoint p = t.GetCoord();
         c.pathState.current = QPoint(ZRTruncToInt(double(p.x * 10.0f)), ZRTruncToInt(double(p.y * 10.0f)));
     }
-    const std::string_view bytes = t.GetText();
-    const QString s = bytes.empty() ? QString() : kaldor::fromSjis(bytes.data(), int(bytes.size()));
+    const QString s = decodeText(t.GetText());
     const QFont& f = font(c);
     const QFontMetrics metrics(f);
     const QPoint at = c.pathState.current;

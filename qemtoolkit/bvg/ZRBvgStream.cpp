@@ -28,7 +28,19 @@ bool readBytes(std::istream& in, void* out, std::size_t n)
     return readSome(in, out, n) == n;
 }
 
-bool readU8(std::istream& in, std::uint8_t& out) { return readBytes(in, &out, 1); }
+bool readU8(std::istream& in, std::uint8_t& out)
+{
+    if (!in)
+        return false;
+    std::streambuf* buf = in.rdbuf();
+    const auto c = buf ? buf->sbumpc() : std::char_traits<char>::eof();
+    if (std::char_traits<char>::eq_int_type(c, std::char_traits<char>::eof())) {
+        in.setstate(std::ios::eofbit | std::ios::failbit);
+        return false;
+    }
+    out = static_cast<std::uint8_t>(std::char_traits<char>::to_char_type(c));
+    return true;
+}
 
 bool readU32(std::istream& in, std::uint32_t& out)
 {
