@@ -9,9 +9,8 @@
 #include "framework/ZRModule.h"
 #include "framework/ZRToolkit.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -23,18 +22,20 @@ bool readFile(const char* path, std::string& content)
 {
     if (!path)
         return false;
-    std::ifstream file(path, std::ios::binary);
+    std::FILE* file = std::fopen(path, "rb");
     if (!file)
         return false;
-    file.seekg(0, std::ios::end);
-    std::streamoff size = file.tellg();
-    if (size < 0)
-        return false;
-    file.seekg(0, std::ios::beg);
-    content.resize(static_cast<std::size_t>(size));
-    if (size > 0 && !file.read(&content[0], size))
-        return false;
-    return true;
+    // Read in one piece, past the library's own buffer.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(file) : -1;
+    ok = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        content.resize(static_cast<std::size_t>(size));
+        ok = size == 0 || std::fread(&content[0], 1, content.size(), file) == content.size();
+    }
+    std::fclose(file);
+    return ok;
 }
 
 } // namespace
