@@ -9,9 +9,13 @@
 #include "framework/ZRModule.h"
 #include "framework/ZRToolkit.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,19 +26,31 @@ bool readFile(const char* path, std::string& content)
 {
     if (!path)
         return false;
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file)
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    // Read in one piece, past the library's own buffer.
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(file) : -1;
-    ok = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    // A plain file tells its size; anything else is measured by seeking.
+    struct stat st;
+    off_t size = -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        size = st.st_size;
+    else if ((size = ::lseek(fd, 0, SEEK_END)) >= 0 && ::lseek(fd, 0, SEEK_SET) != 0)
+        size = -1;
+    bool ok = size >= 0;
     if (ok) {
         content.resize(static_cast<std::size_t>(size));
-        ok = size == 0 || std::fread(&content[0], 1, content.size(), file) == content.size();
+        std::size_t done = 0;
+        while (done < content.size()) {
+            const ssize_t got = ::read(fd, &content[done], content.size() - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        ok = done == content.size();
     }
-    std::fclose(file);
+    ::close(fd);
     return ok;
 }
 
