@@ -2,6 +2,7 @@
 // models and report errors.
 #include "ZRToolkitInternal.h"
 
+#include "bvg/ZRBvgDisplayData.h"
 #include "bvg/ZRBvgLayer.h"
 #include "bvg/ZRBvgModelBuilder.h"
 #include "bvg/ZRBvgStream.h"
@@ -87,6 +88,7 @@ std::int32_t ZRTerminate()
     ZRModule* module = ZRGetModule();
     if (module && module->isInitialized())
         module->terminate();
+    ZRForgetDecodedPictures();
     return 0;
 }
 

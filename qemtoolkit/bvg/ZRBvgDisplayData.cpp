@@ -4,8 +4,13 @@
 #include "../framework/ZRToolkit.h"
 #include "ZRBvgStream.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <istream>
+#include <mutex>
 #include <ostream>
 
 ZR_DEFINE_CLASS_ID(ZRBvgBeginDisplayData)
@@ -38,6 +43,66 @@ float f32At(const unsigned char* b)
     std::memcpy(&f, &u, 4);
     return f;
 }
+
+// Pictures decoded before, by their PNG bytes: drawings of one catalogue
+// carry the same few pictures (a maker's logo, a title block), so a picture
+// is decoded once for the process. Only pictures that decoded without an
+// error or warning are kept (a picture found here records nothing, as its
+// decoding did not). Bounded: the oldest go first; ZRTerminate drops all.
+class DecodedPictures {
+public:
+    static DecodedPictures& instance()
+    {
+        static DecodedPictures pictures;
+        return pictures;
+    }
+
+    bool find(const QByteArray& png, QImage& image)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_pictures.constFind(png);
+        if (it == m_pictures.constEnd())
+            return false;
+        image = *it;
+        return true;
+    }
+
+    void keep(const QByteArray& png, const QImage& image)
+    {
+        const std::size_t bytes = std::size_t(png.size()) + std::size_t(image.sizeInBytes());
+        if (bytes > kMaxBytes / 8)
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_pictures.contains(png))
+            return;
+        while (!m_order.empty() && (m_bytes + bytes > kMaxBytes || m_order.size() >= kMaxPictures)) {
+            const auto it = m_pictures.constFind(m_order.front());
+            m_bytes -= std::size_t(m_order.front().size()) + std::size_t(it->sizeInBytes());
+            m_pictures.erase(it);
+            m_order.pop_front();
+        }
+        m_pictures.insert(png, image);
+        m_order.push_back(png);
+        m_bytes += bytes;
+    }
+
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pictures.clear();
+        m_order.clear();
+        m_bytes = 0;
+    }
+
+private:
+    static constexpr std::size_t kMaxBytes = std::size_t(8) << 20;
+    static constexpr std::size_t kMaxPictures = 64;
+
+    std::mutex m_mutex;
+    QHash<QByteArray, QImage> m_pictures;
+    std::deque<QByteArray> m_order;
+    std::size_t m_bytes = 0;
+};
 
 } // namespace
 
@@ -134,12 +199,23 @@ std::istream& ZRBvgImageDisplayData::Read(std::istream& in)
         return in;
     if (!acceptLength(in, image_size))
         return in;
+    // The bytes are all there (just checked): taken whole, they go to the
+    // decoder, which stops where it likes, and the stream is behind them.
+    QByteArray png(qsizetype(image_size), Qt::Uninitialized);
+    if (!readBytes(in, png.data(), std::size_t(image_size)))
+        return in;
+    if (DecodedPictures::instance().find(png, m_image))
+        return in;
+    const std::uint64_t errors = ZRErrorSerial();
+    ZRMemoryStreamBuf buffer(png.constData(), std::size_t(png.size()));
+    std::istream data(&buffer);
     std::int32_t consumed = 0;
-    m_image = ZRDecodePng(in, image_size, &consumed);
+    m_image = ZRDecodePng(data, image_size, &consumed);
     if (m_image.isNull())
         ZRRecordError(ZR_ERR_IMAGE, "bvg/ZRBvgDisplayData", __LINE__);
-    // Go on behind the image data, however far the decoder read.
-    if (in && consumed < image_size)
-        skipBytes(in, static_cast<std::uint64_t>(image_size - consumed));
+    else if (ZRGetModule() && ZRErrorSerial() == errors)
+        DecodedPictures::instance().keep(png, m_image);   // decoded without a word from the decoder
     return in;
 }
+
+void ZRForgetDecodedPictures() { DecodedPictures::instance().clear(); }

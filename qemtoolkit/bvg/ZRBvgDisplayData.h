@@ -151,3 +151,5 @@ private:
 // picture (see ZRBvgPng.cpp for the formats). Failures record error 8 and
 // give a null image; consumed receives the bytes the decoder took.
 QImage ZRDecodePng(std::istream& in, std::int32_t imageSize, std::int32_t* consumed);
+// Drops the pictures that image records keep for the process (ZRTerminate).
+void ZRForgetDecodedPictures();
