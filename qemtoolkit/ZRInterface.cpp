@@ -2,6 +2,7 @@
 // models and report errors.
 #include "ZRToolkitInternal.h"
 
+#include "bvg/ZRBvgDisplayData.h"
 #include "bvg/ZRBvgLayer.h"
 #include "bvg/ZRBvgModelBuilder.h"
 #include "bvg/ZRBvgStream.h"
@@ -9,10 +10,13 @@
 #include "framework/ZRModule.h"
 #include "framework/ZRToolkit.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,18 +27,32 @@ bool readFile(const char* path, std::string& content)
 {
     if (!path)
         return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    file.seekg(0, std::ios::end);
-    std::streamoff size = file.tellg();
-    if (size < 0)
-        return false;
-    file.seekg(0, std::ios::beg);
-    content.resize(static_cast<std::size_t>(size));
-    if (size > 0 && !file.read(&content[0], size))
-        return false;
-    return true;
+    // A plain file tells its size; anything else is measured by seeking.
+    struct stat st;
+    off_t size = -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        size = st.st_size;
+    else if ((size = ::lseek(fd, 0, SEEK_END)) >= 0 && ::lseek(fd, 0, SEEK_SET) != 0)
+        size = -1;
+    bool ok = size >= 0;
+    if (ok) {
+        content.resize(static_cast<std::size_t>(size));
+        std::size_t done = 0;
+        while (done < content.size()) {
+            const ssize_t got = ::read(fd, &content[done], content.size() - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        ok = done == content.size();
+    }
+    ::close(fd);
+    return ok;
 }
 
 } // namespace
@@ -70,6 +88,7 @@ std::int32_t ZRTerminate()
     ZRModule* module = ZRGetModule();
     if (module && module->isInitialized())
         module->terminate();
+    ZRForgetDecodedPictures();
     return 0;
 }
 

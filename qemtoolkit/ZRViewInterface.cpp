@@ -311,11 +311,8 @@ std::int32_t ZRGetElementAttributes(ZRViewServiceHandle view, ZRElementHandle el
     if (d->flags & ZR_DISPLAY_BOUNDS) {
         ZRRect box;
         IZRViewService* service = lookupView(view, __LINE__);
-        auto* bvgView = dynamic_cast<ZRBvgViewService*>(service);
-        auto* a = bvgView ? dynamic_cast<ZRBvgOptionalModelAttribute*>(layer->GetOptionalAttribute(bvgView->GetViewId()))
-                          : nullptr;
-        if (a)
-            a->GetBoundingBox(box);
+        if (auto* bvgView = dynamic_cast<ZRBvgViewService*>(service))
+            bvgView->GetLayerBounds(*layer, box);
         d->boundsLeft = box.left;
         d->boundsTop = box.top;
         d->boundsRight = box.right;

@@ -4,6 +4,13 @@
 #include "../framework/ZRToolkit.h"
 #include "ZRBvgStream.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <istream>
+#include <mutex>
 #include <ostream>
 
 ZR_DEFINE_CLASS_ID(ZRBvgBeginDisplayData)
@@ -26,6 +33,76 @@ bool acceptLength(std::istream& in, std::int64_t length)
     }
     return true;
 }
+
+// The little-endian float at b.
+float f32At(const unsigned char* b)
+{
+    const std::uint32_t u = std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+                            std::uint32_t(b[3]) << 24;
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+}
+
+// Pictures decoded before, by their PNG bytes: drawings of one catalogue
+// carry the same few pictures (a maker's logo, a title block), so a picture
+// is decoded once for the process. Only pictures that decoded without an
+// error or warning are kept (a picture found here records nothing, as its
+// decoding did not). Bounded: the oldest go first; ZRTerminate drops all.
+class DecodedPictures {
+public:
+    static DecodedPictures& instance()
+    {
+        static DecodedPictures pictures;
+        return pictures;
+    }
+
+    bool find(const QByteArray& png, QImage& image)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_pictures.constFind(png);
+        if (it == m_pictures.constEnd())
+            return false;
+        image = *it;
+        return true;
+    }
+
+    void keep(const QByteArray& png, const QImage& image)
+    {
+        const std::size_t bytes = std::size_t(png.size()) + std::size_t(image.sizeInBytes());
+        if (bytes > kMaxBytes / 8)
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_pictures.contains(png))
+            return;
+        while (!m_order.empty() && (m_bytes + bytes > kMaxBytes || m_order.size() >= kMaxPictures)) {
+            const auto it = m_pictures.constFind(m_order.front());
+            m_bytes -= std::size_t(m_order.front().size()) + std::size_t(it->sizeInBytes());
+            m_pictures.erase(it);
+            m_order.pop_front();
+        }
+        m_pictures.insert(png, image);
+        m_order.push_back(png);
+        m_bytes += bytes;
+    }
+
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pictures.clear();
+        m_order.clear();
+        m_bytes = 0;
+    }
+
+private:
+    static constexpr std::size_t kMaxBytes = std::size_t(8) << 20;
+    static constexpr std::size_t kMaxPictures = 64;
+
+    std::mutex m_mutex;
+    QHash<QByteArray, QImage> m_pictures;
+    std::deque<QByteArray> m_order;
+    std::size_t m_bytes = 0;
+};
 
 } // namespace
 
@@ -65,22 +142,35 @@ std::istream& ZRBvgPathDisplayData::Read(std::istream& in)
     if (IsArc()) {
         std::uint32_t n = list_size / kBvgArcSize;
         p_arc = new _bvg_arc[n];
-        for (std::uint32_t i = 0; i < n; ++i) {
-            _bvg_arc& a = p_arc[i];
-            if (!(readF32(in, a.rx) && readF32(in, a.ry) && readF32(in, a.x_axis_rotaition) &&
-                  readU8(in, a.large_arc_flag) && readU8(in, a.sweep_flag) && readF32(in, a.arc_end.x) &&
-                  readF32(in, a.arc_end.y)))
+        // In chunks of whole records; a record cut short ends the list.
+        unsigned char chunk[64 * kBvgArcSize];
+        for (std::uint32_t i = 0; i < n;) {
+            const std::uint32_t want = std::min<std::uint32_t>(n - i, 64);
+            const std::size_t got = readSome(in, chunk, std::size_t(want) * kBvgArcSize) / kBvgArcSize;
+            for (std::size_t k = 0; k < got; ++k, ++i) {
+                const unsigned char* b = chunk + k * kBvgArcSize;
+                _bvg_arc& a = p_arc[i];
+                a.rx = f32At(b);
+                a.ry = f32At(b + 4);
+                a.x_axis_rotaition = f32At(b + 8);
+                a.large_arc_flag = b[12];
+                a.sweep_flag = b[13];
+                a.arc_end.x = f32At(b + 14);
+                a.arc_end.y = f32At(b + 18);
+            }
+            m_arcCount = i;
+            if (got < want)
                 return in;
-            m_arcCount = i + 1;
         }
     } else {
         std::uint32_t n = list_size / 4;
         p_coord = new float[n];
-        for (std::uint32_t i = 0; i < n; ++i) {
-            if (!readF32(in, p_coord[i]))
-                return in;
-            m_floatCount = i + 1;
-        }
+        const std::size_t got = readSome(in, p_coord, std::size_t(n) * 4) / 4;
+        // The file's byte order, whatever the machine's.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(p_coord);
+        for (std::size_t i = 0; i < got; ++i)
+            p_coord[i] = f32At(bytes + 4 * i);
+        m_floatCount = static_cast<std::uint32_t>(got);
     }
     return in;
 }
@@ -109,12 +199,23 @@ std::istream& ZRBvgImageDisplayData::Read(std::istream& in)
         return in;
     if (!acceptLength(in, image_size))
         return in;
+    // The bytes are all there (just checked): taken whole, they go to the
+    // decoder, which stops where it likes, and the stream is behind them.
+    QByteArray png(qsizetype(image_size), Qt::Uninitialized);
+    if (!readBytes(in, png.data(), std::size_t(image_size)))
+        return in;
+    if (DecodedPictures::instance().find(png, m_image))
+        return in;
+    const std::uint64_t errors = ZRErrorSerial();
+    ZRMemoryStreamBuf buffer(png.constData(), std::size_t(png.size()));
+    std::istream data(&buffer);
     std::int32_t consumed = 0;
-    m_image = ZRDecodePng(in, image_size, &consumed);
+    m_image = ZRDecodePng(data, image_size, &consumed);
     if (m_image.isNull())
         ZRRecordError(ZR_ERR_IMAGE, "bvg/ZRBvgDisplayData", __LINE__);
-    // Go on behind the image data, however far the decoder read.
-    if (in && consumed < image_size)
-        skipBytes(in, static_cast<std::uint64_t>(image_size - consumed));
+    else if (ZRGetModule() && ZRErrorSerial() == errors)
+        DecodedPictures::instance().keep(png, m_image);   // decoded without a word from the decoder
     return in;
 }
+
+void ZRForgetDecodedPictures() { DecodedPictures::instance().clear(); }

@@ -14,14 +14,41 @@
 #include <vector>
 
 class ZRBvgElement;
+class ZRBvgImageDisplayData;
+class ZRBvgPathDisplayData;
+class ZRBvgStyleDisplayData;
+class ZRBvgTextDisplayData;
+struct ZRBvgTempAttributes;
 
-class IZRDisplayData : public virtual IZRObject {};
+// Receives each kind of display-list entry with its concrete type, so that
+// the renderer need not cast the entries it walks.
+class IZRDisplayVisitor {
+public:
+    virtual void VisitBegin(ZRBvgElement* owner) = 0;
+    virtual void VisitEnd(ZRBvgElement* owner) = 0;
+    virtual void VisitStyle(const ZRBvgStyleDisplayData& style) = 0;
+    virtual void VisitAttributes(const ZRBvgTempAttributes& attributes) = 0;
+    virtual void VisitText(const ZRBvgTextDisplayData& text) = 0;
+    virtual void VisitPath(const ZRBvgPathDisplayData& path) = 0;
+    virtual void VisitImage(const ZRBvgImageDisplayData& image) = 0;
+    // An entry of no kind the visitor knows.
+    virtual void VisitUnknown() = 0;
+
+protected:
+    ~IZRDisplayVisitor() = default;
+};
+
+class IZRDisplayData : public virtual IZRObject {
+public:
+    virtual void Accept(IZRDisplayVisitor& visitor) const { visitor.VisitUnknown(); }
+};
 
 class ZRBvgBeginDisplayData : public virtual IZRDisplayData, public virtual ZRObject {
     ZR_DECLARE_CLASS_ID
 public:
     explicit ZRBvgBeginDisplayData(ZRBvgElement* owner) : m_owner(owner) {}
     ZRBvgElement* GetOwner() const { return m_owner; }
+    void Accept(IZRDisplayVisitor& visitor) const override { visitor.VisitBegin(m_owner); }
 
 private:
     ZRBvgElement* m_owner;   // not owned
@@ -32,6 +59,7 @@ class ZRBvgEndDisplayData : public virtual IZRDisplayData, public virtual ZRObje
 public:
     explicit ZRBvgEndDisplayData(ZRBvgElement* owner) : m_owner(owner) {}
     ZRBvgElement* GetOwner() const { return m_owner; }
+    void Accept(IZRDisplayVisitor& visitor) const override { visitor.VisitEnd(m_owner); }
 
 private:
     ZRBvgElement* m_owner;   // not owned
@@ -50,6 +78,7 @@ public:
     ZRBvgTextDisplayData& operator=(const ZRBvgTextDisplayData&) = delete;
 
     std::istream& Read(std::istream& in) override;
+    void Accept(IZRDisplayVisitor& visitor) const override { visitor.VisitText(*this); }
 
     bool HasCoord() const { return has_coord != 0; }
     BVGPoint GetCoord() const { return coord; }
@@ -74,6 +103,7 @@ public:
 
     std::istream& Read(std::istream& in) override;
     std::ostream& Dump(std::ostream& out) override;
+    void Accept(IZRDisplayVisitor& visitor) const override { visitor.VisitPath(*this); }
 
     char GetCommand() const { return static_cast<char>(command); }
     bool IsArc() const { return command == 'A' || command == 'a'; }
@@ -103,6 +133,7 @@ class ZRBvgImageDisplayData : public _bvg_image_data_value_content,
 public:
     ZRBvgImageDisplayData() = default;
     std::istream& Read(std::istream& in) override;
+    void Accept(IZRDisplayVisitor& visitor) const override { visitor.VisitImage(*this); }
 
     BVGPoint GetCoord() const { return coord; }
     float GetWidth() const { return width; }
@@ -120,3 +151,5 @@ private:
 // picture (see ZRBvgPng.cpp for the formats). Failures record error 8 and
 // give a null image; consumed receives the bytes the decoder took.
 QImage ZRDecodePng(std::istream& in, std::int32_t imageSize, std::int32_t* consumed);
+// Drops the pictures that image records keep for the process (ZRTerminate).
+void ZRForgetDecodedPictures();

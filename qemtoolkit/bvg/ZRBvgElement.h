@@ -11,12 +11,17 @@
 
 class IZRDisplayData;
 class IZRLayer;
+class ZRBvgLayer;
+class ZRBvgOptionalModelAttribute;
 
 // What an element remembers for one view service; deleted through this
 // interface by the element that holds it.
 class IZROptionalAttributeByViewService {
 public:
     virtual ~IZROptionalAttributeByViewService();
+    // The attribute as the toolkit's own kind, null for any other (cheaper
+    // than a cast across the virtual bases).
+    virtual ZRBvgOptionalModelAttribute* AsModelAttribute() { return nullptr; }
 };
 
 using ZRDisplayList = std::vector<IZRDisplayData*>;
@@ -32,6 +37,8 @@ public:
     virtual void SetOptionalAttribute(ZRViewId view, IZROptionalAttributeByViewService* attribute) = 0;
     virtual IZROptionalAttributeByViewService* GetOptionalAttribute(ZRViewId view) const = 0;
     virtual void RemoveOptionalAttribute(ZRViewId view) = 0;
+    // The element as a layer of an illustration model, null for a leaf.
+    virtual ZRBvgLayer* AsBvgLayer() const { return nullptr; }
 };
 
 class ZRBvgElement : public virtual ZRObject, public virtual IZRElement {

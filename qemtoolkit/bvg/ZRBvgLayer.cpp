@@ -7,6 +7,7 @@
 #include "ZRBvgReaders.h"
 #include "ZRBvgStyle.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 ZR_DEFINE_CLASS_ID(ZRBvgTempAttributesDisplayData)
@@ -115,7 +116,7 @@ int ZRBvgLayer::IsTreeUnchanged() const
     if (m_changed)
         return 0;
     for (IZRElement* child : m_children) {
-        auto* layer = dynamic_cast<ZRBvgLayer*>(child);
+        ZRBvgLayer* layer = child->AsBvgLayer();
         if (layer && !layer->IsTreeUnchanged())
             return 0;
     }
@@ -147,11 +148,11 @@ namespace {
 void markRegionsDirty(ZRBvgLayer* layer)
 {
     for (ZRViewId view : layer->GetAttributeViews()) {
-        if (auto* a = dynamic_cast<ZRBvgOptionalModelAttribute*>(layer->GetOptionalAttribute(view)))
+        if (ZRBvgOptionalModelAttribute* a = ZRViewAttribute(layer, view))
             a->SetRegionDirty(1);
     }
     for (IZRElement* child : layer->GetChildren()) {
-        if (auto* below = dynamic_cast<ZRBvgLayer*>(child))
+        if (ZRBvgLayer* below = child->AsBvgLayer())
             markRegionsDirty(below);
     }
 }
@@ -161,8 +162,14 @@ void markRegionsDirty(ZRBvgLayer* layer)
 void ZRBvgLayer::SetChanged(int regionToo)
 {
     m_changed = 1;
-    if (regionToo)
-        markRegionsDirty(this);
+    if (!regionToo)
+        return;
+    IZRElement* root = this;
+    while (root->GetParent())
+        root = root->GetParent();
+    if (auto* model = dynamic_cast<ZRBvgModel*>(root))
+        model->GeometryChanging(*this);
+    markRegionsDirty(this);
 }
 
 int ZRBvgLayer::IsSelected() const { return m_tempAttributes->IsSelected(); }
@@ -263,11 +270,11 @@ std::vector<std::string> ZRBvgLayer::GetChildIds() const
 
 int ZRBvgLayer::IsRegionDirty(ZRViewId view) const
 {
-    auto* own = dynamic_cast<ZRBvgOptionalModelAttribute*>(GetOptionalAttribute(view));
+    ZRBvgOptionalModelAttribute* own = ZRViewAttribute(this, view);
     if (!own || !own->GetRegion() || own->IsRegionDirty())
         return 1;
     for (IZRElement* child : m_children) {
-        auto* layer = dynamic_cast<ZRBvgLayer*>(child);
+        ZRBvgLayer* layer = child->AsBvgLayer();
         if (layer && layer->IsRegionDirty(view))
             return 1;
     }
@@ -276,13 +283,13 @@ int ZRBvgLayer::IsRegionDirty(ZRViewId view) const
 
 void ZRBvgLayer::ClearRegionDirty(ZRViewId view)
 {
-    if (auto* own = dynamic_cast<ZRBvgOptionalModelAttribute*>(GetOptionalAttribute(view)))
+    if (ZRBvgOptionalModelAttribute* own = ZRViewAttribute(this, view))
         own->SetRegionDirty(0);
 }
 
 ZRRegion* ZRBvgLayer::GetRegion(ZRViewId view)
 {
-    auto* attribute = dynamic_cast<ZRBvgOptionalModelAttribute*>(GetOptionalAttribute(view));
+    ZRBvgOptionalModelAttribute* attribute = ZRViewAttribute(this, view);
     if (attribute && attribute->GetRegion() && !IsRegionDirty(view))
         return attribute->GetRegion();
     if (!attribute) {
@@ -296,10 +303,10 @@ ZRRegion* ZRBvgLayer::GetRegion(ZRViewId view)
     attribute->SetRegion(region);
     for (IZRElement* child : m_children) {
         if (child->IsLayer()) {
-            if (auto* layer = dynamic_cast<ZRBvgLayer*>(child))
+            if (ZRBvgLayer* layer = child->AsBvgLayer())
                 attribute->CombineRegion(layer->GetRegion(view));
         } else {
-            auto* leaf = dynamic_cast<ZRBvgOptionalModelAttribute*>(child->GetOptionalAttribute(view));
+            ZRBvgOptionalModelAttribute* leaf = ZRViewAttribute(child, view);
             if (leaf && leaf->GetRegion())
                 attribute->CombineRegion(leaf->GetRegion());
         }
@@ -314,13 +321,13 @@ ZRRegion* ZRBvgLayer::CreateChangedRegion(ZRViewId view)
     region->CreateEmpty();
     for (IZRElement* child : m_children) {
         if (child->IsLayer()) {
-            if (auto* layer = dynamic_cast<ZRBvgLayer*>(child)) {
+            if (ZRBvgLayer* layer = child->AsBvgLayer()) {
                 ZRRegion* part = layer->CreateChangedRegion(view);
                 region->Combine(part->GetHandle(), ZR_RGN_OR);
                 delete part;
             }
         } else if (IsChanged()) {
-            auto* leaf = dynamic_cast<ZRBvgOptionalModelAttribute*>(child->GetOptionalAttribute(view));
+            ZRBvgOptionalModelAttribute* leaf = ZRViewAttribute(child, view);
             if (leaf && leaf->GetRegion())
                 region->Combine(leaf->GetRegion()->GetHandle(), ZR_RGN_OR);
         }
@@ -362,7 +369,7 @@ void ZRRemoveViewAttributes(IZRElement* root, ZRViewId view)
     if (!root)
         return;
     root->RemoveOptionalAttribute(view);
-    if (auto* layer = dynamic_cast<IZRLayer*>(root)) {
+    if (ZRBvgLayer* layer = root->AsBvgLayer()) {
         for (IZRElement* child : layer->GetChildren())
             ZRRemoveViewAttributes(child, view);
     }
@@ -410,12 +417,29 @@ int ZRBvgModel::AddChild(ZRBvgElement* child)
     if (ZRBvgLayer::AddChild(child) != 0)
         return -1;
     if (child->IsLayer()) {
-        if (auto* layer = dynamic_cast<ZRBvgLayer*>(child)) {
+        if (ZRBvgLayer* layer = child->AsBvgLayer()) {
             for (const std::string& id : layer->GetChildIds())
                 m_parentOfId.emplace(id, layer);
         }
     }
     return 0;
+}
+
+void ZRBvgModel::AddGeometryWatcher(IZRGeometryWatcher* watcher) { m_geometryWatchers.push_back(watcher); }
+
+void ZRBvgModel::RemoveGeometryWatcher(IZRGeometryWatcher* watcher)
+{
+    m_geometryWatchers.erase(std::remove(m_geometryWatchers.begin(), m_geometryWatchers.end(), watcher),
+                             m_geometryWatchers.end());
+}
+
+void ZRBvgModel::GeometryChanging(ZRBvgLayer& layer)
+{
+    // A copy: a watcher may come or go while it is told.
+    const std::vector<IZRGeometryWatcher*> watchers = m_geometryWatchers;
+    for (IZRGeometryWatcher* watcher : watchers)
+        watcher->GeometryChanging(layer);
+    ++m_geometrySerial;
 }
 
 ZRBvgLayer* ZRBvgModel::FindParentLayer(const std::string& id)

@@ -71,6 +71,8 @@ class ZRBvgTempAttributesDisplayData : public ZRBvgTempAttributes,
                                        public virtual IZRDisplayData,
                                        public virtual ZRObject {
     ZR_DECLARE_CLASS_ID
+public:
+    void Accept(IZRDisplayVisitor& visitor) const override { visitor.VisitAttributes(*this); }
 };
 
 class ZRBvgLayer : public virtual ZRBvgElement, public virtual IZRLayer, public virtual IZRSelectable {
@@ -92,6 +94,7 @@ public:
     const ZRElementList& GetChildren() const override { return m_children; }
     const std::string& GetId() const override { return m_id; }
     int IsModel() const override { return 0; }
+    ZRBvgLayer* AsBvgLayer() const override { return const_cast<ZRBvgLayer*>(this); }
 
     // --- IZRSelectable
     int IsSelectable() const override { return 0; }
@@ -195,6 +198,17 @@ public:
     int IsSelectable() const override { return 1; }
 };
 
+// Told before the geometry of a layer's subtree changes (a new font weight),
+// while the regions laid out before the change can still be made as they
+// were.
+class IZRGeometryWatcher {
+public:
+    virtual void GeometryChanging(ZRBvgLayer& layer) = 0;
+
+protected:
+    ~IZRGeometryWatcher() = default;
+};
+
 class ZRBvgModel : public virtual IZRModel, public virtual ZRBvgLayer {
     ZR_DECLARE_CLASS_ID
 public:
@@ -220,6 +234,13 @@ public:
     // model itself when there is none.
     ZRBvgLayer* FindParentLayer(const std::string& id);
 
+    // Counts the changes of geometry (SetChanged with regions); the watchers
+    // hear of each before it is made. A watcher is not owned.
+    std::uint64_t GetGeometrySerial() const { return m_geometrySerial; }
+    void AddGeometryWatcher(IZRGeometryWatcher* watcher);
+    void RemoveGeometryWatcher(IZRGeometryWatcher* watcher);
+    void GeometryChanging(ZRBvgLayer& layer);
+
 private:
     BVGViewport m_viewport;
     BVGViewBox m_viewBox;
@@ -228,6 +249,8 @@ private:
     std::uint64_t m_serial = 0;
     // Child id -> the first direct child layer whose header lists it.
     std::unordered_map<std::string, ZRBvgLayer*> m_parentOfId;
+    std::uint64_t m_geometrySerial = 0;
+    std::vector<IZRGeometryWatcher*> m_geometryWatchers;
 };
 
 // Removes the per-view attributes of a view from every element of a tree.

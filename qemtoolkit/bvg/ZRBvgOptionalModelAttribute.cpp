@@ -36,13 +36,18 @@ void ZRBvgOptionalModelAttribute::GetBoundingBox(ZRRect& rect) const
     if (!m_region)
         return;
     m_region->GetBox(rect);
-    if (m_view != 0) {
-        const ZRToolkitSettings& settings = ZRSettings();
-        int a = ZRTruncToInt(settings.rectSize - settings.marginWidth * 0.5);
-        int c = ZRTruncToInt(settings.rectSize - settings.marginWidth * 0.4);
-        rect.left -= a;
-        rect.top -= a;
-        rect.right += c;
-        rect.bottom += c;
-    }
+    Widen(rect, m_view);
+}
+
+void ZRBvgOptionalModelAttribute::Widen(ZRRect& rect, ZRViewId view)
+{
+    if (view == 0)
+        return;
+    const ZRToolkitSettings& settings = ZRSettings();
+    int a = ZRTruncToInt(settings.rectSize - settings.marginWidth * 0.5);
+    int c = ZRTruncToInt(settings.rectSize - settings.marginWidth * 0.4);
+    rect.left -= a;
+    rect.top -= a;
+    rect.right += c;
+    rect.bottom += c;
 }

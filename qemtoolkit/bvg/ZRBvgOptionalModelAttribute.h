@@ -12,6 +12,7 @@ public:
     ~ZRBvgOptionalModelAttribute() override;
     ZRBvgOptionalModelAttribute(const ZRBvgOptionalModelAttribute&) = delete;
     ZRBvgOptionalModelAttribute& operator=(const ZRBvgOptionalModelAttribute&) = delete;
+    ZRBvgOptionalModelAttribute* AsModelAttribute() override { return this; }
 
     // Takes the region over (may be null); a different one held before is deleted.
     void SetRegion(ZRRegion* region);
@@ -25,7 +26,23 @@ public:
     // trunc(rect_size - margin_width * 0.5) on the left and top and by
     // trunc(rect_size - margin_width * 0.4) on the right and bottom.
     void GetBoundingBox(ZRRect& rect) const;
+    // Widens a region's box as GetBoundingBox does for an attribute of that view.
+    static void Widen(ZRRect& rect, ZRViewId view);
     ZRViewId GetView() const { return m_view; }
+
+    // A leaf whose region is not made yet may hold instead a box known to
+    // contain it (model units, right and bottom edges exclusive), and
+    // whether the leaf is known to have a region at all (an empty one
+    // counts). Such an attribute holds no region.
+    void SetBound(const ZRRect& box, bool regionKnown)
+    {
+        m_bound = box;
+        m_holdsBound = true;
+        m_boundRegionKnown = regionKnown;
+    }
+    bool HoldsBound() const { return m_holdsBound; }
+    const ZRRect& GetBound() const { return m_bound; }
+    bool BoundRegionKnown() const { return m_boundRegionKnown; }
 
     // A layer's attribute keeps whether the layer's region in this view must
     // be computed again (leaves do not use the mark).
@@ -36,4 +53,14 @@ private:
     ZRRegion* m_region = nullptr;
     ZRViewId m_view;
     std::int32_t m_regionDirty = 0;
+    ZRRect m_bound;
+    bool m_holdsBound = false;
+    bool m_boundRegionKnown = false;
 };
+
+// The toolkit's attribute of an element for a view, or null.
+inline ZRBvgOptionalModelAttribute* ZRViewAttribute(const IZRElement* element, ZRViewId view)
+{
+    IZROptionalAttributeByViewService* a = element->GetOptionalAttribute(view);
+    return a ? a->AsModelAttribute() : nullptr;
+}

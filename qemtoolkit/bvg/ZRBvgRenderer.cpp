@@ -11,14 +11,20 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,6 +38,44 @@ int clampInt(std::int64_t v)
     if (v < std::numeric_limits<std::int32_t>::min())
         return std::numeric_limits<std::int32_t>::min();
     return int(v);
+}
+
+// A text of the file in Unicode. Bytes below 0x80 never start a pair in the
+// file's encoding, so a text of only those decodes byte by byte, after a
+// table of what the codec makes of each (taken once: the codec is fixed, and
+// opening it costs more than most texts).
+QString decodeText(std::string_view bytes)
+{
+    struct Table {
+        char16_t unit[128];
+        bool usable = true;
+    };
+    static const Table table = [] {
+        Table t;
+        char all[128];
+        QString joined;
+        for (int b = 0; b < 128; ++b) {
+            all[b] = char(b);
+            const QString one = kaldor::fromSjis(all + b, 1);
+            if (one.size() != 1)
+                t.usable = false;
+            else
+                t.unit[b] = one.at(0).unicode();
+            joined += one;
+        }
+        t.usable = t.usable && kaldor::fromSjis(all, 128) == joined;
+        return t;
+    }();
+    if (bytes.empty())
+        return QString();
+    if (table.usable && std::all_of(bytes.begin(), bytes.end(), [](char b) { return (unsigned char)b < 0x80; })) {
+        QString text(qsizetype(bytes.size()), Qt::Uninitialized);
+        QChar* out = text.data();
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            out[i] = QChar(table.unit[(unsigned char)bytes[i]]);
+        return text;
+    }
+    return kaldor::fromSjis(bytes.data(), int(bytes.size()));
 }
 
 // The eight drawing properties as they apply to one element, each resolved
@@ -118,12 +162,122 @@ Kind leafKind(const ZRBvgElement* e)
     return Kind::Other;
 }
 
-ZRBvgOptionalModelAttribute* viewAttribute(const IZRElement* e, ZRViewId view)
-{
-    return dynamic_cast<ZRBvgOptionalModelAttribute*>(e->GetOptionalAttribute(view));
-}
+// The fonts of the texts, kept for the process: a font made once keeps the
+// font engines Qt found for it, and every run it measured keeps its
+// advance. Both go when the application's font or the font database
+// changes, and when they grow beyond their bounds. Painting runs on the
+// thread of the windows only.
+struct FontKey {
+    std::string face;
+    int weight = 400;
+    bool fixed = false;
+    int pixelSize = 1;
+    bool operator==(const FontKey& o) const
+    {
+        return weight == o.weight && fixed == o.fixed && pixelSize == o.pixelSize && face == o.face;
+    }
+};
 
-// The graphics state of one bracketed element while it is drawn.
+struct FontEntry {
+    FontKey key;
+    QFont font;
+    std::uint64_t id;
+};
+
+class FontCache {
+public:
+    static FontCache& instance()
+    {
+        static FontCache cache;
+        return cache;
+    }
+
+    const FontEntry& get(const FontKey& key)
+    {
+        watchApplication();
+        for (const FontEntry& e : m_fonts)
+            if (e.key == key)
+                return e;
+        if (m_fonts.size() >= 64)
+            clear();
+        QFont f;
+        if (!key.face.empty())
+            f.setFamily(kaldor::fromSjis(key.face.data(), int(key.face.size())));
+        f.setWeight(QFont::Weight(key.weight));
+        f.setItalic(false);
+        f.setUnderline(false);
+        f.setStrikeOut(false);
+        if (key.fixed) {
+            f.setFixedPitch(true);
+            f.setStyleHint(QFont::TypeWriter);
+        }
+        f.setStyleStrategy(QFont::PreferAntialias);
+        f.setPixelSize(key.pixelSize);
+        m_fonts.push_back({key, f, ++m_serial});
+        return m_fonts.back();
+    }
+
+    int advance(const FontEntry& entry, const QFontMetrics& metrics, const QString& text)
+    {
+        const auto key = std::make_pair(entry.id, text);
+        const auto it = m_advances.constFind(key);
+        if (it != m_advances.constEnd())
+            return *it;
+        if (m_advances.size() >= 8192)
+            m_advances.clear();
+        const int width = metrics.horizontalAdvance(text);
+        m_advances.insert(key, width);
+        return width;
+    }
+
+private:
+    void clear()
+    {
+        m_fonts.clear();
+        m_advances.clear();
+    }
+
+    // A new application, a new application font or a change of the font
+    // database starts afresh: the fonts take what they do not set from the
+    // application's font.
+    void watchApplication()
+    {
+        QCoreApplication* app = QCoreApplication::instance();
+        auto* gui = qobject_cast<QGuiApplication*>(app);
+        const QFont current = gui ? QGuiApplication::font() : QFont();
+        if (app == m_app && current == m_applicationFont && !m_databaseChanged)
+            return;
+        clear();
+        m_databaseChanged = false;
+        m_applicationFont = current;
+        if (app != m_app && gui)
+            QObject::connect(gui, &QGuiApplication::fontDatabaseChanged, gui, [this] { m_databaseChanged = true; });
+        m_app = app;
+    }
+
+    std::deque<FontEntry> m_fonts;
+    QHash<std::pair<std::uint64_t, QString>, int> m_advances;
+    std::uint64_t m_serial = 0;
+    QCoreApplication* m_app = nullptr;
+    QFont m_applicationFont;
+    bool m_databaseChanged = false;
+};
+
+// One text run of a drawn text whose cull waits for the end of the element.
+struct TextRun {
+    QPoint at;
+    QString text;
+    int width = 0;
+    QFont font;
+    int ascent = 0;
+    int descent = 0;
+    bool background = false;
+    QColor backgroundColor;
+    QColor color;
+};
+
+// The graphics state of one bracketed element while it is drawn. The
+// renderer keeps one per nesting depth and reuses it.
 struct DrawingContext {
     ZRBvgElement* element = nullptr;
     Kind kind = Kind::Other;
@@ -132,6 +286,15 @@ struct DrawingContext {
     ZRPathState pathState;
     QPainterPath path;
     std::unique_ptr<ZRBvgOptionalModelAttribute> textRegion;
+
+    // A drawn leaf whose region (or a box known to contain it) is made on
+    // the way, its cull decided at its end; what it draws waits till then.
+    bool decideAtEnd = false;
+    // Its hit-region path, once an unfilled part makes that differ from the
+    // drawn one.
+    bool hitSplit = false;
+    QPainterPath hitPath;
+    ZRPathState hitState;
 
     // The objects made from style and attributes (made when first needed
     // after a style or attribute entry).
@@ -145,37 +308,118 @@ struct DrawingContext {
     QColor textColor;
     QColor textBackground;
     QFont font;
+    const FontEntry* fontEntry = nullptr;   // valid while fontValid
 };
 
-class Renderer {
+// What a box known to contain a leaf's region tells of its cull.
+enum class Verdict { Culled, Shown, Unsure };
+
+class Renderer final : private IZRDisplayVisitor {
 public:
     Renderer(ZRBvgModel& model, const ZRViewLook& look, ZRRenderMode mode, const ZRRenderTarget& target)
         : m_model(model), m_look(look), m_hit(mode == ZRRenderMode::HitRegion), m_target(target),
           m_painter(mode == ZRRenderMode::Drawing ? target.painter : nullptr)
     {
-        if (m_painter)
-            m_deviceScale = std::sqrt(std::fabs(m_painter->combinedTransform().determinant()));
+        if (m_painter) {
+            m_transform = m_painter->combinedTransform();
+            m_deviceScale = std::sqrt(std::fabs(m_transform.determinant()));
+            m_visibleIsRect = m_target.visible.rectCount() == 1;
+            m_axisAligned = m_transform.type() <= QTransform::TxScale && m_transform.m11() > 0 &&
+                            m_transform.m22() > 0;
+            m_visibleRect = m_target.visible.boundingRect();
+            const ZRToolkitSettings& settings = ZRSettings();
+            m_boundsUsable = ZRTruncToInt(settings.rectSize - settings.marginWidth * 0.5) >= 0 &&
+                             ZRTruncToInt(settings.rectSize - settings.marginWidth * 0.4) >= 0 &&
+                             settings.marginWidth >= 0;
+            ZRRect origin;
+            ZRBvgOptionalModelAttribute::Widen(origin, m_look.view);
+            m_originCulled = culledBox(origin);
+        }
     }
 
     int run();
+    // Hit-region mode: lays out a layer's subtree under the layers above it.
+    void layOutSubtree(ZRBvgLayer& layer);
 
 private:
+    void VisitBegin(ZRBvgElement* owner) override;
+    void VisitEnd(ZRBvgElement* owner) override;
+    void VisitStyle(const ZRBvgStyleDisplayData& style) override;
+    void VisitAttributes(const ZRBvgTempAttributes& attributes) override;
+    void VisitText(const ZRBvgTextDisplayData& text) override;
+    void VisitPath(const ZRBvgPathDisplayData& path) override;
+    void VisitImage(const ZRBvgImageDisplayData& image) override;
+    void VisitUnknown() override;
+
+    DrawingContext& push(ZRBvgElement* e);
+    DrawingContext& top() { return *m_contexts[m_depth - 1]; }
     void makeObjects(DrawingContext& c);
     const QFont& font(DrawingContext& c);
-    void begin(ZRBvgElement* e);
     void end(ZRBvgElement* e);
     void text(DrawingContext& c, const ZRBvgTextDisplayData& t);
+    void paintRun(const TextRun& run);
     void image(DrawingContext& c, const ZRBvgImageDisplayData& d);
-    bool culled(ZRBvgElement* e) const;
+    void walk(ZRBvgLayer& layer);
+    // Lays out one leaf in hit-region mode at the view's region resolution,
+    // under the context that encloses it.
+    void layOutLeaf(ZRBvgElement* e);
+    // 1 when the path leaf ending now is culled; its region, or a box known
+    // to contain it, is kept for the view on the way.
+    bool decidePath(DrawingContext& c, ZRBvgElement* e, bool hadBound);
+
+    // The cull of a leaf by its attribute, and by a widened region box.
+    bool culled(const ZRBvgOptionalModelAttribute& a) const;
+    bool culledBox(const ZRRect& box) const;
+    // The device pixels a widened region box may touch (false: none).
+    bool deviceRect(const ZRRect& box, QRect& rect) const;
+    Verdict boundVerdict(const ZRRect& bound, bool regionKnown) const;
 
     ZRBvgModel& m_model;
     const ZRViewLook& m_look;
     const bool m_hit;
     const ZRRenderTarget& m_target;
     QPainter* m_painter;
+    QTransform m_transform;     // the painter's, drawing only
     double m_deviceScale = 0;   // device pixels per logical unit
-    std::vector<std::unique_ptr<DrawingContext>> m_stack;
+    bool m_visibleIsRect = false;
+    bool m_axisAligned = false;
+    QRect m_visibleRect;
+    bool m_boundsUsable = false;
+    bool m_originCulled = true;
+    std::vector<std::unique_ptr<DrawingContext>> m_contexts;
+    std::size_t m_depth = 0;
+    // The entries up to the end of a culled leaf are passed over.
+    bool m_skipping = false;
+    std::vector<TextRun> m_runs;
 };
+
+DrawingContext& Renderer::push(ZRBvgElement* e)
+{
+    if (m_depth == m_contexts.size())
+        m_contexts.push_back(std::make_unique<DrawingContext>());
+    DrawingContext& c = *m_contexts[m_depth];
+    c.element = e;
+    c.kind = e->IsLayer() ? Kind::Other : leafKind(e);
+    if (m_depth == 0) {
+        c.style = ResolvedStyle::initial();
+        c.attributes.Clear();
+    } else {
+        const DrawingContext& parent = *m_contexts[m_depth - 1];
+        c.style = parent.style;
+        c.attributes = parent.attributes;
+    }
+    // Every element starts at the origin: a relative first move is relative
+    // to (0, 0).
+    c.pathState = ZRPathState();
+    c.path.clear();
+    c.textRegion.reset();
+    c.decideAtEnd = false;
+    c.hitSplit = false;
+    c.objectsValid = false;
+    c.fontValid = false;
+    ++m_depth;
+    return c;
+}
 
 void Renderer::makeObjects(DrawingContext& c)
 {
@@ -266,74 +510,198 @@ const QFont& Renderer::font(DrawingContext& c)
     const ZRToolkitSettings& settings = ZRSettings();
     // Texts of a selectable layer take the selectable-text settings.
     bool selectable = false;
-    if (c.element->IsLayer()) {
-        auto* s = dynamic_cast<const IZRSelectable*>(c.element);
-        selectable = s && s->IsSelectable();
-    } else if (auto* s = dynamic_cast<const IZRSelectable*>(c.element->GetParent())) {
-        selectable = s->IsSelectable();
+    if (ZRBvgLayer* layer = c.element->AsBvgLayer()) {
+        selectable = layer->IsSelectable();
+    } else if (IZRLayer* parent = c.element->GetParent()) {
+        ZRBvgLayer* layer = parent->AsBvgLayer();
+        selectable = layer && layer->IsSelectable();
     }
-    const std::string& face = selectable && !settings.selectableFontName.empty() ? settings.selectableFontName
-                                                                                 : settings.textFontName;
+    FontKey key;
+    key.face = selectable && !settings.selectableFontName.empty() ? settings.selectableFontName
+                                                                  : settings.textFontName;
     int weight = c.attributes.fontWeight.set ? int(c.attributes.fontWeight.value)
                  : selectable && settings.selectableWeight != 400 ? settings.selectableWeight
                                                                   : settings.textWeight;
-    const std::string& pitch = selectable && !settings.selectablePitch.empty() ? settings.selectablePitch
-                                                                               : settings.textPitch;
-    QFont f;
-    if (!face.empty())
-        f.setFamily(kaldor::fromSjis(face.data(), int(face.size())));
     if (weight <= 0)
         weight = 400;
-    f.setWeight(QFont::Weight(std::min(weight, 1000)));
-    f.setItalic(false);
-    f.setUnderline(false);
-    f.setStrikeOut(false);
-    if (pitch == "fixed") {
-        f.setFixedPitch(true);
-        f.setStyleHint(QFont::TypeWriter);
-    }
-    f.setStyleStrategy(QFont::PreferAntialias);
-    f.setPixelSize(ZRFontHeight(c.style.fontSize, m_look.scaleRatio, m_target.dpi, m_model));
-    c.font = f;
+    key.weight = std::min(weight, 1000);
+    key.fixed = (selectable && !settings.selectablePitch.empty() ? settings.selectablePitch
+                                                                 : settings.textPitch) == "fixed";
+    key.pixelSize = ZRFontHeight(c.style.fontSize, m_look.scaleRatio, m_target.dpi, m_model);
+    const FontEntry& entry = FontCache::instance().get(key);
+    c.font = entry.font;
+    c.fontEntry = &entry;
     return c.font;
 }
 
-bool Renderer::culled(ZRBvgElement* e) const
+bool Renderer::deviceRect(const ZRRect& box, QRect& rect) const
 {
-    ZRBvgOptionalModelAttribute* a = viewAttribute(e, m_look.view);
-    if (!a)
-        return false;
-    ZRRect box;
-    a->GetBoundingBox(box);
     const std::int64_t m = ZRSettings().marginWidth;
     const std::int64_t l = (box.left - m) * 10, t = (box.top - m) * 10;
     const std::int64_t r = (box.right + m) * 10, b = (box.bottom + m) * 10;
     const QRectF logicalBox(double(l), double(t), double(r - l), double(b - t));
     // Far beyond any device: bounded before it becomes a pixel rectangle.
-    const QRectF device = m_painter->combinedTransform().mapRect(logicalBox) & QRectF(-1e8, -1e8, 2e8, 2e8);
+    const QRectF device = m_transform.mapRect(logicalBox) & QRectF(-1e8, -1e8, 2e8, 2e8);
     if (device.isEmpty())
-        return true;
-    return !m_target.visible.intersects(device.toAlignedRect().adjusted(-1, -1, 1, 1));
+        return false;
+    rect = device.toAlignedRect().adjusted(-1, -1, 1, 1);
+    return true;
 }
 
-void Renderer::begin(ZRBvgElement* e)
+bool Renderer::culledBox(const ZRRect& box) const
 {
-    auto c = std::make_unique<DrawingContext>();
-    c->element = e;
-    c->kind = e->IsLayer() ? Kind::Other : leafKind(e);
-    if (m_stack.empty()) {
-        c->style = ResolvedStyle::initial();
-        c->attributes.Clear();
-    } else {
-        c->style = m_stack.back()->style;
-        c->attributes = m_stack.back()->attributes;
+    QRect rect;
+    return !deviceRect(box, rect) || !m_target.visible.intersects(rect);
+}
+
+bool Renderer::culled(const ZRBvgOptionalModelAttribute& a) const
+{
+    ZRRect box;
+    a.GetBoundingBox(box);
+    return culledBox(box);
+}
+
+// The region lies within the bound, so its widened box within the bound's;
+// an empty region stands at the origin.
+Verdict Renderer::boundVerdict(const ZRRect& bound, bool regionKnown) const
+{
+    if (!m_boundsUsable)
+        return Verdict::Unsure;
+    ZRRect box = bound;
+    ZRBvgOptionalModelAttribute::Widen(box, m_look.view);
+    QRect rect;
+    const bool reaches = deviceRect(box, rect);
+    if (!m_originCulled && reaches && m_visibleIsRect) {
+        if (m_visibleRect.contains(rect))
+            return Verdict::Shown;
+        // Under a mapping that only scales and moves, each axis of the cull
+        // goes its own way and grows with the box: every unit square of the
+        // bound is seen when its first and its last are, and a region that
+        // is not empty holds one of them.
+        if (m_axisAligned && bound.right > bound.left && bound.bottom > bound.top) {
+            ZRRect first{bound.left, bound.top, bound.left + 1, bound.top + 1};
+            ZRRect last{bound.right - 1, bound.bottom - 1, bound.right, bound.bottom};
+            ZRBvgOptionalModelAttribute::Widen(first, m_look.view);
+            ZRBvgOptionalModelAttribute::Widen(last, m_look.view);
+            if (!culledBox(first) && !culledBox(last))
+                return Verdict::Shown;
+        }
     }
-    // Every element starts at the origin: a relative first move is relative
-    // to (0, 0).
-    c->pathState = ZRPathState();
-    if (c->kind == Kind::Text && m_hit)
-        c->textRegion = std::make_unique<ZRBvgOptionalModelAttribute>(m_look.view);
-    m_stack.push_back(std::move(c));
+    if (regionKnown && m_originCulled && (!reaches || !m_target.visible.intersects(rect)))
+        return Verdict::Culled;
+    return Verdict::Unsure;
+}
+
+void Renderer::VisitBegin(ZRBvgElement* e)
+{
+    if (m_skipping || !e)
+        return;
+    const bool leaf = !e->IsLayer();
+    if (m_hit || !leaf) {
+        DrawingContext& c = push(e);
+        if (c.kind == Kind::Text && m_hit)
+            c.textRegion = std::make_unique<ZRBvgOptionalModelAttribute>(m_look.view);
+        return;
+    }
+    const Kind kind = leafKind(e);
+    ZRBvgOptionalModelAttribute* a = kind == Kind::Other ? nullptr : ZRViewAttribute(e, m_look.view);
+    bool decideAtEnd = false;
+    if (m_target.regionsDue && !a && (kind == Kind::Image || (kind == Kind::Text && m_target.cull &&
+                                                              m_target.dpi != m_target.regionDpi))) {
+        // Images are drawn only with their regions; texts measured at
+        // another resolution than their regions' are laid out apart.
+        layOutLeaf(e);
+        a = ZRViewAttribute(e, m_look.view);
+    }
+    if (m_target.cull && kind != Kind::Other) {
+        if (a && !a->HoldsBound()) {
+            if (culled(*a)) {
+                m_skipping = true;
+                return;
+            }
+        } else if (a) {
+            const Verdict v = boundVerdict(a->GetBound(), a->BoundRegionKnown());
+            if (v == Verdict::Culled) {
+                m_skipping = true;
+                return;
+            }
+            decideAtEnd = v == Verdict::Unsure;
+        } else if (m_target.regionsDue && (kind == Kind::Path || kind == Kind::Text)) {
+            decideAtEnd = true;
+        }
+    }
+    DrawingContext& c = push(e);
+    c.decideAtEnd = decideAtEnd;
+    if (decideAtEnd && kind == Kind::Text)
+        c.textRegion = std::make_unique<ZRBvgOptionalModelAttribute>(m_look.view);
+}
+
+void Renderer::VisitEnd(ZRBvgElement* e)
+{
+    if (m_skipping) {
+        m_skipping = false;
+        return;
+    }
+    if (m_depth == 0)
+        return;
+    end(e);
+}
+
+void Renderer::VisitStyle(const ZRBvgStyleDisplayData& style)
+{
+    if (m_skipping || m_depth == 0)
+        return;
+    DrawingContext& c = top();
+    c.style.merge(style);
+    c.objectsValid = c.fontValid = false;
+}
+
+void Renderer::VisitAttributes(const ZRBvgTempAttributes& attributes)
+{
+    if (m_skipping || m_depth == 0)
+        return;
+    DrawingContext& c = top();
+    mergeAttributes(c.attributes, attributes);
+    c.objectsValid = c.fontValid = false;
+}
+
+void Renderer::VisitText(const ZRBvgTextDisplayData& t)
+{
+    if (m_skipping || m_depth == 0)
+        return;
+    text(top(), t);
+}
+
+void Renderer::VisitPath(const ZRBvgPathDisplayData& d)
+{
+    if (m_skipping || m_depth == 0)
+        return;
+    DrawingContext& c = top();
+    const bool filled = c.style.fill.kind != ZRBvgPaint::None;
+    // Filled parts lay out as they draw; from the first unfilled one on the
+    // hit-region path goes its own way.
+    if (c.decideAtEnd && !c.hitSplit && !filled) {
+        c.hitPath = c.path;
+        c.hitState = c.pathState;
+        c.hitSplit = true;
+    }
+    ZRBvgPathDrawer(c.path, c.pathState, m_hit, filled, c.style.strokeWidth.value).Draw(d);
+    if (c.hitSplit)
+        ZRBvgPathDrawer(c.hitPath, c.hitState, true, filled, c.style.strokeWidth.value).Draw(d);
+}
+
+void Renderer::VisitImage(const ZRBvgImageDisplayData& d)
+{
+    if (m_skipping || m_depth == 0)
+        return;
+    image(top(), d);
+}
+
+void Renderer::VisitUnknown()
+{
+    if (m_skipping || m_depth == 0)
+        return;
+    ZRRecordError(ZR_ERR_INTERNAL, kSource, __LINE__, "unknown display data");
 }
 
 // One closed polygon clipped to a rectangle (Sutherland-Hodgman); the parts
@@ -417,17 +785,57 @@ QRegion pathRegion(const QPainterPath& path, const BVGViewBox& box)
     return all.size() < 3 ? QRegion() : QRegion(all, Qt::WindingFill);
 }
 
+// A box in model units known to contain the region that pathRegion makes
+// of a path that is not empty: its control points (every point of its
+// curves lies within them), scaled and rounded outward, with a unit to
+// spare for the rounding of the polygon.
+ZRRect pathBound(const QPainterPath& path)
+{
+    const QRectF r = path.controlPointRect();
+    const auto bounded = [](double v) { return ZRTruncToInt(std::max(-1e9, std::min(1e9, v))); };
+    return ZRRect{bounded(std::floor(r.left() * 0.1) - 2), bounded(std::floor(r.top() * 0.1) - 2),
+                  bounded(std::ceil(r.right() * 0.1) + 2), bounded(std::ceil(r.bottom() * 0.1) + 2)};
+}
+
+bool Renderer::decidePath(DrawingContext& c, ZRBvgElement* e, bool hadBound)
+{
+    const QPainterPath& hit = c.hitSplit ? c.hitPath : c.path;
+    if (hit.isEmpty()) {
+        // No region at all: never culled.
+        e->RemoveOptionalAttribute(m_look.view);
+        return false;
+    }
+    if (!hadBound) {
+        const ZRRect bound = pathBound(hit);
+        const Verdict v = boundVerdict(bound, true);
+        if (v != Verdict::Unsure) {
+            auto* a = new ZRBvgOptionalModelAttribute(m_look.view);
+            a->SetBound(bound, true);
+            e->SetOptionalAttribute(m_look.view, a);
+            return v == Verdict::Culled;
+        }
+    }
+    auto* region = new ZRRegion;
+    region->SetHandle(pathRegion(hit, *m_model.GetEffectiveViewBox()));
+    auto* a = new ZRBvgOptionalModelAttribute(m_look.view);
+    a->SetRegion(region);
+    e->SetOptionalAttribute(m_look.view, a);
+    return culled(*a);
+}
+
 void Renderer::end(ZRBvgElement* e)
 {
-    DrawingContext& c = *m_stack.back();
+    DrawingContext& c = top();
     if (c.kind == Kind::Path) {
         if (!m_hit) {
-            makeObjects(c);
-            c.path.setFillRule(Qt::WindingFill);
-            if (c.hasFill)
-                m_painter->fillPath(c.path, c.brush);
-            if (c.hasStroke)
-                m_painter->strokePath(c.path, c.pen);
+            if (!c.decideAtEnd || !decidePath(c, e, ZRViewAttribute(e, m_look.view) != nullptr)) {
+                makeObjects(c);
+                c.path.setFillRule(Qt::WindingFill);
+                if (c.hasFill)
+                    m_painter->fillPath(c.path, c.brush);
+                if (c.hasStroke)
+                    m_painter->strokePath(c.path, c.pen);
+            }
         } else if (!c.path.isEmpty()) {
             auto* region = new ZRRegion;
             region->SetHandle(pathRegion(c.path, *m_model.GetEffectiveViewBox()));
@@ -437,8 +845,25 @@ void Renderer::end(ZRBvgElement* e)
         }
     } else if (c.kind == Kind::Text && m_hit && c.textRegion) {
         e->SetOptionalAttribute(m_look.view, c.textRegion.release());
+    } else if (c.kind == Kind::Text && c.decideAtEnd) {
+        ZRBvgOptionalModelAttribute* a = c.textRegion.release();
+        e->SetOptionalAttribute(m_look.view, a);
+        if (!culled(*a))
+            for (const TextRun& run : m_runs)
+                paintRun(run);
+        m_runs.clear();
     }
-    m_stack.pop_back();
+    --m_depth;
+}
+
+void Renderer::paintRun(const TextRun& run)
+{
+    if (run.background)
+        m_painter->fillRect(QRectF(run.at.x(), double(run.at.y()) - run.ascent, run.width, run.ascent + run.descent),
+                            run.backgroundColor);
+    m_painter->setFont(run.font);
+    m_painter->setPen(run.color);
+    m_painter->drawText(run.at, run.text);
 }
 
 void Renderer::text(DrawingContext& c, const ZRBvgTextDisplayData& t)
@@ -447,31 +872,36 @@ void Renderer::text(DrawingContext& c, const ZRBvgTextDisplayData& t)
         const BVGPoint p = t.GetCoord();
         c.pathState.current = QPoint(ZRTruncToInt(double(p.x * 10.0f)), ZRTruncToInt(double(p.y * 10.0f)));
     }
-    const std::string_view bytes = t.GetText();
-    const QString s = bytes.empty() ? QString() : kaldor::fromSjis(bytes.data(), int(bytes.size()));
+    const QString s = decodeText(t.GetText());
     const QFont& f = font(c);
     const QFontMetrics metrics(f);
     const QPoint at = c.pathState.current;
-    const int cx = s.isEmpty() ? 0 : metrics.horizontalAdvance(s);
+    const int cx = s.isEmpty() ? 0 : FontCache::instance().advance(*c.fontEntry, metrics, s);
     const int endX = clampInt(std::int64_t(at.x()) + cx);
-    if (m_hit) {
-        // Only a text element keeps the rectangles of its runs.
-        if (c.textRegion) {
-            const int cy = s.isEmpty() ? 0 : metrics.height();
-            const int up = ZRTruncToInt(cy / 1.2) / 10;
-            auto* region = new ZRRegion;
-            region->CreateRect(at.x() / 10, at.y() / 10 - up, endX / 10,
-                               clampInt((std::int64_t(at.y()) + cy) / 10 - up));
-            c.textRegion->AddRegion(region, 1);
-        }
-    } else if (!s.isEmpty()) {
+    // Only a text element keeps the rectangles of its runs.
+    if (c.textRegion) {
+        const int cy = s.isEmpty() ? 0 : metrics.height();
+        const int up = ZRTruncToInt(cy / 1.2) / 10;
+        auto* region = new ZRRegion;
+        region->CreateRect(at.x() / 10, at.y() / 10 - up, endX / 10, clampInt((std::int64_t(at.y()) + cy) / 10 - up));
+        c.textRegion->AddRegion(region, 1);
+    }
+    if (!m_hit && !s.isEmpty()) {
         makeObjects(c);
-        if (c.hasTextBackground)
-            m_painter->fillRect(QRectF(at.x(), double(at.y()) - metrics.ascent(), cx, metrics.ascent() + metrics.descent()),
-                                c.textBackground);
-        m_painter->setFont(f);
-        m_painter->setPen(c.textColor);
-        m_painter->drawText(at, s);
+        TextRun run;
+        run.at = at;
+        run.text = s;
+        run.width = cx;
+        run.font = f;
+        run.ascent = metrics.ascent();
+        run.descent = metrics.descent();
+        run.background = c.hasTextBackground;
+        run.backgroundColor = c.textBackground;
+        run.color = c.textColor;
+        if (c.decideAtEnd)
+            m_runs.push_back(std::move(run));
+        else
+            paintRun(run);
     }
     // Runs without a coordinate continue behind this one, on its baseline.
     c.pathState.current = QPoint(endX, at.y());
@@ -484,7 +914,7 @@ void Renderer::image(DrawingContext& c, const ZRBvgImageDisplayData& d)
     const int w = ZRTruncToInt(double(d.GetWidth() * 10.0f));
     const int h = ZRTruncToInt(double(d.GetHeight() * 10.0f));
     ZRBvgElement* e = c.element;
-    ZRBvgOptionalModelAttribute* a = viewAttribute(e, m_look.view);
+    ZRBvgOptionalModelAttribute* a = ZRViewAttribute(e, m_look.view);
     if (m_hit || !a) {
         if (m_hit && !a) {
             auto* region = new ZRRegion;
@@ -500,52 +930,67 @@ void Renderer::image(DrawingContext& c, const ZRBvgImageDisplayData& d)
         m_painter->drawImage(QRectF(x, y, w, h), d.GetImage());
 }
 
+void Renderer::layOutLeaf(ZRBvgElement* e)
+{
+    ZRRenderTarget target;
+    target.dpi = m_target.regionDpi;
+    Renderer hit(m_model, m_look, ZRRenderMode::HitRegion, target);
+    if (m_depth > 0) {
+        const DrawingContext& enclosing = top();
+        DrawingContext& c = hit.push(enclosing.element);
+        c.style = enclosing.style;
+        c.attributes = enclosing.attributes;
+    }
+    for (IZRDisplayData* entry : e->GetDisplayData())
+        entry->Accept(hit);
+}
+
+void Renderer::walk(ZRBvgLayer& layer)
+{
+    VisitBegin(&layer);
+    if (const ZRBvgStyleDisplayData* style = layer.GetStyle())
+        VisitStyle(*style);
+    VisitAttributes(layer.GetTempAttributes());
+    for (IZRElement* child : layer.GetChildren()) {
+        if (ZRBvgLayer* below = child->AsBvgLayer()) {
+            walk(*below);
+            continue;
+        }
+        // A leaf that holds its region keeps it.
+        const ZRBvgOptionalModelAttribute* a = ZRViewAttribute(child, m_look.view);
+        if (a && !a->HoldsBound())
+            continue;
+        for (IZRDisplayData* entry : child->GetDisplayData())
+            entry->Accept(*this);
+    }
+    VisitEnd(&layer);
+}
+
+void Renderer::layOutSubtree(ZRBvgLayer& layer)
+{
+    // The layers above, outermost first, as their entries open them.
+    std::vector<ZRBvgLayer*> above;
+    for (IZRLayer* up = layer.GetParent(); up; up = up->GetParent())
+        if (ZRBvgLayer* l = up->AsBvgLayer())
+            above.push_back(l);
+    for (auto it = above.rbegin(); it != above.rend(); ++it) {
+        VisitBegin(*it);
+        if (const ZRBvgStyleDisplayData* style = (*it)->GetStyle())
+            VisitStyle(*style);
+        VisitAttributes((*it)->GetTempAttributes());
+    }
+    walk(layer);
+    m_depth = 0;
+}
+
 int Renderer::run()
 {
     const ZRDisplayList& list = m_model.GetDisplayData();
     if (m_painter && ZRFillsBackground(m_model))
         m_painter->fillRect(m_target.clientLogical, Qt::white);
-
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        IZRDisplayData* entry = list[i];
-        const ZRClassId id = entry->GetClassId();
-        if (id == ZRBvgBeginDisplayData::ClassId()) {
-            ZRBvgElement* e = dynamic_cast<ZRBvgBeginDisplayData*>(entry)->GetOwner();
-            if (!e)
-                continue;
-            if (!m_hit && m_target.cull && !e->IsLayer() && leafKind(e) != Kind::Other && culled(e)) {
-                while (i + 1 < list.size() && list[i + 1]->GetClassId() != ZRBvgEndDisplayData::ClassId())
-                    ++i;
-                ++i;
-                continue;
-            }
-            begin(e);
-            continue;
-        }
-        if (m_stack.empty())
-            continue;
-        DrawingContext& c = *m_stack.back();
-        if (id == ZRBvgEndDisplayData::ClassId()) {
-            end(dynamic_cast<ZRBvgEndDisplayData*>(entry)->GetOwner());
-        } else if (id == ZRBvgStyleDisplayData::ClassId()) {
-            c.style.merge(*dynamic_cast<ZRBvgStyleDisplayData*>(entry));
-            c.objectsValid = c.fontValid = false;
-        } else if (id == ZRBvgTempAttributesDisplayData::ClassId()) {
-            mergeAttributes(c.attributes, *dynamic_cast<ZRBvgTempAttributesDisplayData*>(entry));
-            c.objectsValid = c.fontValid = false;
-        } else if (id == ZRBvgTextDisplayData::ClassId()) {
-            text(c, *dynamic_cast<ZRBvgTextDisplayData*>(entry));
-        } else if (id == ZRBvgPathDisplayData::ClassId()) {
-            ZRBvgPathDrawer drawer(c.path, c.pathState, m_hit, c.style.fill.kind != ZRBvgPaint::None,
-                                   c.style.strokeWidth.value);
-            drawer.Draw(*dynamic_cast<ZRBvgPathDisplayData*>(entry));
-        } else if (id == ZRBvgImageDisplayData::ClassId()) {
-            image(c, *dynamic_cast<ZRBvgImageDisplayData*>(entry));
-        } else {
-            ZRRecordError(ZR_ERR_INTERNAL, kSource, __LINE__, "unknown display data");
-        }
-    }
-    m_stack.clear();
+    for (IZRDisplayData* entry : list)
+        entry->Accept(*this);
+    m_depth = 0;
     return 0;
 }
 
@@ -618,4 +1063,12 @@ int ZRDrawDisplayList(ZRBvgModel& model, const ZRViewLook& look, ZRRenderMode mo
         return -1;
     Renderer renderer(model, look, mode, target);
     return renderer.run();
+}
+
+void ZRLayOutRegions(ZRBvgModel& model, const ZRViewLook& look, ZRBvgLayer& layer, double dpi)
+{
+    ZRRenderTarget target;
+    target.dpi = dpi;
+    Renderer renderer(model, look, ZRRenderMode::HitRegion, target);
+    renderer.layOutSubtree(layer);
 }

@@ -11,6 +11,7 @@
 #include <QRegion>
 
 class QPainter;
+class ZRBvgLayer;
 class ZRBvgModel;
 
 // What the renderer takes from the view service that draws.
@@ -33,11 +34,23 @@ struct ZRRenderTarget {
     double dpi = 96;                // vertical resolution of the device
     bool cull = false;              // skip elements whose box cannot be seen
     QRegion visible;                // what of the device can be seen, device pixels
+    // Drawing: the view's regions are laid out for regionDpi but made only
+    // as they are needed. Culling makes, for every leaf it looks at that has
+    // none yet, its region or a box known to contain it; images get their
+    // regions before they are drawn.
+    bool regionsDue = false;
+    double regionDpi = 96;
 };
 
 // Draws (or lays out) the model's display list; 0. An unknown entry records
 // 9998 and is skipped.
 int ZRDrawDisplayList(ZRBvgModel& model, const ZRViewLook& look, ZRRenderMode mode, const ZRRenderTarget& target);
+
+// Lays out the regions of a layer's subtree (a layer of the model, or the
+// model) for a view at a resolution, under the styles and attributes of the
+// layers above it, as a hit-region pass of the whole list would; leaves that
+// hold their region in the view keep it.
+void ZRLayOutRegions(ZRBvgModel& model, const ZRViewLook& look, ZRBvgLayer& layer, double dpi);
 
 // 1 when drawing the model paints the white background (its first drawable
 // entry is no image).

@@ -4,21 +4,43 @@
 
 namespace zrbvg {
 
+std::size_t readSome(std::istream& in, void* out, std::size_t n)
+{
+    if (!in)
+        return 0;
+    if (n == 0)
+        return 0;
+    // Straight from the buffer: the stream's own read would only add its
+    // sentry, and these streams have neither a tie nor white space to skip.
+    std::streambuf* buf = in.rdbuf();
+    const std::streamsize got = buf ? buf->sgetn(static_cast<char*>(out), static_cast<std::streamsize>(n)) : 0;
+    if (got < 0 || static_cast<std::size_t>(got) != n) {
+        in.setstate(std::ios::eofbit | std::ios::failbit);
+        return got > 0 ? static_cast<std::size_t>(got) : 0;
+    }
+    return n;
+}
+
 bool readBytes(std::istream& in, void* out, std::size_t n)
 {
     if (!in)
         return false;
-    if (n == 0)
-        return true;
-    in.read(static_cast<char*>(out), static_cast<std::streamsize>(n));
-    if (static_cast<std::size_t>(in.gcount()) != n) {
-        in.setstate(std::ios::failbit);
-        return false;
-    }
-    return true;
+    return readSome(in, out, n) == n;
 }
 
-bool readU8(std::istream& in, std::uint8_t& out) { return readBytes(in, &out, 1); }
+bool readU8(std::istream& in, std::uint8_t& out)
+{
+    if (!in)
+        return false;
+    std::streambuf* buf = in.rdbuf();
+    const auto c = buf ? buf->sbumpc() : std::char_traits<char>::eof();
+    if (std::char_traits<char>::eq_int_type(c, std::char_traits<char>::eof())) {
+        in.setstate(std::ios::eofbit | std::ios::failbit);
+        return false;
+    }
+    out = static_cast<std::uint8_t>(std::char_traits<char>::to_char_type(c));
+    return true;
+}
 
 bool readU32(std::istream& in, std::uint32_t& out)
 {

@@ -9,6 +9,9 @@
 namespace zrbvg {
 
 bool readBytes(std::istream& in, void* out, std::size_t n);
+// Reads up to n bytes and returns how many came; fails the stream when that
+// is fewer than n.
+std::size_t readSome(std::istream& in, void* out, std::size_t n);
 bool readU8(std::istream& in, std::uint8_t& out);
 bool readU32(std::istream& in, std::uint32_t& out);
 bool readI32(std::istream& in, std::int32_t& out);

@@ -17,7 +17,7 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-std::string trimSpaces(const std::string& s)
+std::string_view trimSpaces(std::string_view s)
 {
     std::size_t b = 0, e = s.size();
     while (b < e && isSpace(s[b]))
@@ -27,17 +27,19 @@ std::string trimSpaces(const std::string& s)
     return s.substr(b, e - b);
 }
 
-std::string lower(std::string s)
+// s in lower case, written into out (room for kMaxField characters).
+std::string_view lower(std::string_view s, char* out)
 {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        out[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return std::string_view(out, s.size());
 }
 
 // The usual text-to-integer rules: leading white space, an optional sign,
 // digits up to the first non-digit; saturated at the ends of the i32 range.
-long long readInteger(const std::string& s, std::size_t pos)
+long long readInteger(std::string_view s, std::size_t pos)
 {
     while (pos < s.size() && isSpace(s[pos]))
         ++pos;
@@ -58,7 +60,7 @@ long long readInteger(const std::string& s, std::size_t pos)
 // The usual text-to-number rules, independent of the locale. end receives
 // the position after the number (the start when there is none; the value is
 // then 0).
-double readNumber(const std::string& s, std::size_t& end)
+double readNumber(std::string_view s, std::size_t& end)
 {
     std::size_t pos = 0;
     while (pos < s.size() && isSpace(s[pos]))
@@ -80,7 +82,7 @@ double readNumber(const std::string& s, std::size_t& end)
     return 0;
 }
 
-int hexPair(const std::string& s, std::size_t pos)
+int hexPair(std::string_view s, std::size_t pos)
 {
     int value = 0;
     for (std::size_t i = pos; i < pos + 2 && i < s.size(); ++i) {
@@ -105,21 +107,21 @@ std::uint32_t colorRef(long long r, long long g, long long b)
            std::uint32_t(std::uint8_t(b)) << 16;
 }
 
-void applyPaint(ZRBvgPaint& paint, const std::string& value)
+void applyPaint(ZRBvgPaint& paint, std::string_view value)
 {
     if (value.empty() || value == "inherit" || value == "currentcolor") {
         paint.kind = ZRBvgPaint::Inherit;
     } else if (value == "none") {
         paint.kind = ZRBvgPaint::None;
-    } else if (value.compare(0, 3, "rgb") == 0) {
+    } else if (value.substr(0, 3) == "rgb") {
         std::size_t open = value.find('(');
-        if (open == std::string::npos)
+        if (open == std::string_view::npos)
             return;
         std::size_t comma1 = value.find(',', open + 1);
-        if (comma1 == std::string::npos)
+        if (comma1 == std::string_view::npos)
             return;
         std::size_t comma2 = value.find(',', comma1 + 1);
-        if (comma2 == std::string::npos)
+        if (comma2 == std::string_view::npos)
             return;
         paint.color = colorRef(readInteger(value, open + 1), readInteger(value, comma1 + 1),
                                readInteger(value, comma2 + 1));
@@ -137,7 +139,7 @@ void applyPaint(ZRBvgPaint& paint, const std::string& value)
 
 // Number and unit: unit is the next run of non-white-space characters after
 // the number.
-float numberAndUnit(const std::string& value, std::string& unit)
+float numberAndUnit(std::string_view value, std::string_view& unit)
 {
     std::size_t end = 0;
     double number = readNumber(value, end);
@@ -151,13 +153,13 @@ float numberAndUnit(const std::string& value, std::string& unit)
     return static_cast<float>(number);
 }
 
-void applyLength(ZRBvgLength& length, const std::string& value)
+void applyLength(ZRBvgLength& length, std::string_view value)
 {
     if (value.empty() || value == "inherit") {
         length.kind = ZRBvgLength::Inherit;
         return;
     }
-    std::string unit;
+    std::string_view unit;
     float number = numberAndUnit(value, unit);
     if (unit == "%") {
         length.kind = ZRBvgLength::Inherit;   // percentages are not supported
@@ -168,13 +170,13 @@ void applyLength(ZRBvgLength& length, const std::string& value)
     length.value = number;
 }
 
-float entryNumber(const std::string& entry)
+float entryNumber(std::string_view entry)
 {
     std::size_t end = 0;
     return static_cast<float>(readNumber(entry, end));
 }
 
-void applyDashArray(ZRBvgDashArray& dash, const std::string& value)
+void applyDashArray(ZRBvgDashArray& dash, std::string_view value)
 {
     if (value.empty() || value == "inherit") {
         dash.kind = ZRBvgDashArray::Inherit;
@@ -220,7 +222,7 @@ void applyDashArray(ZRBvgDashArray& dash, const std::string& value)
             if (!closed)
                 break;
             std::size_t comma = value.find(',', i + 1);
-            if (comma == std::string::npos)
+            if (comma == std::string_view::npos)
                 break;
             pos = comma + 1;
             continue;
@@ -240,7 +242,7 @@ void applyDashArray(ZRBvgDashArray& dash, const std::string& value)
     dash.kind = ZRBvgDashArray::List;
 }
 
-void applyChoice(ZRBvgChoice& choice, const std::string& value, const char* const words[3])
+void applyChoice(ZRBvgChoice& choice, std::string_view value, const char* const words[3])
 {
     for (int i = 0; i < 3; ++i) {
         if (value == words[i]) {
@@ -252,7 +254,7 @@ void applyChoice(ZRBvgChoice& choice, const std::string& value, const char* cons
     choice.kind = ZRBvgChoice::Inherit;
 }
 
-void applyMiterLimit(ZRBvgChoice& choice, const std::string& value)
+void applyMiterLimit(ZRBvgChoice& choice, std::string_view value)
 {
     if (value.empty() || value == "inherit") {
         choice.kind = ZRBvgChoice::Inherit;
@@ -263,7 +265,7 @@ void applyMiterLimit(ZRBvgChoice& choice, const std::string& value)
     choice.value = static_cast<float>(readNumber(value, end));
 }
 
-void applyFontSize(ZRBvgFontSize& size, const std::string& value)
+void applyFontSize(ZRBvgFontSize& size, std::string_view value)
 {
     static const char* const keywords[] = {"xx-small", "x-small", "small",   "medium",
                                            "large",    "x-large", "xx-large"};
@@ -279,7 +281,7 @@ void applyFontSize(ZRBvgFontSize& size, const std::string& value)
             return;
         }
     }
-    std::string unit;
+    std::string_view unit;
     float number = numberAndUnit(value, unit);
     if (unit == "%") {
         size.kind = ZRBvgFontSize::Inherit;
@@ -322,11 +324,11 @@ std::istream& ZRBvgStyleDisplayData::Read(std::istream& in)
     if (!zrbvg::readBytes(in, p_style, static_cast<std::size_t>(length)))
         return in;
     p_style[length] = '\0';
-    parse(std::string(p_style, static_cast<std::size_t>(length)));
+    parse(std::string_view(p_style, static_cast<std::size_t>(length)));
     return in;
 }
 
-void ZRBvgStyleDisplayData::parse(const std::string& input)
+void ZRBvgStyleDisplayData::parse(std::string_view input)
 {
     // Spaces and double quotes around the whole text go; inside they stay.
     std::size_t b = 0, e = input.size();
@@ -334,25 +336,28 @@ void ZRBvgStyleDisplayData::parse(const std::string& input)
         ++b;
     while (e > b && (input[e - 1] == ' ' || input[e - 1] == '"'))
         --e;
-    const std::string text = input.substr(b, e - b);
+    const std::string_view text = input.substr(b, e - b);
 
+    char nameBuffer[kMaxField], valueBuffer[kMaxField];
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t semi = text.find(';', start);
-        if (semi == std::string::npos)
+        if (semi == std::string_view::npos)
             semi = text.size();
-        std::string declaration = text.substr(start, semi - start);
+        const std::string_view declaration = text.substr(start, semi - start);
         start = semi + 1;
         if (declaration.empty())
             continue;
         std::size_t firstColon = declaration.find(':');
-        if (firstColon == std::string::npos || firstColon == 0)
+        if (firstColon == std::string_view::npos || firstColon == 0)
             continue;   // no name or no value: the declaration is ignored
         std::size_t lastColon = declaration.rfind(':');
-        std::string name = lower(trimSpaces(declaration.substr(0, firstColon)));
-        std::string value = lower(trimSpaces(declaration.substr(lastColon + 1)));
-        if (name.size() > kMaxField || value.size() > kMaxField)
+        const std::string_view rawName = trimSpaces(declaration.substr(0, firstColon));
+        const std::string_view rawValue = trimSpaces(declaration.substr(lastColon + 1));
+        if (rawName.size() > kMaxField || rawValue.size() > kMaxField)
             continue;
+        const std::string_view name = lower(rawName, nameBuffer);
+        const std::string_view value = lower(rawValue, valueBuffer);
 
         static const char* const caps[3] = {"butt", "round", "square"};
         static const char* const joins[3] = {"miter", "round", "bevel"};

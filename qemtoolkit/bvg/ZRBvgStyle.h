@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // fill, stroke: kind 0 none, 1 inherit, 2 colour (0x00BBGGRR).
@@ -68,10 +69,11 @@ public:
     // Reads the style text (a negative length, or one larger than the bytes
     // left, fails the stream) and parses it when the stream is good.
     std::istream& Read(std::istream& in) override;
+    void Accept(IZRDisplayVisitor& visitor) const override { visitor.VisitStyle(*this); }
 
     // Applies the declarations of a text in order; unknown names and values
     // that are not understood change nothing, as the rules say.
-    void parse(const std::string& text);
+    void parse(std::string_view text);
 
     std::string_view GetText() const
     {

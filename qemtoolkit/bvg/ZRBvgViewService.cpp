@@ -100,6 +100,21 @@ bool drawsAsTheBuffer(QPainter* dc, const QSize& size)
 
 } // namespace
 
+// Hears of the model's changes of geometry for its view.
+class ZRBvgViewService::GeometryWatch : public IZRGeometryWatcher {
+public:
+    GeometryWatch(ZRBvgViewService& view, ZRBvgModel& model) : m_view(view) { model.AddGeometryWatcher(this); }
+    void GeometryChanging(ZRBvgLayer& layer) override
+    {
+        ZRBvgModel* model = m_view.GetModel();
+        if (model && m_view.m_regionsLaidOut)
+            ZRLayOutRegions(*model, m_view.m_look, layer, m_view.m_regionDpi);
+    }
+
+private:
+    ZRBvgViewService& m_view;
+};
+
 // Keeps the region of the window's latest paint event: a paint straight into
 // the window draws only what that region shows.
 class ZRWindowWatcher : public QObject {
@@ -126,6 +141,7 @@ ZRBvgViewService::ZRBvgViewService(QWidget* window, ZRBvgModel* model, const ZRV
 {
     m_look.view = ZRNewViewId();
     if (model) {
+        m_geometryWatch = std::make_unique<GeometryWatch>(*this, *model);
         m_modelSerial = model->GetSerial();
         const float boxWidth = model->GetEffectiveViewBox()->width;
         const float ratio = model->GetViewport()->width / boxWidth;
@@ -157,8 +173,10 @@ ZRBvgViewService::ZRBvgViewService(QWidget* window, ZRBvgModel* model, const ZRV
 
 ZRBvgViewService::~ZRBvgViewService()
 {
-    if (ZRBvgModel* model = GetModel())
+    if (ZRBvgModel* model = GetModel()) {
+        model->RemoveGeometryWatcher(m_geometryWatch.get());
         ZRRemoveViewAttributes(model, m_look.view);
+    }
 }
 
 ZRBvgModel* ZRBvgViewService::GetModel() const { return ZRBvgModel::FindBySerial(m_modelSerial); }
@@ -239,20 +257,83 @@ double ZRBvgViewService::deviceDpi(QPainter* dc) const
     return 96;
 }
 
-int ZRBvgViewService::buildRegions(double dpi)
+void ZRBvgViewService::layOutRegions(double dpi)
 {
     ZRBvgModel* model = GetModel();
-    if (!model->IsRegionDirty(m_look.view))
-        return 0;
+    if (m_regionsLaidOut && model->GetGeometrySerial() == m_geometrySerial)
+        return;
     // The layout needs no device: texts are measured with the device's
-    // resolution, and every region is made in model units.
-    ZRRenderTarget target;
-    target.dpi = dpi;
-    ZRDrawDisplayList(*model, m_look, ZRRenderMode::HitRegion, target);
-    model->GetRegion(m_look.view);
+    // resolution, and every region is made in model units. What was made of
+    // the geometry before goes.
+    if (m_regionsLaidOut)
+        ZRRemoveViewAttributes(model, m_look.view);
+    m_regionsLaidOut = true;
+    m_regionDpi = dpi;
+    m_geometrySerial = model->GetGeometrySerial();
+    // The model holds the view's attribute from the layout on; the region of
+    // the whole is made only when asked for.
+    model->SetOptionalAttribute(m_look.view, new ZRBvgOptionalModelAttribute(m_look.view));
     m_candidatesValid = false;
     notify(ZR_EVENT_REGIONS_BUILT);
-    return 0;
+}
+
+ZRBvgOptionalModelAttribute* ZRBvgViewService::makeRegions(ZRBvgLayer& layer)
+{
+    ZRLayOutRegions(*GetModel(), m_look, layer, m_regionDpi);
+    layer.GetRegion(m_look.view);
+    return ZRViewAttribute(&layer, m_look.view);
+}
+
+void ZRBvgViewService::makeChangedRegions(ZRBvgLayer& layer)
+{
+    if (layer.IsChanged()) {
+        ZRLayOutRegions(*GetModel(), m_look, layer, m_regionDpi);
+        return;
+    }
+    for (IZRElement* child : layer.GetChildren())
+        if (ZRBvgLayer* below = child->AsBvgLayer())
+            makeChangedRegions(*below);
+}
+
+bool ZRBvgViewService::subtreeBound(ZRBvgLayer& layer, QRect& box) const
+{
+    const auto toRect = [](const ZRRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); };
+    for (IZRElement* child : layer.GetChildren()) {
+        if (ZRBvgLayer* below = child->AsBvgLayer()) {
+            if (!subtreeBound(*below, box))
+                return false;
+            continue;
+        }
+        const ZRBvgOptionalModelAttribute* a = ZRViewAttribute(child, m_look.view);
+        if (!a)
+            return false;
+        if (a->HoldsBound()) {
+            box |= toRect(a->GetBound());
+        } else if (a->GetRegion()) {
+            ZRRect r;
+            a->GetRegion()->GetBox(r);
+            box |= toRect(r);
+        }
+    }
+    return true;
+}
+
+bool ZRBvgViewService::holdsLayer(const ZRBvgLayer& layer) const
+{
+    const IZRElement* root = &layer;
+    while (root->GetParent())
+        root = root->GetParent();
+    const ZRBvgModel* model = GetModel();
+    return model && root == static_cast<const IZRElement*>(model);
+}
+
+void ZRBvgViewService::GetLayerBounds(ZRBvgLayer& layer, ZRRect& box)
+{
+    box = ZRRect{};
+    if (!m_regionsLaidOut || !holdsLayer(layer))
+        return;
+    if (ZRBvgOptionalModelAttribute* a = makeRegions(layer))
+        a->GetBoundingBox(box);
 }
 
 int ZRBvgViewService::UpdateView(QPainter* dc)
@@ -289,7 +370,7 @@ int ZRBvgViewService::UpdateView(QPainter* dc)
     ZRViewWindow natural = FittedWindow(cw, ch, 1);
     if (ZRMakeMapping(0, 0, natural.width, natural.height, cw, ch, hitMapping, kSource, __LINE__) != 0)
         return -1;
-    buildRegions(dpi);
+    layOutRegions(dpi);
 
     ZRMapping mapping;
     if (ZRMakeMapping(m_visible.x, m_visible.y, m_visible.width, m_visible.height, cw, ch, mapping, kSource,
@@ -299,6 +380,8 @@ int ZRBvgViewService::UpdateView(QPainter* dc)
     target.dpi = dpi;
     target.cull = true;
     target.clientLogical = QRect(mapping.toLogical(QPoint(0, 0)), mapping.toLogical(QPoint(int(cw), int(ch))));
+    target.regionsDue = true;
+    target.regionDpi = m_regionDpi;
 
     if (m_changedAreaPending) {
         // Straight into the window: its update region clips the drawing.
@@ -361,6 +444,8 @@ int ZRBvgViewService::InvalidateChangedArea()
     if (ZRMakeMapping(m_visible.x, m_visible.y, m_visible.width, m_visible.height, float(m_client.width()),
                       float(m_client.height()), mapping, kSource, __LINE__) != 0)
         return -1;
+    if (m_regionsLaidOut)
+        makeChangedRegions(*model);
     std::unique_ptr<ZRRegion> changed(model->CreateChangedRegion(m_look.view));
     ZRRect box;
     changed->GetBox(box);
@@ -508,9 +593,14 @@ int ZRBvgViewService::SearchElements(const ZRSearchCriteria& criteria, std::vect
     std::sort(picked.begin(), picked.end(), std::greater<int>());
     picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
     for (int i : picked) {
-        const Candidate& c = m_candidates[size_t(i)];
+        Candidate& c = m_candidates[size_t(i)];
         if (!c.box.intersects(areaRect))
             continue;
+        if (!c.attribute) {
+            makeCandidateRegion(c);
+            if (!c.box.intersects(areaRect))
+                continue;
+        }
         ZRRegion* region = c.attribute->GetRegion();
         if (region && region->ContainsRect(area))
             result.push_back(c.element);
@@ -554,6 +644,14 @@ void ZRBvgViewService::buildGrid()
     }
 }
 
+void ZRBvgViewService::makeCandidateRegion(Candidate& c)
+{
+    c.attribute = makeRegions(*c.layer);
+    ZRRect box;
+    c.attribute->GetRegion()->GetBox(box);
+    c.box = QRect(box.left, box.top, box.right - box.left, box.bottom - box.top);
+}
+
 void ZRBvgViewService::collectCandidates()
 {
     m_candidates.clear();
@@ -561,15 +659,24 @@ void ZRBvgViewService::collectCandidates()
     ZRBvgModel* model = GetModel();
     if (!model)
         return;
-    for (IZRElement* child : model->GetChildren()) {
-        if (!isCandidate(child))
-            continue;
-        auto* attribute = dynamic_cast<ZRBvgOptionalModelAttribute*>(child->GetOptionalAttribute(m_look.view));
-        if (!attribute || !attribute->GetRegion())
-            continue;
-        ZRRect box;
-        attribute->GetRegion()->GetBox(box);
-        m_candidates.push_back({child, attribute, QRect(box.left, box.top, box.right - box.left, box.bottom - box.top)});
+    if (m_regionsLaidOut) {
+        for (IZRElement* child : model->GetChildren()) {
+            ZRBvgLayer* layer = child->AsBvgLayer();
+            if (!layer || !isCandidate(child))
+                continue;
+            Candidate c{child, layer, nullptr, QRect()};
+            ZRBvgOptionalModelAttribute* attribute = ZRViewAttribute(child, m_look.view);
+            if (attribute && attribute->GetRegion()) {
+                ZRRect box;
+                attribute->GetRegion()->GetBox(box);
+                c.attribute = attribute;
+                c.box = QRect(box.left, box.top, box.right - box.left, box.bottom - box.top);
+            } else if (!subtreeBound(*layer, c.box)) {
+                c.box = QRect();
+                makeCandidateRegion(c);
+            }
+            m_candidates.push_back(c);
+        }
     }
     buildGrid();
 }
@@ -595,7 +702,7 @@ int ZRBvgViewService::CreateBitmapImageForPrinting(QPainter* dc, QImage* bitmap)
         return -1;
     const double dpi = deviceDpi(dc);
     // The images of the drawing need this view's regions.
-    buildRegions(dpi);
+    layOutRegions(dpi);
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull()) {
         ZRRecordError(ZR_ERR_MAPPING, kSource, __LINE__, "CreateCompatibleBitmap");
@@ -613,6 +720,8 @@ int ZRBvgViewService::CreateBitmapImageForPrinting(QPainter* dc, QImage* bitmap)
         target.dpi = dpi;
         target.cull = false;
         target.clientLogical = QRect(mapping.toLogical(QPoint(0, 0)), mapping.toLogical(QPoint(width, height)));
+        target.regionsDue = true;
+        target.regionDpi = m_regionDpi;
         ZRDrawDisplayList(*model, m_look, ZRRenderMode::Drawing, target);
     }
     *bitmap = image;

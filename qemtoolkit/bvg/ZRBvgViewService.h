@@ -21,9 +21,11 @@ class IZRElement;
 class QImage;
 class QPainter;
 class QWidget;
+class ZRBvgLayer;
 class ZRBvgModel;
 class ZRBvgOptionalModelAttribute;
 class ZRWindowWatcher;
+struct ZRRect;
 
 class IZRViewService : public virtual IZRService {
 public:
@@ -78,14 +80,34 @@ public:
     ZRViewWindow FittedWindow(float cw, float ch, int fitMode) const;
     // A client point in model units (truncated).
     QPoint ClientToModel(QPoint client) const;
+    // The box of a layer's region in this view, widened as the attribute
+    // widens it (all 0 while the view has no regions, or for a layer of
+    // another model).
+    void GetLayerBounds(ZRBvgLayer& layer, ZRRect& box);
 
 private:
     QRect readClientRect() const;
     void ensureInitialized();
     void setVisibleWindow(const ZRViewWindow& w);
     void notify(int event) const;
-    // Builds the hit regions of this view when the model marks them dirty.
-    int buildRegions(double dpi);
+    // Lays the hit regions of this view out anew when it has none, or when
+    // the model's geometry changed since: they are made only as they are
+    // needed, as they are at this moment (drawing, searches, bounds and the
+    // changed area ask for them).
+    void layOutRegions(double dpi);
+    // Makes the regions of a layer's subtree that are laid out, and the
+    // layer's own; its attribute.
+    ZRBvgOptionalModelAttribute* makeRegions(ZRBvgLayer& layer);
+    // Makes the regions of the leaves under changed layers.
+    void makeChangedRegions(ZRBvgLayer& layer);
+    // A box known to contain the region of a layer's subtree, from what its
+    // leaves hold; false when a leaf holds nothing.
+    bool subtreeBound(ZRBvgLayer& layer, QRect& box) const;
+    bool holdsLayer(const ZRBvgLayer& layer) const;
+    // Before a layer's geometry changes, the regions of its subtree that are
+    // laid out are made, so that they stay as they were laid out.
+    class GeometryWatch;
+    std::unique_ptr<GeometryWatch> m_geometryWatch;
     double deviceDpi(QPainter* dc) const;
     void collectCandidates();
 
@@ -103,14 +125,22 @@ private:
     ZRNotifyFunction m_notify = nullptr;
     std::intptr_t m_userData = 0;
 
-    // The searchable layers with their attributes for this view and the
-    // boxes of their regions, in drawing order; made again after every
-    // region pass.
+    // The regions are laid out at this resolution, for the model's geometry
+    // of that serial number.
+    bool m_regionsLaidOut = false;
+    double m_regionDpi = 96;
+    std::uint64_t m_geometrySerial = 0;
+
+    // The searchable layers in drawing order, made again after every
+    // layout: each with the box of its region once that is made (with its
+    // attribute), until then with a box known to contain it.
     struct Candidate {
         IZRElement* element;
+        ZRBvgLayer* layer;
         ZRBvgOptionalModelAttribute* attribute;
         QRect box;
     };
+    void makeCandidateRegion(Candidate& c);
     std::vector<Candidate> m_candidates;
     bool m_candidatesValid = false;
     // A grid over the candidates' boxes: every cell lists, in drawing order,

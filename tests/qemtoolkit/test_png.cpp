@@ -195,3 +195,29 @@ TEST(BvgPng, OversizedDimensionsAreRefused)
         EXPECT_EQ(tk::lastError(), 8) << w << " x " << h;
     }
 }
+
+TEST(BvgPng, APictureReadAgainIsTheSameAndWarnsAgain)
+{
+    QList<std::uint16_t> s;
+    for (int i = 0; i < 5 * 3 * 3; ++i)
+        s.append(std::uint16_t((i * 53) % 256));
+    const QByteArray png = bvg::encodePng(picture(2, 8, 5, 3, s));
+    // The same picture with a gamma of 0 behind its header: the decoder
+    // warns and still gives the picture.
+    QByteArray gamma("\0\0\0\x04gAMA\0\0\0\0\0\0\0\0", 16);
+    const QByteArray warned = png.left(33) + gamma + png.mid(33);
+    std::unique_ptr<ZRBvgModel> m1, m2, m3, m4;
+    tk::markError();
+    const QImage first = loadImage(png, m1)->GetImage();
+    const QImage again = loadImage(png, m2)->GetImage();
+    EXPECT_EQ(tk::lastError(), 4711) << "neither read records anything";
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(again.format(), QImage::Format_BGR888);
+    for (int round = 0; round < 2; ++round) {
+        tk::markError();
+        const ZRBvgImageDisplayData* image = loadImage(warned, round ? m4 : m3);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->GetImage(), first) << "round " << round;
+        EXPECT_EQ(tk::lastError(), 8) << "round " << round << ": every read warns";
+    }
+}
