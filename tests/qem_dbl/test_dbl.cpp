@@ -422,6 +422,24 @@ protected:
         Cd_AllCloseHandle();
         return rc;
     }
+    // Two levels over all records, walked once so that the engine keeps
+    // them; then the second level is rewritten in place, same name and
+    // size, with a blank entry that ends its sector early. The query.
+    Query keptLevelsRewritten(const QString& level2)
+    {
+        writeAll(path("H.IA1"), dblEntry("K0299", 1, 1));
+        writeAll(level2, dblEntry("K0134", 1, 1) + dblEntry("K0269", 2, 1) + dblEntry("K0299", 3, 1));
+        Query q = query;
+        q.indexFile = QFile::encodeName(path("H.IA"));
+        int rc = -1;
+        EXPECT_EQ(search(Form::Dbl, q, &rc), records);
+        EXPECT_EQ(rc, CD_OK);
+        return q;
+    }
+    void rewriteLevel(const QString& level2)
+    {
+        writeAll(level2, dblEntry("K0134", 1, 1) + QByteArray(13, ' ') + dblEntry("K0299", 3, 1));
+    }
 };
 
 TEST_F(DblHandIndex, LastLevelEntryReadsOneBlockMoreThanItsCount)
@@ -489,21 +507,15 @@ TEST_F(DblHandIndex, LevelOneOfSeveralSectorsIsScannedToItsLastEntry)
 // entry now ends the last level's sector, and the walk must see it.
 TEST_F(DblHandIndex, LevelFileRewrittenInPlaceIsCountedAfresh)
 {
-    writeAll(path("H.IA1"), dblEntry("K0299", 1, 1));
     const QString level2 = path("H.IA2");
-    writeAll(level2, dblEntry("K0134", 1, 1) + dblEntry("K0269", 2, 1) + dblEntry("K0299", 3, 1));
-    Query q = query;
-    q.indexFile = QFile::encodeName(path("H.IA"));
-    int rc = -1;
-    EXPECT_EQ(search(Form::Dbl, q, &rc), records);
-    EXPECT_EQ(rc, CD_OK);
-
-    writeAll(level2, dblEntry("K0134", 1, 1) + QByteArray(13, ' ') + dblEntry("K0299", 3, 1));
+    const Query q = keptLevelsRewritten(level2);
+    rewriteLevel(level2);
     QFile f(level2);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(f.fileTime(QFileDevice::FileModificationTime).addSecs(10),
                               QFileDevice::FileModificationTime));
     f.close();
+    int rc = -1;
     EXPECT_EQ(search(Form::Dbl, q, &rc), records.mid(0, 270));
     EXPECT_EQ(rc, CD_OK);
 }
@@ -513,18 +525,12 @@ TEST_F(DblHandIndex, LevelFileRewrittenInPlaceIsCountedAfresh)
 // tells the new contents from the kept ones.
 TEST_F(DblHandIndex, LevelFileRewrittenWithItsOldTimeIsCountedAfresh)
 {
-    writeAll(path("H.IA1"), dblEntry("K0299", 1, 1));
     const QString level2 = path("H.IA2");
-    writeAll(level2, dblEntry("K0134", 1, 1) + dblEntry("K0269", 2, 1) + dblEntry("K0299", 3, 1));
-    Query q = query;
-    q.indexFile = QFile::encodeName(path("H.IA"));
-    int rc = -1;
-    EXPECT_EQ(search(Form::Dbl, q, &rc), records);
+    const Query q = keptLevelsRewritten(level2);
     const QByteArray name = QFile::encodeName(level2);
     struct stat before;
     ASSERT_EQ(::stat(name.constData(), &before), 0);
-
-    writeAll(level2, dblEntry("K0134", 1, 1) + QByteArray(13, ' ') + dblEntry("K0299", 3, 1));
+    rewriteLevel(level2);
     const timespec times[2] = {before.st_atim, before.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
     struct stat after;
@@ -533,6 +539,7 @@ TEST_F(DblHandIndex, LevelFileRewrittenWithItsOldTimeIsCountedAfresh)
     ASSERT_EQ(after.st_size, before.st_size);
     ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
     ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    int rc = -1;
     EXPECT_EQ(search(Form::Dbl, q, &rc), records.mid(0, 270));
     EXPECT_EQ(rc, CD_OK);
 }
