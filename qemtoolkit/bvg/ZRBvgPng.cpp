@@ -179,9 +179,15 @@ QImage ZRDecodePng(std::istream& in, std::int32_t imageSize, std::int32_t* consu
     if (ok) {
         image = QImage(static_cast<int>(s.width), static_cast<int>(s.height), s.format);
         if (!image.isNull()) {
-            std::size_t copy = std::min<std::size_t>(s.rowBytes, static_cast<std::size_t>(image.bytesPerLine()));
-            for (png_uint_32 r = 0; r < s.height; ++r)
-                std::memcpy(image.scanLine(static_cast<int>(r)), s.rows[r], copy);
+            const std::size_t line = static_cast<std::size_t>(image.bytesPerLine());
+            std::size_t copy = std::min<std::size_t>(s.rowBytes, line);
+            // The bytes behind a row's pixels are set too: a smooth drawing of
+            // the picture may read them at its edge.
+            for (png_uint_32 r = 0; r < s.height; ++r) {
+                uchar* to = image.scanLine(static_cast<int>(r));
+                std::memcpy(to, s.rows[r], copy);
+                std::memset(to + copy, 0, line - copy);
+            }
             if (!s.colors.isEmpty())
                 image.setColorTable(s.colors);
         }

@@ -217,9 +217,11 @@ public:
         return m_fonts.back();
     }
 
-    int advance(const FontEntry& entry, const QFontMetrics& metrics, const QString& text)
+    // The advance of text in the font of entry fontId (an id outlives its
+    // entry: ids are never reused, and the advances go with the entries).
+    int advance(std::uint64_t fontId, const QFontMetrics& metrics, const QString& text)
     {
-        const auto key = std::make_pair(entry.id, text);
+        const auto key = std::make_pair(fontId, text);
         const auto it = m_advances.constFind(key);
         if (it != m_advances.constEnd())
             return *it;
@@ -308,7 +310,7 @@ struct DrawingContext {
     QColor textColor;
     QColor textBackground;
     QFont font;
-    const FontEntry* fontEntry = nullptr;   // valid while fontValid
+    std::uint64_t fontId = 0;   // its entry in the font cache, while fontValid
 };
 
 // What a box known to contain a leaf's region tells of its cull.
@@ -530,7 +532,7 @@ const QFont& Renderer::font(DrawingContext& c)
     key.pixelSize = ZRFontHeight(c.style.fontSize, m_look.scaleRatio, m_target.dpi, m_model);
     const FontEntry& entry = FontCache::instance().get(key);
     c.font = entry.font;
-    c.fontEntry = &entry;
+    c.fontId = entry.id;
     return c.font;
 }
 
@@ -876,7 +878,7 @@ void Renderer::text(DrawingContext& c, const ZRBvgTextDisplayData& t)
     const QFont& f = font(c);
     const QFontMetrics metrics(f);
     const QPoint at = c.pathState.current;
-    const int cx = s.isEmpty() ? 0 : FontCache::instance().advance(*c.fontEntry, metrics, s);
+    const int cx = s.isEmpty() ? 0 : FontCache::instance().advance(c.fontId, metrics, s);
     const int endX = clampInt(std::int64_t(at.x()) + cx);
     // Only a text element keeps the rectangles of its runs.
     if (c.textRegion) {

@@ -7,6 +7,10 @@
 
 #include <QImage>
 
+#include <cstring>
+#include <memory>
+#include <vector>
+
 namespace {
 
 // Loads a file holding one image record and returns its record (the model
@@ -219,5 +223,28 @@ TEST(BvgPng, APictureReadAgainIsTheSameAndWarnsAgain)
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->GetImage(), first) << "round " << round;
         EXPECT_EQ(tk::lastError(), 8) << "round " << round << ": every read warns";
+    }
+}
+
+TEST(BvgPng, TheBytesBehindTheRowsAreSet)
+{
+    // A smooth drawing of a picture reads behind its last pixel; what it
+    // finds there must not be what the memory held before. Freed blocks of
+    // the size the decoder asks for, full of a pattern, make leftovers show.
+    for (int round = 0; round < 2; ++round) {
+        {
+            std::vector<std::unique_ptr<char[]>> junk;
+            for (int i = 0; i < 7; ++i) {
+                junk.emplace_back(new char[24]);
+                std::memset(junk.back().get(), 0xab, 24);
+            }
+        }
+        // 3 x 2 RGB: 9 bytes of pixels in rows of 12.
+        std::unique_ptr<ZRBvgModel> model;
+        const QImage& q = loadImage(bvg::encodePng(picture(2, 8, 3, 2, QList<std::uint16_t>(18, std::uint16_t(7 + round)))), model)->GetImage();
+        ASSERT_EQ(q.bytesPerLine(), 12);
+        for (int y = 0; y < 2; ++y)
+            for (int i = 9; i < 12; ++i)
+                EXPECT_EQ(q.constScanLine(y)[i], 0) << "row " << y << ", byte " << i;
     }
 }
