@@ -899,3 +899,212 @@ TEST(BvgRenderTool, RendersPicksAndPrints)
         EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), c.out) << c.args.join(' ').toStdString();
     }
 }
+
+namespace {
+
+// Parts whose regions are far from their boxes: a thin diagonal line (its
+// box is the sheet), a fill inside a wide stroke, a sharp unfilled turn, a
+// curve, a text, a text's child path, a text beside the view box (not drawn
+// by a view that shows just the box) and a part far outside it.
+QByteArray regionsModel()
+{
+    bvg::Writer w;
+    w.header(400, 300, 0, 0, 400, 300);
+    w.layer(LayerKind::SelectablePath, "D");
+    w.path().style("fill:none;stroke:#000000;stroke-width:1").pathData('M', {10, 10}).pathData('L', {390, 290});
+    w.endData().endLayer();
+    w.layer(LayerKind::SelectablePath, "W");
+    w.path().style("fill:#00ff00;stroke:#0000ff;stroke-width:40").pathData('M', {200, 50}).pathData('h', {60});
+    w.pathData('v', {40}).pathData('h', {-60}).pathData('Z').endData();
+    w.endLayer();
+    w.layer(LayerKind::SelectablePath, "V");
+    w.path().style("fill:none;stroke:#aa00aa;stroke-width:8").pathData('M', {20, 200}).pathData('L', {150, 220, 20, 230});
+    w.endData().endLayer();
+    w.layer(LayerKind::SelectablePath, "C");
+    w.path().style("fill:none;stroke:#008080;stroke-width:3").pathData('M', {300, 120});
+    w.pathData('C', {390, 120, 390, 220, 300, 220}).endData();
+    w.endLayer();
+    w.layer(LayerKind::SelectableText, "T", {"TC"});
+    w.text().style("fill:#000000;font-size:12pt").textAt("PART 4711", 60, 120).endData();
+    w.endLayer();
+    w.layer(LayerKind::ChildSelectablePath, "TC");
+    tk::rectPath(w, 60, 126, 80, 6, "fill:#ffff00;stroke:#000000");
+    w.endLayer();
+    w.layer(LayerKind::SelectableText, "S");
+    w.text().style("fill:#000000;font-size:10pt").textAt("SIDE", 404, 60).endData();
+    w.endLayer();
+    w.layer(LayerKind::SelectablePath, "FAR");
+    tk::rectPath(w, 900, 700, 50, 50, "fill:#ff00ff");
+    w.endLayer();
+    w.end();
+    return w.data();
+}
+
+// What a view answers at its current visible area: the picks over a grid
+// of the window and the bounds of every part.
+struct Answers {
+    std::vector<Ids> picks;
+    std::vector<std::vector<int>> bounds;
+    bool operator==(const Answers& o) const { return picks == o.picks && bounds == o.bounds; }
+};
+
+Answers answers(tk::ViewFixture& f)
+{
+    Answers a;
+    for (int y = 1; y < 300; y += 6)
+        for (int x = 2; x < 400; x += 6)
+            a.picks.push_back(f.pick(x, y));
+    for (const char* id : {"D", "W", "V", "C", "T", "S", "FAR"}) {
+        const ZRElementHandle h = f.find(id);
+        ZRDisplayAttributes d{};
+        d.size = sizeof d;
+        d.flags = ZR_DISPLAY_BOUNDS;
+        ZRElementAttributes e{};
+        e.size = sizeof e;
+        e.flags = ZR_ELEMENT_DISPLAY;
+        e.display = &d;
+        ZRGetElementAttributes(f.view, h, &e);
+        a.bounds.push_back({d.boundsLeft, d.boundsTop, d.boundsRight, d.boundsBottom});
+        ZRRemoveElementHandle(f.view, 1, &h);
+    }
+    return a;
+}
+
+// The same through another view of the fixture's model.
+Answers answers(tk::ViewFixture& f, ZRViewServiceHandle other)
+{
+    std::swap(f.view, other);
+    Answers a = answers(f);
+    std::swap(f.view, other);
+    return a;
+}
+
+void show(tk::ViewFixture& f, float x, float y, float w, float h)
+{
+    ZRViewInfo v = visibleInfo(x, y, w, h);
+    ASSERT_EQ(ZRSetViewInfo(f.view, &v), 0);
+}
+
+void setWeight(tk::ViewFixture& f, const char* id, std::int32_t weight)
+{
+    const ZRElementHandle h = f.find(id);
+    ZRDisplayAttributes d{};
+    d.size = sizeof d;
+    d.flags = ZR_DISPLAY_FONT_WEIGHT;
+    d.fontWeight = ZRAttributePair{1, std::uint32_t(weight)};
+    ZRElementAttributes e{};
+    e.size = sizeof e;
+    e.flags = ZR_ELEMENT_DISPLAY;
+    e.display = &d;
+    ASSERT_EQ(ZRSetElementAttributes(f.view, 1, &h, &e), 0);
+    ZRRemoveElementHandle(f.view, 1, &h);
+}
+
+} // namespace
+
+// A part's region is made when a paint draws it, when a search or a bound
+// needs it, or from a box known to hold it; whichever way, the answers are
+// those of a view that showed the final area at once. The views before it
+// hide the parts' origins, cut parts in two and leave parts out.
+TEST(ViewService, RegionsAnswerTheSameHoweverTheyWereMade)
+{
+    struct Area {
+        float x, y, w, h;
+    };
+    struct Path {
+        std::vector<Area> areas;
+        bool search;       // a search on the way after each paint
+        bool paintFinal;   // else the final area is searched before it is painted
+    };
+    const std::vector<Path> paths = {
+        {{{0, 0, 400, 300}, {300, 200, 40, 30}, {-200, -150, 1600, 1200}, {150, 100, 100, 75}}, false, true},
+        {{{380, 280, 20, 15}, {1000, 1000, 40, 30}, {60, 110, 40, 30}, {0, 0, 400, 300}}, true, true},
+        {{{195, 45, 8, 6}, {0, 150, 200, 150}, {-600, -400, 200, 150}, {300, 100, 100, 75}}, false, false},
+        {{{330, 250, 40, 30}}, false, false},   // most parts drawn only in the first, fitted view
+    };
+    const Area final{60, 15, 360, 270};   // 10 pixels for 9 units
+    const auto toWindow = [&](float x, float y) { return QPoint(int((x - final.x) * 10 / 9), int((y - final.y) * 10 / 9)); };
+    tk::ViewFixture once(regionsModel());
+    once.paint();
+    show(once, final.x, final.y, final.w, final.h);
+    once.paint();
+    const Answers expected = answers(once);
+    ASSERT_EQ(expected.picks.size(), 67u * 50u);
+    // The line is found on it, not elsewhere in its box.
+    const QPoint onLine = toWindow(200, 150), inBox = toWindow(300, 60);
+    EXPECT_EQ(once.pick(onLine.x(), onLine.y()), Ids{"D"});
+    EXPECT_TRUE(once.pick(inBox.x(), inBox.y()).empty());
+    const QPoint side = toWindow(410, 57);
+    EXPECT_EQ(once.pick(side.x(), side.y()), Ids{"S"});
+
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        tk::ViewFixture f(regionsModel());
+        f.paint();
+        for (const Area& a : paths[k].areas) {
+            show(f, a.x, a.y, a.w, a.h);
+            f.paint();
+            if (paths[k].search)
+                f.pick(200, 150);
+        }
+        show(f, final.x, final.y, final.w, final.h);
+        if (paths[k].paintFinal)
+            f.paint();
+        EXPECT_TRUE(answers(f) == expected) << "path " << k;
+    }
+
+    // Bolder texts are wider. Their regions stay as they were until the
+    // next paint renews the regions, in views whose regions were made each
+    // way.
+    tk::ViewFixture bold(regionsModel());
+    bold.paint();
+    show(bold, final.x, final.y, final.w, final.h);
+    setWeight(bold, "T", 900);
+    setWeight(bold, "S", 900);
+    bold.paint();
+    const Answers bolder = answers(bold);
+    ASSERT_FALSE(bolder == expected) << "the weight must show in the answers";
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        tk::ViewFixture f(regionsModel());
+        f.paint();
+        for (const Area& a : paths[k].areas) {
+            show(f, a.x, a.y, a.w, a.h);
+            f.paint();
+        }
+        show(f, final.x, final.y, final.w, final.h);
+        if (paths[k].paintFinal)
+            f.paint();
+        setWeight(f, "T", 900);
+        setWeight(f, "S", 900);
+        EXPECT_TRUE(answers(f) == expected) << "path " << k << ", before the repaint";
+        f.paint();
+        EXPECT_TRUE(answers(f) == bolder) << "path " << k << ", after it";
+    }
+
+    // A second view of the model keeps its regions till its own paint, also
+    // when the first view's paint has taken the new weight meanwhile.
+    tk::ViewFixture f(regionsModel());
+    QWidget window;
+    window.resize(400, 300);
+    ZRViewServiceOptions options{};
+    options.size = sizeof options;
+    const ZRViewServiceHandle second = ZRCreateViewService(&window, f.model, &options);
+    QImage image(400, 300, QImage::Format_RGB32);
+    const auto paintSecond = [&] {
+        QPainter painter(&image);
+        ZRUpdateView(second, &painter);
+    };
+    paintSecond();
+    ZRViewInfo v = visibleInfo(final.x, final.y, final.w, final.h);
+    ASSERT_EQ(ZRSetViewInfo(second, &v), 0);
+    f.paint();
+    show(f, final.x, final.y, final.w, final.h);
+    f.paint();
+    setWeight(f, "T", 900);
+    setWeight(f, "S", 900);
+    f.paint();
+    EXPECT_TRUE(answers(f) == bolder);
+    EXPECT_TRUE(answers(f, second) == expected) << "before its paint";
+    paintSecond();
+    EXPECT_TRUE(answers(f, second) == bolder) << "after it";
+    ZRRemoveViewService(second);
+}
