@@ -904,8 +904,8 @@ namespace {
 
 // Parts whose regions are far from their boxes: a thin diagonal line (its
 // box is the sheet), a fill inside a wide stroke, a sharp unfilled turn, a
-// curve, a text, a text's child path, a text beside the view box (not drawn
-// by a view that shows just the box) and a part far outside it.
+// curve, a text, a text's child path, a text and a part beside the view box
+// (the part's stroke reaching into it) and a part far outside it.
 QByteArray regionsModel()
 {
     bvg::Writer w;
@@ -932,6 +932,9 @@ QByteArray regionsModel()
     w.endLayer();
     w.layer(LayerKind::SelectableText, "S");
     w.text().style("fill:#000000;font-size:10pt").textAt("SIDE", 404, 60).endData();
+    w.endLayer();
+    w.layer(LayerKind::SelectablePath, "O");   // beside the box, its stroke reaching in
+    tk::rectPath(w, 410, 140, 20, 20, "fill:#ff8000;stroke:#804000;stroke-width:60");
     w.endLayer();
     w.layer(LayerKind::SelectablePath, "FAR");
     tk::rectPath(w, 900, 700, 50, 50, "fill:#ff00ff");
@@ -1107,4 +1110,43 @@ TEST(ViewService, RegionsAnswerTheSameHoweverTheyWereMade)
     paintSecond();
     EXPECT_TRUE(answers(f, second) == bolder) << "after it";
     ZRRemoveViewService(second);
+}
+
+// Parts left out of a paint by a box known to hold them, or drawn before
+// their regions are made, leave the pixels of a view whose regions were all
+// made by a search before it painted the area: small areas inside a wide
+// stroke (one beside the fill that is the part's region), at the ends and
+// in the middle of the diagonal line and beside the view box, reached after
+// other areas and after a weight change that has the regions made afresh.
+TEST(ViewService, PartsLeftOutByTheirBoxesLeaveThePixels)
+{
+    struct Area {
+        float x, y, w, h;
+    };
+    const Area areas[] = {
+        {195, 45, 8, 6}, {183, 35, 8, 6}, {380, 280, 20, 15}, {100, 66, 24, 18}, {398, 40, 40, 30},
+        {300, 150, 60, 45}, {-20, -15, 40, 30}, {0, 0, 400, 300}, {-400, -300, 1200, 900},
+    };
+    const std::int32_t everywhere[4] = {-100000, -100000, 100000, 100000};
+    for (const Area& a : areas) {
+        tk::ViewFixture searched(regionsModel());
+        searched.paint();
+        EXPECT_EQ(searched.search(ZR_SEARCH_RECTANGLE, everywhere), (Ids{"O", "S", "T", "C", "V", "W", "D"}));
+        show(searched, a.x, a.y, a.w, a.h);
+        const QImage expected = searched.paint();
+        for (const Area& before : areas) {
+            tk::ViewFixture f(regionsModel());
+            f.paint();
+            show(f, before.x, before.y, before.w, before.h);
+            f.paint();
+            show(f, a.x, a.y, a.w, a.h);
+            EXPECT_EQ(f.paint(), expected) << "at " << a.x << "," << a.y << " after " << before.x << "," << before.y;
+        }
+        tk::ViewFixture f(regionsModel());
+        f.paint();
+        show(f, a.x, a.y, a.w, a.h);
+        f.paint();
+        setWeight(f, "D", 700);   // no text: the same pixels, the regions made afresh
+        EXPECT_EQ(f.paint(), expected) << "at " << a.x << "," << a.y << " after a weight change";
+    }
 }
