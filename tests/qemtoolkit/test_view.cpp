@@ -925,7 +925,7 @@ QByteArray regionsModel()
     w.pathData('C', {390, 120, 390, 220, 300, 220}).endData();
     w.endLayer();
     w.layer(LayerKind::SelectableText, "T", {"TC"});
-    w.text().style("fill:#000000;font-size:12pt").textAt("PART 4711", 60, 120).endData();
+    w.text().style("fill:#000000;font-size:12pt").textAt("ITEM 4711", 60, 120).endData();
     w.endLayer();
     w.layer(LayerKind::ChildSelectablePath, "TC");
     tk::rectPath(w, 60, 126, 80, 6, "fill:#ffff00;stroke:#000000");
