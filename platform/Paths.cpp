@@ -8,7 +8,10 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -597,6 +600,66 @@ bool removeTree(const QString& path)
     return ::rmdir(native.constData()) == 0 && ok;
 }
 
+namespace {
+
+// One regular file, with the source's permissions, written under a
+// temporary name beside the target and renamed over it, so that no
+// half-written file ever stands under the target's name. Unlike QFile::copy
+// it does not flush every file to the disk: the trees copied here are
+// working copies (demonstration installs, test trees), and a flush per file
+// made copying a catalogue of a few thousand files wait on the disk.
+bool copyFile(const QString& source, const QString& target, const struct stat& st)
+{
+    const int in = ::open(nativePath(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    QByteArray temp = nativePath(target) + ".copy-XXXXXX";
+    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = ::fchmod(out, st.st_mode & 07777) == 0;
+    bool viaSendfile = true;
+    char buffer[65536];
+    while (ok) {
+        ssize_t n = -1;
+        if (viaSendfile) {
+            n = ::sendfile(out, in, nullptr, 1 << 30);
+            if (n < 0 && (errno == EINVAL || errno == ENOSYS)) {
+                viaSendfile = false;   // a file system that cannot: plain reads
+                continue;
+            }
+        } else {
+            n = ::read(in, buffer, sizeof buffer);
+            for (ssize_t done = 0; n > 0 && done < n;) {
+                const ssize_t w = ::write(out, buffer + done, std::size_t(n - done));
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w <= 0) {
+                    n = -1;
+                    break;
+                }
+                done += w;
+            }
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+    }
+    ::close(in);
+    ok = ::close(out) == 0 && ok;
+    ok = ok && ::rename(temp.constData(), nativePath(target).constData()) == 0;
+    if (!ok)
+        ::unlink(temp.constData());
+    return ok;
+}
+
+} // namespace
+
 bool copyTree(const QString& source, const QString& target)
 {
     if (source.isEmpty() || target.isEmpty())
@@ -637,9 +700,8 @@ bool copyTree(const QString& source, const QString& target)
     if (targetExists && !S_ISLNK(tst.st_mode)) {
         if (S_ISDIR(tst.st_mode))
             return false;
-        QFile::remove(target);
     }
-    return QFile::copy(source, target);
+    return copyFile(source, target, st);
 }
 
 } // namespace kaldor

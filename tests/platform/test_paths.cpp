@@ -183,4 +183,44 @@ TEST_F(PathsTest, RemoveAndCopyTreesNeverFollowLinks)
     EXPECT_TRUE(removeTree(root + "/does-not-exist"));
 }
 
+TEST_F(PathsTest, CopiedFilesKeepTheirBytesAndPermissionsAndLeaveNothingElse)
+{
+    const QString tree = root + "/src";
+    QDir().mkpath(tree + "/sub");
+    QByteArray big(300 * 1024 + 7, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 31);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QFile::Permissions perms;
+    } files[] = {
+        {"/empty.dat", QByteArray(), QFile::ReadOwner | QFile::WriteOwner},
+        {"/sub/big.dat", big, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup},
+        {"/run.sh", "#!/bin/sh\n", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner},
+        {"/sub/readonly.ini", "[A]\n", QFile::ReadOwner},
+    };
+    for (const auto& f : files) {
+        QFile out(tree + f.name);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(f.bytes);
+        out.close();
+        ASSERT_TRUE(out.setPermissions(f.perms));
+    }
+    const QString copy = root + "/dst";
+    touch(copy + "/sub/big.dat");   // an older file is replaced
+    ASSERT_TRUE(copyTree(tree, copy));
+    for (const auto& f : files) {
+        QFile in(copy + f.name);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << f.name;
+        EXPECT_EQ(in.readAll(), f.bytes) << f.name;
+        EXPECT_EQ(in.permissions() & 0x7070, f.perms & 0x7070) << f.name;
+    }
+    EXPECT_EQ(QDir(copy).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    EXPECT_EQ(QDir(copy + "/sub").entryList(QDir::Files | QDir::Hidden).size(), 2);
+    // A source that cannot be read copies nothing under the target's name.
+    EXPECT_FALSE(copyTree(tree + "/missing.dat", copy + "/missing.dat"));
+    EXPECT_FALSE(QFileInfo::exists(copy + "/missing.dat"));
+}
+
 } // namespace
