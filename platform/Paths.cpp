@@ -613,7 +613,8 @@ bool copyFile(const QString& source, const QString& target, const struct stat& s
     const int in = ::open(nativePath(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return false;
-    QByteArray temp = nativePath(target) + ".copy-XXXXXX";
+    // Named apart from the target: a name near the length limit stays copyable.
+    QByteArray temp = nativePath(QFileInfo(target).path()) + "/.copy-XXXXXX";
     const int out = ::mkostemp(temp.data(), O_CLOEXEC);
     if (out < 0) {
         ::close(in);

@@ -218,6 +218,11 @@ TEST_F(PathsTest, CopiedFilesKeepTheirBytesAndPermissionsAndLeaveNothingElse)
     }
     EXPECT_EQ(QDir(copy).entryList(QDir::Files | QDir::Hidden).size(), 2);
     EXPECT_EQ(QDir(copy + "/sub").entryList(QDir::Files | QDir::Hidden).size(), 2);
+    // A name at the length limit copies as well.
+    const QString longName = "/" + QString(255 - 4, QLatin1Char('n')) + ".ini";
+    touch(tree + longName);
+    EXPECT_TRUE(copyTree(tree + longName, copy + longName));
+    EXPECT_TRUE(QFileInfo::exists(copy + longName));
     // A source that cannot be read copies nothing under the target's name.
     EXPECT_FALSE(copyTree(tree + "/missing.dat", copy + "/missing.dat"));
     EXPECT_FALSE(QFileInfo::exists(copy + "/missing.dat"));
