@@ -368,6 +368,11 @@ private:
     // 1 when the path leaf ending now is culled; its region, or a box known
     // to contain it, is kept for the view on the way.
     bool decidePath(DrawingContext& c, ZRBvgElement* e, bool hadBound);
+    // Keeps a region as the element's hit region for the view.
+    ZRBvgOptionalModelAttribute* keepRegion(ZRBvgElement* e, ZRRegion* region);
+    ZRBvgOptionalModelAttribute* keepPathRegion(ZRBvgElement* e, const QPainterPath& path);
+    // Opens a layer as its entries do: its beginning, style and attributes.
+    void open(ZRBvgLayer& layer);
 
     // The cull of a leaf by its attribute, and by a widened region box.
     bool culled(const ZRBvgOptionalModelAttribute& a) const;
@@ -817,12 +822,22 @@ bool Renderer::decidePath(DrawingContext& c, ZRBvgElement* e, bool hadBound)
             return v == Verdict::Culled;
         }
     }
-    auto* region = new ZRRegion;
-    region->SetHandle(pathRegion(hit, *m_model.GetEffectiveViewBox()));
+    return culled(*keepPathRegion(e, hit));
+}
+
+ZRBvgOptionalModelAttribute* Renderer::keepRegion(ZRBvgElement* e, ZRRegion* region)
+{
     auto* a = new ZRBvgOptionalModelAttribute(m_look.view);
     a->SetRegion(region);
     e->SetOptionalAttribute(m_look.view, a);
-    return culled(*a);
+    return a;
+}
+
+ZRBvgOptionalModelAttribute* Renderer::keepPathRegion(ZRBvgElement* e, const QPainterPath& path)
+{
+    auto* region = new ZRRegion;
+    region->SetHandle(pathRegion(path, *m_model.GetEffectiveViewBox()));
+    return keepRegion(e, region);
 }
 
 void Renderer::end(ZRBvgElement* e)
@@ -839,11 +854,7 @@ void Renderer::end(ZRBvgElement* e)
                     m_painter->strokePath(c.path, c.pen);
             }
         } else if (!c.path.isEmpty()) {
-            auto* region = new ZRRegion;
-            region->SetHandle(pathRegion(c.path, *m_model.GetEffectiveViewBox()));
-            auto* a = new ZRBvgOptionalModelAttribute(m_look.view);
-            a->SetRegion(region);
-            e->SetOptionalAttribute(m_look.view, a);
+            keepPathRegion(e, c.path);
         }
     } else if (c.kind == Kind::Text && m_hit && c.textRegion) {
         e->SetOptionalAttribute(m_look.view, c.textRegion.release());
@@ -922,9 +933,7 @@ void Renderer::image(DrawingContext& c, const ZRBvgImageDisplayData& d)
             auto* region = new ZRRegion;
             region->CreateRect(x / 10, y / 10, clampInt((std::int64_t(x) + w) / 10),
                                clampInt((std::int64_t(y) + h) / 10));
-            auto* attribute = new ZRBvgOptionalModelAttribute(m_look.view);
-            attribute->SetRegion(region);
-            e->SetOptionalAttribute(m_look.view, attribute);
+            keepRegion(e, region);
         }
         return;
     }
@@ -947,12 +956,17 @@ void Renderer::layOutLeaf(ZRBvgElement* e)
         entry->Accept(hit);
 }
 
-void Renderer::walk(ZRBvgLayer& layer)
+void Renderer::open(ZRBvgLayer& layer)
 {
     VisitBegin(&layer);
     if (const ZRBvgStyleDisplayData* style = layer.GetStyle())
         VisitStyle(*style);
     VisitAttributes(layer.GetTempAttributes());
+}
+
+void Renderer::walk(ZRBvgLayer& layer)
+{
+    open(layer);
     for (IZRElement* child : layer.GetChildren()) {
         if (ZRBvgLayer* below = child->AsBvgLayer()) {
             walk(*below);
@@ -975,12 +989,8 @@ void Renderer::layOutSubtree(ZRBvgLayer& layer)
     for (IZRLayer* up = layer.GetParent(); up; up = up->GetParent())
         if (ZRBvgLayer* l = up->AsBvgLayer())
             above.push_back(l);
-    for (auto it = above.rbegin(); it != above.rend(); ++it) {
-        VisitBegin(*it);
-        if (const ZRBvgStyleDisplayData* style = (*it)->GetStyle())
-            VisitStyle(*style);
-        VisitAttributes((*it)->GetTempAttributes());
-    }
+    for (auto it = above.rbegin(); it != above.rend(); ++it)
+        open(**it);
     walk(layer);
     m_depth = 0;
 }
