@@ -164,10 +164,7 @@ void ZRBvgLayer::SetChanged(int regionToo)
     m_changed = 1;
     if (!regionToo)
         return;
-    IZRElement* root = this;
-    while (root->GetParent())
-        root = root->GetParent();
-    if (auto* model = dynamic_cast<ZRBvgModel*>(root))
+    if (ZRBvgModel* model = ZRModelOf(this))
         model->GeometryChanging(*this);
     markRegionsDirty(this);
 }
@@ -362,6 +359,16 @@ ZRBvgModel* ZRBvgModel::FindBySerial(std::uint64_t serial)
 {
     auto it = liveModels().find(serial);
     return it == liveModels().end() ? nullptr : it->second;
+}
+
+ZRBvgModel* ZRModelOf(const IZRElement* element)
+{
+    if (!element)
+        return nullptr;
+    const IZRElement* root = element;
+    while (root->GetParent())
+        root = root->GetParent();
+    return dynamic_cast<ZRBvgModel*>(const_cast<IZRElement*>(root));
 }
 
 void ZRRemoveViewAttributes(IZRElement* root, ZRViewId view)

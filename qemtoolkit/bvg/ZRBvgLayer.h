@@ -256,5 +256,9 @@ private:
 // Removes the per-view attributes of a view from every element of a tree.
 void ZRRemoveViewAttributes(IZRElement* root, ZRViewId view);
 
+// The model an element belongs to: the root of its tree, when that is a
+// model (null for a tree not in one).
+ZRBvgModel* ZRModelOf(const IZRElement* element);
+
 // The effective view box of a viewport and a view box (see ZRBvgModel).
 BVGViewBox ZREffectiveViewBox(const BVGViewport& viewport, const BVGViewBox& viewBox);

@@ -25,6 +25,15 @@ const char kSource[] = "bvg/ZRBvgViewService";
 
 bool positive(float v) { return v > 0 && std::isfinite(v); }
 
+QRect toQRect(const ZRRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+QRect regionBox(const ZRRegion& region)
+{
+    ZRRect box;
+    region.GetBox(box);
+    return toQRect(box);
+}
+
 void prepare(QPainter* p)
 {
     p->setRenderHint(QPainter::Antialiasing, true);
@@ -297,7 +306,6 @@ void ZRBvgViewService::makeChangedRegions(ZRBvgLayer& layer)
 
 bool ZRBvgViewService::subtreeBound(ZRBvgLayer& layer, QRect& box) const
 {
-    const auto toRect = [](const ZRRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); };
     for (IZRElement* child : layer.GetChildren()) {
         if (ZRBvgLayer* below = child->AsBvgLayer()) {
             if (!subtreeBound(*below, box))
@@ -308,11 +316,9 @@ bool ZRBvgViewService::subtreeBound(ZRBvgLayer& layer, QRect& box) const
         if (!a)
             return false;
         if (a->HoldsBound()) {
-            box |= toRect(a->GetBound());
+            box |= toQRect(a->GetBound());
         } else if (a->GetRegion()) {
-            ZRRect r;
-            a->GetRegion()->GetBox(r);
-            box |= toRect(r);
+            box |= regionBox(*a->GetRegion());
         }
     }
     return true;
@@ -320,11 +326,8 @@ bool ZRBvgViewService::subtreeBound(ZRBvgLayer& layer, QRect& box) const
 
 bool ZRBvgViewService::holdsLayer(const ZRBvgLayer& layer) const
 {
-    const IZRElement* root = &layer;
-    while (root->GetParent())
-        root = root->GetParent();
     const ZRBvgModel* model = GetModel();
-    return model && root == static_cast<const IZRElement*>(model);
+    return model && ZRModelOf(&layer) == model;
 }
 
 void ZRBvgViewService::GetLayerBounds(ZRBvgLayer& layer, ZRRect& box)
@@ -647,9 +650,7 @@ void ZRBvgViewService::buildGrid()
 void ZRBvgViewService::makeCandidateRegion(Candidate& c)
 {
     c.attribute = makeRegions(*c.layer);
-    ZRRect box;
-    c.attribute->GetRegion()->GetBox(box);
-    c.box = QRect(box.left, box.top, box.right - box.left, box.bottom - box.top);
+    c.box = regionBox(*c.attribute->GetRegion());
 }
 
 void ZRBvgViewService::collectCandidates()
@@ -667,10 +668,8 @@ void ZRBvgViewService::collectCandidates()
             Candidate c{child, layer, nullptr, QRect()};
             ZRBvgOptionalModelAttribute* attribute = ZRViewAttribute(child, m_look.view);
             if (attribute && attribute->GetRegion()) {
-                ZRRect box;
-                attribute->GetRegion()->GetBox(box);
                 c.attribute = attribute;
-                c.box = QRect(box.left, box.top, box.right - box.left, box.bottom - box.top);
+                c.box = regionBox(*attribute->GetRegion());
             } else if (!subtreeBound(*layer, c.box)) {
                 c.box = QRect();
                 makeCandidateRegion(c);
