@@ -10,50 +10,12 @@
 #include "framework/ZRModule.h"
 #include "framework/ZRToolkit.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <string>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 const char kSource[] = "ZRInterface";
-
-// The whole file, or false when it cannot be opened or read.
-bool readFile(const char* path, std::string& content)
-{
-    if (!path)
-        return false;
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    // A plain file tells its size; anything else is measured by seeking.
-    struct stat st;
-    off_t size = -1;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        size = st.st_size;
-    else if ((size = ::lseek(fd, 0, SEEK_END)) >= 0 && ::lseek(fd, 0, SEEK_SET) != 0)
-        size = -1;
-    bool ok = size >= 0;
-    if (ok) {
-        content.resize(static_cast<std::size_t>(size));
-        std::size_t done = 0;
-        while (done < content.size()) {
-            const ssize_t got = ::read(fd, &content[done], content.size() - done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            done += static_cast<std::size_t>(got);
-        }
-        ok = done == content.size();
-    }
-    ::close(fd);
-    return ok;
-}
 
 } // namespace
 
@@ -115,7 +77,7 @@ ZRModelHandle ZRLoadBVGFile(const char* path)
         return 0;
     }
     std::string content;
-    bool opened = readFile(path, content);
+    bool opened = ZRReadFile(path, content);
     ZRMemoryStreamBuf buffer(content.data(), content.size());
     std::istream in(&buffer);
     if (!opened)

@@ -113,17 +113,6 @@ std::string lookUp(const std::string& text, const char* section, const char* key
     return fallback;
 }
 
-// The whole file, or false when it cannot be opened.
-bool readWhole(const std::string& file, std::string& text)
-{
-    QFile in(QFile::decodeName(file.c_str()));
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray all = in.readAll();
-    text.assign(all.constData(), std::size_t(all.size()));
-    return true;
-}
-
 // The outcome of the last search of a folder for the profile under another
 // spelling of its name. It holds while the folder keeps its path, inode and
 // modification time; a folder changed less than two seconds before the
@@ -151,12 +140,12 @@ std::string ZRGetPrivateProfileString(const char* section, const char* key, cons
 {
     const std::string fallback = def ? def : "";
     std::string text;
-    if (!section || !key || !readWhole(file, text))
+    if (!section || !key || !ZRReadFile(file.c_str(), text))
         return fallback;
     return lookUp(text, section, key, fallback);
 }
 
-ZRProfileText::ZRProfileText(const std::string& file) : m_opened(readWhole(file, m_text)) {}
+ZRProfileText::ZRProfileText(const std::string& file) : m_opened(ZRReadFile(file.c_str(), m_text)) {}
 
 std::string ZRProfileText::Get(const char* section, const char* key, const char* def) const
 {

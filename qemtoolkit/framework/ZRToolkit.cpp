@@ -4,8 +4,13 @@
 #include "ZRModelLifecycleService.h"
 #include "ZRModule.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -89,3 +94,39 @@ ZRToolkitSettings& ZRSettings()
 }
 
 void* ZRAllocateMemory(std::size_t bytes) { return std::malloc(bytes ? bytes : 1); }
+
+bool ZRReadFile(const char* path, std::string& content)
+{
+    content.clear();
+    if (!path)
+        return false;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // A plain file tells its size and is read in one go; anything else is
+    // read to its end.
+    struct stat st;
+    const bool sized = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    content.resize(sized ? static_cast<std::size_t>(st.st_size) : 65536);
+    std::size_t done = 0;
+    bool ok = true;
+    for (;;) {
+        if (done == content.size()) {
+            if (sized)
+                break;
+            content.resize(content.size() * 2);
+        }
+        const ssize_t got = ::read(fd, &content[done], content.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            ok = false;
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    ok = ok && (!sized || done == content.size());
+    content.resize(ok ? done : 0);
+    return ok;
+}

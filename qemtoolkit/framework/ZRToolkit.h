@@ -33,6 +33,9 @@ std::uint64_t ZRErrorSerial();
 // Memory handed out by the library, freed with ZRFreeMemory.
 void* ZRAllocateMemory(std::size_t bytes);
 
+// The whole content of a file (false when it cannot be opened or read).
+bool ZRReadFile(const char* path, std::string& content);
+
 // Float to integer conversions that never overflow: NaN gives 0, values
 // beyond the range the nearest end of it.
 inline std::int32_t ZRTruncToInt(double value)
