@@ -92,6 +92,13 @@ void guarded(F&& handler)
             throw;
     }
 }
+
+// A slot that calls a handler of the controller, guarded.
+template <class... Args>
+auto guardedSlot(WindowBaseController* c, void (WindowBaseController::*handler)(Args...))
+{
+    return [c, handler](Args... args) { guarded([&] { (c->*handler)(args...); }); };
+}
 } // namespace
 
 // ---- wiring ----------------------------------------------------------------------
@@ -100,13 +107,17 @@ void WindowBaseController::connectSignals(bool full)
 {
     disconnectSignals();
     if (MenuBar* mb = screenMenuBar())
-        m_connections << connect(mb, &MenuBar::menuSelected, this, [this](int id) { guarded([&] { menuEvent(id); }); });
+        m_connections << connect(mb, &MenuBar::menuSelected, this, guardedSlot(this, &WindowBaseController::menuEvent));
     ButtonBar* bar = getButtonBar();
     if (bar)
-        m_connections << connect(bar, &ButtonBar::functionKeyClicked, this, [this](int k) { guarded([&] { fkeyEvent(k); }); });
-    m_connections << connect(this, &WindowBaseController::signalEnterKey, this, [this] { guarded([&] { enterPressed(); }); });
-    m_connections << connect(this, &WindowBaseController::signalEscapeKey, this, [this] { guarded([&] { escapePressed(); }); });
-    m_connections << connect(this, &WindowBaseController::signalHomeKey, this, [this] { guarded([&] { homePressed(); }); });
+        m_connections << connect(bar, &ButtonBar::functionKeyClicked, this,
+                                 guardedSlot(this, &WindowBaseController::fkeyEvent));
+    m_connections << connect(this, &WindowBaseController::signalEnterKey, this,
+                             guardedSlot(this, &WindowBaseController::enterPressed));
+    m_connections << connect(this, &WindowBaseController::signalEscapeKey, this,
+                             guardedSlot(this, &WindowBaseController::escapePressed));
+    m_connections << connect(this, &WindowBaseController::signalHomeKey, this,
+                             guardedSlot(this, &WindowBaseController::homePressed));
     if (full) {
         if (QWidget* f = form()) {
             f->setFont(Fonts::defaultFont());
@@ -116,9 +127,12 @@ void WindowBaseController::connectSignals(bool full)
         }
     }
     if (bar) {
-        m_connections << connect(bar, &ButtonBar::escapePressed, this, [this] { guarded([&] { escapePressed(); }); });
-        m_connections << connect(bar, &ButtonBar::enterPressed, this, [this] { guarded([&] { enterPressed(); }); });
-        m_connections << connect(bar, &ButtonBar::homePressed, this, [this] { guarded([&] { homePressed(); }); });
+        m_connections << connect(bar, &ButtonBar::escapePressed, this,
+                                 guardedSlot(this, &WindowBaseController::escapePressed));
+        m_connections << connect(bar, &ButtonBar::enterPressed, this,
+                                 guardedSlot(this, &WindowBaseController::enterPressed));
+        m_connections << connect(bar, &ButtonBar::homePressed, this,
+                                 guardedSlot(this, &WindowBaseController::homePressed));
     }
 }
 
