@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <dirent.h>
@@ -602,64 +603,131 @@ bool removeTree(const QString& path)
 
 namespace {
 
-// One regular file, with the source's permissions, written under a
-// temporary name beside the target and renamed over it, so that no
-// half-written file ever stands under the target's name. Unlike QFile::copy
-// it does not flush every file to the disk: the trees copied here are
-// working copies (demonstration installs, test trees), and a flush per file
-// made copying a catalogue of a few thousand files wait on the disk.
+// A file written in place of another: the bytes go to a temporary file
+// beside the target, which is renamed over the target once it is complete,
+// so that no half-written file ever stands under the target's name. The file
+// is not flushed to the disk.
+class Replacement {
+public:
+    // The temporary file is named apart from the target, so that a name near
+    // the length limit stays writable. It gets the given permission bits, or
+    // without them those of a new file (0666 less the process's mask).
+    Replacement(const QString& target, const mode_t* mode) : m_target(nativePath(target))
+    {
+        const QByteArray folder = nativePath(QFileInfo(target).path()) + "/.part-";
+        static const char digits[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+            m_temp = folder;
+            for (int i = 0; i < 8; ++i)
+                m_temp += digits[QRandomGenerator::global()->bounded(int(sizeof digits) - 1)];
+            m_fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_fd < 0 && errno != EEXIST)
+                break;
+        }
+        if (m_fd < 0)
+            m_done = true;   // nothing to remove
+        else if (mode && ::fchmod(m_fd, *mode & 07777) != 0)
+            fail();
+    }
+    ~Replacement()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_done)
+            ::unlink(m_temp.constData());
+    }
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+
+    int fd() const { return m_fd; }
+    bool ok() const { return m_fd >= 0 && m_ok; }
+    void fail() { m_ok = false; }
+
+    bool write(const char* data, std::size_t size)
+    {
+        while (ok() && size > 0) {
+            const ssize_t w = ::write(m_fd, data, size);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0) {
+                fail();
+                break;
+            }
+            data += w;
+            size -= std::size_t(w);
+        }
+        return ok();
+    }
+
+    // Closes the temporary file and puts it in place of the target.
+    bool commit()
+    {
+        if (m_fd < 0)
+            return false;
+        const bool closed = ::close(m_fd) == 0;
+        m_fd = -1;
+        m_done = closed && m_ok && ::rename(m_temp.constData(), m_target.constData()) == 0;
+        return m_done;
+    }
+
+private:
+    QByteArray m_target;
+    QByteArray m_temp;
+    int m_fd = -1;
+    bool m_ok = true;
+    bool m_done = false;
+};
+
+// One regular file, with the source's permissions. Unlike QFile::copy it
+// does not flush every file to the disk: the trees copied here are working
+// copies (demonstration installs, test trees), and a flush per file made
+// copying a catalogue of a few thousand files wait on the disk.
 bool copyFile(const QString& source, const QString& target, const struct stat& st)
 {
     const int in = ::open(nativePath(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return false;
-    // Named apart from the target: a name near the length limit stays copyable.
-    QByteArray temp = nativePath(QFileInfo(target).path()) + "/.copy-XXXXXX";
-    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
-    bool ok = ::fchmod(out, st.st_mode & 07777) == 0;
+    Replacement out(target, &st.st_mode);
     bool viaSendfile = true;
     char buffer[65536];
-    while (ok) {
+    while (out.ok()) {
         ssize_t n = -1;
         if (viaSendfile) {
-            n = ::sendfile(out, in, nullptr, 1 << 30);
+            n = ::sendfile(out.fd(), in, nullptr, 1 << 30);
             if (n < 0 && (errno == EINVAL || errno == ENOSYS)) {
                 viaSendfile = false;   // a file system that cannot: plain reads
                 continue;
             }
         } else {
             n = ::read(in, buffer, sizeof buffer);
-            for (ssize_t done = 0; n > 0 && done < n;) {
-                const ssize_t w = ::write(out, buffer + done, std::size_t(n - done));
-                if (w < 0 && errno == EINTR)
-                    continue;
-                if (w <= 0) {
-                    n = -1;
-                    break;
-                }
-                done += w;
-            }
+            if (n > 0 && !out.write(buffer, std::size_t(n)))
+                break;
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            ok = n == 0;
+        if (n < 0)
+            out.fail();
+        if (n <= 0)
             break;
-        }
     }
     ::close(in);
-    ok = ::close(out) == 0 && ok;
-    ok = ok && ::rename(temp.constData(), nativePath(target).constData()) == 0;
-    if (!ok)
-        ::unlink(temp.constData());
-    return ok;
+    return out.commit();
 }
 
 } // namespace
+
+bool writeFileReplacing(const QString& path, const QByteArray& bytes)
+{
+    if (path.isEmpty())
+        return false;
+    struct stat st;
+    const bool exists = ::stat(nativePath(path).constData(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode))
+        return false;
+    Replacement out(path, exists ? &st.st_mode : nullptr);
+    out.write(bytes.constData(), std::size_t(bytes.size()));
+    return out.commit();
+}
 
 bool copyTree(const QString& source, const QString& target)
 {

@@ -103,4 +103,12 @@ bool removeTree(const QString& path);
 // overwritten). Symbolic links are not followed and not copied. True on success.
 bool copyTree(const QString& source, const QString& target);
 
+// Writes bytes as the file at path: they go to a temporary file beside it,
+// which replaces the file once it is complete, so that readers see the old
+// file or the new one, never a part. An existing file keeps its permissions.
+// The file is not flushed to the disk: for working files that are written
+// anew as the session goes on (print-job files). False, with the file as it
+// was and nothing left behind, when it cannot be written.
+bool writeFileReplacing(const QString& path, const QByteArray& bytes);
+
 } // namespace kaldor

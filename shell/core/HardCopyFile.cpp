@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -108,10 +107,10 @@ bool HardCopyFile::writeFile(const QString& path, const QStringList& lines)
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += kaldor::encode8(line) + '\n';
-    QSaveFile file(real);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    // Written anew with every change of the vehicle: replaced whole, but not
+    // flushed to the disk each time.
+    if (kaldor::writeFileReplacing(real, bytes))
         return true;
-    file.cancelWriting();
     // A stale file would print another vehicle's data with the next hard copy.
     if (QFileInfo::exists(real) && !QFile::remove(real))
         qWarning("HARDCOPY: stale %s could not be removed", qPrintable(real));

@@ -228,4 +228,36 @@ TEST_F(PathsTest, CopiedFilesKeepTheirBytesAndPermissionsAndLeaveNothingElse)
     EXPECT_FALSE(QFileInfo::exists(copy + "/missing.dat"));
 }
 
+TEST_F(PathsTest, ReplacedFilesHoldTheNewBytesKeepTheirPermissionsAndLeaveNothingElse)
+{
+    const QString folder = root + "/jobs";
+    QDir().mkpath(folder);
+    const QString job = folder + "/JOB.PRN";
+    ASSERT_TRUE(writeFileReplacing(job, "first\n"));
+    // A new file gets the permissions of any new file of the process.
+    QFile plain(folder + "/plain");
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    EXPECT_EQ(QFile(job).permissions(), plain.permissions());
+    ASSERT_TRUE(plain.remove());
+
+    // An existing file is replaced whole and keeps its permissions.
+    ASSERT_TRUE(QFile(job).setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(writeFileReplacing(job, QByteArray("second")));
+    QFile in(job);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), QByteArray("second"));
+    EXPECT_EQ(in.permissions() & 0x7070, QFile::Permissions(QFile::ReadOwner | QFile::WriteOwner) & 0x7070);
+    ASSERT_TRUE(writeFileReplacing(job, QByteArray()));
+    EXPECT_EQ(QFileInfo(job).size(), 0);
+
+    // What cannot be written leaves the target as it was and no temporary file.
+    QDir().mkpath(folder + "/sub");
+    EXPECT_FALSE(writeFileReplacing(folder + "/sub", "x"));
+    EXPECT_TRUE(QFileInfo(folder + "/sub").isDir());
+    EXPECT_FALSE(writeFileReplacing(folder + "/missing/JOB.PRN", "x"));
+    EXPECT_FALSE(writeFileReplacing(QString(), "x"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"JOB.PRN"}));
+}
+
 } // namespace
