@@ -2,10 +2,10 @@
 
 #include "ZRToolkit.h"
 
-#include <QDir>
-#include <QFile>
-
+#include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
@@ -123,7 +123,7 @@ struct FolderSearch {
     dev_t device = 0;
     ino_t inode = 0;
     timespec modified{};
-    QString name;
+    std::string name;
     bool valid = false;
 };
 
@@ -131,6 +131,38 @@ bool sameFolder(const FolderSearch& s, const std::string& folder, const struct s
 {
     return s.valid && s.folder == folder && s.device == st.st_dev && s.inode == st.st_ino &&
            s.modified.tv_sec == st.st_mtim.tv_sec && s.modified.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+// The current directory ("." when it cannot be told).
+std::string currentFolder()
+{
+    std::string buffer(256, '\0');
+    for (;;) {
+        if (::getcwd(&buffer[0], buffer.size()))
+            return std::string(buffer.c_str());
+        if (errno != ERANGE || buffer.size() > (1u << 20))
+            return ".";
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// The regular file (or link to one) in folder whose name is name without
+// regard to ASCII case; of several, the first in byte order; "" when none.
+std::string otherSpelling(const std::string& folder, const char* name)
+{
+    std::string found;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return found;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (::strcasecmp(entry->d_name, name) != 0 || (!found.empty() && found <= entry->d_name))
+            continue;
+        struct stat st;
+        if (::stat((folder + '/' + entry->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            found = entry->d_name;
+    }
+    ::closedir(dir);
+    return found;
 }
 
 } // namespace
@@ -160,34 +192,29 @@ std::int32_t ZRProfileText::ReadNumber(const char* section, const char* key, std
 
 std::string ZRProfilePath()
 {
-    QDir dir = QDir::current();
-    QString name = QStringLiteral("profile.ini");
-    if (!dir.exists(name)) {
-        static FolderSearch last;
-        const std::string folder = QFile::encodeName(dir.absolutePath()).toStdString();
-        struct stat st;
-        const bool known = ::stat(folder.c_str(), &st) == 0;
-        if (known && sameFolder(last, folder, st))
-            return QFile::encodeName(dir.filePath(last.name)).toStdString();
-        const std::time_t searched = std::time(nullptr);
-        dir.setNameFilters({QStringLiteral("[pP][rR][oO][fF][iI][lL][eE].[iI][nN][iI]")});
-        const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
-        for (const QString& entry : entries) {
-            if (entry.compare(name, Qt::CaseInsensitive) == 0) {
-                name = entry;
-                break;
-            }
-        }
-        last.valid = known && st.st_mtim.tv_sec + 2 <= searched;
-        if (last.valid) {
-            last.folder = folder;
-            last.device = st.st_dev;
-            last.inode = st.st_ino;
-            last.modified = st.st_mtim;
-            last.name = name;
-        }
+    static const char kName[] = "profile.ini";
+    const std::string folder = currentFolder();
+    const std::string exact = folder + '/' + kName;
+    if (::access(exact.c_str(), F_OK) == 0)
+        return exact;
+    static FolderSearch last;
+    struct stat st;
+    const bool known = ::stat(folder.c_str(), &st) == 0;
+    if (known && sameFolder(last, folder, st))
+        return folder + '/' + last.name;
+    const std::time_t searched = std::time(nullptr);
+    std::string name = otherSpelling(folder, kName);
+    if (name.empty())
+        name = kName;
+    last.valid = known && st.st_mtim.tv_sec + 2 <= searched;
+    if (last.valid) {
+        last.folder = folder;
+        last.device = st.st_dev;
+        last.inode = st.st_ino;
+        last.modified = st.st_mtim;
+        last.name = name;
     }
-    return QFile::encodeName(dir.filePath(name)).toStdString();
+    return folder + '/' + name;
 }
 
 std::string ZRProfileReadText(const char* section, const char* key, const char* def)
