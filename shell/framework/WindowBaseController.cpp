@@ -112,12 +112,15 @@ void WindowBaseController::connectSignals(bool full)
     if (bar)
         m_connections << connect(bar, &ButtonBar::functionKeyClicked, this,
                                  guardedSlot(this, &WindowBaseController::fkeyEvent));
-    m_connections << connect(this, &WindowBaseController::signalEnterKey, this,
-                             guardedSlot(this, &WindowBaseController::enterPressed));
-    m_connections << connect(this, &WindowBaseController::signalEscapeKey, this,
-                             guardedSlot(this, &WindowBaseController::escapePressed));
-    m_connections << connect(this, &WindowBaseController::signalHomeKey, this,
-                             guardedSlot(this, &WindowBaseController::homePressed));
+    // Enter, Escape and Home, from the controller's own key signals and from
+    // the button bar, go to the same handlers.
+    const auto connectKeys = [this](auto* sender, auto enter, auto escape, auto home) {
+        m_connections << connect(sender, enter, this, guardedSlot(this, &WindowBaseController::enterPressed));
+        m_connections << connect(sender, escape, this, guardedSlot(this, &WindowBaseController::escapePressed));
+        m_connections << connect(sender, home, this, guardedSlot(this, &WindowBaseController::homePressed));
+    };
+    connectKeys(this, &WindowBaseController::signalEnterKey, &WindowBaseController::signalEscapeKey,
+                &WindowBaseController::signalHomeKey);
     if (full) {
         if (QWidget* f = form()) {
             f->setFont(Fonts::defaultFont());
@@ -126,14 +129,8 @@ void WindowBaseController::connectSignals(bool full)
                 prepareWidget(w);
         }
     }
-    if (bar) {
-        m_connections << connect(bar, &ButtonBar::escapePressed, this,
-                                 guardedSlot(this, &WindowBaseController::escapePressed));
-        m_connections << connect(bar, &ButtonBar::enterPressed, this,
-                                 guardedSlot(this, &WindowBaseController::enterPressed));
-        m_connections << connect(bar, &ButtonBar::homePressed, this,
-                                 guardedSlot(this, &WindowBaseController::homePressed));
-    }
+    if (bar)
+        connectKeys(bar, &ButtonBar::enterPressed, &ButtonBar::escapePressed, &ButtonBar::homePressed);
 }
 
 void WindowBaseController::disconnectSignals()
