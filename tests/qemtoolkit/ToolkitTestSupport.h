@@ -72,17 +72,26 @@ inline ZRBvgLayer* layerAt(ZRBvgLayer* parent, int index)
     return dynamic_cast<ZRBvgLayer*>(parent->GetChildren().at(static_cast<std::size_t>(index)));
 }
 
-// The id of an element handle, through the interface.
-inline std::string idOf(ZRViewServiceHandle view, ZRElementHandle element)
+// The display attributes of an element handle that flags ask for, through
+// the interface; false when the view does not give them.
+inline bool readDisplay(ZRViewServiceHandle view, ZRElementHandle element, std::uint32_t flags,
+                        ZRDisplayAttributes& display)
 {
-    ZRDisplayAttributes display{};
+    display = ZRDisplayAttributes{};
     display.size = sizeof display;
-    display.flags = ZR_DISPLAY_ID;
+    display.flags = flags;
     ZRElementAttributes attributes{};
     attributes.size = sizeof attributes;
     attributes.flags = ZR_ELEMENT_DISPLAY;
     attributes.display = &display;
-    if (ZRGetElementAttributes(view, element, &attributes) != 0 || !display.id)
+    return ZRGetElementAttributes(view, element, &attributes) == 0;
+}
+
+// The id of an element handle, through the interface.
+inline std::string idOf(ZRViewServiceHandle view, ZRElementHandle element)
+{
+    ZRDisplayAttributes display;
+    if (!readDisplay(view, element, ZR_DISPLAY_ID, display) || !display.id)
         return std::string();
     std::string id = display.id;
     ZRFreeMemory(display.id);

@@ -959,14 +959,8 @@ Answers answers(tk::ViewFixture& f)
             a.picks.push_back(f.pick(x, y));
     for (const char* id : {"D", "W", "V", "C", "T", "S", "FAR"}) {
         const ZRElementHandle h = f.find(id);
-        ZRDisplayAttributes d{};
-        d.size = sizeof d;
-        d.flags = ZR_DISPLAY_BOUNDS;
-        ZRElementAttributes e{};
-        e.size = sizeof e;
-        e.flags = ZR_ELEMENT_DISPLAY;
-        e.display = &d;
-        ZRGetElementAttributes(f.view, h, &e);
+        ZRDisplayAttributes d;
+        tk::readDisplay(f.view, h, ZR_DISPLAY_BOUNDS, d);
         a.bounds.push_back({d.boundsLeft, d.boundsTop, d.boundsRight, d.boundsBottom});
         ZRRemoveElementHandle(f.view, 1, &h);
     }
