@@ -1,11 +1,11 @@
 // kmain started as a process on the demonstration catalogue, from the start
 // to its first painted business menu G10100, against a bare Qt Widgets
 // window started the same way (offscreen). Both report their first paint on
-// standard error and end; the time is taken to that line. Prints the ratio.
+// standard error and end; the time is taken to that line. The two programs
+// start in turns, so that a drift of the machine's speed weighs on both
+// alike, and the ratio printed is that of their median times.
 //
 //   bench_kmain_start [--benchmark_...]
-#include "RatioReporter.h"
-
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -14,8 +14,10 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,45 +79,62 @@ double firstPaint(const QString& program, const QString& folder)
     return ms;
 }
 
-void run(benchmark::State& state, const QString& program, const QString& folder)
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct Samples {
+    std::vector<double> kmain, bare;
+};
+
+Samples& samples()
+{
+    static Samples s;
+    return s;
+}
+
+// Each iteration starts kmain, then the bare window; its time is the pair's.
+void BM_FirstPaintInTurns(benchmark::State& state)
 {
     if (!tree().ok) {
         state.SkipWithError("no installation tree");
         return;
     }
+    Samples& s = samples();
     for (auto _ : state) {
-        const double ms = firstPaint(program, folder);
-        if (ms < 0) {
+        const double kmain = firstPaint(tree().dovo + QStringLiteral("/kmain"), tree().dovo);
+        const double bare = kmain < 0 ? -1 : firstPaint(QStringLiteral(BARE_WINDOW_PATH), tree().dovo);
+        if (kmain < 0 || bare < 0) {
             state.SkipWithError("no first paint reported");
             break;
         }
-        state.SetIterationTime(ms / 1000.0);
+        s.kmain.push_back(kmain);
+        s.bare.push_back(bare);
+        state.SetIterationTime((kmain + bare) / 1000.0);
     }
+    state.counters["kmain_ms"] = median(s.kmain);
+    state.counters["bare_ms"] = median(s.bare);
 }
 
-void BM_KmainFirstPaint(benchmark::State& state)
-{
-    run(state, tree().dovo + QStringLiteral("/kmain"), tree().dovo);
-}
-
-void BM_BareWindowFirstPaint(benchmark::State& state)
-{
-    run(state, QStringLiteral(BARE_WINDOW_PATH), tree().dovo);
-}
-
-BENCHMARK(BM_KmainFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_BareWindowFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FirstPaintInTurns)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    kaldor::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    reporter.printRatio("start to first paint", "BM_KmainFirstPaint/iterations:10/manual_time",
-                        "BM_BareWindowFirstPaint/iterations:10/manual_time", 2.0);
+    benchmark::RunSpecifiedBenchmarks();
+    const Samples& s = samples();
+    const double kmain = median(s.kmain), bare = median(s.bare);
+    if (kmain > 0 && bare > 0)
+        std::printf("\nstart to first paint: kmain / bare window = %.2f (medians of %zu starts each, in turns: "
+                    "%.1f ms, %.1f ms), goal: at most 2.00\n",
+                    kmain / bare, s.kmain.size(), kmain, bare);
     benchmark::Shutdown();
     return 0;
 }
