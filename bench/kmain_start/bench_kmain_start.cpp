@@ -57,9 +57,14 @@ double firstPaint(const QString& program, const QString& folder)
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(folder);
     p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
     p.start(program, {});
+    // The line comes on standard error: waiting on the default channel,
+    // standard output, would only end at the next time-out or at the
+    // program's end, and the time would be that of its end.
+    p.setReadChannel(QProcess::StandardError);
     QByteArray seen;
     double ms = -1;
     while (clock.elapsed() < 30000) {
