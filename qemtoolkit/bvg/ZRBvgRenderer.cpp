@@ -11,11 +11,13 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QTextLayout>
 #include <QVector>
 
 #include <algorithm>
@@ -163,10 +165,37 @@ Kind leafKind(const ZRBvgElement* e)
 }
 
 // The fonts of the texts, kept for the process: a font made once keeps the
-// font engines Qt found for it, and every run it measured keeps its
-// advance. Both go when the application's font or the font database
+// font engines Qt found for it, and every run it measured or drew keeps its
+// advance and its glyphs. Both go when the application's font or the font database
 // changes, and when they grow beyond their bounds. Painting runs on the
 // thread of the windows only.
+// 1 when a text is one line written from left to right, without tabs or
+// control characters: a text layout then gives the glyphs and positions
+// that drawText gives.
+bool plainLine(const QString& text)
+{
+    for (const QChar ch : text) {
+        switch (ch.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return false;
+        default:
+            break;
+        }
+        switch (ch.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
 struct FontKey {
     std::string face;
     int weight = 400;
@@ -232,11 +261,44 @@ public:
         return width;
     }
 
+    // The glyphs of text in the font of entry fontId, laid out as a
+    // painter's drawText lays out a line from the left, on a baseline at 0;
+    // null for a text that drawText must lay out itself.
+    const QList<QGlyphRun>* glyphs(std::uint64_t fontId, const QFont& font, const QString& text)
+    {
+        if (!plainLine(text))
+            return nullptr;
+        const auto key = std::make_pair(fontId, text);
+        auto it = m_glyphs.find(key);
+        if (it != m_glyphs.end())
+            return &*it;
+        if (m_glyphs.size() >= 8192)
+            m_glyphs.clear();
+        QTextLayout layout(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(Qt::LeftToRight);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        QList<QGlyphRun> runs = line.isValid() ? line.glyphRuns() : QList<QGlyphRun>();
+        const qreal baseline = line.isValid() ? line.y() + line.ascent() : 0;
+        for (QGlyphRun& run : runs) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& p : positions)
+                p.ry() -= baseline;
+            run.setPositions(positions);
+        }
+        return &*m_glyphs.insert(key, runs);
+    }
+
 private:
     void clear()
     {
         m_fonts.clear();
         m_advances.clear();
+        m_glyphs.clear();
     }
 
     // A new application, a new application font or a change of the font
@@ -259,6 +321,7 @@ private:
 
     std::deque<FontEntry> m_fonts;
     QHash<std::pair<std::uint64_t, QString>, int> m_advances;
+    QHash<std::pair<std::uint64_t, QString>, QList<QGlyphRun>> m_glyphs;
     std::uint64_t m_serial = 0;
     QCoreApplication* m_app = nullptr;
     QFont m_applicationFont;
@@ -271,6 +334,9 @@ struct TextRun {
     QString text;
     int width = 0;
     QFont font;
+    // Its glyphs laid out once for all its runs, when it has them.
+    bool laidOut = false;
+    QList<QGlyphRun> glyphs;
     int ascent = 0;
     int descent = 0;
     bool background = false;
@@ -874,8 +940,13 @@ void Renderer::paintRun(const TextRun& run)
     if (run.background)
         m_painter->fillRect(QRectF(run.at.x(), double(run.at.y()) - run.ascent, run.width, run.ascent + run.descent),
                             run.backgroundColor);
-    m_painter->setFont(run.font);
     m_painter->setPen(run.color);
+    if (run.laidOut) {
+        for (const QGlyphRun& glyphs : run.glyphs)
+            m_painter->drawGlyphRun(QPointF(run.at), glyphs);
+        return;
+    }
+    m_painter->setFont(run.font);
     m_painter->drawText(run.at, run.text);
 }
 
@@ -906,6 +977,10 @@ void Renderer::text(DrawingContext& c, const ZRBvgTextDisplayData& t)
         run.text = s;
         run.width = cx;
         run.font = f;
+        if (const QList<QGlyphRun>* glyphs = FontCache::instance().glyphs(c.fontId, f, s)) {
+            run.laidOut = true;
+            run.glyphs = *glyphs;
+        }
         run.ascent = metrics.ascent();
         run.descent = metrics.descent();
         run.background = c.hasTextBackground;

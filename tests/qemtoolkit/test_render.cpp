@@ -224,6 +224,37 @@ TEST(BvgRender, FontWeightAndRuns)
     EXPECT_GT(ink(japanese.paint()), 100);
 }
 
+// Texts keep their glyphs between paints; a text with a control character
+// is laid out by the painter each time. Both give the same pixels, at the
+// drawing's scale and zoomed, on the first paint and on later ones.
+TEST(BvgRender, KeptGlyphsDrawAsTheTextDrawnAfresh)
+{
+    const auto drawing = [](const QString& text) {
+        return oneLayer([&](bvg::Writer& w) {
+            w.text().style("font-size:14pt").textAt(text, 40, 80).endData();
+            w.text().style("font-size:7pt").textAt(text, 40, 160).endData();
+        });
+    };
+    const QString text = QString::fromUtf8("1100154G00 部品 ｶﾞｽｹｯﾄ");
+    for (const float zoom : {0.0f, 37.0f, 180.0f}) {
+        tk::ViewFixture kept(drawing(text));
+        tk::ViewFixture afresh(drawing(text + QLatin1Char('\t')));
+        for (tk::ViewFixture* f : {&kept, &afresh}) {
+            if (zoom > 0) {
+                ZRViewInfo z{};
+                z.size = sizeof z;
+                z.flags = ZR_VIEWINFO_ZOOM;
+                z.zoom = zoom;
+                ASSERT_EQ(ZRSetViewInfo(f->view, &z), 0);
+            }
+        }
+        const QImage first = kept.paint();
+        EXPECT_GT(count(first, first.rect(), dark), 100) << zoom;
+        EXPECT_EQ(first, afresh.paint()) << "zoom " << zoom;
+        EXPECT_EQ(first, kept.paint()) << "zoom " << zoom;
+    }
+}
+
 TEST(BvgRender, BackgroundImagesAndCulling)
 {
     QImage dot(10, 10, QImage::Format_RGB32);
