@@ -211,6 +211,14 @@ struct FontEntry {
     FontKey key;
     QFont font;
     std::uint64_t id;
+    int ascent, descent, height;
+};
+
+struct ShapedText {
+    QString text;
+    int advance = 0;
+    bool laidOut = false;
+    QList<QGlyphRun> glyphs;
 };
 
 class FontCache {
@@ -242,63 +250,58 @@ public:
         }
         f.setStyleStrategy(QFont::PreferAntialias);
         f.setPixelSize(key.pixelSize);
-        m_fonts.push_back({key, f, ++m_serial});
+        const QFontMetrics metrics(f);
+        m_fonts.push_back({key, f, ++m_serial, metrics.ascent(), metrics.descent(), metrics.height()});
         return m_fonts.back();
     }
 
-    // The advance of text in the font of entry fontId (an id outlives its
-    // entry: ids are never reused, and the advances go with the entries).
-    int advance(std::uint64_t fontId, const QFontMetrics& metrics, const QString& text)
+    // A text of the file (its bytes) in the font of entry fontId: its
+    // characters, its advance and, for a plain line, its glyphs laid out as a
+    // painter's drawText lays them out from the left, on a baseline at 0. An
+    // id outlives its entry (ids are never reused), and the texts go with
+    // the entries. The answer holds until the next call.
+    const ShapedText& shape(std::uint64_t fontId, const QFont& font, std::string_view bytes)
     {
-        const auto key = std::make_pair(fontId, text);
-        const auto it = m_advances.constFind(key);
-        if (it != m_advances.constEnd())
-            return *it;
-        if (m_advances.size() >= 8192)
-            m_advances.clear();
-        const int width = metrics.horizontalAdvance(text);
-        m_advances.insert(key, width);
-        return width;
-    }
-
-    // The glyphs of text in the font of entry fontId, laid out as a
-    // painter's drawText lays out a line from the left, on a baseline at 0;
-    // null for a text that drawText must lay out itself.
-    const QList<QGlyphRun>* glyphs(std::uint64_t fontId, const QFont& font, const QString& text)
-    {
-        if (!plainLine(text))
-            return nullptr;
-        const auto key = std::make_pair(fontId, text);
-        auto it = m_glyphs.find(key);
-        if (it != m_glyphs.end())
-            return &*it;
-        if (m_glyphs.size() >= 8192)
-            m_glyphs.clear();
-        QTextLayout layout(text, font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setTextDirection(Qt::LeftToRight);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        layout.endLayout();
-        QList<QGlyphRun> runs = line.isValid() ? line.glyphRuns() : QList<QGlyphRun>();
-        const qreal baseline = line.isValid() ? line.y() + line.ascent() : 0;
-        for (QGlyphRun& run : runs) {
-            QList<QPointF> positions = run.positions();
-            for (QPointF& p : positions)
-                p.ry() -= baseline;
-            run.setPositions(positions);
+        const auto found =
+            m_texts.constFind(std::make_pair(fontId, QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()))));
+        if (found != m_texts.constEnd())
+            return *found;
+        if (m_texts.size() >= 8192)
+            m_texts.clear();
+        ShapedText t;
+        t.text = decodeText(bytes);
+        if (!t.text.isEmpty()) {
+            t.advance = QFontMetrics(font).horizontalAdvance(t.text);
+            t.laidOut = plainLine(t.text);
         }
-        return &*m_glyphs.insert(key, runs);
+        if (t.laidOut) {
+            QTextLayout layout(t.text, font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::NoWrap);
+            option.setTextDirection(Qt::LeftToRight);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            if (line.isValid()) {
+                t.glyphs = line.glyphRuns();
+                const qreal baseline = line.y() + line.ascent();
+                for (QGlyphRun& run : t.glyphs) {
+                    QList<QPointF> positions = run.positions();
+                    for (QPointF& p : positions)
+                        p.ry() -= baseline;
+                    run.setPositions(positions);
+                }
+            }
+        }
+        return *m_texts.insert(std::make_pair(fontId, QByteArray(bytes.data(), qsizetype(bytes.size()))), t);
     }
 
 private:
     void clear()
     {
         m_fonts.clear();
-        m_advances.clear();
-        m_glyphs.clear();
+        m_texts.clear();
     }
 
     // A new application, a new application font or a change of the font
@@ -320,8 +323,7 @@ private:
     }
 
     std::deque<FontEntry> m_fonts;
-    QHash<std::pair<std::uint64_t, QString>, int> m_advances;
-    QHash<std::pair<std::uint64_t, QString>, QList<QGlyphRun>> m_glyphs;
+    QHash<std::pair<std::uint64_t, QByteArray>, ShapedText> m_texts;
     std::uint64_t m_serial = 0;
     QCoreApplication* m_app = nullptr;
     QFont m_applicationFont;
@@ -377,6 +379,7 @@ struct DrawingContext {
     QColor textBackground;
     QFont font;
     std::uint64_t fontId = 0;   // its entry in the font cache, while fontValid
+    int fontAscent = 0, fontDescent = 0, fontHeight = 0;
 };
 
 // What a box known to contain a leaf's region tells of its cull.
@@ -604,6 +607,9 @@ const QFont& Renderer::font(DrawingContext& c)
     const FontEntry& entry = FontCache::instance().get(key);
     c.font = entry.font;
     c.fontId = entry.id;
+    c.fontAscent = entry.ascent;
+    c.fontDescent = entry.descent;
+    c.fontHeight = entry.height;
     return c.font;
 }
 
@@ -956,33 +962,31 @@ void Renderer::text(DrawingContext& c, const ZRBvgTextDisplayData& t)
         const BVGPoint p = t.GetCoord();
         c.pathState.current = QPoint(ZRTruncToInt(double(p.x * 10.0f)), ZRTruncToInt(double(p.y * 10.0f)));
     }
-    const QString s = decodeText(t.GetText());
     const QFont& f = font(c);
-    const QFontMetrics metrics(f);
+    const ShapedText& shaped = FontCache::instance().shape(c.fontId, f, t.GetText());
+    const bool empty = shaped.text.isEmpty();
     const QPoint at = c.pathState.current;
-    const int cx = s.isEmpty() ? 0 : FontCache::instance().advance(c.fontId, metrics, s);
+    const int cx = shaped.advance;
     const int endX = clampInt(std::int64_t(at.x()) + cx);
     // Only a text element keeps the rectangles of its runs.
     if (c.textRegion) {
-        const int cy = s.isEmpty() ? 0 : metrics.height();
+        const int cy = empty ? 0 : c.fontHeight;
         const int up = ZRTruncToInt(cy / 1.2) / 10;
         auto* region = new ZRRegion;
         region->CreateRect(at.x() / 10, at.y() / 10 - up, endX / 10, clampInt((std::int64_t(at.y()) + cy) / 10 - up));
         c.textRegion->AddRegion(region, 1);
     }
-    if (!m_hit && !s.isEmpty()) {
+    if (!m_hit && !empty) {
         makeObjects(c);
         TextRun run;
         run.at = at;
-        run.text = s;
+        run.text = shaped.text;
         run.width = cx;
         run.font = f;
-        if (const QList<QGlyphRun>* glyphs = FontCache::instance().glyphs(c.fontId, f, s)) {
-            run.laidOut = true;
-            run.glyphs = *glyphs;
-        }
-        run.ascent = metrics.ascent();
-        run.descent = metrics.descent();
+        run.laidOut = shaped.laidOut;
+        run.glyphs = shaped.glyphs;
+        run.ascent = c.fontAscent;
+        run.descent = c.fontDescent;
         run.background = c.hasTextBackground;
         run.backgroundColor = c.textBackground;
         run.color = c.textColor;
