@@ -57,8 +57,11 @@ public:
     {
         if (m_options && (m_flags & bit))
             return m_options->*field;
-        if (!m_profile)
-            m_profile = std::make_unique<ZRProfileText>(ZRProfilePath());
+        if (!m_profile) {
+            bool exists = false;
+            const std::string path = ZRProfilePath(&exists);
+            m_profile = std::make_unique<ZRProfileText>(exists ? path : std::string());
+        }
         return ZRColorRef(m_profile->ReadNumber(section, key, std::int32_t(fallback)));
     }
 

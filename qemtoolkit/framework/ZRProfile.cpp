@@ -113,9 +113,10 @@ std::string lookUp(const std::string& text, const char* section, const char* key
     return fallback;
 }
 
-// The outcome of the last search of a folder for the profile under another
-// spelling of its name. It holds while the folder keeps its path, inode and
-// modification time; a folder changed less than two seconds before the
+// The outcome of the last search of a folder for the profile: the name it
+// has there, or none. It holds while the folder keeps its path, inode and
+// modification time, for an entry of that name can only come or go by a
+// change of the folder; a folder changed less than two seconds before the
 // search is searched again next time, because a change within the same tick
 // of the file system's clock would leave the time as it was.
 struct FolderSearch {
@@ -124,6 +125,7 @@ struct FolderSearch {
     ino_t inode = 0;
     timespec modified{};
     std::string name;
+    bool found = false;
     bool valid = false;
 };
 
@@ -148,18 +150,25 @@ std::string currentFolder()
 
 // The regular file (or link to one) in folder whose name is name without
 // regard to ASCII case; of several, the first in byte order; "" when none.
-std::string otherSpelling(const std::string& folder, const char* name)
+// other is set when an entry of that name is something else (a folder, a
+// link to nothing), which may become a file without a change of the folder.
+std::string otherSpelling(const std::string& folder, const char* name, bool& other)
 {
     std::string found;
+    other = false;
     DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
+    if (!dir) {
+        other = true;
         return found;
+    }
     while (const dirent* entry = ::readdir(dir)) {
         if (::strcasecmp(entry->d_name, name) != 0 || (!found.empty() && found <= entry->d_name))
             continue;
         struct stat st;
         if (::stat((folder + '/' + entry->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
             found = entry->d_name;
+        else
+            other = true;
     }
     ::closedir(dir);
     return found;
@@ -177,7 +186,10 @@ std::string ZRGetPrivateProfileString(const char* section, const char* key, cons
     return lookUp(text, section, key, fallback);
 }
 
-ZRProfileText::ZRProfileText(const std::string& file) : m_opened(ZRReadFile(file.c_str(), m_text)) {}
+ZRProfileText::ZRProfileText(const std::string& file)
+    : m_opened(!file.empty() && ZRReadFile(file.c_str(), m_text))
+{
+}
 
 std::string ZRProfileText::Get(const char* section, const char* key, const char* def) const
 {
@@ -190,30 +202,39 @@ std::int32_t ZRProfileText::ReadNumber(const char* section, const char* key, std
     return ZRParseProfileNumber(Get(section, key, ""), def);
 }
 
-std::string ZRProfilePath()
+std::string ZRProfilePath(bool* exists)
 {
     static const char kName[] = "profile.ini";
-    const std::string folder = currentFolder();
-    const std::string exact = folder + '/' + kName;
-    if (::access(exact.c_str(), F_OK) == 0)
-        return exact;
     static FolderSearch last;
+    const std::string folder = currentFolder();
     struct stat st;
     const bool known = ::stat(folder.c_str(), &st) == 0;
-    if (known && sameFolder(last, folder, st))
+    if (known && sameFolder(last, folder, st)) {
+        if (exists)
+            *exists = last.found;
         return folder + '/' + last.name;
+    }
     const std::time_t searched = std::time(nullptr);
-    std::string name = otherSpelling(folder, kName);
-    if (name.empty())
-        name = kName;
-    last.valid = known && st.st_mtim.tv_sec + 2 <= searched;
+    std::string name = kName;
+    bool found = ::access((folder + '/' + kName).c_str(), F_OK) == 0;
+    bool other = false;
+    if (!found) {
+        name = otherSpelling(folder, kName, other);
+        found = !name.empty();
+        if (!found)
+            name = kName;
+    }
+    last.valid = known && !other && st.st_mtim.tv_sec + 2 <= searched;
     if (last.valid) {
         last.folder = folder;
         last.device = st.st_dev;
         last.inode = st.st_ino;
         last.modified = st.st_mtim;
         last.name = name;
+        last.found = found;
     }
+    if (exists)
+        *exists = found;
     return folder + '/' + name;
 }
 

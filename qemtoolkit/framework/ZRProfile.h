@@ -15,13 +15,14 @@ std::string ZRGetPrivateProfileString(const char* section, const char* key, cons
                                       const std::string& file);
 
 // The path of the profile: the current directory and "profile.ini" (an
-// existing entry is found without regard to ASCII case). The search for
-// another spelling is kept while the folder stays unchanged.
-std::string ZRProfilePath();
+// existing entry is found without regard to ASCII case); exists, when
+// given, tells whether it is there. The outcome of a search is kept while
+// the folder stays unchanged.
+std::string ZRProfilePath(bool* exists = nullptr);
 
 // A profile read once, for several look-ups in a row (the colours of a view
 // service); the answers are those of ZRGetPrivateProfileString on the file
-// as it was read.
+// as it was read. An empty path stands for no profile.
 class ZRProfileText {
 public:
     explicit ZRProfileText(const std::string& file);

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -163,6 +164,19 @@ TEST(ToolkitProfile, ALaterProfileIsFoundInAFolderSearchedBefore)
     EXPECT_EQ(colour(), 0x302010u);
     ASSERT_TRUE(QFile::rename("Profile.Ini", "old.ini"));
     EXPECT_EQ(colour(), 0x00FFFFu) << "the renamed file is no longer read";
+
+    // A link to a file that is not there yet: the folder stays as it is
+    // when the file comes.
+    ASSERT_TRUE(QDir().mkdir("sub"));
+    ASSERT_EQ(::symlink("sub/target.ini", "PROFILE.ini"), 0);
+    age();
+    EXPECT_EQ(colour(), 0x00FFFFu) << "a link to nothing";
+    EXPECT_EQ(colour(), 0x00FFFFu);
+    QFile target("sub/target.ini");
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write("[highlight]\npath_color=0x405060\n");
+    target.close();
+    EXPECT_EQ(colour(), 0x605040u) << "the file the link names is read";
 }
 
 TEST(ToolkitProfile, PrivateProfileReader)
