@@ -43,9 +43,13 @@ int main(int argc, char** argv)
                    + QDir::currentPath();
     for (const QString& a : args)
         line += QStringLiteral(" [") + a + QLatin1Char(']');
+    // The line is in the log before any copy is there: whoever waits for a
+    // copy may read the log at once.
     QFile log(logDir + QLatin1Char('/') + program + QStringLiteral(".log"));
-    if (log.open(QIODevice::Append | QIODevice::Text))
+    if (log.open(QIODevice::Append | QIODevice::Text)) {
         log.write(line.toUtf8() + '\n');
+        log.close();
+    }
 
     for (const QString& a : args)
         copyHanded(logDir, program, a);
