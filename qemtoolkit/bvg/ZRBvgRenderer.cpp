@@ -164,38 +164,24 @@ Kind leafKind(const ZRBvgElement* e)
     return Kind::Other;
 }
 
-// The fonts of the texts, kept for the process: a font made once keeps the
-// font engines Qt found for it, and every run it measured or drew keeps its
-// advance and its glyphs. Both go when the application's font or the font database
-// changes, and when they grow beyond their bounds. Painting runs on the
-// thread of the windows only.
 // 1 when a text is one line written from left to right, without tabs or
 // control characters: a text layout then gives the glyphs and positions
 // that drawText gives.
 bool plainLine(const QString& text)
 {
-    for (const QChar ch : text) {
-        switch (ch.category()) {
-        case QChar::Other_Control:
-        case QChar::Other_Format:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
-            return false;
-        default:
-            break;
-        }
-        switch (ch.direction()) {
-        case QChar::DirR:
-        case QChar::DirAL:
-        case QChar::DirAN:
-            return false;
-        default:
-            break;
-        }
-    }
-    return true;
+    return std::none_of(text.begin(), text.end(), [](QChar ch) {
+        const QChar::Category c = ch.category();
+        const QChar::Direction d = ch.direction();
+        return c == QChar::Other_Control || c == QChar::Other_Format || c == QChar::Separator_Line ||
+               c == QChar::Separator_Paragraph || d == QChar::DirR || d == QChar::DirAL || d == QChar::DirAN;
+    });
 }
 
+// The fonts of the texts, kept for the process: a font made once keeps the
+// font engines Qt found for it, and every text it measured or drew keeps
+// its characters, advance and glyphs. They go when the application's font
+// or the font database changes, and when they grow beyond their bounds.
+// Painting runs on the thread of the windows only.
 struct FontKey {
     std::string face;
     int weight = 400;
