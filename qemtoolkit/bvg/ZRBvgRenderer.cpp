@@ -203,9 +203,38 @@ struct FontEntry {
 struct ShapedText {
     QString text;
     int advance = 0;
-    bool laidOut = false;
+    bool laidOut = false;       // a plain line: drawn from its glyphs
+    bool glyphsMade = false;    // made when it is first drawn
     QList<QGlyphRun> glyphs;
 };
+
+// The glyphs of a plain line, laid out as a painter's drawText lays them
+// out from the left, on a baseline at 0.
+const QList<QGlyphRun>& glyphsOf(ShapedText& t, const QFont& font)
+{
+    if (t.glyphsMade)
+        return t.glyphs;
+    t.glyphsMade = true;
+    QTextLayout layout(t.text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return t.glyphs;
+    t.glyphs = line.glyphRuns();
+    const qreal baseline = line.y() + line.ascent();
+    for (QGlyphRun& run : t.glyphs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& p : positions)
+            p.ry() -= baseline;
+        run.setPositions(positions);
+    }
+    return t.glyphs;
+}
 
 class FontCache {
 public:
@@ -242,15 +271,14 @@ public:
     }
 
     // A text of the file (its bytes) in the font of entry fontId: its
-    // characters, its advance and, for a plain line, its glyphs laid out as a
-    // painter's drawText lays them out from the left, on a baseline at 0. An
-    // id outlives its entry (ids are never reused), and the texts go with
-    // the entries. The answer holds until the next call.
-    const ShapedText& shape(std::uint64_t fontId, const QFont& font, std::string_view bytes)
+    // characters, its advance and whether it is a plain line. An id
+    // outlives its entry (ids are never reused), and the texts go with the
+    // entries. The answer holds until the next call.
+    ShapedText& shape(std::uint64_t fontId, const QFont& font, std::string_view bytes)
     {
         const auto found =
-            m_texts.constFind(std::make_pair(fontId, QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()))));
-        if (found != m_texts.constEnd())
+            m_texts.find(std::make_pair(fontId, QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()))));
+        if (found != m_texts.end())
             return *found;
         if (m_texts.size() >= 8192)
             m_texts.clear();
@@ -259,26 +287,6 @@ public:
         if (!t.text.isEmpty()) {
             t.advance = QFontMetrics(font).horizontalAdvance(t.text);
             t.laidOut = plainLine(t.text);
-        }
-        if (t.laidOut) {
-            QTextLayout layout(t.text, font);
-            QTextOption option;
-            option.setWrapMode(QTextOption::NoWrap);
-            option.setTextDirection(Qt::LeftToRight);
-            layout.setTextOption(option);
-            layout.beginLayout();
-            const QTextLine line = layout.createLine();
-            layout.endLayout();
-            if (line.isValid()) {
-                t.glyphs = line.glyphRuns();
-                const qreal baseline = line.y() + line.ascent();
-                for (QGlyphRun& run : t.glyphs) {
-                    QList<QPointF> positions = run.positions();
-                    for (QPointF& p : positions)
-                        p.ry() -= baseline;
-                    run.setPositions(positions);
-                }
-            }
         }
         return *m_texts.insert(std::make_pair(fontId, QByteArray(bytes.data(), qsizetype(bytes.size()))), t);
     }
@@ -949,7 +957,7 @@ void Renderer::text(DrawingContext& c, const ZRBvgTextDisplayData& t)
         c.pathState.current = QPoint(ZRTruncToInt(double(p.x * 10.0f)), ZRTruncToInt(double(p.y * 10.0f)));
     }
     const QFont& f = font(c);
-    const ShapedText& shaped = FontCache::instance().shape(c.fontId, f, t.GetText());
+    ShapedText& shaped = FontCache::instance().shape(c.fontId, f, t.GetText());
     const bool empty = shaped.text.isEmpty();
     const QPoint at = c.pathState.current;
     const int cx = shaped.advance;
@@ -970,7 +978,8 @@ void Renderer::text(DrawingContext& c, const ZRBvgTextDisplayData& t)
         run.width = cx;
         run.font = f;
         run.laidOut = shaped.laidOut;
-        run.glyphs = shaped.glyphs;
+        if (run.laidOut)
+            run.glyphs = glyphsOf(shaped, f);
         run.ascent = c.fontAscent;
         run.descent = c.fontDescent;
         run.background = c.hasTextBackground;
