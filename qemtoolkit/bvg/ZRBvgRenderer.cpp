@@ -14,6 +14,7 @@
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -386,6 +387,8 @@ public:
           m_painter(mode == ZRRenderMode::Drawing ? target.painter : nullptr)
     {
         if (m_painter) {
+            const QPaintEngine* engine = m_painter->paintEngine();
+            m_rasterGlyphs = engine && engine->type() == QPaintEngine::Raster;
             m_transform = m_painter->combinedTransform();
             m_deviceScale = std::sqrt(std::fabs(m_transform.determinant()));
             m_visibleIsRect = m_target.visible.rectCount() == 1;
@@ -449,6 +452,9 @@ private:
     const bool m_hit;
     const ZRRenderTarget& m_target;
     QPainter* m_painter;
+    // Texts go to the painter as glyph runs only where pixels come of them:
+    // other devices (a PDF, a recording) keep the characters of drawText.
+    bool m_rasterGlyphs = false;
     QTransform m_transform;     // the painter's, drawing only
     double m_deviceScale = 0;   // device pixels per logical unit
     bool m_visibleIsRect = false;
@@ -977,7 +983,7 @@ void Renderer::text(DrawingContext& c, const ZRBvgTextDisplayData& t)
         run.text = shaped.text;
         run.width = cx;
         run.font = f;
-        run.laidOut = shaped.laidOut;
+        run.laidOut = shaped.laidOut && m_rasterGlyphs;
         if (run.laidOut)
             run.glyphs = glyphsOf(shaped, f);
         run.ascent = c.fontAscent;
