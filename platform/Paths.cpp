@@ -766,10 +766,8 @@ bool copyTree(const QString& source, const QString& target)
     }
     if (!S_ISREG(st.st_mode))
         return false;
-    if (targetExists && !S_ISLNK(tst.st_mode)) {
-        if (S_ISDIR(tst.st_mode))
-            return false;
-    }
+    if (targetExists && S_ISDIR(tst.st_mode))
+        return false;
     return copyFile(source, target, st);
 }
 
