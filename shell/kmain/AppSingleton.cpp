@@ -12,15 +12,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QWidget>
 
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <csignal>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -34,59 +37,172 @@ QString messageText(const QString& id)
     return text.isEmpty() ? id : text;
 }
 
-// The running copy's side: brings the program's window to the front when
-// another copy asks.
-class RaiseServer : public QLocalServer {
+// The address of a local socket; false when the path does not fit.
+bool socketAddress(const QString& path, sockaddr_un* address)
+{
+    const QByteArray name = QFile::encodeName(path);
+    std::memset(address, 0, sizeof *address);
+    address->sun_family = AF_UNIX;
+    if (name.isEmpty() || size_t(name.size()) >= sizeof address->sun_path)
+        return false;
+    std::memcpy(address->sun_path, name.constData(), size_t(name.size()));
+    return true;
+}
+
+bool raiseOwnWindow()
+{
+    const QString title = SystemProperties::getApplicationTitle();
+    QWidget* match = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isWindow() || w->windowType() == Qt::ToolTip || w->windowType() == Qt::Popup)
+            continue;
+        const QString caption = w->windowTitle();
+        if (caption.isEmpty() || !caption.contains(title))
+            continue;
+        if (!match || w->isVisible())
+            match = w;
+        if (w == QApplication::activeWindow())
+            break;
+    }
+    if (!match)
+        return false;
+    qDebug("raisedapp:%s", qPrintable(match->windowTitle()));
+    QWidget* popup = QApplication::activeModalWidget();
+    if (match->isMinimized())
+        match->showNormal();
+    match->raise();
+    match->activateWindow();
+    if (popup && popup != match) {
+        popup->raise();
+        popup->activateWindow();
+    }
+    return true;
+}
+
+// One copy's request: a line, answered with "1" (raised) or "0", after
+// which the connection closes. A longer line or the copy's end closes it
+// unanswered.
+class RaiseRequest : public QObject {
 public:
-    explicit RaiseServer(QObject* parent) : QLocalServer(parent)
+    RaiseRequest(int fd, QObject* parent) : QObject(parent), m_fd(fd), m_notifier(fd, QSocketNotifier::Read, this)
     {
-        setSocketOptions(QLocalServer::UserAccessOption);
-        connect(this, &QLocalServer::newConnection, this, [this] {
-            while (QLocalSocket* s = nextPendingConnection()) {
-                connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-                connect(s, &QLocalSocket::readyRead, s, [s] {
-                    if (!s->canReadLine())
-                        return;
-                    const QByteArray request = s->readLine().trimmed();
-                    const bool raised = request == "raise" && raiseOwnWindow();
-                    s->write(raised ? "1\n" : "0\n");
-                    s->flush();
-                    s->disconnectFromServer();
-                });
-            }
-        });
+        connect(&m_notifier, &QSocketNotifier::activated, this, &RaiseRequest::readSome);
+    }
+    ~RaiseRequest() override { ::close(m_fd); }
+
+private:
+    void readSome()
+    {
+        char chunk[64];
+        const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            return;
+        if (n <= 0) {
+            finish();
+            return;
+        }
+        m_line.append(chunk, int(n));
+        const int end = m_line.indexOf('\n');
+        if (end < 0) {
+            if (m_line.size() > 256)
+                finish();
+            return;
+        }
+        const bool raised = m_line.left(end).trimmed() == "raise" && raiseOwnWindow();
+        const char* answer = raised ? "1\n" : "0\n";
+        // Two bytes into an empty socket buffer: the send does not block.
+        (void)::send(m_fd, answer, 2, MSG_DONTWAIT | MSG_NOSIGNAL);
+        finish();
+    }
+    void finish()
+    {
+        m_notifier.setEnabled(false);
+        deleteLater();
     }
 
-    static bool raiseOwnWindow()
+    int m_fd;
+    QSocketNotifier m_notifier;
+    QByteArray m_line;
+};
+
+// The running copy's side: a local socket in the user's own lock folder on
+// which another copy asks this one to bring its window to the front.
+class RaiseServer : public QObject {
+public:
+    explicit RaiseServer(QObject* parent) : QObject(parent) {}
+    ~RaiseServer() override
     {
-        const QString title = SystemProperties::getApplicationTitle();
-        QWidget* match = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (!w->isWindow() || w->windowType() == Qt::ToolTip || w->windowType() == Qt::Popup)
-                continue;
-            const QString caption = w->windowTitle();
-            if (caption.isEmpty() || !caption.contains(title))
-                continue;
-            if (!match || w->isVisible())
-                match = w;
-            if (w == QApplication::activeWindow())
-                break;
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            ::unlink(QFile::encodeName(m_path).constData());
         }
-        if (!match)
+    }
+
+    // An address left behind is removed first (the caller holds the lock,
+    // so no other copy listens there). The socket file is the user's alone.
+    bool listen(const QString& path, QString* error)
+    {
+        sockaddr_un address;
+        if (!socketAddress(path, &address)) {
+            *error = QStringLiteral("the address is too long");
             return false;
-        qDebug("raisedapp:%s", qPrintable(match->windowTitle()));
-        QWidget* popup = QApplication::activeModalWidget();
-        if (match->isMinimized())
-            match->showNormal();
-        match->raise();
-        match->activateWindow();
-        if (popup && popup != match) {
-            popup->raise();
-            popup->activateWindow();
         }
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) {
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        ::unlink(address.sun_path);
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+            || ::chmod(address.sun_path, 0600) != 0 || ::listen(fd, 8) != 0) {
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+            ::close(fd);
+            ::unlink(address.sun_path);
+            return false;
+        }
+        m_fd = fd;
+        m_path = path;
+        auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, &RaiseServer::acceptAll);
         return true;
     }
+
+private:
+    void acceptAll()
+    {
+        for (;;) {
+            const int client = ::accept4(m_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (client < 0) {
+                if (errno == EINTR)
+                    continue;
+                return;
+            }
+            new RaiseRequest(client, this);
+        }
+    }
+
+    int m_fd = -1;
+    QString m_path;
 };
+
+// Waits until the socket is ready for events (poll's), for up to ms
+// milliseconds in all.
+bool waitFor(int fd, short events, QElapsedTimer& clock, int ms)
+{
+    for (;;) {
+        const qint64 left = ms - clock.elapsed();
+        if (left <= 0)
+            return false;
+        pollfd p{fd, events, 0};
+        const int rc = ::poll(&p, 1, int(left));
+        if (rc > 0)
+            return (p.revents & events) != 0 || (p.revents & (POLLHUP | POLLERR)) != 0;
+        if (rc == 0)
+            return false;
+        if (errno != EINTR)
+            return false;
+    }
+}
 
 bool processExists(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
@@ -217,28 +333,53 @@ void AppSingleton::startServer()
         return;
     auto* server = new RaiseServer(QCoreApplication::instance());
     const QString address = serverName(m_name);
-    // This copy holds the lock, so an address left behind is stale.
-    QLocalServer::removeServer(address);
-    if (!server->listen(address)) {
-        qWarning("AppSingleton: cannot listen on %s: %s", qPrintable(address), qPrintable(server->errorString()));
+    QString error;
+    if (!server->listen(address, &error)) {
+        qWarning("AppSingleton: cannot listen on %s: %s", qPrintable(address), qPrintable(error));
         delete server;
     }
 }
 
 bool AppSingleton::raiseRunningApp()
 {
-    QLocalSocket socket;
-    socket.connectToServer(serverName(m_name));
-    if (!socket.waitForConnected(1000))
+    sockaddr_un address;
+    if (!socketAddress(serverName(m_name), &address))
         return false;
-    socket.write("raise\n");
-    socket.flush();
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
     QElapsedTimer clock;
     clock.start();
-    while (!socket.canReadLine() && clock.elapsed() < 3000)
-        if (!socket.waitForReadyRead(int(3000 - clock.elapsed())))
+    bool raised = false;
+    // A full backlog refuses at once: the connection is tried again for up
+    // to a second.
+    int rc = -1, failure = 0;
+    for (;;) {
+        rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        failure = rc == 0 ? 0 : errno;
+        if (rc == 0 || (failure != EAGAIN && failure != EINTR) || clock.elapsed() >= 1000)
             break;
-    const bool raised = socket.canReadLine() && socket.readLine().trimmed() == "1";
-    socket.disconnectFromServer();
+        QThread::msleep(20);
+    }
+    if (rc != 0 && failure == EINPROGRESS && waitFor(fd, POLLOUT, clock, 1000)) {
+        socklen_t length = sizeof failure;
+        rc = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &failure, &length) == 0 && failure == 0 ? 0 : -1;
+    }
+    if (rc == 0 && ::send(fd, "raise\n", 6, MSG_NOSIGNAL) == 6) {
+        QByteArray answer;
+        clock.restart();
+        while (!answer.contains('\n') && waitFor(fd, POLLIN, clock, 3000)) {
+            char chunk[16];
+            const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+            if (n < 0 && (errno == EAGAIN || errno == EINTR))
+                continue;
+            if (n <= 0)
+                break;
+            answer.append(chunk, int(n));
+        }
+        const qsizetype end = answer.indexOf('\n');
+        raised = end >= 0 && answer.left(end).trimmed() == "1";
+    }
+    ::close(fd);
     return raised;
 }

@@ -406,8 +406,9 @@ TEST_F(G90200Test, DateRulesOfTheFamilies)
         clickRow(c.row, c.rowIndex);
         pressKey(10);
         EXPECT_EQ(boxIds(), std::string(c.boxes));
-        if (QByteArray(c.name) == "successor CD missing")
+        if (QByteArray(c.name) == "successor CD missing") {
             EXPECT_TRUE(boxes.value(1).contains(QStringLiteral("北米:A1(2012/09)以前のB2"))) << qPrintable(boxes.value(1));
+        }
         const QString section = QLatin1String(c.section);
         for (int i = 0; i < c.keys.size(); ++i)
             EXPECT_EQ(datasetValue(c.section, qPrintable(c.keys.at(i))), c.values.at(i))

@@ -19,6 +19,10 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -166,6 +170,69 @@ TEST_F(SetupProcess, ASecondCopyStartedWhileTheFirstWaitsRaisesItAndTheFirstGoes
     setDebugMode(false);
     qunsetenv("XDG_RUNTIME_DIR");
     EXPECT_TRUE(debug.filter(QStringLiteral("raisedapp:")).size() == 1) << qPrintable(debug.join(QLatin1Char('\n')));
+}
+
+TEST_F(SetupProcess, TheRaiseAddressIsTheUsersAloneAndAnswersOnlyARaiseLine)
+{
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    // The lock of this process may have been taken by an earlier test, in
+    // another folder: the folder of the address is made here.
+    QDir().mkpath(runtime + QStringLiteral("/kaldor"));
+    {
+        AppSingleton guard(QStringLiteral("qemsetup"), false, false);
+        ASSERT_TRUE(guard.mayRun());
+        start();
+        const QByteArray address = QFile::encodeName(AppSingleton::serverName(QStringLiteral("qemsetup")));
+        struct stat st;
+        ASSERT_EQ(::stat(address.constData(), &st), 0);
+        EXPECT_TRUE(S_ISSOCK(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+        // Sends the parts one after the other and reads what comes back
+        // until the running copy closes the connection.
+        const auto ask = [&](const QList<QByteArray>& parts) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            sockaddr_un to{};
+            to.sun_family = AF_UNIX;
+            std::memcpy(to.sun_path, address.constData(), size_t(address.size()));
+            EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to), 0);
+            QByteArray answer;
+            bool closed = false;
+            for (const QByteArray& part : parts) {
+                EXPECT_EQ(::send(fd, part.constData(), size_t(part.size()), MSG_NOSIGNAL), ssize_t(part.size()));
+                QCoreApplication::processEvents();
+            }
+            QElapsedTimer clock;
+            clock.start();
+            while (!closed && clock.elapsed() < 3000) {
+                QCoreApplication::processEvents();
+                char chunk[16];
+                const ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+                if (n > 0)
+                    answer.append(chunk, int(n));
+                else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+                    closed = true;
+            }
+            ::close(fd);
+            EXPECT_TRUE(closed);
+            return answer;
+        };
+        struct Case {
+            const char* name;
+            QList<QByteArray> parts;
+            QByteArray answer;
+        };
+        const Case cases[] = {
+            {"a raise", {"raise\n"}, "1\n"},
+            {"a raise in two parts", {"rai", "se\r\n"}, "1\n"},
+            {"another request", {"close\n"}, "0\n"},
+            {"an overlong line", {QByteArray(300, 'r')}, ""},
+            {"a raise after them", {"raise\n"}, "1\n"},
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(ask(c.parts), c.answer) << c.name;
+    }
+    qunsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST_F(SetupFixture, FatalBoxPrintsTheScreenOnceThroughThePrintProgram)
