@@ -351,19 +351,14 @@ bool AppSingleton::raiseRunningApp()
     QElapsedTimer clock;
     clock.start();
     bool raised = false;
-    // A full backlog refuses at once: the connection is tried again for up
-    // to a second.
-    int rc = -1, failure = 0;
+    // A local socket connects at once or not at all; a full backlog refuses
+    // with EAGAIN, and the connection is tried again for up to a second.
+    int rc = -1;
     for (;;) {
         rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        failure = rc == 0 ? 0 : errno;
-        if (rc == 0 || (failure != EAGAIN && failure != EINTR) || clock.elapsed() >= 1000)
+        if (rc == 0 || (errno != EAGAIN && errno != EINTR) || clock.elapsed() >= 1000)
             break;
         QThread::msleep(20);
-    }
-    if (rc != 0 && failure == EINPROGRESS && waitFor(fd, POLLOUT, clock, 1000)) {
-        socklen_t length = sizeof failure;
-        rc = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &failure, &length) == 0 && failure == 0 ? 0 : -1;
     }
     if (rc == 0 && ::send(fd, "raise\n", 6, MSG_NOSIGNAL) == 6) {
         QByteArray answer;
