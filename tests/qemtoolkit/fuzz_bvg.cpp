@@ -56,6 +56,15 @@ void show(ZRModelHandle model)
 
 } // namespace
 
+// A text in a font not met before makes the font system load and keep the
+// font's patterns for the rest of the process, which LeakSanitizer reports
+// as lost once the input that loaded them is done. They are the font
+// libraries' own (the suite's sanitizer run leaves out the same two).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\nleak:libfreetype.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static bool initialised = [] {
