@@ -24,7 +24,6 @@
 #include <QWidget>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -102,10 +101,9 @@ void prepare(const QString& folder)
     add("large", largeSheet(50, 40));   // 2,000 parts: 4,000 paths, 2,000 texts
     // The demonstration drawing with a view box 16 times as wide as high:
     // its hit regions must not cost more than the drawing's own.
-    QByteArray wide = bvg::explodedDiagram(bvg::demoFigures()[0]);
-    const float width = 12800.0f;
-    std::memcpy(wide.data() + 34, &width, sizeof width);
-    add("wide", wide);
+    add("wide", bvg::wideViewBoxDiagram());
+    // A part whose outline runs on a slant far out of a wide view box.
+    add("far", bvg::farOutlineDiagram());
 }
 
 // Loaded and painted; with search also searched once at the window's

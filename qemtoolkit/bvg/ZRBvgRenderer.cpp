@@ -823,11 +823,129 @@ QPolygonF clipped(const QPolygonF& polygon, const QRectF& r)
     return in;
 }
 
+// Liang-Barsky: the part [*t0, *t1] of the segment a-b inside r; false when
+// none of it is.
+bool clipSegment(const QPointF& a, const QPointF& b, const QRectF& r, double* t0, double* t1)
+{
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    *t0 = 0;
+    *t1 = 1;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            *t0 = std::max(*t0, t);
+        else
+            *t1 = std::min(*t1, t);
+    }
+    return *t0 <= *t1;
+}
+
+// A path that reaches far beyond the device (the wild coordinates of a
+// damaged drawing, a view zoomed far in) costs Qt's rasteriser time along
+// the whole length of its edges: seconds for a path millions of pixels
+// long. Such a path is flattened and clipped to the device and a margin
+// before it is drawn, so that what shows stays the same: a fill keeps its
+// winding inside the clip, a stroke its joins, and a dash pattern starts
+// where a piece comes in from beyond the margin, as Qt starts it where a
+// line comes into the device. Returns false for a path drawn as it is.
+bool drawFarPath(QPainter& painter, const DrawingContext& c)
+{
+    constexpr double kFar = 8192;   // device pixels beyond the device
+    const QTransform t = painter.combinedTransform();
+    const QPaintDevice* device = painter.device();
+    if (!device || !t.isInvertible())
+        return false;
+    const QRectF deviceRect(0, 0, device->width(), device->height());
+    // (A straight line's box has no height or width: compared by its edges.)
+    const auto within = [](const QRectF& box, const QRectF& r) {
+        return box.left() >= r.left() && box.top() >= r.top() && box.right() <= r.right() &&
+               box.bottom() <= r.bottom();
+    };
+    if (within(t.mapRect(c.path.controlPointRect()), deviceRect.adjusted(-kFar, -kFar, kFar, kFar)))
+        return false;
+    const QTransform back = t.inverted();
+    const QList<QPolygonF> parts = c.path.toSubpathPolygons(t);
+    if (c.hasFill) {
+        const QRectF r = deviceRect.adjusted(-4, -4, 4, 4);
+        QPainterPath fill;
+        fill.setFillRule(Qt::WindingFill);
+        for (const QPolygonF& part : parts) {
+            const QPolygonF inside = clipped(part, r);
+            if (inside.size() >= 3) {
+                fill.addPolygon(back.map(inside));
+                fill.closeSubpath();
+            }
+        }
+        painter.fillPath(fill, c.brush);
+    }
+    if (!c.hasStroke)
+        return true;
+    if (c.pen.isCosmetic() || c.pen.widthF() <= 0) {
+        painter.strokePath(c.path, c.pen);   // stroked in device pixels: cheap
+        return true;
+    }
+    // The margin holds the widest join and cap of the pen, with room.
+    const double scale = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+    const bool miter = c.pen.joinStyle() == Qt::MiterJoin || c.pen.joinStyle() == Qt::SvgMiterJoin;
+    const double margin = c.pen.widthF() * scale * (miter ? std::max(c.pen.miterLimit(), 1.0) : 1.0) + 64;
+    const QRectF r = deviceRect.adjusted(-margin, -margin, margin, margin);
+    const bool dashed = c.pen.style() != Qt::SolidLine;
+    QPainterPath pieces;
+    for (QPolygonF part : parts) {
+        if (part.size() < 2)
+            continue;
+        if (within(part.boundingRect(), r)) {
+            pieces.addPolygon(back.map(part));
+            continue;
+        }
+        // A closed outline drawn solid starts at a point outside, so that
+        // the join at its first point stays a join; a dashed one keeps its
+        // first point, where its pattern starts.
+        if (!dashed && part.size() > 2 && part.first() == part.last()) {
+            part.removeLast();
+            int outside = 0;
+            while (outside < part.size() && r.contains(part[outside]))
+                ++outside;
+            std::rotate(part.begin(), part.begin() + outside, part.end());
+            part << part.first();
+        }
+        QPolygonF piece;
+        const auto flush = [&] {
+            if (piece.size() >= 2)
+                pieces.addPolygon(back.map(piece));
+            piece.clear();
+        };
+        for (int i = 0; i + 1 < part.size(); ++i) {
+            const QPointF a = part[i], b = part[i + 1];
+            double t0 = 0, t1 = 0;
+            if (!clipSegment(a, b, r, &t0, &t1)) {
+                flush();
+                continue;
+            }
+            if (piece.isEmpty())
+                piece << a + t0 * (b - a);
+            piece << a + t1 * (b - a);
+            if (t1 < 1)
+                flush();
+        }
+        flush();
+    }
+    painter.strokePath(pieces, c.pen);
+    return true;
+}
+
 QRegion pathRegion(const QPainterPath& path, const BVGViewBox& box)
 {
     // In model units, bounded to the view box and as much again on every
     // side, at most 32768 model units across: the cost of a region grows
-    // with its height, and nothing far outside the illustration is hit.
+    // with its rows, and nothing far outside the illustration is hit.
     const double margin = std::max<double>(std::max(box.width, box.height), 1.0);
     QRectF limit(double(box.min_x) - margin, double(box.min_y) - margin, double(box.width) + 2 * margin,
                  double(box.height) + 2 * margin);
@@ -861,7 +979,7 @@ QRegion pathRegion(const QPainterPath& path, const BVGViewBox& box)
     }
     if (haveFirst)
         all << first;
-    return all.size() < 3 ? QRegion() : QRegion(all, Qt::WindingFill);
+    return all.size() < 3 ? QRegion() : ZRPolygonRegion(all);
 }
 
 // A box in model units known to contain the region that pathRegion makes
@@ -920,10 +1038,12 @@ void Renderer::end(ZRBvgElement* e)
             if (!c.decideAtEnd || !decidePath(c, e, ZRViewAttribute(e, m_look.view) != nullptr)) {
                 makeObjects(c);
                 c.path.setFillRule(Qt::WindingFill);
-                if (c.hasFill)
-                    m_painter->fillPath(c.path, c.brush);
-                if (c.hasStroke)
-                    m_painter->strokePath(c.path, c.pen);
+                if (!drawFarPath(*m_painter, c)) {
+                    if (c.hasFill)
+                        m_painter->fillPath(c.path, c.brush);
+                    if (c.hasStroke)
+                        m_painter->strokePath(c.path, c.pen);
+                }
             }
         } else if (!c.path.isEmpty()) {
             keepPathRegion(e, c.path);

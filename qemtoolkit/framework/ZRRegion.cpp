@@ -1,5 +1,11 @@
 #include "ZRRegion.h"
 
+#include <QPolygon>
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
 namespace {
 
 // Coordinates are held within +-1e9, so that every width and height of a
@@ -19,7 +25,134 @@ QRect toQRect(int left, int top, int right, int bottom)
     return QRect(left, top, right - left, bottom - top);
 }
 
+// A polygon edge that is not horizontal, from its upper end down; dir is
+// +1 for an edge drawn downwards, -1 for one drawn upwards.
+struct ScanEdge {
+    std::int64_t yTop, yBottom, xTop, xBottom;
+    int dir;
+};
+
+// Coordinates are taken within this, so that a span scaled back stays an int.
+constexpr std::int64_t kScanLimit = std::int64_t(1) << 29;
+
+// ceil(a / b) and floor(a / b) for b > 0.
+std::int64_t ceilDiv(std::int64_t a, std::int64_t b)
+{
+    const std::int64_t q = a / b;
+    return (a % b != 0 && a > 0) ? q + 1 : q;
+}
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+{
+    const std::int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+std::vector<ScanEdge> scanEdges(const QPolygon& polygon, std::int64_t scale, std::int64_t* crossings)
+{
+    const auto clamp = [](std::int64_t v) { return std::max(-kScanLimit, std::min(kScanLimit, v)); };
+    std::vector<ScanEdge> edges;
+    edges.reserve(std::size_t(polygon.size()));
+    *crossings = 0;
+    const int n = int(polygon.size());
+    for (int i = 0; i < n; ++i) {
+        const QPoint& a = polygon[i];
+        const QPoint& b = polygon[(i + 1) % n];
+        std::int64_t ax = floorDiv(clamp(a.x()), scale), ay = floorDiv(clamp(a.y()), scale);
+        std::int64_t bx = floorDiv(clamp(b.x()), scale), by = floorDiv(clamp(b.y()), scale);
+        if (ay == by)
+            continue;
+        int dir = 1;
+        if (ay > by) {
+            std::swap(ax, bx);
+            std::swap(ay, by);
+            dir = -1;
+        }
+        edges.push_back(ScanEdge{ay, by, ax, bx, dir});
+        *crossings += by - ay;
+    }
+    return edges;
+}
+
 } // namespace
+
+QRegion ZRPolygonRegion(const QPolygon& polygon)
+{
+    // The crossings (an edge's rows) bound the work and the rectangles. At
+    // the last scale every edge crosses one row at most, so that the work
+    // stays that of the polygon's points.
+    constexpr std::int64_t kMaxCrossings = std::int64_t(1) << 18;
+    std::int64_t scale = 1, crossings = 0;
+    std::vector<ScanEdge> edges = scanEdges(polygon, scale, &crossings);
+    while (crossings > kMaxCrossings && scale < kScanLimit) {
+        scale *= 2;
+        edges = scanEdges(polygon, scale, &crossings);
+    }
+    std::sort(edges.begin(), edges.end(), [](const ScanEdge& l, const ScanEdge& r) { return l.yTop < r.yTop; });
+
+    // Row y holds the pixels from a crossing to the next while the winding
+    // between them is not 0; an edge crosses the rows from its upper end to
+    // the one above its lower end, at the x of the row's top rounded up.
+    // Rows with the same spans as the row above join its band.
+    std::vector<QRect> rects;
+    std::vector<std::pair<std::int64_t, int>> cross;
+    std::vector<std::pair<std::int64_t, std::int64_t>> spans, above;
+    std::vector<std::size_t> active;
+    std::size_t next = 0, band = 0;
+    std::int64_t aboveRow = 0;
+    std::int64_t y = edges.empty() ? 0 : edges.front().yTop;
+    while (next < edges.size() || !active.empty()) {
+        if (active.empty() && edges[next].yTop > y)
+            y = edges[next].yTop;
+        while (next < edges.size() && edges[next].yTop == y)
+            active.push_back(next++);
+        cross.clear();
+        for (std::size_t k = 0; k < active.size();) {
+            const ScanEdge& e = edges[active[k]];
+            if (e.yBottom <= y) {
+                active[k] = active.back();
+                active.pop_back();
+                continue;
+            }
+            cross.emplace_back(e.xTop + ceilDiv((y - e.yTop) * (e.xBottom - e.xTop), e.yBottom - e.yTop), e.dir);
+            ++k;
+        }
+        if (cross.empty())
+            continue;   // the edges of this row all ended above it
+        std::sort(cross.begin(), cross.end());
+        spans.clear();
+        int winding = 0;
+        for (const auto& c : cross) {
+            const int before = winding;
+            winding += c.second;
+            if (before == 0 && winding != 0) {
+                if (!spans.empty() && spans.back().second >= c.first)
+                    continue;   // joins the span before, which it touches
+                spans.emplace_back(c.first, c.first);
+            } else if (before != 0 && winding == 0) {
+                spans.back().second = c.first;
+                if (spans.back().second <= spans.back().first)
+                    spans.pop_back();
+            }
+        }
+        if (!spans.empty() && spans == above && aboveRow == y - 1 && band < rects.size()) {
+            for (std::size_t k = band; k < rects.size(); ++k)
+                rects[k].setBottom(int(y * scale + scale - 1));
+        } else if (!spans.empty()) {
+            band = rects.size();
+            for (const auto& s : spans)
+                rects.emplace_back(int(s.first * scale), int(y * scale), int((s.second - s.first) * scale),
+                                   int(scale));
+        }
+        above.swap(spans);
+        aboveRow = y;
+        ++y;
+    }
+    QRegion region;
+    if (!rects.empty())
+        region.setRects(rects.data(), int(rects.size()));
+    return region;
+}
 
 void ZRRegion::CreateEmpty()
 {

@@ -24,6 +24,15 @@ struct ZRRect {
     int bottom = 0;
 };
 
+// The region of a closed polygon under the winding rule: the pixels that
+// QRegion's polygon constructor gives, laid out row by row in time that
+// grows with the rows and the edge crossings only (QRegion's own grows with
+// the square of the region's bands, so that a tall slanted outline takes
+// seconds). A polygon of very many crossings is laid out at a coarser
+// scale, a power of two, and its rectangles scaled back. Coordinates are
+// taken within +-2^29.
+QRegion ZRPolygonRegion(const QPolygon& polygon);
+
 class ZRRegion {
 public:
     ZRRegion() = default;

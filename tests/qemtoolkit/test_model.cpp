@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPolygon>
+#include <QRandomGenerator>
+
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -365,6 +369,88 @@ TEST(BvgModel, PathDumpListsItsRecords)
         << text;
     EXPECT_NE(text.find("    command    : Z\n    coordcount : 0\n"), std::string::npos);
     EXPECT_EQ(tk::layerAt(model.get(), 0)->GetChildren()[0]->IsLayer(), 0);
+}
+
+// A polygon's region holds the pixels QRegion's own polygon fill gives, for
+// outlines of every kind: random ones that cross themselves, runs of
+// repeated points and horizontal edges, parts joined to the first point as
+// a path's subpaths are (a part drawn the other way round is a hole, one
+// drawn the same way is not), and a tall slanted outline.
+TEST(PolygonRegion, SamePixelsAsTheWindingFill)
+{
+    std::vector<QPolygon> polygons;
+    QRandomGenerator random(52);
+    for (int t = 0; t < 300; ++t) {
+        QPolygon p;
+        const int points = 3 + int(random.bounded(40)), span = 2 + int(random.bounded(600));
+        for (int i = 0; i < points; ++i)
+            p << QPoint(int(random.bounded(span)) - span / 2, int(random.bounded(span)) - span / 3);
+        polygons.push_back(p);
+    }
+    for (int t = 0; t < 100; ++t) {
+        QPolygon p;
+        for (int i = 0, points = 3 + int(random.bounded(20)); i < points; ++i) {
+            const QPoint q(int(random.bounded(6)) * 10, int(random.bounded(6)) * 10);
+            p << q;
+            if (random.bounded(3) == 0)
+                p << q;
+        }
+        polygons.push_back(p);
+    }
+    const auto joined = [](const std::vector<QPolygon>& parts) {
+        QPolygon all;
+        for (const QPolygon& part : parts) {
+            if (!all.isEmpty())
+                all << all.first();
+            all << part << part.first();
+        }
+        return all << all.first();
+    };
+    const QPolygon outer({QPoint(0, 0), QPoint(100, 0), QPoint(100, 100), QPoint(0, 100)});
+    const QPolygon inner({QPoint(30, 30), QPoint(30, 70), QPoint(70, 70), QPoint(70, 30)});
+    polygons.push_back(joined({outer, inner}));
+    polygons.push_back(joined({outer, QPolygon(inner.rbegin(), inner.rend())}));
+    polygons.push_back(joined({outer, inner.translated(200, 10), QPolygon({QPoint(5, 5), QPoint(300, 50), QPoint(5, 90)})}));
+    polygons.push_back(QPolygon({QPoint(0, 0), QPoint(700, 700), QPoint(0, 1400), QPoint(-700, 700)}));
+    polygons.push_back(QPolygon({QPoint(0, 0), QPoint(10, 10)}));
+    polygons.push_back(QPolygon());
+
+    for (std::size_t i = 0; i < polygons.size(); ++i) {
+        const QRegion ours = ZRPolygonRegion(polygons[i]), qt(polygons[i], Qt::WindingFill);
+        EXPECT_TRUE(ours.xored(qt).isEmpty()) << "polygon " << i << " of " << polygons[i].size() << " points";
+        EXPECT_EQ(ours.boundingRect(), qt.boundingRect()) << "polygon " << i;
+    }
+}
+
+// An outline of more edge crossings than are laid out one by one (here a
+// diamond 300,000 rows high, far beyond what QRegion's own fill could make
+// in a reasonable time) is laid out at a coarser scale: the points well
+// inside are in it, those well outside are not, and its rectangles stay few.
+// So is one of more edges than that budget, running between the ends of
+// the coordinate range: it ends, within its bounds.
+TEST(PolygonRegion, VeryTallOutlinesAreLaidOutCoarser)
+{
+    const int h = 150000;
+    const QPolygon diamond({QPoint(0, 0), QPoint(h, h), QPoint(0, 2 * h), QPoint(-h, h)});
+    const QRegion region = ZRPolygonRegion(diamond);
+    EXPECT_LE(region.rectCount(), 1 << 18);
+    for (int y = -1000; y <= 2 * h + 1000; y += 14983) {
+        for (int x = -h - 1000; x <= h + 1000; x += 15013) {
+            const int d = std::abs(x) + std::abs(y - h);
+            if (d < h - 16) {
+                EXPECT_TRUE(region.contains(QPoint(x, y))) << x << "," << y;
+            } else if (d > h + 16) {
+                EXPECT_FALSE(region.contains(QPoint(x, y))) << x << "," << y;
+            }
+        }
+    }
+
+    QPolygon zigzag;
+    const int far = 1 << 29;
+    for (int i = 0; i < (1 << 18) + 100; ++i)
+        zigzag << QPoint(i - 1000, i % 2 ? far : -far);
+    const QRegion zigzagRegion = ZRPolygonRegion(zigzag);
+    EXPECT_TRUE(QRect(-far, -far, 2 * far, 2 * far).contains(zigzagRegion.boundingRect()));
 }
 
 TEST(BvgModel, RegionOperations)

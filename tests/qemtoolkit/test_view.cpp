@@ -1,6 +1,7 @@
 // The view service through the exported functions: fitting, zoom, resizing,
 // view information, element search, element attributes, invalidation of
 // changed areas, print bitmaps and several views of one model.
+#include "BvgDemo.h"
 #include "ToolkitTestSupport.h"
 #include "bvg/ZRBvgOptionalModelAttribute.h"
 #include "bvg/ZRBvgViewService.h"
@@ -514,6 +515,78 @@ TEST(ViewService, HitsAtEveryZoomAndRatio)
             EXPECT_EQ(f.pick(int(cx), int(cy)), p.ids) << c.what << " at " << p.x << "," << p.y;
         }
     }
+}
+
+// A damaged drawing: a view box 32 times as wide as high and a part whose
+// outline, a triangle, runs far beyond it, slanted over some 25,000 rows of
+// its region.
+// The part is drawn and found where it lies, on both sides of its slanted
+// edge.
+TEST(ViewService, APartRunningFarOutOfAWideViewBoxIsFoundWhereItLies)
+{
+    tk::ViewFixture f(bvg::farOutlineDiagram());
+    int result = -1;
+    f.paint(&result);
+    ASSERT_EQ(result, 0);
+    const ZRViewInfo i = f.info();
+    // The edge runs through y = -9000 + (x + 9000) * 25 / 31.
+    struct Point {
+        float x, y;
+        Ids ids;
+    } points[] = {
+        {6400, 4800, {"FAR"}}, {3200, 2400, {"FAR"}}, {9600, 1600, {}}, {3200, 300, {}}, {12000, 9000, {"FAR"}},
+    };
+    for (const Point& p : points) {
+        const float cx = (p.x - i.visibleX) * i.clientWidth / i.visibleWidth;
+        const float cy = (p.y - i.visibleY) * i.clientHeight / i.visibleHeight;
+        ASSERT_TRUE(cx >= 0 && cy >= 0 && cx < i.clientWidth && cy < i.clientHeight) << p.x << "," << p.y;
+        EXPECT_EQ(f.pick(int(cx), int(cy)), p.ids) << p.x << "," << p.y;
+    }
+}
+
+// Paths reaching tens of thousands of units beyond the window are drawn
+// clipped to it; what shows is what the same shapes show when they end just
+// beyond the window: a fill with slanted edges, a dashed line (its pattern
+// starting where it comes into view) and a wide closed outline whose first
+// corner is in view.
+TEST(ViewService, PathsReachingFarBeyondTheWindowShowTheSamePixels)
+{
+    const auto drawing = [](float far) {
+        const float slope = 0.001f;
+        bvg::Writer w;
+        w.header(400, 300, 0, 0, 400, 300);
+        w.layer(LayerKind::Normal, "F");
+        w.path().style("fill:#d8d8d8;stroke:none");
+        w.pathData('M', {50, 100}).pathData('L', {far, 100 + slope * (far - 50)});
+        w.pathData('L', {far, 200 + slope * (far - 50)}).pathData('L', {50, 200}).pathData('Z');
+        w.endData().endLayer();
+        w.layer(LayerKind::Normal, "D");
+        w.path().style("fill:none;stroke:#202020;stroke-width:1;stroke-dasharray:6,3");
+        w.pathData('M', {-far, 40}).pathData('L', {far, 40}).endData();
+        w.endLayer();
+        w.layer(LayerKind::Normal, "O");
+        w.path().style("fill:none;stroke:#0000c0;stroke-width:10");
+        w.pathData('M', {100, 240}).pathData('L', {far, 240}).pathData('L', {far, 280}).pathData('L', {100, 280});
+        w.pathData('Z').endData();
+        w.endLayer();
+        w.end();
+        return w.data();
+    };
+    tk::ViewFixture near(drawing(900)), far(drawing(90000));
+    const QImage expected = near.paint(), shown = far.paint();
+    ASSERT_EQ(expected.size(), shown.size());
+    int differing = 0, worst = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = expected.pixel(x, y), b = shown.pixel(x, y);
+            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b))});
+            worst = std::max(worst, d);
+            differing += d > 0;
+        }
+    }
+    EXPECT_LE(worst, 8) << differing << " pixels differ";
+    EXPECT_NE(shown.pixel(200, 150), shown.pixel(20, 150)) << "the fill shows";
 }
 
 TEST(ViewService, SeveralViewsOfOneModel)

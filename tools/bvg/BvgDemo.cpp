@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstring>
 
 namespace bvg {
 
@@ -316,6 +317,26 @@ bool writeDemoIllustrations(const QString& folder)
     return save(folder, "figures.txt", index) && ok;
 }
 
+QByteArray wideViewBoxDiagram()
+{
+    QByteArray wide = explodedDiagram(demoFigures()[0]);
+    const float width = 12800.0f;
+    std::memcpy(wide.data() + 34, &width, sizeof width);   // the header's view box width
+    return wide;
+}
+
+QByteArray farOutlineDiagram()
+{
+    Writer w;
+    w.header(800, 600, 0, 0, 12800, 400);
+    w.layer(LayerKind::SelectablePath, "FAR");
+    w.path().style("fill:#d8d8d8;stroke:#202020;stroke-width:1");
+    w.pathData('M', {-9000, -9000}).pathData('L', {22000, 16000}).pathData('L', {-9000, 16000}).pathData('Z');
+    w.endData().endLayer();
+    w.end();
+    return w.data();
+}
+
 bool writeFuzzSeeds(const QString& folder)
 {
     if (!QDir().mkpath(folder))
@@ -327,6 +348,8 @@ bool writeFuzzSeeds(const QString& folder)
     for (const DemoFigure& f : demoFigures())
         seed(explodedDiagram(f));
     seed(sectionOverview(demoSections()));
+    seed(wideViewBoxDiagram());
+    seed(farOutlineDiagram());
 
     // Every path command, both text forms and a layer style.
     Writer all;

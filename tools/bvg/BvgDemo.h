@@ -45,6 +45,14 @@ QByteArray explodedDiagram(const DemoFigure& figure);
 QByteArray sectionOverview(const QList<DemoSection>& sections);
 QByteArray sectionDiagram(const DemoSection& section);
 
+// Damaged drawings whose hit regions once took seconds to lay out: the first
+// figure with its view box 16 times as wide (12800 x 600), and a part "FAR"
+// whose outline, the triangle (-9000, -9000), (22000, 16000), (-9000, 16000),
+// runs on a slant far out of a view box (0, 0, 12800, 400) on a viewport of
+// 800 x 600.
+QByteArray wideViewBoxDiagram();
+QByteArray farOutlineDiagram();
+
 // Writes every illustration into folder, and an index "figures.txt" (one
 // line per file: file name, kind, then the selectable layer ids). Returns
 // false when a file could not be written.
