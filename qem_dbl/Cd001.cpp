@@ -14,10 +14,22 @@
 #include "CdWalk.h"
 #include "qem_dbl.h"
 
+#include <FileWatch.h>
+
 namespace {
 
 constexpr int kMaxLevels = 5;
 constexpr int kMaxRecord = 300;
+constexpr int kSearchesBeforeWatch = 8;
+
+// Tells that none of the files of the handle cache changed since they were
+// last looked at, so that a search need not look each one up by name
+// again. It outlives the cache: it keeps its descriptors for the process.
+kaldor::FileWatch& fileWatch()
+{
+    static kaldor::FileWatch watch;
+    return watch;
+}
 
 struct CdHandleCache {
     int dataFd = -1;
@@ -27,6 +39,8 @@ struct CdHandleCache {
     int levelFd[kMaxLevels] = {-1, -1, -1, -1, -1};
     std::string levelPath[kMaxLevels];
     cdeng::FileId levelId[kMaxLevels];   // their state when last looked at
+    bool mayWatch = true;   // false where the files cannot be watched
+    int searchesInARow = 0;   // on these files, since they were opened or last watched
 
     // Closes everything; the first failure as a code (5002 data, 5005 level).
     int closeAll()
@@ -34,6 +48,9 @@ struct CdHandleCache {
         int rc = CD_OK;
         if (dataFd >= 0 && !cdeng::closeFile(dataFd))
             rc = CD_E_DATA_CLOSE;
+        fileWatch().clear();
+        mayWatch = true;
+        searchesInARow = 0;
         dataFd = -1;
         dataPath.clear();
         dataId = cdeng::FileId();
@@ -97,6 +114,33 @@ bool endsWithAcd(const char* path)
     return tail[0] == '.' && (tail[1] | 0x20) == 'a' && (tail[2] | 0x20) == 'c' && (tail[3] | 0x20) == 'd';
 }
 
+// Watches the files the cache holds, then looks them up by name once more:
+// a change after that look-up is heard of, one before it is seen in it.
+// Files found only through the path resolver are not watched: the resolver
+// answers by the drive table and the names in a folder, not by the path.
+void watchFiles(CdHandleCache& c)
+{
+    std::vector<std::string> paths{c.dataPath};
+    for (int i = 0; i < kMaxLevels && c.levelFd[i] >= 0; ++i)
+        paths.push_back(c.levelPath[i]);
+    if (!fileWatch().watch(paths)) {
+        c.mayWatch = false;
+        return;
+    }
+    for (size_t i = 0; i < paths.size(); ++i) {
+        cdeng::FileId now;
+        if (!kaldor::fileStateAt(paths[i].c_str(), &now)) {
+            fileWatch().clear();
+            c.mayWatch = false;
+            return;
+        }
+        if (now != (i == 0 ? c.dataId : c.levelId[i - 1])) {
+            fileWatch().clear();
+            return;
+        }
+    }
+}
+
 // The common start of both search exports: checks, data file (or its ".acd"
 // form), cache, level files, level 1 positioned.
 int commonStart(const CdSearchSpec* spec)
@@ -107,13 +151,19 @@ int commonStart(const CdSearchSpec* spec)
     if (checked != CD_OK)
         return checked;
 
+    const char* stem = cdeng::given(spec->indexFile) ? spec->indexFile : "";
+    CdHandleCache& c = cache();
+    // While the watch hears of no change, the files of the last search are
+    // as they were when last looked up by name: none is looked up again.
+    const bool quiet = c.dataFd >= 0 && c.dataPath == spec->dataFile && c.indexStem == stem && fileWatch().unchanged();
+
     // The name as given, or its ".acd" form when only that exists. Names
     // are shorter than 260 bytes (checked), so the other form fits here.
     const char* dataPath = spec->dataFile;
     char acdPath[264];
     bool enciphered = endsWithAcd(dataPath);
-    cdeng::FileId named;
-    if (!cdeng::statFile(dataPath, &named)) {
+    cdeng::FileId named = c.dataId;
+    if (!quiet && !cdeng::statFile(dataPath, &named)) {
         const size_t len = std::strlen(dataPath);
         if (len < 3)
             return CD_E_DATA_OPEN;
@@ -125,14 +175,13 @@ int commonStart(const CdSearchSpec* spec)
         enciphered = true;
     }
 
-    const char* stem = cdeng::given(spec->indexFile) ? spec->indexFile : "";
-    CdHandleCache& c = cache();
     bool cached = c.dataFd >= 0 && c.dataPath == dataPath && c.indexStem == stem;
-    // The files are looked up by name on every search: a file changed in
-    // place is read afresh, and a file that another one replaced under its
-    // name (a delivery renames the new files over the old) is opened again
-    // with the others, instead of reading on through the old handles.
-    // levels and levelIds are kept between searches for their room only.
+    // Otherwise the files are looked up by name on every search: a file
+    // changed in place is read afresh, and a file that another one replaced
+    // under its name (a delivery renames the new files over the old) is
+    // opened again with the others, instead of reading on through the old
+    // handles. levels and levelIds are kept between searches for their room
+    // only.
     static std::vector<cdeng::FileId> levelIds;
     static std::vector<int> levels;
     levelIds.clear();
@@ -140,11 +189,11 @@ int commonStart(const CdSearchSpec* spec)
     if (cached && !named.sameFileAs(c.dataId))
         cached = false;
     for (int i = 0; cached && i < kMaxLevels && c.levelFd[i] >= 0; ++i) {
-        cdeng::FileId id;
-        if (!cdeng::statFile(c.levelPath[i].c_str(), &id) || !id.sameFileAs(c.levelId[i]))
+        cdeng::FileId id = c.levelId[i];
+        if (!quiet && (!cdeng::statFile(c.levelPath[i].c_str(), &id) || !id.sameFileAs(c.levelId[i])))
             cached = false;
         else
-            levelIds.push_back(id);
+            levelIds.push_back(c.levelId[i] = id);
     }
     if (!cached) {
         levelIds.clear();
@@ -187,6 +236,8 @@ int commonStart(const CdSearchSpec* spec)
             }
             levels.push_back(c.levelFd[i]);
         }
+    }
+    if (stem[0] != '\0') {
         if (cdeng::given(spec->secondIndexFile)) {
             const std::string second = spec->secondIndexFile;
             for (int i = 0; int(levels.size()) < kMaxLevels; ++i) {
@@ -204,6 +255,14 @@ int commonStart(const CdSearchSpec* spec)
         }
         if (levels.empty())
             return CD_E_INDEX_OPEN;
+    }
+    // Watched after some searches in a row on the same files (setting the
+    // watches costs as much as that many look-ups): a look-up that goes
+    // from table to table does not pay for watches it never uses, nor one
+    // whose files keep changing.
+    if (!quiet && cached && c.mayWatch && c.dataPath == spec->dataFile && ++c.searchesInARow >= kSearchesBeforeWatch) {
+        c.searchesInARow = 0;
+        watchFiles(c);
     }
     return g_walker.prepare(*spec, c.dataFd, enciphered, levels, &Cd_DecryptoExec, &dataId, &levelIds);
 }

@@ -313,6 +313,68 @@ TEST_F(DblTable, FilesReplacedUnderTheirNamesAreReadAfresh)
     EXPECT_EQ(got, newer);
 }
 
+// Many searches in a row on one table stop looking its files up by name
+// and rely on being told of changes instead: every change is still seen.
+TEST_F(DblTable, ManySearchesInARowStillSeeEveryChange)
+{
+    QList<QByteArray> newer;
+    for (int i = 0; i < 30; ++i)
+        newer << RecordBuilder(12, '.').put(0, "K" + QByteArray::number(i).rightJustified(4, '0')).put(5, "NEW").bytes();
+    QList<QByteArray> edited = records;
+    edited[0] = RecordBuilder(12, '.').put(0, "K0000").put(5, "EDITED!").bytes();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int code;
+        QList<QByteArray> expected;
+    };
+    const Case cases[] = {
+        {"replaced under its names",
+         [&] {
+             IndexOptions options;
+             options.entriesPerSector = 2;
+             QString error;
+             ASSERT_TRUE(kaldor::catw::writeTable(Form::Dbl, path("N.DAT"), path("N.IA"), newer, layout, options, &error));
+             for (const char* suffix : {".DAT", ".IA1", ".IA2"}) {
+                 const QByteArray from = QFile::encodeName(path(QStringLiteral("N") + suffix));
+                 const QByteArray to = QFile::encodeName(path(QStringLiteral("T") + suffix));
+                 ASSERT_EQ(QFile::exists(from) ? ::rename(from.constData(), to.constData()) : ::unlink(to.constData()), 0);
+             }
+         },
+         CD_OK, newer},
+        {"a record rewritten in place with the file's old times",
+         [&] {
+             const QByteArray name = QFile::encodeName(path("T.DAT"));
+             struct stat before;
+             ASSERT_EQ(::stat(name.constData(), &before), 0);
+             QFile f(path("T.DAT"));
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.seek(0));
+             ASSERT_EQ(f.write(edited[0]), 12);
+             f.close();
+             const timespec times[2] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+         },
+         CD_OK, edited},
+        {"data file removed", [&] { ASSERT_TRUE(QFile::remove(path("T.DAT"))); }, CD_E_DATA_OPEN, {}},
+        {"level file removed", [&] { ASSERT_TRUE(QFile::remove(path("T.IA1"))); }, CD_E_INDEX_OPEN, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Cd_AllCloseHandle();
+        SetUp();
+        int count = 0;
+        for (int i = 0; i < 20; ++i) {
+            ASSERT_EQ(searchInto(1000, &count), CD_OK);
+            ASSERT_EQ(count, 600);
+        }
+        c.change();
+        QList<QByteArray> got;
+        EXPECT_EQ(searchInto(1000, &count, &got), c.code);
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
 TEST_F(DblTable, SameDataThroughAnotherIndexStemWalksThatIndex)
 {
     // A second index of the same data with a shorter key: its entries have
@@ -431,9 +493,13 @@ protected:
         writeAll(level2, dblEntry("K0134", 1, 1) + dblEntry("K0269", 2, 1) + dblEntry("K0299", 3, 1));
         Query q = query;
         q.indexFile = QFile::encodeName(path("H.IA"));
-        int rc = -1;
-        EXPECT_EQ(search(Form::Dbl, q, &rc), records);
-        EXPECT_EQ(rc, CD_OK);
+        // Searched often enough that the engine stops looking the files up
+        // by name and waits to be told of a change.
+        for (int i = 0; i < 20; ++i) {
+            int rc = -1;
+            EXPECT_EQ(search(Form::Dbl, q, &rc), records);
+            EXPECT_EQ(rc, CD_OK);
+        }
         return q;
     }
     void rewriteLevel(const QString& level2)

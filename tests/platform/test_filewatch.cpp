@@ -1,0 +1,171 @@
+#include "FileWatch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Folder {
+    QTemporaryDir tmp;
+    std::string root, sub, file, absent;
+
+    Folder()
+    {
+        root = QDir(tmp.path()).canonicalPath().toStdString();
+        sub = root + "/top/sub";
+        file = sub + "/F.DAT";
+        absent = sub + "/G.DAT";
+        QDir().mkpath(QString::fromStdString(sub));
+        QDir().mkpath(QString::fromStdString(root + "/other"));
+        write(file, "first contents");
+        ::link(file.c_str(), (root + "/other/L.DAT").c_str());
+    }
+    static void write(const std::string& path, const char* text, int flags = O_TRUNC)
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | flags, 0644);
+        ASSERT_GE(fd, 0) << path;
+        ASSERT_EQ(::write(fd, text, strlen(text)), ssize_t(strlen(text)));
+        ::close(fd);
+    }
+};
+
+} // namespace
+
+// Every way in which a look-up by name could give another answer is heard
+// of; what a search does beside the files (its output in the same folder, a
+// read) is not.
+TEST(FileWatch, HearsOfEveryChangeThatALookUpByNameWouldSee)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Folder&)> act;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"written in place", [](Folder& f) { Folder::write(f.file, " more", O_APPEND); }, true},
+        {"truncated", [](Folder& f) { ASSERT_EQ(::truncate(f.file.c_str(), 3), 0); }, true},
+        {"mode changed", [](Folder& f) { ASSERT_EQ(::chmod(f.file.c_str(), 0600), 0); }, true},
+        {"times set back",
+         [](Folder& f) {
+             const timespec times[2] = {{1, 0}, {1, 0}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, f.file.c_str(), times, 0), 0);
+         },
+         true},
+        {"renamed over",
+         [](Folder& f) {
+             Folder::write(f.sub + "/N.DAT", "new contents");
+             ASSERT_EQ(::rename((f.sub + "/N.DAT").c_str(), f.file.c_str()), 0);
+         },
+         true},
+        {"removed", [](Folder& f) { ASSERT_EQ(::unlink(f.file.c_str()), 0); }, true},
+        {"renamed away", [](Folder& f) { ASSERT_EQ(::rename(f.file.c_str(), (f.sub + "/X").c_str()), 0); }, true},
+        {"written through a link in another folder",
+         [](Folder& f) { Folder::write(f.root + "/other/L.DAT", "changed", O_APPEND); }, true},
+        {"folder above renamed",
+         [](Folder& f) { ASSERT_EQ(::rename((f.root + "/top").c_str(), (f.root + "/top2").c_str()), 0); }, true},
+        {"missing name created", [](Folder& f) { Folder::write(f.absent, "now here"); }, true},
+        {"other files of the folder",
+         [](Folder& f) {
+             Folder::write(f.sub + "/OUT.TXT", "search output");
+             ASSERT_EQ(::rename((f.sub + "/OUT.TXT").c_str(), (f.sub + "/OUT2.TXT").c_str()), 0);
+             ASSERT_EQ(::unlink((f.sub + "/OUT2.TXT").c_str()), 0);
+             QDir().mkpath(QString::fromStdString(f.root + "/top/side"));
+         },
+         false},
+        {"read",
+         [](Folder& f) {
+             QFile in(QString::fromStdString(f.file));
+             ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+             EXPECT_FALSE(in.readAll().isEmpty());
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder f;
+        kaldor::FileWatch watch;
+        if (!watch.watch({f.file, f.absent}))
+            GTEST_SKIP() << "the temporary folder's file system does not report its changes";
+        EXPECT_TRUE(watch.unchanged());
+        c.act(f);
+        EXPECT_EQ(watch.unchanged(), !c.changes);
+        EXPECT_EQ(watch.unchanged(), !c.changes);   // a change stays reported
+        EXPECT_EQ(watch.armed(), !c.changes);
+    }
+}
+
+TEST(FileWatch, WatchesOnlyPlainPathsAndStartsAfresh)
+{
+    Folder f;
+    kaldor::FileWatch watch;
+    if (!watch.watch({f.file}))
+        GTEST_SKIP() << "the temporary folder's file system does not report its changes";
+    ASSERT_EQ(::symlink((f.root + "/top").c_str(), (f.root + "/link").c_str()), 0);
+    ASSERT_EQ(::symlink(f.file.c_str(), (f.sub + "/S.DAT").c_str()), 0);
+    for (const std::string& refused :
+         {f.root + "/top/../top/sub/F.DAT", f.root + "/top/./sub/F.DAT", f.root + "//top/sub/F.DAT",
+          f.root + "/link/sub/F.DAT", f.sub + "/S.DAT", f.sub, f.root + "/none/F.DAT", f.sub + "/"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_FALSE(watch.watch({f.file, refused}));
+        EXPECT_FALSE(watch.armed());
+        EXPECT_FALSE(watch.unchanged());
+    }
+    ASSERT_TRUE(watch.watch({f.file}));
+    Folder::write(f.file, "again");
+    EXPECT_FALSE(watch.unchanged());
+    ASSERT_TRUE(watch.watch({f.file}));   // the change before the new watch is not reported again
+    EXPECT_TRUE(watch.unchanged());
+    watch.clear();
+    EXPECT_FALSE(watch.unchanged());
+}
+
+// Settings name the data files from the program folder ("../qemdata/..."):
+// such a name resolves afresh when the process or its folder moves.
+TEST(FileWatch, RelativeNamesGoFromTheWorkingFolder)
+{
+    const QString before = QDir::currentPath();
+    struct Case {
+        const char* what;
+        std::function<void(Folder&)> act;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"nothing", [](Folder&) {}, false},
+        {"working folder changed", [](Folder& f) { ASSERT_EQ(::chdir(f.sub.c_str()), 0); }, true},
+        {"changed and back",
+         [](Folder& f) {
+             ASSERT_EQ(::chdir(f.root.c_str()), 0);
+             ASSERT_EQ(::chdir((f.root + "/top/bin").c_str()), 0);
+         },
+         false},
+        {"working folder moved elsewhere",
+         [](Folder& f) { ASSERT_EQ(::rename((f.root + "/top/bin").c_str(), (f.root + "/other/bin").c_str()), 0); },
+         true},
+        {"file written", [](Folder& f) { Folder::write(f.file, "x", O_APPEND); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder f;
+        QDir().mkpath(QString::fromStdString(f.root + "/top/bin"));
+        ASSERT_EQ(::chdir((f.root + "/top/bin").c_str()), 0);
+        kaldor::FileWatch watch;
+        const bool watched = watch.watch({"../sub/F.DAT", "../../top/sub/G.DAT"});
+        EXPECT_FALSE(kaldor::FileWatch().watch({"../sub/../sub/F.DAT"}));
+        if (watched) {
+            EXPECT_TRUE(watch.unchanged());
+            c.act(f);
+            EXPECT_EQ(watch.unchanged(), !c.changes);
+        }
+        ASSERT_TRUE(QDir::setCurrent(before));
+        if (!watched)
+            GTEST_SKIP() << "the temporary folder's file system does not report its changes";
+    }
+}
