@@ -203,6 +203,12 @@ int main(int argc, char** argv)
     ZRInitialize();
     QTemporaryDir folder;
     prepare(folder.path());
+    // The toolkit looks for its profile in the current folder with each view
+    // service, and lists a folder that changed in the last seconds: run, as
+    // kmain does, in a folder of the program's own, not in a busy one such
+    // as /tmp, whose listing would be timed with the drawing.
+    QDir(folder.path()).mkdir(QStringLiteral("program"));
+    QDir::setCurrent(folder.filePath(QStringLiteral("program")));
     for (const Sample& s : samples()) {
         benchmark::RegisterBenchmark(("Toolkit/" + s.name).c_str(), benchToolkit, &s, false)
             ->Unit(benchmark::kMillisecond);
