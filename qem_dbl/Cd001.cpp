@@ -236,8 +236,6 @@ int commonStart(const CdSearchSpec* spec)
             }
             levels.push_back(c.levelFd[i]);
         }
-    }
-    if (stem[0] != '\0') {
         if (cdeng::given(spec->secondIndexFile)) {
             const std::string second = spec->secondIndexFile;
             for (int i = 0; int(levels.size()) < kMaxLevels; ++i) {
