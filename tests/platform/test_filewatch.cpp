@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -158,6 +159,7 @@ TEST(FileWatch, RelativeNamesGoFromTheWorkingFolder)
         ASSERT_EQ(::chdir((f.root + "/top/bin").c_str()), 0);
         kaldor::FileWatch watch;
         const bool watched = watch.watch({"../sub/F.DAT", "../../top/sub/G.DAT"});
+        // ".." after a folder name goes through that folder, link or not.
         EXPECT_FALSE(kaldor::FileWatch().watch({"../sub/../sub/F.DAT"}));
         if (watched) {
             EXPECT_TRUE(watch.unchanged());
