@@ -3,7 +3,10 @@
 // window started the same way (offscreen). Both report their first paint on
 // standard error and end; the time is taken to that line. The two programs
 // start in turns, so that a drift of the machine's speed weighs on both
-// alike, and the ratio printed is that of their median times.
+// alike, and the ratio printed is that of their median times. A third
+// program, the bare window drawing one line of Japanese text, shows the
+// least any program that shows Japanese pays at its start; its ratio to the
+// bare window is printed as well.
 //
 //   bench_kmain_start [--benchmark_...]
 #include <benchmark/benchmark.h>
@@ -46,7 +49,7 @@ Tree& tree()
 
 // Starts the program and waits for its "first paint"; the milliseconds, or
 // a negative value when it did not come.
-double firstPaint(const QString& program, const QString& folder)
+double firstPaint(const QString& program, const QString& folder, const QStringList& arguments = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -60,7 +63,7 @@ double firstPaint(const QString& program, const QString& folder)
     p.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
-    p.start(program, {});
+    p.start(program, arguments);
     // The line comes on standard error: waiting on the default channel,
     // standard output, would only end at the next time-out or at the
     // program's end, and the time would be that of its end.
@@ -94,7 +97,7 @@ double median(std::vector<double> v)
 }
 
 struct Samples {
-    std::vector<double> kmain, bare;
+    std::vector<double> kmain, bare, japaneseLine;
 };
 
 Samples& samples()
@@ -103,7 +106,8 @@ Samples& samples()
     return s;
 }
 
-// Each iteration starts kmain, then the bare window; its time is the pair's.
+// Each iteration starts kmain, then the bare window, then the bare window
+// with its Japanese line; its time is that of the first two.
 void BM_FirstPaintInTurns(benchmark::State& state)
 {
     if (!tree().ok) {
@@ -114,16 +118,21 @@ void BM_FirstPaintInTurns(benchmark::State& state)
     for (auto _ : state) {
         const double kmain = firstPaint(tree().dovo + QStringLiteral("/kmain"), tree().dovo);
         const double bare = kmain < 0 ? -1 : firstPaint(QStringLiteral(BARE_WINDOW_PATH), tree().dovo);
-        if (kmain < 0 || bare < 0) {
+        const double line = bare < 0 ? -1
+                                     : firstPaint(QStringLiteral(BARE_WINDOW_PATH), tree().dovo,
+                                                  {QStringLiteral("--japanese-line")});
+        if (kmain < 0 || bare < 0 || line < 0) {
             state.SkipWithError("no first paint reported");
             break;
         }
         s.kmain.push_back(kmain);
         s.bare.push_back(bare);
+        s.japaneseLine.push_back(line);
         state.SetIterationTime((kmain + bare) / 1000.0);
     }
     state.counters["kmain_ms"] = median(s.kmain);
     state.counters["bare_ms"] = median(s.bare);
+    state.counters["japanese_line_ms"] = median(s.japaneseLine);
 }
 
 BENCHMARK(BM_FirstPaintInTurns)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -140,6 +149,10 @@ int main(int argc, char** argv)
         std::printf("\nstart to first paint: kmain / bare window = %.2f (medians of %zu starts each, in turns: "
                     "%.1f ms, %.1f ms), goal: at most 2.00\n",
                     kmain / bare, s.kmain.size(), kmain, bare);
+    if (const double line = median(s.japaneseLine); line > 0 && bare > 0)
+        std::printf("the bare window drawing one line of Japanese text / bare window = %.2f (%.1f ms): "
+                    "the least any program that shows Japanese pays\n",
+                    line / bare, line);
     benchmark::Shutdown();
     return 0;
 }
