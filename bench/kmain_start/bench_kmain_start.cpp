@@ -1,12 +1,19 @@
 // kmain started as a process on the demonstration catalogue, from the start
 // to its first painted business menu G10100, against a bare Qt Widgets
-// window started the same way (offscreen). Both report their first paint on
-// standard error and end; the time is taken to that line. The two programs
-// start in turns, so that a drift of the machine's speed weighs on both
-// alike, and the ratio printed is that of their median times. A third
-// program, the bare window drawing one line of Japanese text, shows the
-// least any program that shows Japanese pays at its start; its ratio to the
-// bare window is printed as well.
+// window started the same way. Both report their first paint on standard
+// error and end; the time is taken to that line. The programs start in
+// turns, so that a drift of the machine's speed weighs on all alike, and
+// the ratio printed is that of their median times.
+//
+// Two ways of starting are measured:
+//   display   on an X display, as a clerk starts kmain (and as scripts/run.sh
+//             does): the one DISPLAY names, or else an Xvfb of the
+//             benchmark's own; skipped where neither is at hand;
+//   offscreen Qt's offscreen platform, which leaves out the display's own
+//             start and so weighs the programs' own work more.
+// A third program, the bare window drawing one line of Japanese text, shows
+// the least any program that shows Japanese pays at its start; its ratio to
+// the bare window is printed as well.
 //
 //   bench_kmain_start [--benchmark_...]
 #include <benchmark/benchmark.h>
@@ -15,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -47,18 +55,77 @@ Tree& tree()
     return *t;
 }
 
+// The X display of the display measurement: DISPLAY, or an Xvfb started
+// here (it tells its display number on standard output once it is ready).
+struct XDisplay {
+    QProcess xvfb;
+    QString name;
+    QString why;   // why there is none
+    XDisplay()
+    {
+        name = qEnvironmentVariable("DISPLAY");
+        if (!name.isEmpty())
+            return;
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (program.isEmpty()) {
+            why = QStringLiteral("no DISPLAY and no Xvfb");
+            return;
+        }
+        xvfb.start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                             QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                             QStringLiteral("tcp")});
+        QByteArray out;
+        QElapsedTimer clock;
+        clock.start();
+        while (!out.contains('\n') && clock.elapsed() < 10000 && xvfb.state() != QProcess::NotRunning) {
+            xvfb.waitForReadyRead(200);
+            out += xvfb.readAllStandardOutput();
+        }
+        bool ok = false;
+        const int number = out.trimmed().toInt(&ok);
+        if (ok)
+            name = QStringLiteral(":%1").arg(number);
+        else
+            why = QStringLiteral("Xvfb did not start");
+    }
+    ~XDisplay()
+    {
+        if (xvfb.state() != QProcess::NotRunning) {
+            xvfb.terminate();
+            if (!xvfb.waitForFinished(5000))
+                xvfb.kill();
+        }
+    }
+};
+
+XDisplay* g_display = nullptr;   // ended with the benchmark
+
+XDisplay& xDisplay()
+{
+    if (!g_display)
+        g_display = new XDisplay;
+    return *g_display;
+}
+
+enum Way { Display, Offscreen };
+
 // Starts the program and waits for its "first paint"; the milliseconds, or
 // a negative value when it did not come.
-double firstPaint(const QString& program, const QString& folder, const QStringList& arguments = {})
+double firstPaint(Way way, const QString& program, const QStringList& arguments = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (way == Display) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), xDisplay().name);
+    } else {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
     env.insert(QStringLiteral("KALDOR_FIRST_PAINT_EXIT"), QStringLiteral("1"));
     env.insert(QStringLiteral("KALDOR_AUTO_ANSWER"), QStringLiteral("ok"));
     env.insert(QStringLiteral("KALDOR_DRIVES"), QStringLiteral("C=") + tree().root);
     p.setProcessEnvironment(env);
-    p.setWorkingDirectory(folder);
+    p.setWorkingDirectory(tree().dovo);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer clock;
@@ -100,42 +167,69 @@ struct Samples {
     std::vector<double> kmain, bare, japaneseLine;
 };
 
-Samples& samples()
+Samples& samples(Way way)
 {
-    static Samples s;
-    return s;
+    static Samples s[2];
+    return s[way];
 }
 
 // Each iteration starts kmain, then the bare window, then the bare window
 // with its Japanese line; its time is that of the first two.
 void BM_FirstPaintInTurns(benchmark::State& state)
 {
+    const Way way = Way(state.range(0));
+    state.SetLabel(way == Display ? "display" : "offscreen");
     if (!tree().ok) {
         state.SkipWithError("no installation tree");
         return;
     }
-    Samples& s = samples();
+    if (way == Display && xDisplay().name.isEmpty()) {
+        state.SkipWithError(xDisplay().why.toStdString().c_str());
+        return;
+    }
+    const QString kmain = tree().dovo + QStringLiteral("/kmain");
+    const QString bareWindow = QStringLiteral(BARE_WINDOW_PATH);
+    Samples& s = samples(way);
     for (auto _ : state) {
-        const double kmain = firstPaint(tree().dovo + QStringLiteral("/kmain"), tree().dovo);
-        const double bare = kmain < 0 ? -1 : firstPaint(QStringLiteral(BARE_WINDOW_PATH), tree().dovo);
-        const double line = bare < 0 ? -1
-                                     : firstPaint(QStringLiteral(BARE_WINDOW_PATH), tree().dovo,
-                                                  {QStringLiteral("--japanese-line")});
-        if (kmain < 0 || bare < 0 || line < 0) {
+        const double k = firstPaint(way, kmain);
+        const double bare = k < 0 ? -1 : firstPaint(way, bareWindow);
+        const double line = bare < 0 ? -1 : firstPaint(way, bareWindow, {QStringLiteral("--japanese-line")});
+        if (k < 0 || bare < 0 || line < 0) {
             state.SkipWithError("no first paint reported");
             break;
         }
-        s.kmain.push_back(kmain);
+        s.kmain.push_back(k);
         s.bare.push_back(bare);
         s.japaneseLine.push_back(line);
-        state.SetIterationTime((kmain + bare) / 1000.0);
+        state.SetIterationTime((k + bare) / 1000.0);
     }
     state.counters["kmain_ms"] = median(s.kmain);
     state.counters["bare_ms"] = median(s.bare);
     state.counters["japanese_line_ms"] = median(s.japaneseLine);
 }
 
-BENCHMARK(BM_FirstPaintInTurns)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FirstPaintInTurns)
+    ->Arg(Display)
+    ->Arg(Offscreen)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+void report(Way way)
+{
+    const Samples& s = samples(way);
+    const double kmain = median(s.kmain), bare = median(s.bare), line = median(s.japaneseLine);
+    if (kmain <= 0 || bare <= 0)
+        return;
+    const char* name = way == Display ? "on an X display" : "offscreen";
+    std::printf("start to first paint, %s: kmain / bare window = %.2f (medians of %zu starts each, in turns: "
+                "%.1f ms, %.1f ms), goal: at most 2.00\n",
+                name, kmain / bare, s.kmain.size(), kmain, bare);
+    if (line > 0)
+        std::printf("  the bare window drawing one line of Japanese text / bare window = %.2f (%.1f ms): "
+                    "the least any program that shows Japanese pays\n",
+                    line / bare, line);
+}
 
 } // namespace
 
@@ -143,16 +237,10 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    const Samples& s = samples();
-    const double kmain = median(s.kmain), bare = median(s.bare);
-    if (kmain > 0 && bare > 0)
-        std::printf("\nstart to first paint: kmain / bare window = %.2f (medians of %zu starts each, in turns: "
-                    "%.1f ms, %.1f ms), goal: at most 2.00\n",
-                    kmain / bare, s.kmain.size(), kmain, bare);
-    if (const double line = median(s.japaneseLine); line > 0 && bare > 0)
-        std::printf("the bare window drawing one line of Japanese text / bare window = %.2f (%.1f ms): "
-                    "the least any program that shows Japanese pays\n",
-                    line / bare, line);
+    std::printf("\n");
+    report(Display);
+    report(Offscreen);
+    delete g_display;
     benchmark::Shutdown();
     return 0;
 }
