@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
 
-    // Real time per iteration of the named run in its unit; negative when
-    // it did not run or failed.
+    // Real time per iteration of the named run in its unit (of a repeated
+    // run, the median of its repetitions); negative when it did not run or
+    // failed.
     double time(const std::string& name) const;
 
     // Prints one line "label: ours / reference = R (ours T, reference T)"
@@ -31,6 +33,7 @@ private:
         benchmark::TimeUnit unit = benchmark::kNanosecond;
     };
     std::map<std::string, Time> m_times;
+    std::set<std::string> m_medians;   // runs whose time is a median
 };
 
 } // namespace kaldor::bench

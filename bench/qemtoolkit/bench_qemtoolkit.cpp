@@ -3,8 +3,9 @@
 // loaded and painted once into an 800 x 600 window. The SVG is written from
 // the BVG file by the test-only writer, so that both draw the same geometry.
 // The ratio toolkit / QtSvg is printed at the end (below 1: the toolkit is
-// faster; the goal is at most 0.5 for the demonstration drawing). A point
-// search on the large sheet should take 5 microseconds at most.
+// faster; the goal is at most 0.5 for the demonstration drawing), each time
+// the median of five repetitions. A point search on the large sheet should
+// take 5 microseconds at most.
 #include "BvgDemo.h"
 #include "BvgSvg.h"
 #include "BvgWriter.h"
@@ -23,7 +24,9 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -199,7 +202,18 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // Each run is repeated and counts with its median, unless the command
+    // line says otherwise: a drawing takes about a millisecond, and a
+    // passing disturbance of the machine would move a single run's time.
+    std::vector<char*> arguments(argv, argv + argc);
+    static char repetitions[] = "--benchmark_repetitions=5";
+    if (std::none_of(argv + 1, argv + argc, [](const char* a) {
+            return std::strncmp(a, "--benchmark_repetitions", 23) == 0;
+        }))
+        arguments.insert(arguments.begin() + 1, repetitions);
+    int count = int(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
     ZRInitialize();
     QTemporaryDir folder;
     prepare(folder.path());
