@@ -21,13 +21,11 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
         if (r.error_occurred)
             continue;
         // A repeated run counts with the median of its repetitions, which a
-        // passing disturbance of the machine does not move.
-        if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+        // passing disturbance of the machine does not move: the median is
+        // reported after the repetitions and takes their place.
+        if ((r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") ||
+            (r.run_type == Run::RT_Iteration && r.iterations > 0))
             m_times[r.run_name.str()] = Time{r.GetAdjustedRealTime(), r.time_unit};
-            m_medians.insert(r.run_name.str());
-        } else if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !m_medians.count(r.run_name.str())) {
-            m_times[r.run_name.str()] = Time{r.GetAdjustedRealTime(), r.time_unit};
-        }
     }
 }
 

@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -33,7 +32,6 @@ private:
         benchmark::TimeUnit unit = benchmark::kNanosecond;
     };
     std::map<std::string, Time> m_times;
-    std::set<std::string> m_medians;   // runs whose time is a median
 };
 
 } // namespace kaldor::bench
