@@ -2,6 +2,7 @@
 
 #include <Clock.h>
 #include <Codec.h>
+#include <Journal.h>
 #include <Paths.h>
 
 #include <QCoreApplication>
@@ -11,15 +12,18 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 const char kFailed[] = "プログラム更新が失敗しました。";
 const char kSucceeded[] = "プログラム更新が成功しました。";
+const char kJob[] = "binrefresh";
+
+using kaldor::Journal;
 
 bool isVersionFile(const QString& rel)
 {
@@ -38,25 +42,33 @@ QByteArray sha256(const QString& path, qint64* size)
     return h.result();
 }
 
-// Makes every missing folder of the path; records those made below base.
-bool makeFolders(const QString& folder, QStringList* made)
+// The copy beside a file that takes its place by a rename.
+QString temporaryFor(const QString& target)
 {
-    QStringList missing;
-    QString f = QDir::cleanPath(folder);
-    while (!f.isEmpty() && !QFileInfo(f).exists()) {
-        missing.prepend(f);
-        const QString up = QFileInfo(f).path();
-        if (up == f)
-            break;
-        f = up;
-    }
-    for (const QString& m : missing) {
-        if (!QDir().mkdir(m))
+    const QFileInfo info(target);
+    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".binrefresh");
+}
+
+bool sameContents(const QString& a, const QString& b)
+{
+    qint64 sa = -1, sb = -2;
+    const QByteArray ha = sha256(a, &sa);
+    return !ha.isEmpty() && ha == sha256(b, &sb) && sa == sb;
+}
+
+// The finishing step of a run: the backup folder's version file, prepared
+// before the commit, takes its place.
+Journal::NoteHandler noteHandler()
+{
+    return [](const Journal::Step& s, bool undo) {
+        if (s.word() != QLatin1String("version"))
             return false;
-        if (made)
-            made->append(m);
-    }
-    return QFileInfo(folder).isDir();
+        if (undo || !QFileInfo::exists(s.fields.value(1)))
+            return true;
+        return std::rename(QFile::encodeName(s.fields.value(1)).constData(),
+                           QFile::encodeName(s.fields.value(2)).constData())
+               == 0;
+    };
 }
 
 } // namespace
@@ -68,6 +80,28 @@ CUpdateRun::CUpdateRun(const QString& programFolder, const QString& serverFolder
       m_backup(QDir::cleanPath(backupFolder) + QLatin1Char('/')),
       m_logPath(logPath)
 {
+}
+
+QString CUpdateRun::journalPathFor(const QString& backupFolder)
+{
+    return QDir::cleanPath(backupFolder) + QStringLiteral(".jnl");
+}
+
+bool CUpdateRun::makeFolders(const QString& folder)
+{
+    QStringList missing;
+    QString f = QDir::cleanPath(folder);
+    while (!f.isEmpty() && !QFileInfo(f).exists()) {
+        missing.prepend(f);
+        const QString up = QFileInfo(f).path();
+        if (up == f)
+            break;
+        f = up;
+    }
+    for (const QString& m : missing)
+        if ((m_journal && !m_journal->make(m)) || !QDir().mkdir(m))
+            return false;
+    return QFileInfo(folder).isDir();
 }
 
 QString CUpdateRun::defaultLogPath()
@@ -134,21 +168,22 @@ void CUpdateRun::clearReadOnly(const QString& path)
 
 bool CUpdateRun::copyVerified(const QString& source, const QString& target, CopyKind kind, const QString& rel)
 {
-    if (!m_rollingBack && m_failureHook && m_failureHook(kind, rel))
+    if (m_failureHook && m_failureHook(kind, rel))
         return false;
     qint64 sourceSize = -1;
     const QByteArray sourceHash = sha256(source, &sourceSize);
     if (sourceHash.isEmpty())
         return false;
-    const QFileInfo targetInfo(target);
     // The temporary copy lies in the target's folder so that the rename
-    // stays on one file system and replaces the target in one step.
-    QTemporaryFile tmp(targetInfo.path() + QStringLiteral("/.") + targetInfo.fileName()
-                       + QStringLiteral(".XXXXXX"));
-    if (!tmp.open())
+    // stays on one file system and replaces the target in one step; its
+    // name is recorded first, so that a cut run leaves none behind.
+    const QString temp = temporaryFor(target);
+    QFile::remove(temp);
+    if (m_journal && !m_journal->scratch(temp))
         return false;
+    QFile tmp(temp);
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.open(QIODevice::ReadOnly) || !tmp.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     char buf[65536];
     for (;;) {
@@ -160,21 +195,23 @@ bool CUpdateRun::copyVerified(const QString& source, const QString& target, Copy
         if (tmp.write(buf, n) != n)
             return false;
     }
-    if (!tmp.flush())
-        return false;
-    qint64 copySize = -1;
-    if (sha256(tmp.fileName(), &copySize) != sourceHash || copySize != sourceSize)
+    if (!tmp.flush() || ::fsync(tmp.handle()) != 0)
         return false;
     // The source's mode, readable and writable by its owner.
     struct stat st;
     if (::stat(QFile::encodeName(source).constData(), &st) != 0
         || ::fchmod(tmp.handle(), (st.st_mode & 07777) | S_IRUSR | S_IWUSR) != 0)
         return false;
-    const QByteArray from = QFile::encodeName(tmp.fileName());
-    const QByteArray to = QFile::encodeName(target);
-    if (std::rename(from.constData(), to.constData()) != 0)
+    tmp.close();
+    qint64 copySize = -1;
+    if (sha256(temp, &copySize) != sourceHash || copySize != sourceSize) {
+        QFile::remove(temp);
         return false;
-    tmp.setAutoRemove(false);
+    }
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(temp);
+        return false;
+    }
     return true;
 }
 
@@ -187,26 +224,54 @@ void CUpdateRun::fail(const QString& relativePath)
 
 void CUpdateRun::rollBack()
 {
-    m_rollingBack = true;
-    for (const QString& path : m_created)
-        QFile::remove(path);
-    for (auto it = m_createdFolders.crbegin(); it != m_createdFolders.crend(); ++it)
-        QDir().rmdir(*it);      // only when empty
+    if (!m_journal)
+        return;
+    // Made files and folders go, every saved file is copied back: the
+    // journal's own roll-back, which the next start repeats when this one
+    // is cut short.
+    m_journal->rollBack(noteHandler());
+    m_journal = nullptr;
     for (const QString& rel : m_saved) {
-        if (copyVerified(m_backup + rel, m_program + rel, CopyKind::Install, QString()))
+        if (sameContents(m_backup + rel, m_program + rel)) {
             m_restored.append(rel);
-        else {
+        } else {
             writeLog(QString::fromUtf8(kFailed), true);
             writeLog(rel, false);
         }
     }
-    m_rollingBack = false;
+}
+
+bool CUpdateRun::recoverRun(const QString& programFolder, const QString& backupFolder, const QString& logPath)
+{
+    CUpdateRun log(programFolder, QString(), backupFolder, logPath);
+    const QString path = journalPathFor(backupFolder);
+    if (!QFileInfo::exists(path))
+        return true;
+    Journal journal;
+    switch (journal.open(path)) {
+    case Journal::Opened::Empty:
+        journal.remove();
+        return true;
+    case Journal::Opened::Ready:
+        break;
+    default:
+        return false;   // another binrefresh runs, or the journal cannot be read
+    }
+    const bool committed = journal.committed();
+    const bool ok = journal.settle(noteHandler());
+    if (committed)
+        log.writeLog(ok ? QStringLiteral("中断されたプログラム更新を完了しました。")
+                        : QStringLiteral("中断されたプログラム更新を完了できませんでした。"),
+                     true);
+    else
+        log.writeLog(ok ? QStringLiteral("中断されたプログラム更新を元に戻しました。")
+                        : QStringLiteral("中断されたプログラム更新を元に戻せませんでした。"),
+                     true);
+    return ok;
 }
 
 CUpdateRun::Result CUpdateRun::run(const QString& localVersion, const QString& serverVersion)
 {
-    m_created.clear();
-    m_createdFolders.clear();
     m_saved.clear();
     m_restored.clear();
     writeLog(localVersion + QStringLiteral(" -> ") + serverVersion, true);
@@ -228,8 +293,19 @@ CUpdateRun::Result CUpdateRun::run(const QString& localVersion, const QString& s
         return Result::Failed;
     }
 
+    // The journal exists already when a run cut short could not be put
+    // right: its backup folder then holds the only copies of the files it
+    // replaced, and no run may empty it.
+    Journal journal;
+    if (!journal.begin(journalPathFor(m_backup), QLatin1String(kJob),
+                       {{QStringLiteral("program"), m_program}, {QStringLiteral("backup"), m_backup}})) {
+        writeLog(QString::fromUtf8(kFailed), true);
+        writeLog(journalPathFor(m_backup), false);
+        return Result::Failed;
+    }
+    m_journal = &journal;
     deleteTree(m_backup);
-    if (!makeFolders(m_backup, nullptr)) {
+    if (!makeFolders(m_backup)) {
         fail(QString());
         return Result::Failed;
     }
@@ -253,22 +329,20 @@ CUpdateRun::Result CUpdateRun::run(const QString& localVersion, const QString& s
             fail(rel);
             return Result::Failed;
         }
+        Journal::halt("copy");
         clearReadOnly(programPath);
         const QFileInfo target(programPath);
         if (target.exists() || target.isSymLink()) {
-            if (!target.isFile() || target.isSymLink()
-                || !makeFolders(QFileInfo(backupPath).path(), nullptr)
-                || !copyVerified(programPath, backupPath, CopyKind::Backup, rel)) {
+            if (!target.isFile() || target.isSymLink() || !makeFolders(QFileInfo(backupPath).path())
+                || !journal.make(backupPath) || !copyVerified(programPath, backupPath, CopyKind::Backup, rel)
+                || !journal.noteKeep(programPath, backupPath)) {
                 fail(rel);
                 return Result::Failed;
             }
             m_saved.append(rel);
-        } else {
-            if (!makeFolders(target.path(), &m_createdFolders)) {
-                fail(rel);
-                return Result::Failed;
-            }
-            m_created.append(programPath);
+        } else if (!makeFolders(target.path()) || !journal.make(programPath)) {
+            fail(rel);
+            return Result::Failed;
         }
         if (!copyVerified(m_server + rel, programPath, CopyKind::Install, rel)) {
             fail(rel);
@@ -277,14 +351,14 @@ CUpdateRun::Result CUpdateRun::run(const QString& localVersion, const QString& s
     }
 
     // The backup folder keeps the server's version file with its 13th
-    // character "9". It is made under a temporary name and put in place
-    // only now, so a failure before this point still rolls back with the
+    // character "9". It is prepared under a temporary name and put in place
+    // by the finish, after the commit: until then a roll-back still has the
     // saved copy of the old version file.
     const QString serverVersionFile = m_server + (versionFile.isEmpty() ? QStringLiteral("VERSION.INI") : versionFile);
     const QString backupVersion = m_backup + QStringLiteral("VERSION.INI");
     const QString staged = m_backup + QStringLiteral(".VERSION.INI.new");
     QFile::remove(staged);
-    bool versionOk = QFileInfo(serverVersionFile).isFile()
+    bool versionOk = QFileInfo(serverVersionFile).isFile() && journal.make(staged)
                      && copyVerified(serverVersionFile, staged, CopyKind::Backup, QStringLiteral("VERSION.INI"));
     if (versionOk) {
         clearReadOnly(staged);
@@ -298,25 +372,25 @@ CUpdateRun::Result CUpdateRun::run(const QString& localVersion, const QString& s
             if (text.size() == 13) {
                 const QString nine = text.left(12) + QLatin1Char('9');
                 versionOk = f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                            && f.write(kaldor::encode8(nine)) == kaldor::encode8(nine).size();
+                            && f.write(kaldor::encode8(nine)) == kaldor::encode8(nine).size() && f.flush()
+                            && ::fsync(f.handle()) == 0;
                 f.close();
             }
         } else {
             versionOk = false;
         }
     }
-    if (versionOk) {
-        clearReadOnly(backupVersion);
-        versionOk = std::rename(QFile::encodeName(staged).constData(),
-                                QFile::encodeName(backupVersion).constData()) == 0;
-    }
+    clearReadOnly(backupVersion);
+    versionOk = versionOk && journal.note(QStringLiteral("version"), {staged, backupVersion}) && journal.commit();
     if (!versionOk) {
-        QFile::remove(staged);
         writeLog(QString::fromUtf8(kFailed), true);
         writeLog(QStringLiteral("VERSION.INI"), true);
         rollBack();
         return Result::Failed;
     }
+    Journal::halt("commit");
+    journal.finish(noteHandler());
+    m_journal = nullptr;
     writeLog(QString::fromUtf8(kSucceeded), true);
     return Result::Updated;
 }

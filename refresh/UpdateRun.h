@@ -8,11 +8,23 @@
 // file is in place the program folder keeps its old version. Any failure,
 // of a backup copy as of a program copy, stops the run and rolls back:
 // created files are removed and every saved file, at any depth, is put back.
+//
+// The run keeps a journal beside the backup folder ("dovo_BAK.jnl" beside
+// "dovo_BAK/"): each file saved, made or copied is recorded before it is.
+// A run cut short (binrefresh killed, the power lost) is rolled back from
+// the backup folder by the next start before anything else (recoverRun),
+// or completed when it had got past its last program copy; a run never
+// starts while such a journal is open, so the backup folder is never
+// emptied while it holds the only copies of replaced files.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+namespace kaldor {
+class Journal;
+}
 
 class CUpdateRun {
 public:
@@ -24,6 +36,14 @@ public:
                const QString& logPath = defaultLogPath());
 
     Result run(const QString& localVersion, const QString& serverVersion);
+
+    // Rolls back (or completes) a run of the program folder that was cut
+    // short, and logs what it did. False when a run's journal is still open
+    // afterwards: another binrefresh runs, or a file could not be put back.
+    static bool recoverRun(const QString& programFolder, const QString& backupFolder,
+                           const QString& logPath = defaultLogPath());
+    // The journal of the runs on a backup folder: "<backup folder>.jnl".
+    static QString journalPathFor(const QString& backupFolder);
 
     // Every file below the folder at any depth, full paths, except the
     // updater itself (any name holding "binrefresh.exe" or equal to the
@@ -51,15 +71,14 @@ private:
     bool copyVerified(const QString& source, const QString& target, CopyKind kind, const QString& rel);
     void fail(const QString& relativePath);
     void rollBack();
+    bool makeFolders(const QString& folder);
 
     QString m_program;
     QString m_server;
     QString m_backup;
     QString m_logPath;
     FailureHook m_failureHook;
-    QStringList m_created;          // program paths that did not exist before
-    QStringList m_createdFolders;   // folders made in the program folder, outermost first
     QStringList m_saved;            // relative paths saved into the backup folder
     QStringList m_restored;
-    bool m_rollingBack = false;
+    kaldor::Journal* m_journal = nullptr;   // of the run in progress
 };

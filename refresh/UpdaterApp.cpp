@@ -1,6 +1,7 @@
 #include "UpdaterApp.h"
 
 #include "EnvSettings.h"
+#include "UpdateRun.h"
 
 #include <Codec.h>
 #include <LockFile.h>
@@ -67,6 +68,10 @@ CUpdaterApp::Start CUpdaterApp::start(const QString& workingFolder)
     m_programFolder = withSlash(work);
     // A sibling of the program folder: .../dovo gives .../dovo_BAK/.
     m_backupFolder = work + QStringLiteral("_BAK/");
+    // An update cut short is put right before anything else: the program
+    // folder is then wholly the old version (or the new one, when the cut
+    // came after its last copy), and VERSION.INI says which.
+    CUpdateRun::recoverRun(m_programFolder, m_backupFolder);
 
     CEnvSettings env(m_programFolder + QStringLiteral("DOZIRO.INI"));
     m_pkgKbn = intValue(env, "PkgKBN");

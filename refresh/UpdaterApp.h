@@ -22,7 +22,8 @@ public:
 
     CUpdaterApp() = default;
 
-    // Steps of the start: folders from the working folder, the keys of
+    // Steps of the start: folders from the working folder, the recovery of
+    // an update that was cut short (CUpdateRun::recoverRun), the keys of
     // DOZIRO.INI, the client check and the version check (kmain is started
     // with "-v" where no update is due). The message table is loaded when
     // an update is due.

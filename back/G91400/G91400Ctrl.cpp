@@ -13,14 +13,14 @@
 
 #include "Clock.h"
 #include "Codec.h"
+#include "Journal.h"
 #include "Paths.h"
 
 #include "DataFolderLock.h"
+#include "DataJobs.h"
 #include "ReceptionFiles.h"
-#include "ReceptionJournal.h"
 #include "ReceptionRun.h"
 #include "RestoreFiles.h"
-#include "RestoreJournal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,8 +35,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
-#include <vector>
 
 KALDOR_BACK_SCREEN(G91400, G91400, G91400Ctrl)
 
@@ -99,6 +97,28 @@ int replaceFile(const QString& source, const QString& target)
         return MiscUtil::CopyTargetFailed;
     }
     return MiscUtil::CopyOk;
+}
+
+// The journal of a job of this program: "../log/qem_back<stamp>.rst".
+QString journalPath() { return datajobs::logFolder() + QStringLiteral("qem_back") + stampDigits(stampNow()) + QStringLiteral(".rst"); }
+
+// What a recovery did, one line each in "../log/qem_back.log" (Shift-JIS,
+// stamp and text).
+void logRecovered(const QList<datajobs::Recovered>& recovered)
+{
+    if (recovered.isEmpty())
+        return;
+    QFile log(datajobs::logFolder() + QStringLiteral("qem_back.log"));
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    for (const datajobs::Recovered& r : recovered)
+        log.write(kaldor::toSjis(stampNow() + QLatin1Char(',') + r.text()) + "\r\n");
+}
+
+void reloadSettings()
+{
+    if (CEnvSettings* settings = ShellEnv::settings())
+        settings->reload();
 }
 
 } // namespace
@@ -343,17 +363,18 @@ int G91400Ctrl::recoverData(int answer, const QString& dataTarget, const QString
     DataFolderLock lock(target);
     if (!lock.tryLock())
         return 1;
-    RestoreJournal journal(RestoreJournal::pathFor(stampDigits(stampNow())));
-    const QString staging = stagingFolderOf(target) + QLatin1Char('/');
-    if (!journal.noteSwap(absolutePath(target)))
+    // A job left half done on the folder first, whichever program began it.
+    logRecovered(datajobs::recover(target));
+    datajobs::settleLeftoverSwap(target);
+    makeFolderPath(target);
+    kaldor::Journal journal;
+    const QString staging = datajobs::stagingFolderOf(target) + QLatin1Char('/');
+    if (!datajobs::beginSwap(journal, journalPath(), target))
         return 1;
-    settleInterruptedSwap(target);
     setSystemLock(target, 0);
-    auto done = [&](int r) {
-        if (r != 0)
-            forceRemoveFolderTree(staging);
+    auto failed = [&](int r) {
+        journal.rollBack(datajobs::noteHandler());
         setSystemLock(target, 1);
-        journal.remove();
         return r;
     };
     quint64 need = folderTreeSize(source);
@@ -363,33 +384,33 @@ int G91400Ctrl::recoverData(int answer, const QString& dataTarget, const QString
     MiscUtil::getDiskSpace(dataTarget.left(2), &freeBytes, nullptr);
     if (freeBytes < need) {
         showError(QStringLiteral("ME914006"));
-        return done(3);
+        return failed(3);
     }
     if (answer == 0)
         showMessage(QStringLiteral("MG914004"));
     else if (!copyFolderTree(target, staging, qApp, false, nullptr))      // kept where not replaced
-        return done(3);
+        return failed(3);
     showMessage(QStringLiteral("MG914002"));
     if (!copyFolderTree(source, staging, qApp, false, nullptr))
-        return done(3);
-    ReceptionJournal::seam("copying");
+        return failed(3);
+    kaldor::Journal::halt("copying");
     QFile::remove(staging + DataFolderLock::fileName());
     QFile::remove(staging + QStringLiteral("qemsys.loc"));
-    if (!swapInStaging(target))
-        return done(3);
 
-    const QString date = newestDataDate(target + QStringLiteral("info.ini"), target + QStringLiteral("infoZW.ini"));
-    {
-        CEnvSettings doziro(QStringLiteral("DOZIRO.INI"));
-        const QStringList qz = ReceptionRun::splitQz(doziro.getValue(QStringLiteral("QZ"), m_section));
-        doziro.setValue(QStringLiteral("QZ"),
-                        qz.value(0) + QLatin1Char(',') + dataTarget.left(1) + QLatin1Char(',') + qz.value(2)
-                            + QLatin1Char(',') + date,
-                        m_section);
-    }
-    if (CEnvSettings* settings = ShellEnv::settings())
-        settings->reload();
-    return done(0);
+    // The QZ entry names the new tree's drive and date once it is in place.
+    const QString date = newestDataDate(staging + QStringLiteral("info.ini"), staging + QStringLiteral("infoZW.ini"));
+    CEnvSettings doziro(QStringLiteral("DOZIRO.INI"));
+    const QString oldQz = doziro.getValue(QStringLiteral("QZ"), m_section);
+    const QStringList qz = ReceptionRun::splitQz(oldQz);
+    const QString newQz = qz.value(0) + QLatin1Char(',') + dataTarget.left(1) + QLatin1Char(',') + qz.value(2)
+                          + QLatin1Char(',') + date;
+    if (!datajobs::noteQz(journal, QStringLiteral("DOZIRO.INI"), m_section, oldQz, newQz)
+        || !datajobs::swapIn(journal, target))
+        return failed(3);
+    journal.finish(datajobs::noteHandler());
+    setSystemLock(target, 1);
+    reloadSettings();
+    return 0;
 }
 
 int G91400Ctrl::rollBackData(int job)
@@ -401,10 +422,35 @@ int G91400Ctrl::rollBackData(int job)
         return 1;
     m_backupRoot = m_dataFolder + QStringLiteral("backup/");
     const QString logFolder = absolutePath(QStringLiteral("../log/")) + QLatin1Char('/');  // 6
+    DataFolderLock lock(m_dataFolder);
+    if (!lock.tryLock()) {
+        showError(QStringLiteral("ME914001"));   // the reception is changing the data
+        return 1;
+    }
+    // A job left half done on the data folder is settled first. A reception
+    // cut off and undone leaves the data as before that delivery: that is
+    // the roll-back the clerk asked for, and no older one follows.
+    const QList<datajobs::Recovered> recovered = datajobs::recover(m_dataFolder);
+    logRecovered(recovered);
+    bool receptionUndone = false, allRecovered = true;
+    for (const datajobs::Recovered& r : recovered) {
+        receptionUndone = receptionUndone || (r.job == QLatin1String(datajobs::kReception) && !r.finished && r.ok);
+        allRecovered = allRecovered && r.ok;
+    }
+    if (!recovered.isEmpty())
+        reloadSettings();
+    if (!allRecovered) {
+        showError(QStringLiteral("ME914010"));
+        return 1;
+    }
+    if (receptionUndone) {
+        showError(QStringLiteral("ME914009"));
+        return 0;
+    }
 
     // The part to undo: the generation named in the newest copy log, whose
     // backup folder must be there.
-    auto findPart = [&](int kind, RollBackPart* part) {
+    auto findPart = [&](int kind, datajobs::RollBackPart* part) {
         const QString infoName = kind == 1 ? QStringLiteral("info.ini") : QStringLiteral("infoZW.ini");
         const QString pattern = kind == 1 ? QStringLiteral("b*.log") : QStringLiteral("zwb*.log");
         const QStringList logs = QDir(logFolder).entryList({pattern}, QDir::Files, QDir::Name | QDir::Reversed);
@@ -421,177 +467,78 @@ int G91400Ctrl::rollBackData(int job)
         part->copyLog = copyLog;
         part->generationFolder = withSlash(absolutePath(m_backupRoot + generation));
         part->infoFile = infoName;
-        part->section = m_section;
         return true;
     };
-    RollBackPart main, zw;
-    const bool hasMain = (job == 5 || job == 7) && findPart(1, &main);            // 3, 7
-    const bool hasZw = (job == 6 || job == 7) && findPart(2, &zw);                 // 4, 8
-    if (!hasMain && !hasZw) {                                                      // 5
+    datajobs::RollBackPart main, zw;
+    QList<datajobs::RollBackPart> parts;
+    if ((job == 5 || job == 7) && findPart(1, &main))                              // 3, 7
+        parts << main;
+    if ((job == 6 || job == 7) && findPart(2, &zw))                                // 4, 8
+        parts << zw;
+    if (parts.isEmpty()) {                                                         // 5
         showError(QStringLiteral("ME914001"));
         return 1;
     }
-    DataFolderLock lock(m_dataFolder);
-    if (!lock.tryLock() || !ReceptionJournal::pending(QStringLiteral("../log/")).isEmpty()) {
-        // The reception is changing the data, or left a generation half applied.
-        showError(QStringLiteral("ME914001"));
-        return 1;
-    }
-    RestoreJournal journal(RestoreJournal::pathFor(stampDigits(m_stamp)));
-    if ((hasMain && !journal.noteRollBack(main)) || (hasZw && !journal.noteRollBack(zw))) {
-        journal.remove();
+    // Committed before the first file is touched: a roll-back cut off is
+    // completed by whichever program takes the folder's lock next.
+    kaldor::Journal journal;
+    if (!datajobs::beginRollBack(journal, journalPath(), m_section, m_stamp, parts)) {
         showError(QStringLiteral("ME912005"));
         return 1;
     }
+    m_infoName = parts.last().infoFile;
+    m_generationFolder = QFileInfo(chop(parts.last().generationFolder)).fileName() + QLatin1Char('/');
+    m_infoPath = m_dataFolder + m_infoName;
+    QMap<int, int> results;
+    journal.finish(datajobs::noteHandler(&results));                               // 9, 10
     bool anyDone = false, anyFailed = false;
-    for (const RollBackPart* part : {hasMain ? &main : nullptr, hasZw ? &zw : nullptr}) {
-        if (!part)
-            continue;
-        m_infoName = part->infoFile;
-        m_generationFolder = QFileInfo(chop(part->generationFolder)).fileName() + QLatin1Char('/');
-        m_infoPath = m_dataFolder + m_infoName;
-        const int r = reversePart(*part, m_stamp, journal);
+    for (const int r : results)
         (r == 0 ? anyDone : anyFailed) = true;
-    }
-    if (anyDone)                                                                   // 9
-        writeQz(m_section, m_dataFolder);
-    for (const RollBackPart& part : journal.parts())
-        if (part.reversed)
-            cleanUpPart(part);
-    journal.remove();
+    if (anyDone)
+        reloadSettings();
     return anyFailed ? 1 : 0;
-}
-
-int G91400Ctrl::reversePart(const RollBackPart& part, const QString& stamp, RestoreJournal& journal)
-{
-    setSystemLock(part.dataFolder, 0);
-    QString h0, h1;
-    int r = 9;
-    const QString rollLog = absolutePath(QStringLiteral("../log/") + (part.kind == 1 ? "f" : "zwf") + stampDigits(stamp)
-                                         + QStringLiteral(".log"));
-    const QString backupInfo = part.generationFolder + part.infoFile;
-    if (!QFileInfo(backupInfo).isFile() || MiscUtil::copyFile(backupInfo, part.dataFolder + part.infoFile, 4096) == 0) {
-        QFile log(rollLog);
-        if (log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            QString text;
-            QTextStream out(&text);
-            out << "Start:         " << stamp << "\r\n";
-            r = reverseChangeList(out, part.copyLog, h0, h1, part.dataFolder,
-                                  QFileInfo(chop(part.generationFolder)).path() + QLatin1Char('/'));
-            ReceptionJournal::seam("reversed");
-            if (r == 0)
-                out << "End:           " << stampNow() << "\r\n";
-            out.flush();
-            log.write(kaldor::encode8(text));
-            log.close();
-        }
-    }
-    if (r == 0)
-        journal.noteReversed(part.kind);
-    setSystemLock(part.dataFolder, 1);
-    return r;
 }
 
 int G91400Ctrl::reverseCopyLog(const QString& logFolder, const QString& copyLogName, int kind)
 {
-    RollBackPart part;
+    datajobs::RollBackPart part;
     part.kind = kind;
     part.dataFolder = withSlash(absolutePath(m_dataFolder));
     part.copyLog = logFolder + copyLogName;
     part.generationFolder = withSlash(absolutePath(m_backupRoot + m_generationFolder));
     part.infoFile = m_infoName;
-    part.section = m_section;
-    RestoreJournal scratch;
-    return reversePart(part, m_stamp, scratch);
-}
-
-void G91400Ctrl::writeQz(const QString& section, const QString& dataFolder)
-{
-    CEnvSettings doziro(QStringLiteral("DOZIRO.INI"));
-    const QStringList qz = ReceptionRun::splitQz(doziro.getValue(QStringLiteral("QZ"), section));
-    doziro.setValue(QStringLiteral("QZ"),
-                    qz.value(0) + QLatin1Char(',') + qz.value(1) + QLatin1Char(',') + qz.value(2) + QLatin1Char(',')
-                        + newestDataDate(dataFolder + QStringLiteral("info.ini"), dataFolder + QStringLiteral("infoZW.ini")),
-                    section);
-    if (CEnvSettings* settings = ShellEnv::settings())
-        settings->reload();
-}
-
-void G91400Ctrl::cleanUpPart(const RollBackPart& part)
-{
-    // The copy log first: a copy log without its backup is never left.
-    QFile::remove(part.copyLog);
-    letEventsRun();
-    forceRemoveFolderTree(part.generationFolder);
+    return datajobs::reversePart(part, m_stamp);
 }
 
 void G91400Ctrl::settleInterruptedJobs()
 {
-    for (const QString& path : RestoreJournal::pending()) {
-        RestoreJournal journal(path);
-        if (!journal.load()) {
-            journal.remove();
-            continue;
-        }
-        // A job whose folder is locked still runs in another copy of the program.
-        bool live = false;
-        std::vector<std::unique_ptr<DataFolderLock>> locks;
-        QStringList folders = journal.swaps();
-        for (const RollBackPart& part : journal.parts())
-            folders << part.dataFolder;
-        for (const QString& folder : folders) {
-            if (!QFileInfo::exists(folder))
-                continue;
-            locks.push_back(std::make_unique<DataFolderLock>(folder));
-            live = live || !locks.back()->tryLock();
-        }
-        if (live)
-            continue;
-        for (const QString& folder : journal.swaps()) {
-            settleInterruptedSwap(folder);
-            setSystemLock(withSlash(folder), 1);
-        }
-        bool anyDone = false;
-        QString section, dataFolder;
-        for (const RollBackPart& part : journal.parts()) {
-            // A reversal cut off is simply done again: each entry restores
-            // the backup copy or deletes the delivered file once more.
-            if (!part.reversed && QFileInfo::exists(part.copyLog) && QFileInfo(chop(part.generationFolder)).isDir())
-                reversePart(part, stampNow(), journal);
-            section = part.section;
-            dataFolder = part.dataFolder;
-        }
-        for (const RollBackPart& part : journal.parts())
-            anyDone = anyDone || part.reversed;
-        if (anyDone)
-            writeQz(section, dataFolder);
-        for (const RollBackPart& part : journal.parts())
-            if (part.reversed)
-                cleanUpPart(part);
-        journal.remove();
+    // The restore jobs and roll-backs that were cut off, of every data
+    // folder whose lock is free. A reception cut off waits for the roll-back
+    // or the next reception: undone unasked here, the clerk's roll-back
+    // would then undo one delivery more.
+    QStringList folders;
+    for (const QString& path : datajobs::pending()) {
+        const QString folder = datajobs::folderOf(path);
+        if (!folder.isEmpty() && !folders.contains(folder))
+            folders << folder;
     }
+    bool any = false;
+    for (const QString& folder : folders) {
+        DataFolderLock lock(folder);
+        if (!lock.tryLock())
+            continue;   // a job still runs there
+        const QList<datajobs::Recovered> recovered =
+            datajobs::recover(folder, {QLatin1String(datajobs::kSwap), QLatin1String(datajobs::kRollBack)});
+        logRecovered(recovered);
+        any = any || !recovered.isEmpty();
+    }
+    if (any)
+        reloadSettings();
 }
 
 QString G91400Ctrl::newestDataDate(const QString& infoPath, const QString& infoZWPath)
 {
-    QDate dates[2] = {QDate(1900, 1, 1), QDate(1900, 1, 1)};
-    QString texts[2];
-    int lastYear = 0;
-    const QString paths[2] = {infoPath, infoZWPath};
-    for (int i = 0; i < 2; ++i) {
-        if (!QFileInfo(absolutePath(paths[i])).isFile())
-            continue;
-        CEnvSettings info(absolutePath(paths[i]));
-        texts[i] = info.getValue(QStringLiteral("Date"), QStringLiteral("Information"));
-        const int y = texts[i].mid(0, 4).toInt();
-        const int m = texts[i].mid(4, 2).toInt();
-        const int d = texts[i].mid(6, 2).toInt();
-        dates[i] = QDate(y, m, d);
-        lastYear = y;
-    }
-    if (lastYear == 0)
-        return QString();
-    return !(dates[0] < dates[1]) ? texts[0] : texts[1];
+    return datajobs::newestDataDate(infoPath, infoZWPath);
 }
 
 void G91400Ctrl::escapePressed() { startDataSetup(); }

@@ -7,7 +7,8 @@
 //
 // Every job notes what it is about to change in a journal first; a job
 // cut off (the program killed, the power lost) is completed or undone when
-// the screen is opened again, so that the data folder is always whole.
+// the screen is opened again, or by the reception when it comes first, so
+// that the data folder is always whole.
 #pragma once
 
 #include "ReceptionScreenCtrl.h"
@@ -15,9 +16,6 @@
 #include <QStringList>
 
 class G91400;
-class QTextStream;
-class RestoreJournal;
-struct RollBackPart;
 
 class G91400Ctrl : public ReceptionScreenCtrl {
     Q_OBJECT
@@ -35,7 +33,8 @@ public:
     int reverseCopyLog(const QString& logFolder, const QString& copyLogName, int kind);
     static QString newestDataDate(const QString& infoPath, const QString& infoZWPath);
 
-    // Completes or undoes the jobs that the journals in "../log/" name.
+    // Completes or undoes the restore jobs and roll-backs that the journals
+    // in "../log/" name.
     static void settleInterruptedJobs();
 
 public slots:
@@ -50,10 +49,6 @@ private:
     G91400* ui() const;
     void readDataset();
     void runJob();
-    // The reversal of one part and, when it went through, its clean-up.
-    static int reversePart(const RollBackPart& part, const QString& stamp, RestoreJournal& journal);
-    static void writeQz(const QString& section, const QString& dataFolder);
-    static void cleanUpPart(const RollBackPart& part);
     QString lockFolder() const;
 
     QString m_section;

@@ -12,9 +12,11 @@
 
 #include "Clock.h"
 #include "Codec.h"
+#include "Journal.h"
 #include "Paths.h"
 
 #include "DataFolderLock.h"
+#include "DataJobs.h"
 #include "ReceptionFiles.h"
 #include "ReceptionRun.h"
 
@@ -177,23 +179,34 @@ bool G91220Ctrl::restoreFullData()
 {
     // The discs are unpacked beside the data folder; the data folder is
     // replaced only when every disc went through, so a failed or cancelled
-    // restore leaves the data as it was.
+    // restore leaves the data as it was. The journal of the swap lets the
+    // next program that takes the folder's lock finish or undo it.
     DataFolderLock lock(m_dataPath);
     if (!lock.tryLock()) {
-        writeRunLog(QStringLiteral("他のプログラムがデータを更新中のため、リカバリできませんでした。"));
+        writeRunLog(lock.state() == DataFolderLock::State::CannotMake
+                        ? QStringLiteral("データフォルダに書き込めないため、リカバリできませんでした。")
+                        : QStringLiteral("他のプログラムがデータを更新中のため、リカバリできませんでした。"));
         showErrorBox(QStringLiteral("ME912003"));
         return false;
     }
-    settleInterruptedSwap(m_dataPath);
-    const QString staging = stagingFolderOf(m_dataPath) + QLatin1Char('/');
-    kaldor::removeTree(staging);
-    auto failed = [&staging]() {
-        kaldor::removeTree(staging);
+    for (const datajobs::Recovered& r : datajobs::recover(m_dataPath))
+        writeRunLog(r.text());
+    datajobs::settleLeftoverSwap(m_dataPath);
+    makeFolderPath(m_dataPath);
+    setSystemLock(m_dataPath, 0);
+    const QString staging = datajobs::stagingFolderOf(m_dataPath) + QLatin1Char('/');
+    kaldor::Journal journal;
+    auto failed = [&journal]() {
+        journal.rollBack(datajobs::noteHandler());
         return false;
     };
     showMessage(QStringLiteral("MG912204"));
-    if (!makeFolderPath(staging))
+    if (!datajobs::beginSwap(journal, datajobs::logFolder() + QStringLiteral("cd") + stampDigits(m_stamp) + QStringLiteral(".jnl"),
+                             m_dataPath)) {
+        writeRunLog(QStringLiteral("ログファイルのオープンに失敗しました。"));
+        showErrorBox(QStringLiteral("ME912005"));
         return failed();
+    }
     auto unpackDisc = [this, &staging]() {
         if (!roomForDisc(m_drive))
             return false;
@@ -228,28 +241,28 @@ bool G91220Ctrl::restoreFullData()
         if (!unpackDisc())
             return failed();
     }
-    // The lock's marker moves along; the lock file itself stays with the
-    // folder that the lock holds until the lock is given up.
+    kaldor::Journal::halt("unpacked");
+    // The marker moves along with the tree.
     QFile::copy(m_dataPath + QStringLiteral("qemsys.loc"), staging + QStringLiteral("qemsys.loc"));
-    if (!swapInStaging(m_dataPath)) {
+    // What the finish does once the new tree is in place: the QZ entry with
+    // the disc's date, the work folder and all copy logs but the newest go.
+    const QString head = m_qz.value(0) + QLatin1Char(',') + m_qz.value(1) + QLatin1Char(',') + m_qz.value(2) + QLatin1Char(',');
+    QString oldQz;
+    {
+        CEnvSettings doziro(QStringLiteral("DOZIRO.INI"));
+        oldQz = doziro.getValue(QStringLiteral("QZ"), m_section);
+    }
+    if (!datajobs::noteQz(journal, QStringLiteral("DOZIRO.INI"), m_section, oldQz, head + m_date)
+        || !journal.drop(QDir::cleanPath(absolutePath(m_dataPath)) + QStringLiteral("/work")) || !datajobs::noteCopyLogCleanUp(journal, QStringLiteral("b*.log"))
+        || !datajobs::swapIn(journal, m_dataPath)) {
         writeRunLog(QStringLiteral("データフォルダを入れ替えられませんでした。"));
         showErrorBox(QStringLiteral("ME912006"));
         return failed();
     }
-    const QString head = m_qz.value(0) + QLatin1Char(',') + m_qz.value(1) + QLatin1Char(',') + m_qz.value(2) + QLatin1Char(',');
-    {
-        CEnvSettings doziro(QStringLiteral("DOZIRO.INI"));
-        doziro.setValue(QStringLiteral("QZ"), head, m_section);
-        if (doziro.setValue(QStringLiteral("QZ"), head + m_date, m_section) < 0)
-            writeRunLog(QStringLiteral("環境設定ファイルへの書き込みエラー"));
-    }
-    removeFolderTree(m_dataPath + QStringLiteral("work/"));
-    const QDir logs(absolutePath(QStringLiteral("../log/")) + QLatin1Char('/'));
-    const QStringList copyLogs = logs.entryList({QStringLiteral("b*.log")}, QDir::Files, QDir::Name | QDir::Reversed);
-    for (int i = 1; i < copyLogs.size(); ++i) {
-        letEventsRun();
-        QFile::remove(logs.absoluteFilePath(copyLogs.at(i)));
-    }
+    journal.finish(datajobs::noteHandler());
+    CEnvSettings doziro(QStringLiteral("DOZIRO.INI"));
+    if (doziro.getValue(QStringLiteral("QZ"), m_section) != head + m_date)
+        writeRunLog(QStringLiteral("環境設定ファイルへの書き込みエラー"));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "ReceptionFiles.h"
-#include "ReceptionJournal.h"
+
+#include "DataJobs.h"
 
 #include "MiscUtil.h"
 
@@ -19,8 +20,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <limits>
 #include <cstdio>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -258,7 +260,7 @@ QString receptionDataPath(bool kaldorFolder, const QString& drive)
     if (!QFileInfo(absolutePath(path)).isDir() && !makeFolderPath(path + QLatin1Char('/')))
         return QString();
     path += QStringLiteral("/qemdata/");
-    if (!QFileInfo(absolutePath(path)).isDir() && !makeFolderPath(path))
+    if (!QFileInfo(absolutePath(path)).isDir() && !datajobs::hasOpenJournal(path) && !makeFolderPath(path))
         return QString();
     return path;
 }
@@ -451,6 +453,8 @@ qint64 sendListTotalSize(const QString& folder, int* lines)
     QFile f(absolutePath(folder + QStringLiteral("/templist.dat")));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return 0;
+    // 2^63: the first double that no 64-bit size reaches.
+    const double limit = std::ldexp(1.0, 63);
     qint64 total = 0;
     while (!f.atEnd()) {
         const QByteArray line = f.readLine(1025);
@@ -458,8 +462,15 @@ qint64 sendListTotalSize(const QString& folder, int* lines)
             break;
         bool ok = false;
         const double size = QString::fromLatin1(line.mid(30, 19)).trimmed().toDouble(&ok);
-        total = qint64(double(total) + (ok ? size : 0.0));
         ++*lines;
+        if (!ok)
+            continue;
+        if (!std::isfinite(size) || size < 0 || size >= limit)
+            return -1;
+        const qint64 n = qint64(size);
+        if (total > std::numeric_limits<qint64>::max() - n)
+            return -1;
+        total += n;
     }
     return total;
 }
@@ -478,17 +489,6 @@ QString sizeText(qint64 n)
     if (gb < 1024)
         return QStringLiteral("%1.%2 GB").arg(gb).arg((mb % 1024) / 100 + 1);
     return QStringLiteral("%1.%2 TB").arg(gb / 1024).arg((gb % 1024) / 100 + 1);
-}
-
-bool appendDurably(const QString& path, const QByteArray& bytes)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
-    ok = ::fsync(fd) == 0 && ok;
-    ::close(fd);
-    return ok;
 }
 
 qint64 archiveUnpackedSize(const QString& archive)
@@ -512,53 +512,6 @@ qint64 archiveUnpackedSize(const QString& archive)
     unzClose(zip);
     return total;
 }
-
-namespace {
-QString noTrailingSlash(QString path)
-{
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path;
-}
-} // namespace
-
-QString stagingFolderOf(const QString& folder) { return noTrailingSlash(absolutePath(folder)) + QStringLiteral(".new"); }
-QString retiredFolderOf(const QString& folder) { return noTrailingSlash(absolutePath(folder)) + QStringLiteral(".old"); }
-
-bool swapInStaging(const QString& folder)
-{
-    const QString live = noTrailingSlash(absolutePath(folder));
-    const QString staging = stagingFolderOf(folder);
-    const QString retired = retiredFolderOf(folder);
-    if (!QFileInfo(staging).isDir())
-        return false;
-    if (pathExists(retired) && !kaldor::removeTree(retired))
-        return false;
-    if (pathExists(live) && !QDir().rename(live, retired))
-        return false;
-    ReceptionJournal::seam("swapping");
-    if (!QDir().rename(staging, live)) {
-        QDir().rename(retired, live);
-        return false;
-    }
-    kaldor::removeTree(retired);
-    return true;
-}
-
-void settleInterruptedSwap(const QString& folder)
-{
-    const QString live = noTrailingSlash(absolutePath(folder));
-    const QString staging = stagingFolderOf(folder);
-    const QString retired = retiredFolderOf(folder);
-    // Cut between the two renames: the old tree goes back in place.
-    if (!pathExists(live) && QFileInfo(retired).isDir())
-        QDir().rename(retired, live);
-    if (pathExists(live) && pathExists(retired))
-        kaldor::removeTree(retired);
-    if (pathExists(staging))
-        kaldor::removeTree(staging);
-}
-
 
 QString stampDigits(QString stamp)
 {

@@ -16,7 +16,9 @@
 class QTextStream;
 
 // drive + ":/kaldor/qemdata/" (kaldorFolder) or drive + ":/VEDAZUV3/qemdata/",
-// both folders created when missing; "" when one cannot be created.
+// both folders created when missing; "" when one cannot be created. While a
+// journal of a job on the data folder is open, a missing data folder is not
+// made: the job may have renamed it away, and its recovery gives it back.
 QString receptionDataPath(bool kaldorFolder, const QString& drive);
 
 // mode 0 creates the empty file dataPath + "qemsys.loc", mode 1 deletes it
@@ -77,7 +79,11 @@ int applySendList(QTextStream* copyLog, const QString& dataPath, const QString& 
                   const QString& generationName, const MoveGuard& guard = MoveGuard());
 
 // Sum of the size fields (characters 30-48) of folder + "/templist.dat";
-// *lines = number of records. 0 when the file cannot be opened.
+// *lines = number of records. 0 when the file cannot be opened. A field
+// that is not a number counts as 0 (a path reaching character 30 makes it
+// so); -1 when a field holds a number that no file size can be (negative,
+// too large, infinite, not a number) or the sum leaves the 64-bit range: a
+// damaged delivery.
 qint64 sendListTotalSize(const QString& folder, int* lines);
 
 // "1 KB", "1.52 KB", "3.1 MB", ... of a byte count.
@@ -98,23 +104,9 @@ bool pathExists(const QString& path);
 // repainted during long operations.
 void letEventsRun();
 
-// Writes the bytes to path and flushes them to the disk (a journal line).
-bool appendDurably(const QString& path, const QByteArray& bytes);
-
 // The unpacked size of every entry of the archive together; -1 when it
 // cannot be read.
 qint64 archiveUnpackedSize(const QString& archive);
-
-// A folder tree replaced as a whole: the new tree is built in the staging
-// folder beside it (folder + ".new"), then the live folder is renamed to
-// folder + ".old", the staging folder takes its place, and the old tree is
-// deleted. A program killed in between leaves either tree whole;
-// settleInterruptedSwap puts the old one back when the new one never took
-// its place and removes what is left over.
-QString stagingFolderOf(const QString& folder);
-QString retiredFolderOf(const QString& folder);
-bool swapInStaging(const QString& folder);
-void settleInterruptedSwap(const QString& folder);
 
 // A run's stamp "yyyy/MM/dd hh:mm:ss" as the 14 digits that name its logs.
 QString stampDigits(QString stamp);

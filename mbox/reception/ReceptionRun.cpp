@@ -1,6 +1,7 @@
 #include "ReceptionRun.h"
 
 #include "DataFolderLock.h"
+#include "DataJobs.h"
 #include "ReceptionFiles.h"
 #include "ShareConnector.h"
 
@@ -9,6 +10,7 @@
 
 #include "Clock.h"
 #include "Codec.h"
+#include "Journal.h"
 #include "Paths.h"
 
 #include <QCoreApplication>
@@ -16,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTextStream>
 #include <QThread>
 
@@ -35,6 +38,24 @@ QString noSlash(QString path)
 QString generationNameOf(int pass, int number)
 {
     return (pass == 0 ? QString() : QStringLiteral("ZW")) + QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
+}
+
+using kaldor::Journal;
+
+// The journal of a generation lies beside its copy log: "x.log" -> "x.jnl".
+QString journalPathFor(QString copyLog)
+{
+    if (copyLog.endsWith(QLatin1String(".log")))
+        copyLog.chop(4);
+    return copyLog + QStringLiteral(".jnl");
+}
+
+// Removes what an earlier version left under a name the run needs (with
+// no journal open, nothing there is anyone's).
+void clearLeftover(const QString& path)
+{
+    if (pathExists(path))
+        kaldor::removeTree(path);
 }
 
 bool isNoLimit(const QString& count) { return count == QLatin1String("xxx") || count == QLatin1String("XXX"); }
@@ -207,28 +228,12 @@ bool ReceptionRun::connectReceiverBox()
 
 bool ReceptionRun::recoverInterrupted(const QString& dataPath)
 {
-    const QString ours = noSlash(absolutePath(dataPath));
     bool clean = true;
     const QString keep = m_generation;
-    for (const QString& path : ReceptionJournal::pending(QStringLiteral("../log/"))) {
-        ReceptionJournal journal;
-        if (!journal.load(path)) {
-            // A journal cut before its header was complete: nothing had been changed.
-            QFile::remove(path);
-            continue;
-        }
-        if (noSlash(journal.header().dataPath) != ours)
-            continue;
-        m_generation = journal.header().generation;
-        if (journal.committed()) {
-            journal.finishCommitted();
-            writeReceptionLog(QStringLiteral("中断された受信の後始末をしました。"));
-        } else if (journal.rollBack()) {
-            writeReceptionLog(QStringLiteral("中断された受信を元に戻しました。"));
-        } else {
-            writeReceptionLog(QStringLiteral("中断された受信を元に戻せませんでした。"));
-            clean = false;
-        }
+    for (const datajobs::Recovered& r : datajobs::recover(dataPath)) {
+        m_generation = r.generation.isEmpty() ? keep : r.generation;
+        writeReceptionLog(r.text());
+        clean = clean && r.ok;
     }
     m_generation = keep;
     return clean;
@@ -260,12 +265,23 @@ void ReceptionRun::receiveData()
     // lock first puts right what an interrupted run left.
     DataFolderLock lock(m_dataPath);
     if (!lock.tryLock()) {
-        fail(QStringLiteral("他のプログラムがデータを更新中のため、受信できませんでした。"), QStringLiteral("ME912003"));
+        fail(lock.state() == DataFolderLock::State::CannotMake
+                 ? QStringLiteral("データフォルダに書き込めないため、受信できませんでした。")
+                 : QStringLiteral("他のプログラムがデータを更新中のため、受信できませんでした。"),
+             QStringLiteral("ME912003"));
         m_doziro.reset();
         return;
     }
     if (!recoverInterrupted(m_dataPath)) {
         m_failed = true;
+        m_doziro.reset();
+        return;
+    }
+    // A recovery may have given the QZ entry its old value back, and the
+    // data folder its place.
+    m_doziro->reload();
+    m_qz = splitQz(m_doziro->getValue(QStringLiteral("QZ"), m_section));
+    if (!makeFolderPath(m_dataPath)) {
         m_doziro.reset();
         return;
     }
@@ -412,52 +428,80 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
     show(QStringLiteral("MG912002"));
     if (!unzipFiles(archive, m_workFolder, false, nullptr, disc ? 0 : 9, QString())) {  // 18
         removeWorkFolders();
+        // An archive that cannot even be opened is not deleted by the
+        // extraction; its copy goes now rather than at the next run.
+        if (!disc)
+            QFile::remove(absolutePath(copyTarget));
         fail(QStringLiteral("配信データの解凍に失敗しました。。"), QStringLiteral("ME912006"));
         return Step::EndRun;
     }
 
-    // From here on every change of the data folder goes through the journal.
+    // From here on every change of the data folder is recorded in the
+    // generation's journal before it is made.
     const QString copyLog = absolutePath(QStringLiteral("../log/") + (m_generation.size() == 3 ? "b" : "zwb")
                                          + stampDigits(m_stamp) + QStringLiteral(".log"));
-    JournalHeader header;
-    header.dataPath = noSlash(absolutePath(m_dataPath)) + QLatin1Char('/');
-    header.generation = m_generation;
-    header.infoFile = m_infoName;
-    header.copyLog = copyLog;
-    header.oldBackup = absolutePath(m_backupRoot + generationNameOf(pass, previous));
-    header.newBackup = absolutePath(m_backupRoot + m_generation);
-    header.workFolder = noSlash(m_currentWork);
-    m_journal = std::make_unique<ReceptionJournal>();
-    if (!m_journal->create(ReceptionJournal::pathFor(copyLog), header)) {
+    const QString dataFolder = noSlash(absolutePath(m_dataPath));
+    m_journal = std::make_unique<Journal>();
+    datajobs::prepare(*m_journal);
+    if (!m_journal->begin(journalPathFor(copyLog), QLatin1String(datajobs::kReception),
+                          {{QStringLiteral("data"), dataFolder + QLatin1Char('/')},
+                           {QStringLiteral("generation"), m_generation}})) {
         m_journal.reset();
         removeWorkFolders();
         fail(QStringLiteral("ログファイルのオープンに失敗しました。"), QStringLiteral("ME912005"));
         fail(QStringLiteral("データバックアップ処理、受信データに異常がありました。"), QStringLiteral("ME912003"));
         return m_options.manual ? Step::EndRun : Step::NextPass;
     }
+    Journal* journal = m_journal.get();
+    auto journalFailed = [this]() {
+        rollBackCurrent();
+        removeWorkFolders();
+        fail(QStringLiteral("ログファイルのオープンに失敗しました。"), QStringLiteral("ME912005"));
+        fail(QStringLiteral("データバックアップ処理、受信データに異常がありました。"), QStringLiteral("ME912003"));
+        return m_options.manual ? Step::EndRun : Step::NextPass;
+    };
+    if (!datajobs::noteCopyLog(*journal, copyLog) || !journal->scratch(noSlash(absolutePath(m_currentWork))))
+        return journalFailed();
 
     setSystemLock(m_dataPath, 0);                                                  // 19
     letEventsRun();
     show(QStringLiteral("MG912003"));
 
-    const QString oldBackup = header.oldBackup;                                    // 20
-    if (QFileInfo(oldBackup).isDir())
-        QDir().rename(oldBackup, oldBackup + QStringLiteral("_old"));
-    ReceptionJournal::seam("old");
-    const QString newBackup = header.newBackup + QLatin1Char('/');
-    m_journal->noteNewBackup(QFileInfo(newBackup).isDir());
+    // 20: the previous backup parked; a backup folder of this generation
+    // left by an earlier run set aside (both go once the generation is in).
+    const QString oldBackup = absolutePath(m_backupRoot + generationNameOf(pass, previous));
+    const QString parked = oldBackup + QStringLiteral("_old");
+    const QString newBackupFolder = absolutePath(m_backupRoot + m_generation);
+    const QString stale = newBackupFolder + QStringLiteral("_old");
+    QStringList dropped;
+    if (QFileInfo(oldBackup).isDir()) {
+        clearLeftover(parked);
+        if (!journal->move(oldBackup, parked))
+            return journalFailed();
+        dropped << parked;
+    }
+    Journal::halt("old");
+    if (pathExists(newBackupFolder)) {
+        clearLeftover(stale);
+        if (!journal->move(newBackupFolder, stale))
+            return journalFailed();
+        dropped << stale;
+    }
+    const QString newBackup = newBackupFolder + QLatin1Char('/');
+    if (!journal->make(newBackupFolder))
+        return journalFailed();
     if (!makeFolderPath(newBackup)) {
         writeReceptionLog(QStringLiteral("バックアップディレクトリ作成に失敗しました。"));
         if (m_hooks.errorBox)
             m_hooks.errorBox(QStringLiteral("ME912003"), QString());
     }
 
-    if (MiscUtil::copyFile(m_dataPath + m_infoName, newBackup + m_infoName, 4096) != MiscUtil::CopyOk) {  // 21
+    // 21: the info file kept in the backup; a roll-back copies it back.
+    if (!journal->keepCopy(absolutePath(m_dataPath + m_infoName), newBackup + m_infoName)) {
         rollBackCurrent();
         fail(m_infoName + QStringLiteral("のバックアップに失敗しました。"), QStringLiteral("ME912003"));
         return Step::EndRun;
     }
-    m_journal->noteInfoBackup();
 
     if (applyDelivery(m_generation) != 0) {                                        // 22
         rollBackCurrent();
@@ -468,25 +512,24 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
 
     m_stamp = stampNow();                                                          // 23
     int created = 0;
-    ReceptionJournal* journal = m_journal.get();
-    const QString dataFolder = absolutePath(m_dataPath);
     int extracted = 0;
-    const UnzipGuard guard = [journal, dataFolder, newBackup, &extracted](const QString& full) {
+    QSet<QString> made;
+    const UnzipGuard guard = [journal, dataFolder, newBackup, &extracted, &made](const QString& full) {
         // A file that the send list did not move out is moved into the
         // backup too, so that nothing is overwritten that cannot be put back.
         // A second entry of the same name overwrites the first one's file.
-        if (journal->hasExtracted(full))
+        if (made.contains(full))
             return true;
         if (pathExists(full)) {
             const QString backupFile = absolutePath(newBackup + full.mid(dataFolder.size() + 1));
-            if (pathExists(backupFile) || !makeFolderPath(backupFile) || !journal->noteMove(full, backupFile)
-                || moveFileLogged(full, backupFile) != 0)
+            if (!makeFolderPath(backupFile) || !journal->move(full, backupFile))
                 return false;
         }
-        if (!journal->noteExtract(full))
+        if (!journal->make(full))
             return false;
+        made.insert(full);
         if (++extracted == 2)
-            ReceptionJournal::seam("extracting");   // one data file unpacked, the next begun
+            Journal::halt("extracting");   // one data file unpacked, the next begun
         return true;
     };
     m_dataFiles.clear();
@@ -505,33 +548,36 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
     }
 
     // The info file first (it is what names the data state), then the QZ date.
-    m_journal->noteInfoReplace();                                                  // 26
-    if (MiscUtil::copyFile(deliveredInfo, m_dataPath + m_infoName, 4096) != MiscUtil::CopyOk) {
+    if (MiscUtil::copyFile(deliveredInfo, m_dataPath + m_infoName, 4096) != MiscUtil::CopyOk) {  // 26
         rollBackCurrent();
         removeWorkFolders();
         fail(m_infoName + QStringLiteral("のコピーに失敗しました。"), QStringLiteral("ME912003"));
         return Step::EndRun;
     }
-    ReceptionJournal::seam("info");
+    Journal::halt("info");
     if (isLater(m_newDate, m_qzDate)) {                                            // 25
-        m_journal->noteQz(absolutePath(QStringLiteral("DOZIRO.INI")), m_section,
-                          m_doziro->getValue(QStringLiteral("QZ"), m_section));
-        m_doziro->setValue(QStringLiteral("QZ"),
-                           field(0) + QLatin1Char(',') + field(1) + QLatin1Char(',') + field(2) + QLatin1Char(',')
-                               + m_newDateText,
-                           m_section);
+        const QString value = field(0) + QLatin1Char(',') + field(1) + QLatin1Char(',') + field(2) + QLatin1Char(',')
+                              + m_newDateText;
+        if (!datajobs::noteQz(*journal, QStringLiteral("DOZIRO.INI"), m_section,
+                              m_doziro->getValue(QStringLiteral("QZ"), m_section), value))
+            return journalFailed();
+        m_doziro->setValue(QStringLiteral("QZ"), value, m_section);
         m_qzDate = m_newDate;
     }
-    ReceptionJournal::seam("qz");
-    m_journal->noteCommit();
-    ReceptionJournal::seam("commit");
+    Journal::halt("qz");
+    // 27, 28: what the finish does, recorded before the commit.
+    for (const QString& d : dropped)
+        if (!journal->drop(d))
+            return journalFailed();
+    if (!datajobs::noteCopyLogCleanUp(*journal, pass == 1 ? QStringLiteral("zwb*.log") : QStringLiteral("b*.log"))
+        || !journal->commit())
+        return journalFailed();
+    Journal::halt("commit");
 
-    removeWorkFolders();                                                           // 27
-    cleanUpCopyLogs(pass == 1);
-    removeFolderTree(oldBackup + QStringLiteral("_old/"));                          // 28
-    setSystemLock(m_dataPath, 1);
-    m_journal->close();
+    journal->finish(datajobs::noteHandler());
     m_journal.reset();
+    removeWorkFolders();
+    setSystemLock(m_dataPath, 1);
     if (!isNoLimit(m_updateCount) && --m_remaining <= 0)
         m_stop = true;
     m_applied = true;
@@ -545,20 +591,10 @@ void ReceptionRun::rollBackCurrent()
 {
     if (!m_journal)
         return;
-    if (!m_journal->rollBack())
+    if (!m_journal->rollBack(datajobs::noteHandler()))
         writeReceptionLog(QStringLiteral("受信前のデータに戻せませんでした。"));
     m_journal.reset();
-}
-
-void ReceptionRun::cleanUpCopyLogs(bool zw)
-{
-    const QDir dir(absolutePath(QStringLiteral("../log/")) + QLatin1Char('/'));
-    const QStringList logs = dir.entryList({zw ? QStringLiteral("zwb*.log") : QStringLiteral("b*.log")},
-                                           QDir::Files, QDir::Name | QDir::Reversed);
-    for (int i = 1; i < logs.size(); ++i) {
-        letEventsRun();
-        QFile::remove(dir.absoluteFilePath(logs.at(i)));
-    }
+    setSystemLock(m_dataPath, 1);
 }
 
 int ReceptionRun::applyDelivery(const QString& generationName)
@@ -583,7 +619,7 @@ int ReceptionRun::applyDelivery(const QString& generationName)
         file.flush();
         body.clear();
     };
-    ReceptionJournal* journal = m_journal.get();
+    Journal* journal = m_journal.get();
     int moves = 0;
     const MoveGuard guard = [journal, &moves, &flushBody](const QString& dataFile, const QString& backupFile) {
         flushBody();
@@ -591,9 +627,9 @@ int ReceptionRun::applyDelivery(const QString& generationName)
             return false;
         ++moves;
         if (moves == 1)
-            ReceptionJournal::seam("moving");
+            Journal::halt("moving");
         else if (moves == 2)
-            ReceptionJournal::seam("moved-one");
+            Journal::halt("moved-one");
         return true;
     };
     const int r = applySendList(&bodyStream, m_dataPath, m_currentWork, generationName, guard);  // 4
@@ -601,7 +637,7 @@ int ReceptionRun::applyDelivery(const QString& generationName)
     if (r == 0) {                                                                  // 5
         file.write(kaldor::encode8(QStringLiteral("End:           ") + stampNow() + QStringLiteral("\r\n")));
         file.close();
-        ReceptionJournal::seam("moved");
+        Journal::halt("moved");
         return 0;
     }
     file.close();                                                                  // 6

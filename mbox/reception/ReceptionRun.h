@@ -7,8 +7,6 @@
 // hooks: the message line, the keys, and the wait between attempts.
 #pragma once
 
-#include "ReceptionJournal.h"
-
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -18,6 +16,9 @@
 
 class CEnvSettings;
 class QTextStream;
+namespace kaldor {
+class Journal;
+}
 
 // The receiver box's settings file "../setfil/QZENV.INI", section [ENVSET].
 struct QzEnv {
@@ -86,9 +87,11 @@ public:
     // Deletes every folder of the work-folder list.
     void removeWorkFolders();
 
-    // Rolls back (or finishes) every generation whose journal in "../log/"
-    // is still open and belongs to the data folder; true when nothing is
-    // left half-applied. The caller holds the data folder's lock.
+    // Rolls back (or finishes) every job whose journal in "../log/" is
+    // still open and belongs to the data folder (a generation of this
+    // program, a restore or roll-back of qem_back, a disc recovery), each
+    // with its reception-log line; true when nothing is left half done.
+    // The caller holds the data folder's lock.
     bool recoverInterrupted(const QString& dataPath);
 
     // The run's state, for the screens and tests.
@@ -127,7 +130,6 @@ private:
     QString currentWorkFolder() const { return m_currentWork; }
     // The failed generation is rolled back through its journal.
     void rollBackCurrent();
-    void cleanUpCopyLogs(bool zw);
     QString field(int i) const { return m_qz.value(i); }
     void show(const QString& id);
     // The log line and, for a manual run, its box; the run failed.
@@ -157,5 +159,5 @@ private:
     QDate m_lastApplied;
     QDate m_newDate;
     QString m_newDateText;
-    std::unique_ptr<ReceptionJournal> m_journal;
+    std::unique_ptr<kaldor::Journal> m_journal;
 };

@@ -1,11 +1,11 @@
 #include "RestoreFiles.h"
 
 #include "ReceptionFiles.h"
-#include "ReceptionJournal.h"
 
 #include "MiscUtil.h"
 
 #include "Codec.h"
+#include "Journal.h"
 #include "Paths.h"
 
 #include <QApplication>
@@ -177,7 +177,7 @@ int reverseChangeList(QTextStream& rollBackLog, const QString& copyLogPath, QStr
             QFile::remove(target);
             pruneEmptyFolders(target, data);
         }
-        ReceptionJournal::seam("reversing");
+        kaldor::Journal::halt("reversing");
     }
     rollBackLog.flush();
     return result;

@@ -1,6 +1,8 @@
 // File operations of the restore program: undoing what a copy log of the
 // reception lists, copying and measuring folder trees, and deleting a
-// folder tree that may hold read-only files. Paths use "/" separators;
+// folder tree that may hold read-only files. They live with the reception's
+// because the recovery of an interrupted roll-back, which the reception
+// does as well, reverses copy logs too. Paths use "/" separators;
 // links are never followed: a link is copied as nothing and removed as a
 // link.
 #pragma once

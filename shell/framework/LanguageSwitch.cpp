@@ -77,7 +77,7 @@ QString CLanguageSwitch::missingTranslation() const
         if (QFileInfo::exists(inFolder(name + QStringLiteral(".qm"))))
             continue;
         if (m_places == TranslationsFolderOnly)
-            return QString::fromLatin1(kFolder) + QLatin1Char('/') + name;
+            return QString::fromLatin1(kFolder) + QLatin1Char('/') + name + QStringLiteral(".qm");
         const QString second = QString::fromLatin1(kSecondFolder) + name;
         if (QFileInfo::exists(kaldor::resolvePath(second + QStringLiteral(".qm"))))
             continue;

@@ -53,7 +53,8 @@ public:
     // the ini files was modified later than the .qm file.
     bool iniLanguageFileChanged(const QString& code) const;
     // The first code of "01" to "05" without a compiled translation, as the
-    // text of the missing file (the last place looked in, without ".qm");
+    // text of the missing file: with TwoPlaces the last place looked in,
+    // without ".qm"; with TranslationsFolderOnly the whole file name;
     // "" when every one exists.
     QString missingTranslation() const;
 

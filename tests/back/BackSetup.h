@@ -31,7 +31,7 @@ inline int runAutomaticReception(const MboxInstall& inst)
     env.insert("KALDOR_AUTO_ANSWER", "ok");
     env.insert("KALDOR_RECEPTION_DELAY_MS", "0");
     env.remove("KALDOR_DRIVES");
-    env.remove("KALDOR_RECEPTION_HALT");
+    env.remove("KALDOR_HALT");
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(inst.prog());
     p.start(inst.prog() + "/qem_mbox", {"0"});

@@ -1,5 +1,5 @@
 // Drives the data restore screen in a process of its own, so that a test
-// can kill it with SIGKILL in the middle of a job (KALDOR_RECEPTION_HALT)
+// can kill it with SIGKILL in the middle of a job (KALDOR_HALT)
 // and then open the screen again in a new process:
 //
 //   back_driver <program folder> rollback|recover|open

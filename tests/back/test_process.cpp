@@ -24,9 +24,9 @@ protected:
         env.insert("KALDOR_AUTO_ANSWER", "yes");
         env.remove("KALDOR_DRIVES");
         if (seam.isEmpty())
-            env.remove("KALDOR_RECEPTION_HALT");
+            env.remove("KALDOR_HALT");
         else
-            env.insert("KALDOR_RECEPTION_HALT", seam);
+            env.insert("KALDOR_HALT", seam);
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(inst.prog());
         p.setReadChannel(QProcess::StandardError);

@@ -147,7 +147,7 @@ TEST_F(LanguageSwitchTest, TranslationFoundInTheSecondPlace)
     sw = new CLanguageSwitch(nullptr, "pelkora", CLanguageSwitch::TwoPlaces);
     EXPECT_TRUE(sw->missingTranslation().isEmpty());
     EXPECT_EXIT(CLanguageSwitch(nullptr, "pelkora", CLanguageSwitch::TranslationsFolderOnly),
-                ::testing::ExitedWithCode(1), "File translations/pelkora_03 not found. Aborting.");
+                ::testing::ExitedWithCode(1), "File translations/pelkora_03.qm not found. Aborting.");
 }
 
 TEST_F(LanguageSwitchTest, MissingTranslationEndsTheProgram)

@@ -36,9 +36,9 @@ public:
         env.insert("KALDOR_RECEPTION_DELAY_MS", "0");
         env.remove("KALDOR_DRIVES");
         if (haltAt.isEmpty())
-            env.remove("KALDOR_RECEPTION_HALT");
+            env.remove("KALDOR_HALT");
         else
-            env.insert("KALDOR_RECEPTION_HALT", haltAt);
+            env.insert("KALDOR_HALT", haltAt);
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(m_inst.prog());
         if (fileLimit) {
@@ -125,7 +125,7 @@ TEST_F(MboxProcess, MissingStartFilesStopTheProgram)
         const char* file;
         const char* text;
     } cases[] = {{"DOZIRO.INI", "File DOZIRO.INI not found. Aborting."},
-                 {"translations/pelkora_05.qm", "File translations/pelkora_05 not found. Aborting."},
+                 {"translations/pelkora_05.qm", "File translations/pelkora_05.qm not found. Aborting."},
                  {"VERSION.INI", "File VERSION.INI not found. Aborting."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
