@@ -395,7 +395,7 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
         return Step::EndRun;
     }
     const qint64 total = sendListTotalSize(noSlash(m_currentWork), &m_lines);      // 14
-    if (total == 0) {
+    if (total <= 0) {   // none, or a size no file can have: a damaged delivery
         fail(QStringLiteral("受信データ異常です。"), QStringLiteral("ME912003"));
         return Step::EndRun;
     }

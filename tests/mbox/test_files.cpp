@@ -186,6 +186,49 @@ TEST_F(FilesTest, SendListMovesReplacedFilesIntoTheBackup)
     EXPECT_EQ(inst.read(d + "/backup/001/JP/image/x.ia0"), "old x");
 }
 
+// A send-list record with the size field as given.
+QByteArray recordWithSize(const QByteArray& path, const QByteArray& size)
+{
+    QByteArray r(63, ' ');
+    r.replace(0, path.size(), path);
+    r.replace(30, 19, size.rightJustified(19, ' '));
+    return r + "\r\n";
+}
+
+TEST_F(FilesTest, SendListSizesThatNoFileCanHaveMarkADamagedDelivery)
+{
+    const QString work = inst.data() + "/work/001/";
+    const QByteArray longPath = "/frame/A_NAME_THAT_REACHES_30.DAT";
+    const struct {
+        const char* name;
+        QList<QByteArray> sizes;
+        qint64 total;
+    } cases[] = {
+        {"decimal and exponent", {"5", "1e3", "  7"}, 1012},
+        {"not a number counts as 0", {"5", "12abc", ""}, 5},
+        {"beyond 64 bits", {"5", "1e19"}, -1},
+        {"infinite", {"inf"}, -1},
+        {"not a number at all", {"nan"}, -1},
+        {"negative", {"-5"}, -1},
+        {"a sum beyond 64 bits", {"9e18", "9e18"}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray list;
+        for (const QByteArray& size : c.sizes)
+            list += recordWithSize("/A.DAT", size);
+        inst.write(work + "templist.dat", list);
+        int lines = 0;
+        EXPECT_EQ(sendListTotalSize(work, &lines), c.total);
+        EXPECT_EQ(lines, c.sizes.size());
+    }
+    // A path that reaches character 30 leaves no readable size: 0.
+    inst.write(work + "templist.dat", sendListRecord(QString::fromLatin1(longPath), 99) + sendListRecord("/B.DAT", 4));
+    int lines = 0;
+    EXPECT_EQ(sendListTotalSize(work, &lines), 4);
+    EXPECT_EQ(lines, 2);
+}
+
 TEST_F(FilesTest, SendListFailures)
 {
     const QString dataPath = "D:/kaldor/qemdata/";

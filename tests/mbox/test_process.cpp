@@ -1,6 +1,7 @@
 // qem_mbox as a process: the automatic reception from start to exit code,
 // a start without DOZIRO.INI, a full disk while the data is unpacked, and
-// kill -9 at each step of a generation followed by new starts.
+// kill -9 at each step of a generation and at the steps of the recovery
+// that follows, followed by new starts.
 #include "MboxInstall.h"
 #include "RunSetup.h"
 
@@ -63,6 +64,23 @@ public:
         }
         p.kill();
         return p.waitForFinished(10000);
+    }
+    // Runs to the end, or is killed when it reaches the seam; true when it
+    // was killed there.
+    bool runKilledAt(const QStringList& args, const QString& seam)
+    {
+        start(args, seam);
+        const QByteArray marker = "halt:" + seam.toLatin1() + "\n";
+        while (p.state() != QProcess::NotRunning || p.bytesAvailable()) {
+            p.waitForReadyRead(200);
+            err += p.readAllStandardError();
+            if (err.contains(marker)) {
+                p.kill();
+                p.waitForFinished(10000);
+                return true;
+            }
+        }
+        return false;
     }
     int finish()
     {
@@ -179,8 +197,11 @@ TEST_F(MboxProcess, KilledAtEachStepTheDataIsOldOrNew)
         killed.start({"0"}, QString::fromLatin1(s.seam));
         ASSERT_TRUE(killed.killAtSeam(QString::fromLatin1(s.seam))) << killed.err.constData();
 
-        // A new start while the box is barred only recovers.
+        // A new start while the box is barred only recovers; the first one
+        // is killed in the middle of its recovery, the second completes it.
         inst.setBoxStatus(1);
+        Mbox cut(inst);
+        EXPECT_TRUE(cut.runKilledAt({"0"}, s.committed ? "finish#2" : "undid#2")) << cut.err.constData();
         Mbox recover(inst);
         EXPECT_EQ(recover.run({"0"}), 0) << recover.err.constData();
         EXPECT_EQ(inst.snapshot(), s.committed ? fresh : old);
@@ -230,4 +251,73 @@ TEST_F(MboxProcess, ANewStartNeverRollsBackALiveRun)
     Mbox recover(inst);
     EXPECT_EQ(recover.run({"0"}), 0);
     EXPECT_EQ(inst.snapshot(), old);
+}
+
+namespace {
+
+// The delivery of the fault: it replaces FL/F1.DAT and sub/CAT.DAT and adds
+// one file.
+kaldor::delivery::Generation replacingTwoFiles()
+{
+    kaldor::delivery::Generation g;
+    g.folder = "001";
+    g.number = 1;
+    g.date = "20260201";
+    g.files = {{"/frame/F1.DAT", "F1 generation 1"}, {"/sub/CAT.DAT", "CAT generation 1"}, {"/ADDED.DAT", "added in 1"}};
+    return g;
+}
+
+} // namespace
+
+TEST_F(MboxProcess, ARollBackCutAtEachOfItsStepsNeverDeletesAnOriginal)
+{
+    inst.write(inst.data() + "/FL/F1.DAT", "F1 generation 0");
+    inst.write(inst.data() + "/sub/CAT.DAT", "CAT generation 0");
+    const QMap<QString, QByteArray> before = inst.snapshot();
+    ASSERT_TRUE(kaldor::delivery::writeGeneration(inst.generationFile("001"), replacingTwoFiles()));
+    const QByteArray doziro = inst.read(inst.prog() + "/DOZIRO.INI");
+    // Each start after the cut is killed again inside its roll-back: after
+    // one more step is undone (and before it is marked so), or before the
+    // next one begins, until a start completes it.
+    for (const char* recoverySeam : {"undid#2", "undo#2"}) {
+        SCOPED_TRACE(recoverySeam);
+        inst.setBoxStatus(0);
+        Mbox killed(inst);
+        killed.start({"0"}, "extracting");
+        ASSERT_TRUE(killed.killAtSeam("extracting")) << killed.err.constData();
+        ASSERT_NE(inst.snapshot(), before);
+
+        inst.setBoxStatus(1);   // the box barred: the starts only recover
+        int cuts = 0;
+        for (;; ++cuts) {
+            ASSERT_LT(cuts, 40);
+            Mbox recovering(inst);
+            if (!recovering.runKilledAt({"0"}, recoverySeam))
+                break;
+        }
+        EXPECT_GT(cuts, 5);
+        EXPECT_EQ(inst.snapshot(), before);
+        EXPECT_EQ(inst.read(inst.data() + "/FL/F1.DAT"), "F1 generation 0");
+        EXPECT_EQ(inst.read(inst.data() + "/sub/CAT.DAT"), "CAT generation 0");
+        EXPECT_TRUE(logFiles("*.jnl").isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(inst.data() + "/backup/001"));
+        EXPECT_EQ(inst.read(inst.prog() + "/DOZIRO.INI"), doziro);
+        EXPECT_TRUE(inst.receptionLog().contains(",001,中断された受信を元に戻しました。\r\n"));
+    }
+}
+
+TEST_F(MboxProcess, ARecoveryThatAppliesTheGenerationAgainWritesItsDate)
+{
+    // Cut after the QZ entry got the new date: the recovery puts the old one
+    // back, and the same start applies the generation again.
+    Mbox killed(inst);
+    killed.start({"0"}, "qz");
+    ASSERT_TRUE(killed.killAtSeam("qz")) << killed.err.constData();
+    EXPECT_EQ(inst.qzValue(), "\\\\qzbox\\share,D,X,20260201");
+    Mbox again(inst);
+    EXPECT_EQ(again.run({"0"}), 0) << again.err.constData();
+    EXPECT_EQ(inst.snapshot(), applied(old, runsetup::generation1()));
+    EXPECT_EQ(inst.qzValue(), "\\\\qzbox\\share,D,X,20260201");
+    EXPECT_TRUE(inst.receptionLog().contains(",001,中断された受信を元に戻しました。\r\n"));
+    EXPECT_TRUE(inst.receptionLog().contains(",001,正常終了\r\n"));
 }

@@ -235,6 +235,14 @@ TEST_F(RunTest, FaultsLeaveTheDataAsItWas)
         {"no send list", [&](Generation& g) { g.withSendList = false; },
          "001,衛星配信送信リストの解凍に失敗しました。。"},
         {"no data.zip", [&](Generation& g) { g.withDataZip = false; }, "001,配信データの解凍に失敗しました。"},
+        {"size beyond 64 bits",
+         [&](Generation& g) {
+             QByteArray r(63, ' ');
+             r.replace(0, 6, "/X.DAT");
+             r.replace(30, 19, QByteArray("1e19").rightJustified(19, ' '));
+             g.extraRecords << r + "\r\n";
+         },
+         "001,受信データ異常です。"},
     };
     inst.write(inst.data() + "/backup/003/FL/A.DAT", "backup of generation 3");
     const QByteArray doziro = inst.read(inst.prog() + "/DOZIRO.INI");
@@ -247,7 +255,7 @@ TEST_F(RunTest, FaultsLeaveTheDataAsItWas)
         run();
         EXPECT_EQ(inst.snapshot(), old);
         QStringList msgs = logMessages();
-        EXPECT_TRUE(msgs.contains(QString::fromUtf8(c.message))) << qPrintable(msgs.join(" | "));
+        EXPECT_TRUE(msgs.contains(QString::fromUtf8(c.message))) << msgs.join(" | ").toStdString();
         EXPECT_FALSE(msgs.contains("001,正常終了"));
         EXPECT_EQ(inst.read(inst.data() + "/backup/003/FL/A.DAT"), "backup of generation 3");
         EXPECT_FALSE(QFileInfo::exists(inst.data() + "/backup/003_old"));
@@ -271,4 +279,101 @@ TEST_F(RunTest, AnotherHolderOfTheLockKeepsTheRunOut)
     other.unlock();
     run();
     EXPECT_EQ(inst.snapshot(), applied(old, runsetup::generation1()));
+}
+
+TEST_F(RunTest, ADataDriveThatCannotBeWrittenIsNotTakenForABusyOne)
+{
+    deliver(runsetup::generation1());
+    // Something that is no file stands where the lock goes: it cannot be
+    // made, as on a drive mounted read-only.
+    QDir().mkpath(inst.data() + ".lck");
+    run();
+    EXPECT_EQ(inst.snapshot(), old);
+    EXPECT_EQ(logMessages(), QStringList{"---,データフォルダに書き込めないため、受信できませんでした。"});
+    QDir(inst.data() + ".lck").removeRecursively();
+    DataFolderLock other("D:/kaldor/qemdata/");
+    ASSERT_TRUE(other.tryLock());
+    DataFolderLock second("D:/kaldor/qemdata/");
+    EXPECT_FALSE(second.tryLock());
+    EXPECT_EQ(second.state(), DataFolderLock::State::Busy);
+}
+
+TEST_F(RunTest, ACopyOfTheGenerationThatCannotBeOpenedDoesNotStayInWork)
+{
+    deliver(runsetup::generation1());
+    // The box spoils the file while it is copied.
+    ReceptionRun::Hooks h;
+    h.showMessage = [this](const QString& id) {
+        if (id == "MG912001")
+            inst.write(inst.generationFile("001"), QByteArray(4096, 'x'));
+    };
+    h.wait = [](qint64) {};
+    ReceptionRun r(h);
+    r.receiveData();
+    EXPECT_EQ(inst.snapshot(), old);
+    EXPECT_TRUE(logMessages().contains("001,配信データの解凍に失敗しました。。"));
+    EXPECT_FALSE(QFileInfo::exists(inst.data() + "/work/qemdata.dat"));
+}
+
+TEST_F(RunTest, JournalsOfTheEarlierFormatAreFinishedOrUndone)
+{
+    // What a reception of the earlier version left when it was killed while
+    // unpacking: the previous backup parked, A.DAT in the new backup and
+    // unpacked anew, NEW.DAT unpacked; and a second one that had committed.
+    const QString d = inst.data();
+    const QString log = inst.root() + "/kaldor/log/";
+    inst.write(d + "/backup/003/FL/A.DAT", "backup of generation 3");
+    auto leaveCutReception = [&](bool committed) {
+        QDir().rename(d + "/backup/003", d + "/backup/003_old");
+        inst.write(d + "/backup/001/info.ini", inst.read(d + "/info.ini"));
+        QDir().mkpath(d + "/backup/001/FL");
+        ASSERT_TRUE(QDir().rename(d + "/FL/A.DAT", d + "/backup/001/FL/A.DAT"));
+        inst.write(d + "/FL/A.DAT", "A generation 1");
+        inst.write(d + "/NEW.DAT", "new in 1");
+        inst.write(log + "b20260201000000.log", "Start:         2026/02/01 00:00:00\r\n001,20260101\r\n");
+        QByteArray lines = ("open\t" + d + "/\t001\tinfo.ini\t" + log + "b20260201000000.log\t" + d + "/backup/003\t" + d
+                            + "/backup/001\t" + d + "/work/001\n"
+                            "newbackup\t0\ninfobackup\nmove\t" + d + "/FL/A.DAT\t" + d + "/backup/001/FL/A.DAT\n"
+                            "extract\t" + d + "/FL/A.DAT\nextract\t" + d + "/NEW.DAT\n")
+                               .toUtf8();
+        if (committed) {
+            inst.write(d + "/info.ini", infoFile(runsetup::generation1()));
+            lines += "info\ncommit\n";
+        }
+        inst.write(log + "b20260201000000.jnl", lines);
+    };
+    inst.setBoxStatus(1);
+    leaveCutReception(false);
+    run();
+    EXPECT_EQ(inst.snapshot(), old);
+    EXPECT_EQ(inst.read(d + "/backup/003/FL/A.DAT"), "backup of generation 3");
+    EXPECT_FALSE(QFileInfo::exists(d + "/backup/001"));
+    EXPECT_TRUE(logFiles("*.jnl").isEmpty());
+    EXPECT_EQ(logFiles("b*.undone"), QStringList{"b20260201000000.undone"});
+    EXPECT_TRUE(logMessages().contains("001,中断された受信を元に戻しました。"));
+
+    leaveCutReception(true);
+    run();
+    QMap<QString, QByteArray> fresh = old;
+    fresh.insert("FL/A.DAT", "A generation 1");
+    fresh.insert("NEW.DAT", "new in 1");
+    fresh.insert("info.ini", infoFile(runsetup::generation1()));
+    EXPECT_EQ(inst.snapshot(), fresh);
+    EXPECT_FALSE(QFileInfo::exists(d + "/backup/003_old"));
+    EXPECT_TRUE(logFiles("*.jnl").isEmpty());
+    EXPECT_TRUE(logMessages().contains("001,中断された受信の後始末をしました。"));
+
+    // A restore of the earlier version killed between its two renames, and
+    // an empty data folder made since: the old tree comes back.
+    const QMap<QString, QByteArray> before = inst.snapshot();
+    QDir().rename(d, d + ".old");
+    inst.write(d + ".new/info.ini", "the copy");
+    QDir().mkpath(d);
+    inst.write(log + "qem_back20260301000000.rst", ("swap\t" + d + "\n").toUtf8());
+    run();
+    EXPECT_EQ(inst.snapshot(), before);
+    EXPECT_FALSE(QFileInfo::exists(d + ".old"));
+    EXPECT_FALSE(QFileInfo::exists(d + ".new"));
+    EXPECT_TRUE(logFiles("*.rst").isEmpty());
+    EXPECT_TRUE(logMessages().contains("---,中断されたデータの入れ替えを取り消し、元のデータに戻しました。"));
 }
