@@ -22,8 +22,9 @@ inline void writeDoziro(const MboxInstall& inst, const QString& qz = "\\\\qzbox\
                                                 .toLatin1());
 }
 
-// Runs "qem_mbox 0" in the installation; its exit code.
-inline int runAutomaticReception(const MboxInstall& inst)
+// Runs "qem_mbox 0" in the installation; its exit code. With a seam, it is
+// killed there (-9; or its exit code when it never reached the seam).
+inline int runAutomaticReception(const MboxInstall& inst, const QString& seam = QString())
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -31,10 +32,24 @@ inline int runAutomaticReception(const MboxInstall& inst)
     env.insert("KALDOR_AUTO_ANSWER", "ok");
     env.insert("KALDOR_RECEPTION_DELAY_MS", "0");
     env.remove("KALDOR_DRIVES");
-    env.remove("KALDOR_HALT");
+    if (seam.isEmpty())
+        env.remove("KALDOR_HALT");
+    else
+        env.insert("KALDOR_HALT", seam);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(inst.prog());
+    p.setReadChannel(QProcess::StandardError);
     p.start(inst.prog() + "/qem_mbox", {"0"});
+    QByteArray err;
+    while (!seam.isEmpty() && p.state() != QProcess::NotRunning) {
+        p.waitForReadyRead(200);
+        err += p.readAllStandardError();
+        if (err.contains("halt:" + seam.toLatin1())) {
+            p.kill();
+            p.waitForFinished(10000);
+            return -9;
+        }
+    }
     if (!p.waitForFinished(60000))
         return -2;
     return p.exitCode();

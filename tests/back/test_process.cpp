@@ -1,6 +1,10 @@
 // A restore job killed with SIGKILL at its worst moments, followed by a
-// new start of the restore screen: the data folder is whole again.
+// new start of the restore screen or by the reception that a scheduler
+// starts (itself killed while it recovers): the data folder is whole again,
+// byte for byte the old tree or the new one.
 #include "BackSetup.h"
+
+#include "Codec.h"
 
 #include <QFileInfo>
 
@@ -16,12 +20,12 @@ protected:
         oldQz = inst.qzValue();
     }
     // Runs the driver; with a seam it is killed when it halts there.
-    int drive(const QString& mode, const QString& seam = QString())
+    int drive(const QString& mode, const QString& seam = QString(), const char* answer = "yes")
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("KALDOR_AUTO_ANSWER", "yes");
+        env.insert("KALDOR_AUTO_ANSWER", answer);
         env.remove("KALDOR_DRIVES");
         if (seam.isEmpty())
             env.remove("KALDOR_HALT");
@@ -110,6 +114,80 @@ TEST_F(KilledRestore, DataRecoveryCutOffLeavesOneWholeTree)
     EXPECT_TRUE(lastErr.contains("処理が完了しました")) << lastErr.constData();
     EXPECT_EQ(inst.read(inst.data() + "/FL/NEW.DAT"), "recovered");
     EXPECT_FALSE(QFileInfo::exists(inst.data() + "/KEEP.DAT"));
+}
+
+TEST_F(KilledRestore, ACutSwapIsSettledByTheSchedulersReceptionEvenWhenThatIsCutToo)
+{
+    const QString source = inst.root() + "/edrive";
+    inst.write(inst.prog() + "/drives.ini", ("[Drives]\nC=" + inst.root() + "\nD=" + inst.root() + "/ddrive\nE=" + source
+                                             + "\n[Shares]\nqzbox/share=" + inst.share() + "\n")
+                                                .toUtf8());
+    const QByteArray sourceInfo = "[Information]\r\nNumber=7\r\nSedaiMax=9\r\nDate=20260701\r\n";
+    inst.write(source + "/QEMDATA/info.ini", sourceInfo);
+    inst.write(source + "/QEMDATA/FL/NEW.DAT", "recovered");
+    // "はい" replaces the data with the source's, "いいえ" copies the source
+    // over it and keeps the rest.
+    QMap<QString, QByteArray> replaced = {{"info.ini", sourceInfo}, {"FL/NEW.DAT", "recovered"}};
+    QMap<QString, QByteArray> merged = old;
+    merged.insert("info.ini", sourceInfo);
+    merged.insert("FL/NEW.DAT", "recovered");
+    for (const char* answer : {"yes", "no"}) {
+        for (const char* seam : {"copying", "swapping", "swapped"}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(answer, seam).toStdString());
+            QDir(inst.data()).removeRecursively();
+            QDir(inst.root() + "/kaldor/log").removeRecursively();
+            QDir().mkpath(inst.root() + "/kaldor/log");
+            backsetup::writeDoziro(inst);
+            runsetup::writeOldState(inst);
+            ASSERT_EQ(drive("recover", seam, answer), -9) << lastErr.constData();
+
+            // The scheduler's reception comes first; its first start is
+            // killed after it undid (or finished) one step.
+            const bool committed = QString(seam) == "swapped";
+            backsetup::runAutomaticReception(inst, committed ? "finish#1" : "undid#1");
+            ASSERT_EQ(backsetup::runAutomaticReception(inst), 0);
+            const QMap<QString, QByteArray> expected = !committed ? old : QString(answer) == "yes" ? replaced : merged;
+            EXPECT_EQ(inst.snapshot(), expected);
+            EXPECT_FALSE(QFileInfo::exists(inst.data() + ".new"));
+            EXPECT_FALSE(QFileInfo::exists(inst.data() + ".old"));
+            EXPECT_FALSE(QFileInfo::exists(inst.data() + "/qemsys.loc"));
+            EXPECT_TRUE(backsetup::logFiles(inst, "*.rst").isEmpty());
+            EXPECT_EQ(inst.qzValue(), committed ? "\\\\qzbox\\share,D,X,20260701" : oldQz);
+            EXPECT_TRUE(inst.receptionLog().contains(committed ? "中断されたデータの入れ替えを完了しました。"
+                                                               : "中断されたデータの入れ替えを取り消し、元のデータに戻しました。"));
+            // Nothing is left for the restore program.
+            ASSERT_EQ(drive("open"), 0) << lastErr.constData();
+            EXPECT_EQ(inst.snapshot(), expected);
+        }
+    }
+}
+
+TEST_F(KilledRestore, ARollBackFindsAReceptionCutOffAndUndoesOnlyThat)
+{
+    // Generation 1 went through; generation 2, a month later, was cut while
+    // it was unpacked.
+    ASSERT_TRUE(kaldor::delivery::writeGeneration(inst.generationFile("001"), runsetup::generation1()));
+    qputenv("KALDOR_NOW", "20260201090000");
+    ASSERT_EQ(backsetup::runAutomaticReception(inst), 0);
+    const QMap<QString, QByteArray> received = inst.snapshot();
+    ASSERT_TRUE(kaldor::delivery::writeGeneration(inst.generationFile("002"), runsetup::generation2()));
+    qputenv("KALDOR_NOW", "20260301090000");
+    const int cut = backsetup::runAutomaticReception(inst, "extracting");
+    qunsetenv("KALDOR_NOW");
+    ASSERT_EQ(cut, -9);
+    ASSERT_EQ(backsetup::logFiles(inst, "b*.jnl").size(), 1);
+
+    // The roll-back undoes the cut generation and tells so; generation 1 stays.
+    ASSERT_EQ(drive("rollback"), 0) << lastErr.constData();
+    EXPECT_TRUE(lastErr.contains("ME914009")) << lastErr.constData();
+    EXPECT_EQ(inst.snapshot(), received);
+    EXPECT_TRUE(backsetup::logFiles(inst, "*.jnl").isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(inst.data() + "/backup/001"));
+    EXPECT_TRUE(kaldor::fromSjis(inst.read(inst.root() + "/kaldor/log/qem_back.log")).contains("中断された受信を元に戻しました。"));
+
+    // A second roll-back undoes generation 1.
+    ASSERT_EQ(drive("rollback"), 0) << lastErr.constData();
+    EXPECT_EQ(inst.snapshot(), old);
 }
 
 TEST_F(KilledRestore, StartWithoutDoziroIniStopsTheProgram)
