@@ -241,7 +241,6 @@ bool G91220Ctrl::restoreFullData()
         if (!unpackDisc())
             return failed();
     }
-    kaldor::Journal::halt("unpacked");
     // The marker moves along with the tree.
     QFile::copy(m_dataPath + QStringLiteral("qemsys.loc"), staging + QStringLiteral("qemsys.loc"));
     // What the finish does once the new tree is in place: the QZ entry with

@@ -297,6 +297,86 @@ TEST_F(RefreshTest, ThePlantedFailureOfTheDialogsRunStartsKmainWithV)
     EXPECT_EQ(read(prog + "/VERSION.INI"), "V01.00.00-001\r\n");
 }
 
+TEST_F(RefreshTest, KilledAtSeveralCopiesThenAFailingAndASucceedingRunLeaveOneVersion)
+{
+    // One start of the updater in a process of its own; -9 when it was
+    // killed at the seam.
+    auto start = [this](const QByteArray& seam, const QString& failing = QString()) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("KALDOR_DRIVES");
+        env.insert("KALDOR_HALT", QString::fromLatin1(seam));
+        p.setProcessEnvironment(env);
+        p.setReadChannel(QProcess::StandardError);
+        QStringList args{prog};
+        if (!failing.isEmpty())
+            args << failing;
+        p.start(QStringLiteral(KALDOR_TEST_DIR "/refresh_driver"), args);
+        QByteArray err;
+        while (p.state() != QProcess::NotRunning || p.bytesAvailable()) {
+            p.waitForReadyRead(200);
+            err += p.readAllStandardError();
+            if (!seam.isEmpty() && err.contains("halt:" + seam)) {
+                p.kill();
+                p.waitForFinished(10000);
+                return -9;
+            }
+        }
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    auto install = [this] {
+        kaldor::removeTree(prog);
+        kaldor::removeTree(prog + "_BAK");
+        QFile::remove(prog + "_BAK.jnl");
+        QFile::remove(root + "/kaldor/log/Binrefresh.log");
+        clientOneVersionBehind();
+        write(prog + "/drives.ini", ("[Drives]\nC=" + root + "\nL=" + server + "\n").toUtf8());
+    };
+    install();
+    const QMap<QString, QByteArray> before = snapshot(prog);
+    QMap<QString, QByteArray> fresh = before;
+    fresh.insert("kmain", "new kmain");
+    fresh.insert("lib/libqem_src1.so", "new library");
+    fresh.insert("lib/new/libqem_yohn.so", "new folder, new file");
+    fresh.insert("VERSION.INI", "V01.00.00-002\r\n");
+
+    // The files are copied in the order kmain, the two libraries,
+    // VERSION.INI: "copy#n" cuts the run before its n-th file; "commit"
+    // after the last copy, once the update is complete.
+    for (const QByteArray seam : {"copy#1", "copy#2", "copy#3", "copy#4", "commit"}) {
+        SCOPED_TRACE(seam.constData());
+        install();
+        ASSERT_EQ(start(seam), -9);
+        const bool complete = seam == "commit";
+        if (seam == "copy#3") {
+            // The program folder is a mix now; the start that follows is
+            // killed too, inside its roll-back.
+            EXPECT_EQ(snapshot(prog).value("kmain"), "new kmain");
+            EXPECT_EQ(snapshot(prog).value("VERSION.INI"), "V01.00.00-001\r\n");
+            EXPECT_EQ(start("undid#2"), -9);
+        }
+        if (complete) {
+            // Completed by the next start: nothing left to update.
+            EXPECT_EQ(start(QByteArray()), 2);
+            EXPECT_EQ(snapshot(prog), fresh);
+            EXPECT_TRUE(logLines().last().endsWith("中断されたプログラム更新を完了しました。"));
+            EXPECT_EQ(read(prog + "_BAK/VERSION.INI"), "V01.00.00-009");
+            continue;
+        }
+        // A start whose own update fails: its roll-back has the originals.
+        EXPECT_EQ(start(QByteArray(), "lib/new/libqem_yohn.so"), 1);
+        EXPECT_EQ(snapshot(prog), before);
+        EXPECT_TRUE(logLines().join("\n").contains("中断されたプログラム更新を元に戻しました。"));
+        EXPECT_FALSE(QFile::exists(prog + "_BAK.jnl"));
+        // And one that goes through.
+        EXPECT_EQ(start(QByteArray()), 0);
+        EXPECT_EQ(snapshot(prog), fresh);
+        EXPECT_EQ(read(prog + "_BAK/kmain"), "old kmain");
+        EXPECT_EQ(read(prog + "_BAK/VERSION.INI"), "V01.00.00-009");
+        EXPECT_FALSE(QFile::exists(prog + "_BAK.jnl"));
+    }
+}
+
 TEST_F(RefreshTest, ProgramOnAStandAloneSystemStartsKmainWithV)
 {
     environment("SystemENV=1\n");
