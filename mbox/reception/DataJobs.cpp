@@ -121,6 +121,20 @@ bool convertReception(const QString& path, const QList<QStringList>& lines)
                           steps, committed);
 }
 
+// The fields of a part to roll back, as a "reverse" note or an old "roll"
+// line holds them after its first word: kind, data folder, copy log,
+// generation folder, information file.
+RollBackPart partOf(const QStringList& f)
+{
+    RollBackPart p;
+    p.kind = f.value(1).toInt();
+    p.dataFolder = f.value(2);
+    p.copyLog = f.value(3);
+    p.generationFolder = f.value(4);
+    p.infoFile = f.value(5);
+    return p;
+}
+
 // A journal of the restore program as versions before this one wrote it:
 // "swap <folder>" for a data folder replaced through its staging folder,
 // "roll ..." and "done ..." lines for a roll-back. The swap had no steps of
@@ -134,12 +148,7 @@ bool convertRestore(const QString& path, const QList<QStringList>& lines)
         if (l.value(0) == QLatin1String("swap") && l.size() == 2) {
             swapped = noSlash(l.at(1));
         } else if (l.value(0) == QLatin1String("roll") && l.size() == 7) {
-            RollBackPart p;
-            p.kind = l.at(1).toInt();
-            p.dataFolder = l.at(2);
-            p.copyLog = l.at(3);
-            p.generationFolder = l.at(4);
-            p.infoFile = l.at(5);
+            const RollBackPart p = partOf(l);
             section = l.at(6);
             data = p.dataFolder;
             parts << p;
@@ -214,17 +223,6 @@ void writeQz(const QString& doziro, const QString& section, const QString& value
     CEnvSettings settings(doziro);
     if (!settings.isFileMissing() && settings.getValue(QStringLiteral("QZ"), section) != value)
         settings.setValue(QStringLiteral("QZ"), value, section);
-}
-
-RollBackPart partOf(const QStringList& f)
-{
-    RollBackPart p;
-    p.kind = f.value(1).toInt();
-    p.dataFolder = f.value(2);
-    p.copyLog = f.value(3);
-    p.generationFolder = f.value(4);
-    p.infoFile = f.value(5);
-    return p;
 }
 
 void cleanUpPart(const QString& copyLog, const QString& generationFolder)
