@@ -63,6 +63,22 @@ int rowOf(Table2* t, int col, const QString& text)
     return -1;
 }
 
+// The figure picked on the first tab of the picture index, F10: the
+// exploded diagram.
+void openDiagram(Route& v, const char* figure)
+{
+    EmokujiTable* pictures = v.p("groupBox0")->findChild<EmokujiTable*>();
+    ASSERT_NE(pictures, nullptr);
+    CellEmokuji* cell = nullptr;
+    for (int i = 0; i < EmokujiTable::cellCount && !cell; ++i)
+        if (CellEmokuji* c = pictures->getCell(i); c && c->isVisible() && c->figNo() == QLatin1String(figure))
+            cell = c;
+    ASSERT_NE(cell, nullptr);
+    v.click(cell);
+    pressOn(v, "G30300", 10);
+    ASSERT_TRUE(reached(v, "G30400"));
+}
+
 QString pdfText(const QString& pdf)
 {
     QProcess p;
@@ -96,16 +112,7 @@ TEST(WholeLookUp, FromTheFrameNumberToThePrintedAndSavedResultList)
     ASSERT_TRUE(v.openPictureIndex());
 
     // The cylinder block figure picked on the first tab, F10: the diagram.
-    EmokujiTable* pictures = v.p(QStringLiteral("groupBox0").toLatin1().constData())->findChild<EmokujiTable*>();
-    ASSERT_NE(pictures, nullptr);
-    CellEmokuji* cell = nullptr;
-    for (int i = 0; i < EmokujiTable::cellCount && !cell; ++i)
-        if (CellEmokuji* c = pictures->getCell(i); c && c->isVisible() && c->figNo() == QLatin1String("0101"))
-            cell = c;
-    ASSERT_NE(cell, nullptr);
-    v.click(cell);
-    pressOn(v, "G30300", 10);
-    ASSERT_TRUE(reached(v, "G30400"));
+    ASSERT_NO_FATAL_FAILURE(openDiagram(v, "0101"));
 
     // The part list shown (F7), the gasket's name code and the block's part
     // number picked in it, F10: the result list.
@@ -203,16 +210,7 @@ TEST(WholeLookUp, BackToTheRouteForMorePartsOfTheSameVehicle)
     // the diagram's part list, F10; the result list marks the new part.
     auto pick = [&](const QString& partKey, const QString& partNo, bool listShownAtFirst) {
         ASSERT_TRUE(v.openPictureIndex());
-        CellEmokuji* cell = nullptr;
-        EmokujiTable* pictures = v.p("groupBox0")->findChild<EmokujiTable*>();
-        ASSERT_NE(pictures, nullptr);
-        for (int i = 0; i < EmokujiTable::cellCount && !cell; ++i)
-            if (CellEmokuji* c = pictures->getCell(i); c && c->isVisible() && c->figNo() == QLatin1String("0101"))
-                cell = c;
-        ASSERT_NE(cell, nullptr);
-        v.click(cell);
-        pressOn(v, "G30300", 10);
-        ASSERT_TRUE(reached(v, "G30400"));
+        ASSERT_NO_FATAL_FAILURE(openDiagram(v, "0101"));
         auto* parts = qobject_cast<Table2*>(v.demo.widget(QStringLiteral("G30400"), "table1"));
         ASSERT_NE(parts, nullptr);
         EXPECT_EQ(parts->isVisible(), listShownAtFirst);
