@@ -550,8 +550,10 @@ void Lister::replacementLines(const QEM_PartNoInfo& e, Row& r) const
 {
     const QString unit = field(e.partRecord, 22, 2);
     if (!e.newPartNoTexts.isEmpty()) {
+        // A procurement text is "end,start,number": the number follows the
+        // last comma.
         const QString greatest = *std::max_element(e.newPartNoTexts.begin(), e.newPartNoTexts.end());
-        r.c[5] += QLatin1Char('\n') + displayForm(greatest.mid(greatest.indexOf(QLatin1Char(',')) + 1));
+        r.c[5] += QLatin1Char('\n') + displayForm(greatest.mid(greatest.lastIndexOf(QLatin1Char(',')) + 1));
         r.c[6] += QLatin1Char('\n') + unit;
         return;
     }

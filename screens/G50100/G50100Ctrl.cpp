@@ -287,7 +287,9 @@ G50100Ctrl::G50100Ctrl(WindowBase* window) : WindowBaseController(window)
     m_reSearchMode = false;
 
     // 14: the vehicle page. A new look-up starts without the colour tags
-    // of an earlier one in the selection file.
+    // of an earlier one in the selection file. The recall screen hands the
+    // page it recalls as the saved number of a new look-up.
+    const int recalledPage = m_savedNumber;
     if (m_savedState == 1) {
         QFile::remove(kaldor::resolvePath(selectionFilePath()));
         m_page = 1;
@@ -321,7 +323,7 @@ G50100Ctrl::G50100Ctrl(WindowBase* window) : WindowBaseController(window)
         const quint8 flag = data->workCopyFlag;
         data->workCopyFlag = 0;
         QEM_PartNoInfoList loaded;
-        loadPage(m_savedName, QStringLiteral("%1").arg(m_savedNumber, 2, 10, QLatin1Char('0')), true, &loaded);
+        loadPage(m_savedName, QStringLiteral("%1").arg(recalledPage, 2, 10, QLatin1Char('0')), true, &loaded);
         data->workCopyFlag = flag;
         partList() = loaded;
         buildResultList(&m_record);

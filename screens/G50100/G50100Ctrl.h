@@ -153,6 +153,9 @@ private:
     void addEarlierPageParts();
     void setKeysEnabled(bool on);
     void toggleSelection(int row);
+    // The part number of a row the screen selected itself joins the
+    // selected parts unless it is listed already (also from an earlier page).
+    void addSelectedPart(int row);
     void enterReSearch();
     void switchCondition();
     void diagramCall();
@@ -206,6 +209,10 @@ private:
     int m_pageCount = 1;
 
     QStringList m_selectedParts, m_colouredParts, m_colourTags, m_preselected;
+    // Set while the screen selects or deselects rows itself: the handler
+    // reports those as it reports a click, and the clerk's toggle (with its
+    // question) must not run for them.
+    bool m_selecting = false;
     QString m_currentColourTag = QStringLiteral("0");
     QString m_colourTag;
     QStringList m_rowBlock;

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 
 #include <tuple>
@@ -556,6 +557,7 @@ void G50100Ctrl::resetInput()
             if (entry >= 0)
                 marked = m_domestic ? info.braxiSelected.value(entry) : info.localSelected.value(entry);
             if (!marked && m_handler->isSelected(r)) {
+                const QScopedValueRollback<bool> quiet(m_selecting, true);
                 m_handler->unselectRow(r);
                 m_selectedParts.removeAll(lineOf(m_table->text(r, ColPartNo)));
             }

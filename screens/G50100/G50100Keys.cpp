@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 #include <cstring>
 #include <QDir>
@@ -103,7 +104,7 @@ void G50100Ctrl::fkeyEvent(int key)
         d->savedDataNumber = m_savedNumber;
         d->savedDataState = 3;
         writeVehicleBack();
-        d->routeReentryFlag = 1;
+        d->routeResetRequest = true;
         openKmainScreen(this, QStringLiteral("G30200"), 1, 0);
         break;
     case 5:
@@ -344,15 +345,24 @@ void G50100Ctrl::selectAllRows()
 {
     if (!m_table || !m_handler)
         return;
+    const QScopedValueRollback<bool> quiet(m_selecting, true);
     for (int r = 0; r < m_table->numRows(); ++r) {
         if (number(m_table->text(r, ColIndex)) == 0
             || m_table->text(r, ColPartNo) == tr("該当品番無し"))
             continue;
         if (!m_handler->isSelected(r)) {
             m_handler->selectRow(r);
-            toggleSelection(r);
+            if (m_handler->isSelected(r))
+                addSelectedPart(r);
         }
     }
+}
+
+void G50100Ctrl::addSelectedPart(int row)
+{
+    const QString p = lineOf(m_table->text(row, ColPartNo));
+    if (!m_selectedParts.contains(p) && !m_selectedParts.contains(QLatin1Char('*') + p))
+        m_selectedParts << p;
 }
 
 // The selection file that the dealer hand-over reads: "part number,tag"
@@ -505,7 +515,10 @@ void G50100Ctrl::enterReSearch()
         for (int r = 0; r < m_table->numRows(); ++r) {
             if (number(m_table->text(r, ColIndex)) < 1)
                 continue;
-            m_handler->unselectRow(r);
+            {
+                const QScopedValueRollback<bool> quiet(m_selecting, true);
+                m_handler->unselectRow(r);
+            }
             m_handler->setRowEnabled(r, false);
             m_table->setRowReadOnly(r, true);
             if (!m_table->text(r, ColPartNo).contains(tr("ﾀﾞｲﾚｸﾄ品番")))
@@ -674,10 +687,11 @@ void G50100Ctrl::tableClicked(QTable&, int row, int, int, const QPoint&)
     showMessage(QStringLiteral("MG501000"));
 }
 
-// The table handler changed a row's selection (click or Enter).
+// The table handler changed a row's selection (click or Enter; the
+// screen's own selections are not the clerk's).
 void G50100Ctrl::tableLineSelection(QTable&, int row, bool)
 {
-    if (!m_reSearchMode && row >= 0 && !rowReadOnly(row))
+    if (!m_selecting && !m_reSearchMode && row >= 0 && !rowReadOnly(row))
         toggleSelection(row);
 }
 
@@ -699,6 +713,8 @@ void G50100Ctrl::toggleSelection(int row)
         } else if (showMessageBox(getScreenTitle(), QStringLiteral("MB501005"), tr("はい", "G50100"),
                                   tr("いいえ", "G50100"))
                    == 1) {
+            // The part stays listed for the row that picked it first.
+            const QScopedValueRollback<bool> quiet(m_selecting, true);
             m_handler->unselectRow(row);
         }
         return;

@@ -20,6 +20,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 
 using namespace g50100;
@@ -142,6 +143,9 @@ bool G50100Ctrl::showResultRows(bool keepMarks)
         count = m_rowBlock.at(kRowStrings * rows - 26);
     if (auto* l = child<QLabel>("LB032_NOBG"))
         l->setText(count);
+    // The marks below are the list's own: preselected rows are marked
+    // silently and the selected parts stay as they are.
+    const QScopedValueRollback<bool> quiet(m_selecting, true);
     m_handler->clearSelection();
     m_table->setNumRows(0);
     m_table->setNumRows(rows);

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 
 using namespace g50100;
@@ -252,6 +253,7 @@ bool G50100Ctrl::previousPage()
             }
         }
     }
+    const QScopedValueRollback<bool> quiet(m_selecting, true);
     m_handler->clearSelection();
     m_table->setNumRows(0);
     --m_page;
@@ -272,6 +274,8 @@ bool G50100Ctrl::nextPage()
         return false;
     MiscUtil::setWaitCursor(true);
     setKeysEnabled(false);
+    // The last page comes back with the marks it had: no question.
+    const QScopedValueRollback<bool> quiet(m_selecting, true);
     m_handler->clearSelection();
     m_table->setNumRows(0);
     ++m_page;

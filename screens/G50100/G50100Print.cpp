@@ -271,12 +271,14 @@ QByteArray G50100Ctrl::printFileBytes()
         const QString codeLine = lineOf(code);
         if (isSpacer(r))
             continue;
+        // Only follow-on rows have an empty code; the six blanks of a
+        // direct part number are a code of their own and start a group.
         if (anySelected && !m_handler->isSelected(r)) {
-            if (!codeLine.trimmed().isEmpty() && !specialCode(codeLine))
+            if (!codeLine.isEmpty() && !specialCode(codeLine))
                 group = codeLine;
             continue;
         }
-        if (!codeLine.trimmed().isEmpty() && !specialCode(code))
+        if (!codeLine.isEmpty() && !specialCode(code))
             group = codeLine;
         const QString name = m_table->text(r, ColName);
         QString preparedName = dom ? domesticName(name, tr("ﾌﾚｰﾑNo.確認")) : name;
@@ -321,7 +323,7 @@ QByteArray G50100Ctrl::printFileBytes()
             codeShown = group;
             codeRest = code;
             continuation = std::max(continuation, 1);
-        } else if (codeLine.trimmed().isEmpty() && !name.contains(localTag) && !name.contains(blanks28)) {
+        } else if (codeLine.isEmpty() && !name.contains(localTag) && !name.contains(blanks28)) {
             codeShown = group;
         }
         QString partNo = lineOf(m_table->text(r, ColPartNo));

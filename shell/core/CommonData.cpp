@@ -75,13 +75,13 @@ void CommonData::clear()
     recordList14.clear();
     sectionEntries.clear();
     clearVehicleLists();
-    for (QStringList* l : {&fromList, &toList, &carCDList, &paternList, &modelNoList, &tokuKbnList})
+    for (QStringList* l : {&fromList, &toList, &carCDList, &modelNoList})
         l->clear();
     // The picture index's and the exploded diagram's hand-overs.
     for (QStringList* l : {&figureNoList, &figureKeyList, &figureNameList})
         l->clear();
     savedSelection.clear();
     for (QStringList* l : {&handoverCodes, &handoverNames, &handoverQuantities, &diagramFigures, &typedParts,
-                           &refPriceList, &narrowingListA, &narrowingListB})
+                           &refPriceList})
         l->clear();
 }

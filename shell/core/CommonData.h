@@ -238,7 +238,13 @@ public:
     bool& savedDataAvailable = flag05;
     // The vehicle values of a recalled look-up that the vehicle input does
     // not keep under names of its own (cleared).
-    QStringList fromList, toList, carCDList, paternList, modelNoList, tokuKbnList;
+    QStringList fromList, toList, carCDList, modelNoList;
+    // The specification pattern and the special-class flag of the vehicle
+    // ("Patern" and "TokuKbn" of a saved look-up) are the frame-number
+    // record's second code and its flag character, which the vehicle input
+    // writes.
+    QStringList& paternList = frameExtraCodeList;
+    QStringList& tokuKbnList = frameFlagList;
 
     // Hand-overs of the search route G30200 and the picture index G30300
     // (not cleared).
@@ -261,7 +267,9 @@ public:
     QString localCatalogCode;
     QString localCarName;
     QStringList localFigureNumbers;
-    bool routeResetRequest = false;        // the result list sent a recalled search back to the route
+    // The result list sent a recalled search back to the route (F4); the
+    // search route reads and clears it.
+    bool routeResetRequest = false;
     // The vehicle input's restore and its list screens G30110, G30120 and
     // G30130 (not cleared): the campaign selection had nothing to list; the
     // accessory screens' working list, emptied on every restore; a saved
@@ -313,7 +321,9 @@ public:
     QStringList& handoverNames = selectedPartNames;     // part names, parallel to them (cleared)
     QStringList& handoverQuantities = partQuantityList; // two-digit quantities, parallel to them (cleared)
     QStringList& diagramFigures = figureNoList;   // four-character figure numbers for G30400 (cleared)
-    quint8 hinbanSearchFlag = 0;     // the common search flag of every part-number search
+    // The common search flag of every part-number search: the flag of the
+    // frame-number record that the vehicle input sets.
+    bool& hinbanSearchFlag = frameFlag;
     // ---- the result list G50100: what the diagram screens hand to it and
     // what it hands to its side screens.
     // Picked part-name codes (or part numbers), their names and two-digit
@@ -327,8 +337,10 @@ public:
     QString historyPartNo, historySubstitute;   // for G80500
     QString resultListMark;
     quint8 resultListFlag = 0;
-    quint8 routeReentryFlag = 0;     // read and cleared by G30200
-    QStringList narrowingListA, narrowingListB;   // the part-number narrowing's two lists (cleared)
+    // The part-number narrowing's two lists: the three-character and the
+    // four-character codes of the candidate models (cleared).
+    QStringList& narrowingListA = modelVariantList;
+    QStringList& narrowingListB = modelCodeSuffixList;
     // Hand-overs of the part-name input G30700, its code list G30710, the
     // reference price G50110 and the part-number input G50120 (not cleared).
     QList<LCG307001> pickedPartNames;                   // the codes chosen on G30710 for G30700

@@ -6,7 +6,9 @@
 #include "RouteFixture.h"
 
 #include "CellEmokuji.h"
+#include "Dialogs.h"
 #include "EmokujiTable.h"
+#include "G501310Record.h"
 #include "G50100Ctrl.h"
 #include "SpecialTableHandler.h"
 #include "Table2.h"
@@ -61,6 +63,22 @@ int rowOf(Table2* t, int col, const QString& text)
     return -1;
 }
 
+// The figure picked on the first tab of the picture index, F10: the
+// exploded diagram.
+void openDiagram(Route& v, const char* figure)
+{
+    EmokujiTable* pictures = v.p("groupBox0")->findChild<EmokujiTable*>();
+    ASSERT_NE(pictures, nullptr);
+    CellEmokuji* cell = nullptr;
+    for (int i = 0; i < EmokujiTable::cellCount && !cell; ++i)
+        if (CellEmokuji* c = pictures->getCell(i); c && c->isVisible() && c->figNo() == QLatin1String(figure))
+            cell = c;
+    ASSERT_NE(cell, nullptr);
+    v.click(cell);
+    pressOn(v, "G30300", 10);
+    ASSERT_TRUE(reached(v, "G30400"));
+}
+
 QString pdfText(const QString& pdf)
 {
     QProcess p;
@@ -94,16 +112,7 @@ TEST(WholeLookUp, FromTheFrameNumberToThePrintedAndSavedResultList)
     ASSERT_TRUE(v.openPictureIndex());
 
     // The cylinder block figure picked on the first tab, F10: the diagram.
-    EmokujiTable* pictures = v.p(QStringLiteral("groupBox0").toLatin1().constData())->findChild<EmokujiTable*>();
-    ASSERT_NE(pictures, nullptr);
-    CellEmokuji* cell = nullptr;
-    for (int i = 0; i < EmokujiTable::cellCount && !cell; ++i)
-        if (CellEmokuji* c = pictures->getCell(i); c && c->isVisible() && c->figNo() == QLatin1String("0101"))
-            cell = c;
-    ASSERT_NE(cell, nullptr);
-    v.click(cell);
-    pressOn(v, "G30300", 10);
-    ASSERT_TRUE(reached(v, "G30400"));
+    ASSERT_NO_FATAL_FAILURE(openDiagram(v, "0101"));
 
     // The part list shown (F7), the gasket's name code and the block's part
     // number picked in it, F10: the result list.
@@ -167,4 +176,111 @@ TEST(WholeLookUp, FromTheFrameNumberToThePrintedAndSavedResultList)
     EXPECT_TRUE(selection.contains("11041-54G10,")) << selection.toStdString();
     EXPECT_FALSE(selection.contains("11001-54G00")) << selection.toStdString();
     EXPECT_EQ(CommonData::instance()->savedDataState, 2);
+}
+
+// The clerk goes back from the result list to the search route (F4) for
+// more parts of the same vehicle, twice. Each time the route starts afresh
+// with every category, the page goes to its work copy with the parts
+// marked so far, the next diagram shows its part list (it opens with the
+// list shown, as the diagram before was left), and the result list comes
+// back with the earlier parts marked beside the new one, without a
+// question (the natural answer "いいえ" would unmark them).
+TEST(WholeLookUp, BackToTheRouteForMorePartsOfTheSameVehicle)
+{
+    Route v;
+    QStringList boxes;
+    kaldor::Dialogs::setHandler([&boxes](const kaldor::Dialogs::Request& r) {
+        boxes << r.id;
+        kaldor::Dialogs::Reply reply;
+        reply.answer = r.id == QLatin1String("MB501005") ? kaldor::Dialogs::Answer::No : kaldor::Dialogs::Answer::Yes;
+        return reply;
+    });
+    struct Reset {
+        ~Reset() { kaldor::Dialogs::setHandler({}); }
+    } reset;
+    CommonData* data = CommonData::instance();
+
+    ASSERT_TRUE(v.openRoute());
+    // The clerk narrows the picture index to three categories.
+    v.r("CH004_NOBG")->setFocus();
+    Route::pressKey(Qt::Key_Return);
+    ASSERT_FALSE(v.r<QCheckBox>("CH004_NOBG")->isChecked());
+
+    // The cylinder block figure from the picture index; the part picked in
+    // the diagram's part list, F10; the result list marks the new part.
+    auto pick = [&](const QString& partKey, const QString& partNo, bool listShownAtFirst) {
+        ASSERT_TRUE(v.openPictureIndex());
+        ASSERT_NO_FATAL_FAILURE(openDiagram(v, "0101"));
+        auto* parts = qobject_cast<Table2*>(v.demo.widget(QStringLiteral("G30400"), "table1"));
+        ASSERT_NE(parts, nullptr);
+        EXPECT_EQ(parts->isVisible(), listShownAtFirst);
+        if (!parts->isVisible())
+            pressOn(v, "G30400", 7);
+        ASSERT_TRUE(parts->isVisible());
+        const int row = rowOf(parts, 0, partKey);
+        ASSERT_GE(row, 0) << partKey.toStdString();
+        clickCell(parts, row, 0);
+        EXPECT_TRUE(parts->sptHandler()->isSelected(row));
+        pressOn(v, "G30400", 10);
+        ASSERT_TRUE(reached(v, "G50100"));
+        auto* list = qobject_cast<Table2*>(v.demo.widget(QStringLiteral("G50100"), "table1"));
+        ASSERT_NE(list, nullptr);
+        const int at = rowStarting(list, 4, partNo);
+        ASSERT_GE(at, 0) << partNo.toStdString();
+        clickCell(list, at, 4);
+    };
+    // The marked part numbers of the result list.
+    auto marked = [&v]() {
+        auto* list = qobject_cast<Table2*>(v.demo.widget(QStringLiteral("G50100"), "table1"));
+        SpecialTableHandler* rows = v.demo.controller(QStringLiteral("G50100"))->getSpecialTableHandler(list);
+        QStringList out;
+        for (int r = 0; r < list->numRows(); ++r)
+            if (rows->isSelected(r))
+                out << list->text(r, 4).section(QLatin1Char('\n'), 0, 0);
+        out.sort();
+        return out.join(QLatin1Char(' ')).toStdString();
+    };
+    // F4: the work copy of the page holds the marked parts.
+    auto backToRoute = [&](int parts) {
+        pressOn(v, "G50100", 4);
+        ASSERT_TRUE(reached(v, "G30200"));
+        EXPECT_EQ(data->savedDataState, 3);
+        EXPECT_FALSE(data->routeResetRequest);
+        for (const char* c : {"CH001_NOBG", "CH002_NOBG", "CH003_NOBG", "CH004_NOBG"})
+            EXPECT_TRUE(v.r<QCheckBox>(c)->isChecked()) << c;
+        CG501310 copy;
+        copy.setWorkCopy(true);
+        copy.setHeader3(data->savedDataName);
+        copy.setHeader4(QStringLiteral("01"));
+        copy.setDefaultSaveDir();
+        copy.makePartsFilePath();
+        ASSERT_TRUE(copy.load(false));
+        EXPECT_EQ(copy.partList().size(), parts);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(pick(QStringLiteral("11041"), QStringLiteral("11041-54G10"), false));
+    EXPECT_EQ(marked(), "11041-54G10");
+    ASSERT_NO_FATAL_FAILURE(backToRoute(1));
+    ASSERT_NO_FATAL_FAILURE(pick(QStringLiteral("11001-54G00"), QStringLiteral("11001-54G00"), true));
+    EXPECT_EQ(marked(), "11001-54G00 11041-54G10");
+    ASSERT_NO_FATAL_FAILURE(backToRoute(2));
+    ASSERT_NO_FATAL_FAILURE(pick(QStringLiteral("08901-10125"), QStringLiteral("08901-10125"), true));
+    EXPECT_EQ(marked(), "08901-10125 11001-54G00 11041-54G10");
+    EXPECT_EQ(boxes.join(QLatin1Char(',')).toStdString(), "MB501001,MB501001");
+}
+
+// The result list narrows by what the vehicle input found for the frame
+// number: of the two cylinder heads of part-name code 11101 it lists the
+// one of the vehicle's model variant (ABC) once the conditions are on.
+TEST(WholeLookUp, TheResultListNarrowsByTheVehicleOfTheFrameNumber)
+{
+    Route v;
+    ASSERT_TRUE(v.openRoute());
+    v.typeInto("IN003", "11101");
+    v.fkey(10);
+    ASSERT_TRUE(reached(v, "G50100"));
+    auto* list = qobject_cast<Table2*>(v.demo.widget(QStringLiteral("G50100"), "table1"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_GE(rowStarting(list, 4, QStringLiteral("11101-54G00")), 0);
+    EXPECT_LT(rowStarting(list, 4, QStringLiteral("11101-54G10")), 0);
 }

@@ -3,6 +3,8 @@
 // and the re-search paths.
 #include "G50100Fixture.h"
 
+#include "G50100Common.h"
+
 #include "G501310Record.h"
 #include "RegExpValidatorFactory.h"
 #include "SavedFiles.h"
@@ -84,11 +86,18 @@ TEST_F(G50100Keys, SelectionListFollowsTheRows)
     EXPECT_TRUE(ctrl->selectedParts().contains(QStringLiteral("11041-54G10")));
     clickRow(row);
     EXPECT_FALSE(ctrl->selectedParts().contains(QStringLiteral("11041-54G10")));
-    // 全選択 selects every numbered row with a part number.
+    // 全選択 selects every numbered row with a part number, asks nothing
+    // and lists each part number once.
+    boxes.clear();
     menu(26);
+    QStringList numbered;
     for (int r = 0; r < table->numRows(); ++r)
-        if (table->text(r, 0).toInt() > 0)
+        if (table->text(r, 0).toInt() > 0) {
             EXPECT_TRUE(handler()->isSelected(r)) << r;
+            numbered << g50100::lineOf(table->text(r, 4));
+        }
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(',').toStdString();
+    EXPECT_EQ(ctrl->selectedParts(), numbered);
     // Clear: the selection goes, kept records stay.
     menu(14);
     for (int r = 0; r < table->numRows(); ++r)
@@ -284,6 +293,83 @@ TEST_F(G50100Keys, VehiclePagesAndTheSelectionFile)
     EXPECT_TRUE(handler()->isSelected(pads));
     EXPECT_EQ(table->rowHeight(pads), height);
     EXPECT_TRUE(keyButton(1)->isEnabled());
+}
+
+// A saved look-up of two vehicle pages recalled page by page from the
+// recall screen: each page shows its own vehicle and its saved parts
+// marked, without a question.
+TEST_F(G50100Keys, RecallShowsTheChosenPageWithItsPartsMarked)
+{
+    seedPicks();
+    openList();
+    const QStringList picked = {"11041-54G10", "44122-54G00", "43511-54G00"};
+    for (const QString& p : picked)
+        clickRow(rowOf(p));
+    menu(28);
+    ASSERT_EQ(ctrl->selectedParts(), picked);
+
+    // Page 02 of the same look-up: another memo, the gasket not picked.
+    CG501310 first;
+    first.setHeader3("20240615101112");
+    first.setHeader4("01");
+    first.setDefaultSaveDir();
+    first.makeVehicleFilePath();
+    first.makePartsFilePath();
+    ASSERT_TRUE(first.loadSyaryo());
+    ASSERT_TRUE(first.load(true));
+    CG501310 second;
+    second.setHeader1("2");
+    second.setHeader3("20240615101112");
+    second.setHeader4("02");
+    second.setDefaultSaveDir();
+    second.makeVehicleFilePath();
+    second.makePartsFilePath();
+    second.vehicle() = first.vehicle();
+    second.vehicle().Memo = QString::fromUtf8("二台目");
+    for (const QEM_PartNoInfo& e : first.partList())
+        if (!QString::fromLatin1(e.partNumberBytes()).startsWith("11041"))
+            second.partList() << e;
+    ASSERT_EQ(second.partList().size(), 2);
+    second.saveSyaryo();
+    ASSERT_TRUE(second.save(true));
+    ASSERT_TRUE(second.saveKanri());
+
+    const struct {
+        const char* page;
+        const char* memo;
+        QStringList parts;
+    } pages[] = {{"02", "二台目", {"44122-54G00", "43511-54G00"}}, {"01", "店頭", picked}};
+    for (const auto& c : pages) {
+        menu(35);
+        ASSERT_EQ(current(), QStringLiteral("G10100"));
+        QPushButton* f7 = screen("G10100")->getButtonBar()->getButton(7);
+        QTest::mouseClick(f7, Qt::LeftButton);
+        settle();
+        ASSERT_EQ(current(), QStringLiteral("G20500"));
+        auto* saved = screen("G20500")->form()->findChild<Table2*>(QStringLiteral("table1"));
+        int row = -1;
+        for (int r = 0; r < saved->numRows(); ++r)
+            if (saved->text(r, 2) == QLatin1String(c.page))
+                row = r;
+        ASSERT_GE(row, 0) << c.page;
+        QTest::mouseClick(saved->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          saved->visualItemRect(saved->item(row, 1)).center());
+        QTRY_VERIFY_WITH_TIMEOUT(saved->sptHandler()->isSelected(row), 3000);
+        boxes.clear();
+        QTest::mouseClick(screen("G20500")->getButtonBar()->getButton(10), Qt::LeftButton);
+        settle();
+        ASSERT_EQ(current(), QStringLiteral("G50100")) << c.page;
+        ctrl = static_cast<G50100Ctrl*>(screen("G50100")->getController());
+        table = widget<Table2>("table1");
+        EXPECT_TRUE(boxes.isEmpty()) << c.page << ": " << boxes.join(',').toStdString();
+        EXPECT_EQ(widget<QLineEdit>("IN007")->text(), QString::fromUtf8(c.memo)) << c.page;
+        QStringList marked;
+        for (int r = 0; r < table->numRows(); ++r)
+            if (handler()->isSelected(r))
+                marked << g50100::lineOf(table->text(r, 4));
+        EXPECT_EQ(marked, c.parts) << c.page;
+        EXPECT_EQ(ctrl->selectedParts(), c.parts) << c.page;
+    }
 }
 
 TEST_F(G50100Keys, ReSearchWithoutChangeReturnsToTheList)

@@ -71,6 +71,50 @@ TEST_F(G50100Print, PrintGoesThroughQemPrnIntoAPdf)
     EXPECT_TRUE(text.contains(QString::fromUtf8("ディスク"))) << text.toStdString();
 }
 
+// The silencer 14300-54G30 picked on figure 03-01 is a part number given
+// directly; from 2023-01 it is procured as 14300-54G31. The list, the
+// reference price screen and the print show that number, and the print
+// gives the direct part number its own blank code, not the gasket's above.
+TEST_F(G50100Print, ProcuredNumberAndTheCodeOfADirectPartNumber)
+{
+    seedPicks({"11041", "1430054G30"});
+    openList();
+    const int row = rowOf(QStringLiteral("14300-54G30"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(table->text(row, 4), QStringLiteral("14300-54G30\n14300-54G31"));
+    EXPECT_EQ(table->text(row, 2), QString(6, ' '));
+    const int gasket = rowOf(QStringLiteral("11041-54G10"));
+    ASSERT_GE(gasket, 0);
+    ASSERT_LT(gasket, row);
+    clickRow(gasket);
+    clickRow(row);
+
+    fkey(2);
+    ASSERT_EQ(current(), QStringLiteral("G50110"));
+    auto* prices = screen("G50110")->form()->findChild<Table2*>(QStringLiteral("table1"));
+    ASSERT_NE(prices, nullptr);
+    QStringList numbers;
+    for (int r = 0; r < prices->numRows(); ++r)
+        numbers << prices->text(r, 3);
+    EXPECT_TRUE(numbers.contains(QStringLiteral("14300-54G30\n14300-54G31"))) << numbers.join('|').toStdString();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    ASSERT_EQ(current(), QStringLiteral("G50100"));
+
+    const QStringList lines = kaldor::fromSjis(ctrl->printFileBytes()).split('\n');
+    int first = -1;
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines.at(i).contains(QStringLiteral("14300-54G30")))
+            first = i;
+    ASSERT_GT(first, 0);
+    const QString code = lines.at(first).mid(4, 8);
+    EXPECT_EQ(code, QString(8, ' ')) << lines.at(first).toStdString();
+    ASSERT_LT(first + 1, lines.size());
+    EXPECT_TRUE(lines.at(first + 1).contains(QStringLiteral(" 14300-54G31"))) << lines.at(first + 1).toStdString();
+    EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("143-0054G31")));
+}
+
 TEST_F(G50100Print, UnwritablePrintFileShowsTheMessageAndStartsNothing)
 {
     seedPicks();

@@ -1,5 +1,6 @@
 // The input-vehicle confirmation G80200, the help display G80400 and the
 // empty screen G80300, opened from the search route.
+#include "../common/FixedToday.h"
 #include "GroupFixture.h"
 
 #include "G80200Ctrl.h"
@@ -149,6 +150,7 @@ TEST(Help, TheNameFollowsTheCaller)
 
 TEST(Help, ShowsTheCallersTextAndPrintsIt)
 {
+    const FixedToday today("20250314");
     Screens v;
     ASSERT_TRUE(v.openRoute());
     installPrintStandIn(v);

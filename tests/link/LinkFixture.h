@@ -2,6 +2,7 @@
 // lines emptied before and after each test, and helpers that fill them.
 #pragma once
 
+#include "../common/FixedToday.h"
 #include "../common/TreeFixture.h"
 
 #include "CommonData.h"
@@ -27,6 +28,9 @@ protected:
     }
 
     static CommonData& data() { return *CommonData::instance(); }
+
+    // The dates of the link files and the golden files.
+    FixedToday today{"20250314"};
 
     static void clearLinkLines()
     {

@@ -4,6 +4,7 @@
 // of the screen's window named by the screen id.
 #pragma once
 
+#include "../common/FixedToday.h"
 #include "DemoInstall.h"
 
 #include "AppController.h"
@@ -99,6 +100,8 @@ protected:
         top->grab().save(dir + QLatin1Char('/') + QLatin1String(id) + QStringLiteral(".png"));
     }
 
+    // The dates of the print files and the golden files.
+    FixedToday today{"20250314"};
     std::unique_ptr<DemoInstall> demo;
     AppController<WindowFactoryKmain>* app = nullptr;
     WindowBase* menu = nullptr;

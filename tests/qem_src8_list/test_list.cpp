@@ -239,7 +239,9 @@ TEST_F(ListRows, SubstituteAndNewPartNumberLines)
     a.partNo = "ABCDE12345AB";
     a.unit = "02";
     QEM_PartNoInfo renewed = makeEntry(a);
-    renewed.newPartNoTexts = {"20240101,NEW0000002", "20230101,NEW0000001"};
+    // Procurement texts as the part-number information search writes them:
+    // end, start and the number.
+    renewed.newPartNoTexts = {"999999,202401,NEW0000002", "202412,202301,NEW0000001"};
     QEM_PartNoInfo one = makeEntry(a);
     one.substituteList = {HinbanInfoRec("", "", "SUB0000001", "03", "20230101", "01"),
                           HinbanInfoRec("", "", "SUB0000002", "03", "20240101", "01"),

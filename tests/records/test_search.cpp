@@ -2,7 +2,9 @@
 // substitute and procurement files, "today" fixed at 2024-06-15.
 #include "Src6Fixture.h"
 
+#include "G501310Record.h"
 #include "HinbanInfoSearch.h"
+#include "qem_src8.h"
 #include "qem_src2.h"
 
 #include <cstring>
@@ -106,6 +108,21 @@ TEST_F(HinbanSearch, FillsQuantitiesAndAnnotatesTheFoundRecords)
     EXPECT_TRUE(plain.at(0).newPartNoTexts.isEmpty());
     EXPECT_TRUE(plain.at(2).substituteList.isEmpty());
     EXPECT_EQ(plain.at(2).quantity, QString("01"));
+}
+
+// The list build shows the number of the greatest procurement text that
+// the search wrote under the part number.
+TEST_F(HinbanSearch, TheListShowsTheProcuredNumber)
+{
+    CG501310 record;
+    record.partList() = search({"H01001"}, {"01"});
+    ASSERT_FALSE(record.partList().isEmpty());
+    QStringList rows, ranges;
+    const QString t;
+    QEM_ListHinban2(&rows, &record, QString(), 1, true, false, false, false, false, "1201A1", "A1", "", t, t, t, t, t,
+                    t, t, t, t, t, t, t, t, t, t, t, t, &ranges);
+    ASSERT_GE(rows.size(), 14);
+    EXPECT_EQ(rows.at(5), QStringLiteral("ABCDE-12345-AA\nPROCO-PEN01"));
 }
 
 TEST_F(HinbanSearch, OneLookUpPerRunOfEqualPartNumbersAndByMode)
