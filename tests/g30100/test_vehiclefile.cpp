@@ -121,7 +121,7 @@ TEST_F(VehicleFile, SavedAndCalledBackInBothLayouts)
         EXPECT_EQ(v.edit("IN009")->text(), line.size() == 225 ? memo.left(30) : memo);
         EXPECT_EQ(v.w<QSpinBox>("LS003")->value(), 2021);
         EXPECT_EQ(v.w<QSpinBox>("LS004")->value(), 2);
-        EXPECT_EQ(v.w<QLabel>("LB005_NOBG")->text(), QStringLiteral("6MT  "));
+        EXPECT_EQ(v.w<QLabel>("LB007_NOBG")->text(), QStringLiteral("6MT  "));
         EXPECT_TRUE(CommonData::instance()->vehicleFilePath.isEmpty());
         v.fkey(1);
     }
