@@ -511,8 +511,17 @@ void G3010XCtrl::escapePressed()
     gotoStartScreen();
 }
 
+// Half a second after a return the clerk may have gone on: to another
+// screen, or into an input of this one. Only a focus nobody took is given
+// back.
 void G3010XCtrl::delayedRestoreFocus()
 {
+    QWidget* page = form();
+    if (!page || !page->isVisible())
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && page->isAncestorOf(focus))
+        return;
     if (WindowBase* w = getWindowBase())
         w->restoreFocus();
 }
@@ -727,6 +736,13 @@ bool G3010XCtrl::isFileNameCode(const QString& value)
     return code.match(value).hasMatch();
 }
 
+// A designation written with its frame serial keeps the blanks that pad the
+// designation; apart from them it is a code like the others.
+bool G3010XCtrl::isDesignationCode(const QString& value)
+{
+    return isFileNameCode(QString(value).remove(QLatin1Char(' ')));
+}
+
 bool G3010XCtrl::takeVehicleValues(const QStringList& values)
 {
     if (inputState == 12 || inputState == StateRecall)
@@ -737,7 +753,7 @@ bool G3010XCtrl::takeVehicleValues(const QStringList& values)
     const QString designation = values.value(0).trimmed();
     const QString prefix = values.value(1).trimmed();
     const QString catalogue = values.value(3).trimmed();
-    if (!isFileNameCode(designation) || !isFileNameCode(prefix) || !isFileNameCode(serial)
+    if (!isDesignationCode(designation) || !isFileNameCode(prefix) || !isFileNameCode(serial)
         || !isFileNameCode(catalogue)) {
         showMessage(QStringLiteral("ME301006"));
         return false;
@@ -1606,7 +1622,7 @@ void G3010XCtrl::takeLinkData()
         linkColourCode.clear();
     take(data->linkTrimLines, &linkTrimCode);
     // Values that name files are taken only when they are codes.
-    if (!isFileNameCode(linkModelField))
+    if (!isDesignationCode(linkModelField))
         linkModelField.clear();
     if (!isFileNameCode(linkFrameSerial))
         linkFrameSerial.clear();
@@ -1693,7 +1709,10 @@ void G3010XCtrl::takeCatalogFromList(CShamei& r)
 
 bool G3010XCtrl::isFixedInput(const QLineEdit* e)
 {
-    return e && !e->text().trimmed().isEmpty() && (!e->isEnabled() || e->isReadOnly());
+    // Disabled by the screen itself, not with its window: while a screen
+    // change runs the window is disabled, and a dealer system's vehicle put
+    // into the inputs then is still typed-in text, not a fixed value.
+    return e && !e->text().trimmed().isEmpty() && (!e->isEnabledTo(e->window()) || e->isReadOnly());
 }
 
 QString G3010XCtrl::toWesternYear(QString text, bool domesticPackage)

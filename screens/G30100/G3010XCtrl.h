@@ -63,6 +63,9 @@ public:
     // True when a value that becomes part of file names holds only
     // letters, digits, "-" and "@".
     static bool isFileNameCode(const QString& value);
+    // The same for a designation, which may hold the blanks that pad it
+    // before its frame serial.
+    static bool isDesignationCode(const QString& value);
 
     // ---- the vehicle data (dealer link, vehicle file, commit)
     QString linkModelField, linkFrameSerial, linkFramePrefix, linkCatalogCode, linkModelCode;

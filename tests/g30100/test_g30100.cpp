@@ -335,6 +335,23 @@ TEST(VehicleInputRecords, FixedFieldConversions)
     EXPECT_EQ(QByteArray(buffer, 4), QByteArray("KA\0\0", 4));
 }
 
+// The text an identified vehicle shows in IN003, whichever search found it.
+TEST(VehicleInputRecords, DesignationWithItsSerialIsSeventeenCharacters)
+{
+    struct Case {
+        const char* designation;
+        const char* serial;
+        const char* text;
+    } cases[] = {{"WK1KE30EA", "3001234", "WK1KE30EA 3001234"},
+                 {" KE30EA  ", "3001234", "KE30EA    3001234"},
+                 {"KE30EA", "123456", "KE30EA     123456"},
+                 {"JK1KB20LPX", "3001234", "JK1KB20LPX3001234"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(G3010XCtrl::designationWithSerial(QLatin1String(c.designation), QLatin1String(c.serial)),
+                  QLatin1String(c.text))
+            << c.designation;
+}
+
 TEST(EmptyScreens, G30140AndG30150ShowAnEmptyFormAndIgnoreKeys)
 {
     VehicleInput v(Area::JP);
