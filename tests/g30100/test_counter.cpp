@@ -62,12 +62,8 @@ void openResultList(VehicleInput& v, const QStringList& codes)
 {
     CommonData* d = CommonData::instance();
     d->handoverCodes = codes;
-    d->handoverNames = QStringList();
-    d->handoverQuantities = QStringList();
-    for (int i = 0; i < codes.size(); ++i) {
-        d->handoverNames << QString();
-        d->handoverQuantities << QStringLiteral("01");
-    }
+    d->handoverNames = QStringList(codes.size(), QString());
+    d->handoverQuantities = QStringList(codes.size(), QStringLiteral("01"));
     WindowBaseController* route = v.demo.controller(QStringLiteral("G30200"));
     ASSERT_NE(route, nullptr);
     route->gotoscreen(QStringLiteral("G50100"), 1, 0);
