@@ -50,6 +50,9 @@ namespace {
 const char kSource[] = "G3010XCtrl";
 const char kGuidance[] = "MG301000";
 const char kSerialPattern[] = "(([A-Z]|[a-z])[0-9]+)|([0-9]+)";
+// The month box takes any two digits as they are typed: "05" is month 5,
+// "13" and "00" are emptied by its text slot rather than refused half-way.
+const char kMonthTypingPattern[] = "[0-9]{0,2}";
 // Letters, digits, "-" and "@": the characters of values that become
 // parts of file names (frame models, serials, catalogue codes, VINs).
 const char kCodePattern[] = "[A-Za-z0-9@-]*";
@@ -120,6 +123,8 @@ G3010XCtrl::G3010XCtrl(WindowBase* window, const char* className)
     auto* month = widget<QSpinBox>("LS004");
     MiscUtil::setLineEditMode(year, 4);
     MiscUtil::setLineEditMode(month, 2);
+    if (QLineEdit* e = innerEdit(month))
+        e->setValidator(CRegExpValidatorFactory::instance()->validator(QLatin1String(kMonthTypingPattern)));
     if (year)
         for (QLineEdit* e : year->findChildren<QLineEdit*>()) {
             connect(e, &QLineEdit::textChanged, this, &G3010XCtrl::LS003_textChanged);
@@ -219,6 +224,7 @@ G3010XCtrl::G3010XCtrl(WindowBase* window, const char* className)
     for (QSpinBox* box : {year, month}) {
         if (!box)
             continue;
+        box->installEventFilter(this);
         connect(box, qOverload<int>(&QSpinBox::valueChanged), this,
                 box == year ? &G3010XCtrl::LS003_valueChanged : &G3010XCtrl::LS004_valueChanged);
         box->setSpecialValueText(QStringLiteral(" "));
@@ -249,10 +255,7 @@ G3010XCtrl::G3010XCtrl(WindowBase* window, const char* className)
                 in3->setText(data->replayVinText);
                 data->replayVinText = QStringLiteral("");
             } else {
-                QString text = padRight(in3->text().trimmed(), 10);
-                if (in2->text().size() == 6)
-                    text += QLatin1Char(' ');
-                in3->setText(text + in2->text());
+                in3->setText(designationWithSerial(in3->text(), in2->text()));
             }
         }
         processMode = 101;
@@ -508,8 +511,17 @@ void G3010XCtrl::escapePressed()
     gotoStartScreen();
 }
 
+// Half a second after a return the clerk may have gone on: to another
+// screen, or into an input of this one. Only a focus nobody took is given
+// back.
 void G3010XCtrl::delayedRestoreFocus()
 {
+    QWidget* page = form();
+    if (!page || !page->isVisible())
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && page->isAncestorOf(focus))
+        return;
     if (WindowBase* w = getWindowBase())
         w->restoreFocus();
 }
@@ -724,6 +736,13 @@ bool G3010XCtrl::isFileNameCode(const QString& value)
     return code.match(value).hasMatch();
 }
 
+// A designation written with its frame serial keeps the blanks that pad the
+// designation; apart from them it is a code like the others.
+bool G3010XCtrl::isDesignationCode(const QString& value)
+{
+    return isFileNameCode(QString(value).remove(QLatin1Char(' ')));
+}
+
 bool G3010XCtrl::takeVehicleValues(const QStringList& values)
 {
     if (inputState == 12 || inputState == StateRecall)
@@ -734,7 +753,7 @@ bool G3010XCtrl::takeVehicleValues(const QStringList& values)
     const QString designation = values.value(0).trimmed();
     const QString prefix = values.value(1).trimmed();
     const QString catalogue = values.value(3).trimmed();
-    if (!isFileNameCode(designation) || !isFileNameCode(prefix) || !isFileNameCode(serial)
+    if (!isDesignationCode(designation) || !isFileNameCode(prefix) || !isFileNameCode(serial)
         || !isFileNameCode(catalogue)) {
         showMessage(QStringLiteral("ME301006"));
         return false;
@@ -975,6 +994,13 @@ void G3010XCtrl::spinValueChanged(QSpinBox* box, bool* guard, int* last, int cur
         *guard = false;
         return;
     }
+    // Typed digits are typed digits: a "0" typed first (the start of "05"
+    // or "00") is no value yet, and no step out of the blank box. Only the
+    // arrow keys, the wheel and the spin buttons step.
+    if (v <= 0 && !spinStepping) {
+        *last = -1;
+        return;
+    }
     if (*last < 0 && v <= 0) {
         // Leaving the blank by a step shows the current year or month.
         *last = current;
@@ -1014,11 +1040,15 @@ void G3010XCtrl::LS004_textChanged(const QString& text)
 {
     auto* box = widget<QSpinBox>("LS004");
     const QString trimmed = text.trimmed();
+
     const bool invalid = trimmed.toInt() > 12 || trimmed == QLatin1String("00");
     if (text.contains(QLatin1Char(' '))) {
         if (QLineEdit* e = innerEdit(box); e && e->text() != trimmed)
             e->setText(trimmed);
     } else if (invalid) {
+        // Blank again: not the month typed before the second digit.
+        setSpinValue(box, &monthChangeGuard, -1);
+        monthValue = -1;
         if (QLineEdit* e = innerEdit(box))
             e->clear();
     } else if (QWidget* colour = widget("IN007"); colour && colour->isEnabled() && trimmed.size() >= 2) {
@@ -1076,6 +1106,25 @@ void G3010XCtrl::fillReportLanguages()
 
 bool G3010XCtrl::eventFilter(QObject* watched, QEvent* event)
 {
+    if (qobject_cast<QSpinBox*>(watched)) {
+        // The year and month boxes keep their own keys; the filter only
+        // notes whether what comes next is a step or typing.
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const int k = static_cast<QKeyEvent*>(event)->key();
+            spinStepping = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown;
+            break;
+        }
+        case QEvent::Wheel:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            spinStepping = true;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
@@ -1573,7 +1622,7 @@ void G3010XCtrl::takeLinkData()
         linkColourCode.clear();
     take(data->linkTrimLines, &linkTrimCode);
     // Values that name files are taken only when they are codes.
-    if (!isFileNameCode(linkModelField))
+    if (!isDesignationCode(linkModelField))
         linkModelField.clear();
     if (!isFileNameCode(linkFrameSerial))
         linkFrameSerial.clear();
@@ -1660,7 +1709,10 @@ void G3010XCtrl::takeCatalogFromList(CShamei& r)
 
 bool G3010XCtrl::isFixedInput(const QLineEdit* e)
 {
-    return e && !e->text().trimmed().isEmpty() && (!e->isEnabled() || e->isReadOnly());
+    // Disabled by the screen itself, not with its window: while a screen
+    // change runs the window is disabled, and a dealer system's vehicle put
+    // into the inputs then is still typed-in text, not a fixed value.
+    return e && !e->text().trimmed().isEmpty() && (!e->isEnabledTo(e->window()) || e->isReadOnly());
 }
 
 QString G3010XCtrl::toWesternYear(QString text, bool domesticPackage)

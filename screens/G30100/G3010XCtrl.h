@@ -63,6 +63,9 @@ public:
     // True when a value that becomes part of file names holds only
     // letters, digits, "-" and "@".
     static bool isFileNameCode(const QString& value);
+    // The same for a designation, which may hold the blanks that pad it
+    // before its frame serial.
+    static bool isDesignationCode(const QString& value);
 
     // ---- the vehicle data (dealer link, vehicle file, commit)
     QString linkModelField, linkFrameSerial, linkFramePrefix, linkCatalogCode, linkModelCode;
@@ -193,6 +196,11 @@ public:
     // characters are a known VIN prefix (or the area searches every prefix).
     void searchByDesignationNo(const QString& text, bool prefixListed);
     void searchByVin(const QString& vin, bool prefixListed);
+    // The designation (or the VIN head) with the frame serial behind it, as
+    // IN003 shows an identified vehicle: the designation left-justified to
+    // ten characters, one blank more before a six-character serial, then
+    // the serial; 17 characters for a serial of six or seven.
+    static QString designationWithSerial(const QString& designation, const QString& serial);
     // The serial of a VIN: its last seven characters, "@" and the last six
     // when the first of them is a blank, without blanks.
     static QString vinSerial(const QString& vin);
@@ -246,6 +254,9 @@ private:
     bool hasM1Data = false;
     bool yearChangeGuard = false;
     bool monthChangeGuard = false;
+    // The last input to LS003 or LS004 was a step (arrow key, wheel, spin
+    // button), not a typed key.
+    bool spinStepping = false;
     int yearValue = -1;
     int monthValue = -1;
     QString lastYearText, lastMonthText;

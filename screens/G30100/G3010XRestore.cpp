@@ -115,8 +115,7 @@ void G3010XCtrl::joinDesignationAndSerial()
     QLineEdit* serial = edit("IN002");
     if (!designation || !serial || designation->text().trimmed().isEmpty() || serial->text().trimmed().isEmpty())
         return;
-    designation->setText(padded(designation->text().trimmed(), 10)
-                         + (serial->text().size() == 6 ? QStringLiteral(" ") : QString()) + serial->text());
+    designation->setText(designationWithSerial(designation->text(), serial->text()));
 }
 
 void G3010XCtrl::askConfirmOnce()
@@ -251,6 +250,10 @@ void G3010XCtrl::restoreAfterModelList()
         modelListWithFixedDesignation = false;
         return;
     }
+    // The catalogue of the model taken is fixed with it, as after the
+    // catalogue list: F10 hands it on instead of searching again.
+    if (QLineEdit* catalogue = edit("IN004"); catalogue && !catalogue->text().trimmed().isEmpty())
+        setInputEditable(catalogue, false);
     for (const char* name : {"IN003", "IN002"})
         if (QLineEdit* e = edit(name))
             e->clear();

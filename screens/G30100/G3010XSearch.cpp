@@ -809,11 +809,9 @@ void G3010XCtrl::searchByFrameNo()
         return;
     QLineEdit* designation = edit("IN003");
     if (designation && designation->isReadOnly() && !designation->text().isEmpty() && !serialEdit->text().isEmpty()) {
-        const QString vin = designation->text().trimmed();
         // A VIN longer than ten characters already holds its serial.
-        if (vin.size() <= 10)
-            designation->setText(padTo(vin, 10).trimmed() + (serialEdit->text().size() == 6 ? QStringLiteral(" ") : QString())
-                                 + serialEdit->text());
+        if (designation->text().trimmed().size() <= 10)
+            designation->setText(designationWithSerial(designation->text(), serialEdit->text()));
     }
     // The catalogue of the identified vehicle stays as found, so that F10
     // hands it on.

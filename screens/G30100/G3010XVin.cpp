@@ -41,6 +41,11 @@ bool sameRecord(const QEM_ShakataJohoRec& a, const QEM_ShakataJohoRec& b)
 
 // ---- input check and dispatch ------------------------------------------------------------------
 
+QString G3010XCtrl::designationWithSerial(const QString& designation, const QString& serial)
+{
+    return padTo(designation.trimmed(), 10) + (serial.size() == 6 ? QStringLiteral(" ") : QString()) + serial;
+}
+
 QString G3010XCtrl::vinSerial(const QString& vin)
 {
     QString serial = vin.right(7);

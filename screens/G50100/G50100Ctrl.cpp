@@ -456,7 +456,9 @@ void G50100Ctrl::copyVehicle()
     m_to = first(d->toList);
     m_patern = first(d->paternList);
     m_tokuKbn = first(d->tokuKbnList);
-    const QString registration = d->productionDates.isEmpty() ? QString() : d->productionDates.first().trimmed();
+    // The year stands right-justified in its four characters ("   5" for an
+    // era year): split first, then convert.
+    const QString registration = d->productionDates.isEmpty() ? QString() : d->productionDates.first();
     m_year = toWesternYearText(registration.left(4));
     m_month = registration.size() > 4 ? registration.mid(4).trimmed() : QString();
     m_featureTable = d->featureCodeList;
@@ -529,7 +531,7 @@ void G50100Ctrl::showVehicleHeader(bool fromG40400)
             shownYear = year;
         } else {
             const QStringList& dates = CommonData::instance()->productionDates;
-            shownYear = dates.isEmpty() ? year : number(dates.first().trimmed().left(4));
+            shownYear = dates.isEmpty() ? year : number(dates.first().left(4));
             if (shownYear <= 0)
                 shownYear = year;
         }

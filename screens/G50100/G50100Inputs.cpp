@@ -530,9 +530,10 @@ void G50100Ctrl::resetInput()
         if (in7)
             in7->clear();
         const QString reg = d->productionDates.isEmpty() ? QString() : d->productionDates.first();
-        m_year = reg.left(4).trimmed();
+        // The year as the header shows it, Western for the searches.
+        m_year = toWesternYearText(reg.left(4));
         m_month = reg.mid(4).trimmed();
-        const int y = number(m_year), m = number(m_month);
+        const int y = number(reg.left(4)), m = number(m_month);
         setSpin(child<QSpinBox>("IN003"), m_userEmptied[1] || y < 1 ? -1 : y, m_userEmptied[1]);
         setSpin(child<QSpinBox>("IN004"), m_userEmptied[2] || m < 1 ? -1 : m, m_userEmptied[2]);
         m_patern = first(d->paternList);

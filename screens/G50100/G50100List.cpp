@@ -52,7 +52,11 @@ bool G50100Ctrl::buildResultList(CG501310* record)
         serial.prepend(QLatin1Char('@'));
     CommonData* d = CommonData::instance();
     const QString cdNumber = d->cdNumberList.value(0);
-    QString year = child<QSpinBox>("IN003") ? child<QSpinBox>("IN003")->text().trimmed() : QString();
+    // The header may show an era year; the frame-number periods are kept
+    // under the Western year.
+    QString year = toWesternYearText(child<QSpinBox>("IN003") ? child<QSpinBox>("IN003")->text() : QString());
+    if (year == QLatin1String("ERR"))
+        year.clear();
     QString month = child<QSpinBox>("IN004") ? child<QSpinBox>("IN004")->text().trimmed() : QString();
     QString modelYear = m_vin.size() >= 10 ? m_vin.mid(9, 1) : QStringLiteral(" ");
     QStringList ranges;

@@ -186,7 +186,10 @@ public:
     QStringList list22;
     QStringList list23;                                         // yes
     QStringList list24;
-    QStringList vinList, linkOrderList01;                       // yes
+    // The designation or VIN of the vehicle: one list under the name of the
+    // saved-data recall and the hard copy and under the vehicle input's.
+    QStringList& vinList = designationList;                     // yes
+    QStringList linkOrderList01;                                // yes
     QString linkOrderText01;
     QStringList linkOrderList02;                                // yes
     QString linkOrderText02;

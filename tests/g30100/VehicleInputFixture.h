@@ -5,6 +5,9 @@
 #include "DemoScreens.h"
 #include "G3010XCtrl.h"
 
+#include "AppController.h"
+#include "PooledWindowFactory.h"
+
 #include "ButtonBar.h"
 #include "InputGrab.h"
 #include "KeyTimer.h"
@@ -76,6 +79,32 @@ public:
         QCoreApplication::processEvents();
     }
     void fkey(int k) { pressKey(Qt::Key(Qt::Key_F1 + k - 1)); }
+    // The main window shown and active, as the clerk has it.
+    bool activate() const
+    {
+        QWidget* w = demo.mainWindow();
+        if (!w)
+            return false;
+        w->show();
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w);
+    }
+    // Keys typed into the widget that has the focus; the event loop runs
+    // until a screen change it starts is over.
+    static void type(const QString& keys)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClicks(focus, keys);
+        (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
+        QCoreApplication::processEvents();
+    }
+    // The screen in front.
+    QString current() const { return demo.app() ? demo.app()->pool()->currentName() : QString(); }
+    static QString focusName()
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
     QPushButton* fbutton(int k) const { return ctrl->getButtonBar()->getButton(k); }
 
     DemoScreens demo;

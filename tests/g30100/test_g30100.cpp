@@ -146,12 +146,27 @@ TEST(VehicleInputFields, YearAndMonthBoxes)
     EXPECT_EQ(year->value(), 2006);
     EXPECT_EQ(QApplication::focusWidget(), year);
 
-    // The box refuses a 13th month as it is typed; "13" and "00" pasted are
-    // emptied, a pasted "05" goes on to the colour code.
-    month->setFocus();
-    month->findChild<QLineEdit*>()->clear();
-    QTest::keyClicks(month, QStringLiteral("13"));
-    EXPECT_EQ(month->text().trimmed(), QStringLiteral("1"));
+    // Typed digits are typed, never a step: "05" is month 5 and goes on to
+    // the colour code, "13" and "00" empty the box; so do they pasted.
+    struct Typed {
+        const char* keys;
+        int value;   // -1: no month
+        const char* shown;
+        bool toColour;
+    } typed[] = {{"05", 5, "5", true},
+                 {"13", -1, "", false},
+                 {"00", -1, "", false},
+                 {"0", -1, "0", false},   // the first digit of "05", no step to this month
+                 {"7", 7, "7", false}};
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.keys);
+        month->setValue(-1);
+        month->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), QLatin1String(t.keys));
+        EXPECT_EQ(month->value() < 1 ? -1 : month->value(), t.value);
+        EXPECT_EQ(month->text().trimmed(), QLatin1String(t.shown));
+        EXPECT_EQ(QApplication::focusWidget() == v.w("IN007"), t.toColour);
+    }
     struct Case {
         const char* pasted;
         const char* shown;
@@ -167,16 +182,22 @@ TEST(VehicleInputFields, YearAndMonthBoxes)
         EXPECT_EQ(QApplication::focusWidget() == v.w("IN007"), c.toColour);
     }
 
-    // A step up from blank shows the current year; a step down from 1 stays at 1.
+    // A step up from blank shows the current year or month; a step down
+    // from 1 stays at 1.
     v.w("IN007")->setFocus();
     v.fkey(1);
     EXPECT_EQ(year->value(), -1);
     year->setEnabled(true);
-    year->stepUp();
+    year->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     EXPECT_EQ(year->value(), kaldor::today().year());
     year->setValue(1);
-    year->stepDown();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     EXPECT_EQ(year->value(), 1);
+    month->setEnabled(true);
+    month->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(month->value(), kaldor::today().month());
 }
 
 TEST(VehicleInputFields, WesternYearsAndFixedInputs)
@@ -312,6 +333,23 @@ TEST(VehicleInputRecords, FixedFieldConversions)
     EXPECT_EQ(QByteArray(buffer, 6), QByteArray("KA\0\0\0x", 6));
     qstringToFixed(&code, buffer, 0);   // the whole text, no terminator
     EXPECT_EQ(QByteArray(buffer, 4), QByteArray("KA\0\0", 4));
+}
+
+// The text an identified vehicle shows in IN003, whichever search found it.
+TEST(VehicleInputRecords, DesignationWithItsSerialIsSeventeenCharacters)
+{
+    struct Case {
+        const char* designation;
+        const char* serial;
+        const char* text;
+    } cases[] = {{"WK1KE30EA", "3001234", "WK1KE30EA 3001234"},
+                 {" KE30EA  ", "3001234", "KE30EA    3001234"},
+                 {"KE30EA", "123456", "KE30EA     123456"},
+                 {"JK1KB20LPX", "3001234", "JK1KB20LPX3001234"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(G3010XCtrl::designationWithSerial(QLatin1String(c.designation), QLatin1String(c.serial)),
+                  QLatin1String(c.text))
+            << c.designation;
 }
 
 TEST(EmptyScreens, G30140AndG30150ShowAnEmptyFormAndIgnoreKeys)

@@ -232,7 +232,9 @@ TEST(ModelList, SeveralModelsAreListedAndTheRowTakenIsTheVehicle)
     // Designations are not shown while the model is what counts.
     EXPECT_EQ(column(models, 0), QStringList({"", "", ""}));
     EXPECT_EQ(column(models, 3), QStringList({"201801-202312", "201801-202312", "201901-202312"}));
-    EXPECT_EQ(column(symbols, 0), QStringList({"5MT", "4AT", "4AT"}));
+    // The transmission stands in slot 5 (ATM/MTM), the third of the 21.
+    EXPECT_EQ(column(symbols, 0), QStringList({"", "", ""}));
+    EXPECT_EQ(column(symbols, 2), QStringList({"5MT", "4AT", "4AT"}));
     EXPECT_EQ(symbols->columnCount(), 21);
 
     takeRow(models, 2);
@@ -313,8 +315,9 @@ TEST(FeatureSymbolList, APickNarrowsTheCandidatesOfTheCatalogueChosen)
     ASSERT_EQ(current(v), v.id);
     ASSERT_EQ(data->modelCandidates.size(), 1);
     EXPECT_EQ(data->modelCandidates.first().modelCode.trimmed(), QStringLiteral("KA10-ABCDF"));
-    EXPECT_EQ(data->featureCodeList.value(2), QStringLiteral("4AT"));
-    EXPECT_EQ(v.w<QLabel>("LB005_NOBG")->text().trimmed(), QStringLiteral("4AT"));
+    EXPECT_EQ(data->featureCodeList.value(4), QStringLiteral("4AT"));
+    EXPECT_EQ(v.w<QLabel>("LB007_NOBG")->text().trimmed(), QStringLiteral("4AT"));
+    EXPECT_TRUE(v.w<QLabel>("LB005_NOBG")->text().trimmed().isEmpty());
     EXPECT_EQ(v.edit("IN004")->text().trimmed(), QStringLiteral("1201A1"));
     for (const char* n : {"IN001", "IN002", "IN003", "IN004", "IN006"})
         EXPECT_TRUE(v.edit(n)->isReadOnly()) << n;
@@ -369,7 +372,7 @@ TEST(FeatureSymbolList, TheVehicleSymbolsAreFixedAndF1SelectsEachOfTheirRowsOnce
     // The symbols the vehicle already has (engine and transmission).
     QStringList known(23);
     known[0] = QStringLiteral("4G18");
-    known[2] = QStringLiteral("4AT");
+    known[4] = QStringLiteral("4AT");
     CommonData::instance()->featureCodeList = known;
     click(v, "BT006");
     ASSERT_EQ(current(v), QStringLiteral("G30120"));

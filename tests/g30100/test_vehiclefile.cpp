@@ -18,7 +18,11 @@ using kaldor::Dialogs;
 
 class VehicleFile : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(v.open()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(v.open());
+        ASSERT_TRUE(v.activate());
+    }
 
     // The next file dialog answers with the path (relative to the program
     // folder) and the filter.
@@ -36,26 +40,24 @@ protected:
         };
     }
 
-    // A vehicle of the demonstration catalogue on the screen as the searches
-    // leave it.
+    // A vehicle of the demonstration catalogue found by its frame number,
+    // typed as the clerk types it, with colour, trim and memo typed after.
     void fillVehicle(const QString& memo)
     {
-        const struct {
-            const char* name;
-            const char* text;
-        } keys[] = {{"IN003", "WK1KE30EAM3001234"}, {"IN001", "KE30"}, {"IN002", "3001234"}, {"IN004", "5501E1"},
-                    {"IN006", "KE30-EUA"}};
-        for (const auto& k : keys) {
-            v.edit(k.name)->setText(QLatin1String(k.text));
-            v.ctrl->setInputEditable(v.edit(k.name), false);
-        }
-        v.w<QSpinBox>("LS003")->setValue(2021);
-        v.w<QSpinBox>("LS004")->setValue(2);
-        v.edit("IN007")->setText(QStringLiteral("LA7"));
-        v.edit("IN008")->setText(QStringLiteral("AB12"));
-        v.edit("IN009")->setText(memo);
-        QStringList features = {QStringLiteral("ENGA"), QStringLiteral("ENGB"), QStringLiteral("BODY")};
-        v.ctrl->showFeatureSymbols(features);
+        typeInto("IN001", QStringLiteral("KE30"));
+        VehicleInput::pressKey(Qt::Key_Return);
+        ASSERT_EQ(VehicleInput::focusName(), QStringLiteral("IN002"));
+        VehicleInput::type(QStringLiteral("3001234"));
+        VehicleInput::pressKey(Qt::Key_Return);
+        ASSERT_TRUE(G3010XCtrl::isFixedInput(v.edit("IN003"))) << qPrintable(v.message());
+        typeInto("IN009", memo);
+    }
+    void typeInto(const char* name, const QString& keys)
+    {
+        QLineEdit* e = v.edit(name);
+        QTest::mouseClick(e, Qt::LeftButton, Qt::NoModifier, QPoint(4, e->height() / 2));
+        ASSERT_EQ(VehicleInput::focusName(), QLatin1String(name));
+        VehicleInput::type(keys);
     }
 
     QByteArray read(const QString& relative) const
@@ -96,11 +98,12 @@ TEST_F(VehicleFile, SavedAndCalledBackInBothLayouts)
         const QString line = kaldor::decode8(bytes);
         if (QLatin1String(c.file).endsWith(QLatin1String(".txt"))) {
             EXPECT_EQ(line.size(), 225);
-            EXPECT_EQ(line.mid(0, 17), QStringLiteral("WK1KE30EAM3001234"));
+            // The designation the frame search wrote, with its padding blank.
+            EXPECT_EQ(line.mid(0, 17), QStringLiteral("WK1KE30EA 3001234"));
             EXPECT_EQ(line.mid(94, 6), QStringLiteral("202102"));
-            EXPECT_EQ(line.mid(100, 10), QStringLiteral("ENGA      "));
+            EXPECT_EQ(line.mid(100, 10), QStringLiteral("1.2TSI    "));
         } else {
-            EXPECT_TRUE(line.startsWith(QStringLiteral("\"WK1KE30EAM3001234\",\"KE30\",\"3001234\",\"5501E1\"")))
+            EXPECT_TRUE(line.startsWith(QStringLiteral("\"WK1KE30EA 3001234\",\"KE30   \",\"3001234\",\"5501E1\"")))
                 << qPrintable(line);
             EXPECT_TRUE(line.contains(QStringLiteral("\"left \"\"front\"\", rear\",\"2021\",\"02\"")))
                 << qPrintable(line);
@@ -108,11 +111,13 @@ TEST_F(VehicleFile, SavedAndCalledBackInBothLayouts)
 
         v.fkey(1);
         EXPECT_TRUE(v.edit("IN001")->text().isEmpty());
-        // The VIN of the file is searched again: the vehicle comes from the
-        // catalogue, the memo from the file.
+        // The designation of the file is searched again: the vehicle comes
+        // from the catalogue, the memo from the file.
         answerFile(QLatin1String(c.file));
         v.fkey(11);
-        EXPECT_EQ(v.edit("IN003")->text(), QStringLiteral("WK1KE30EAM3001234"));
+        EXPECT_EQ(v.edit("IN003")->text(), QStringLiteral("WK1KE30EA 3001234"));
+        for (const char* n : {"IN001", "IN002", "IN003", "IN004", "IN006"})
+            EXPECT_TRUE(G3010XCtrl::isFixedInput(v.edit(n))) << n;
         EXPECT_EQ(v.edit("IN001")->text().trimmed(), QStringLiteral("KE30"));
         EXPECT_EQ(v.edit("IN002")->text(), QStringLiteral("3001234"));
         EXPECT_EQ(v.edit("IN004")->text(), QStringLiteral("5501E1"));
@@ -121,7 +126,7 @@ TEST_F(VehicleFile, SavedAndCalledBackInBothLayouts)
         EXPECT_EQ(v.edit("IN009")->text(), line.size() == 225 ? memo.left(30) : memo);
         EXPECT_EQ(v.w<QSpinBox>("LS003")->value(), 2021);
         EXPECT_EQ(v.w<QSpinBox>("LS004")->value(), 2);
-        EXPECT_EQ(v.w<QLabel>("LB005_NOBG")->text(), QStringLiteral("6MT  "));
+        EXPECT_EQ(v.w<QLabel>("LB007_NOBG")->text(), QStringLiteral("6MT  "));
         EXPECT_TRUE(CommonData::instance()->vehicleFilePath.isEmpty());
         v.fkey(1);
     }
@@ -168,6 +173,9 @@ TEST_F(VehicleFile, FilesOfTheWrongFormAreRefused)
         // Frame models and serials name files: only letters, digits, "-" and "@".
         {"../SAVE/path.csv", (QStringLiteral("\"\",\"../X\",\"3001234\"") + QStringLiteral(",\"\"").repeated(30)).toUtf8(),
          false},
+        // A designation may keep the blank before its serial, nothing else.
+        {"../SAVE/designation.csv",
+         (QStringLiteral("\"../A 3001234\",\"KE30\",\"3001234\"") + QStringLiteral(",\"\"").repeated(30)).toUtf8(), false},
         {"../SAVE/car.dat", QByteArray("x"), false},
     };
     for (const Case& c : cases) {
@@ -201,7 +209,7 @@ TEST_F(VehicleFile, AFileThatCannotBeReadOrWrittenIsReportedAndTheScreenStays)
     EXPECT_TRUE(v.demo.boxes.last().startsWith(QStringLiteral("ME301021:"))) << qPrintable(v.demo.boxes.last());
     EXPECT_TRUE(v.demo.boxes.last().contains(QStringLiteral("car.csv")));
     EXPECT_TRUE(v.ctrl->getWindowBase()->form()->isVisible());
-    EXPECT_EQ(v.edit("IN001")->text(), QStringLiteral("KE30"));
+    EXPECT_EQ(v.edit("IN001")->text().trimmed(), QStringLiteral("KE30"));
 
     // A missing file is passed over without a word.
     const int boxes = int(v.demo.boxes.size());

@@ -126,7 +126,7 @@ TEST_F(Src1, ModelsByCatalogueVinAndModelCode)
         {"engine code", "1201A1", "", "", {"4G18      "}, {}, {}, {"KA10-ABCDF/JK1KA10AC"}, ""},
         {"both engine codes", "1201A1", "", "", {"4G15      ", "4G15T     "}, {}, {}, {"KA10-XYZ/JK1KA10XY"}, ""},
         {"second engine code alone", "1201A1", "", "", {"          ", "4G15T     "}, {}, {}, {}, ""},
-        {"feature code", "1201A1", "", "", {}, {"CVT"}, {}, {"KA10-XYZ/JK1KA10XY"}, ""},
+        {"feature code", "1201A1", "", "", {}, {"", "", "CVT"}, {}, {"KA10-XYZ/JK1KA10XY"}, ""},
         {"VIN route", "", "JK1KB20LM", "", {}, {}, {"A2"}, {"KB20-LMN/JK1KB20LM"}, ""},
         {"VIN route of another CD", "", "JK1KB20LM", "", {}, {}, {"A1"}, {}, ""},
         {"exact model", "1201A1", "", "KA10-ABCDE", {}, {}, {}, {"KA10-ABCDE/JK1KA10AB"}, "KA10-ABCDE" + blanks},
@@ -154,7 +154,7 @@ TEST_F(Src1, ModelsByCatalogueVinAndModelCode)
     EXPECT_EQ(m.frameModel, QString("KA10   "));
     EXPECT_EQ(m.codes10, QStringList({"4G15      ", "          "}));
     ASSERT_EQ(m.featureSymbols.size(), 21);
-    EXPECT_EQ(m.featureSymbols.first(), QString("5MT  "));
+    EXPECT_EQ(m.featureSymbols.at(2), QString("5MT  "));   // the transmission
 }
 
 TEST_F(Src1, CatalogueOnlyVariant)
@@ -345,7 +345,7 @@ TEST_F(Src1, FeatureLists)
         s0 << s.trimmed();
     EXPECT_EQ(s0, QStringList({"4G15", "4G18", "2C", "4G15T", "2C-T"}));
     EXPECT_EQ(items.at(0).symbolNames.at(3).trimmed(), QString::fromUtf8("1.5L ターボ"));
-    EXPECT_EQ(items.at(1).code, QString("03"));
+    EXPECT_EQ(items.at(1).code, QString("05"));
     EXPECT_EQ(items.at(1).symbols.size(), 3);
 
     // A catalogue without feature files: nothing, and no error.

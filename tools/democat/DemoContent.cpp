@@ -42,7 +42,7 @@ QList<Feature> jpFeatures()
           {QStringLiteral("2C"), u("2.0L ディーゼル")}}},
         {QStringLiteral("02"), u("エンジン(過給)"), {{QStringLiteral("4G15T"), u("1.5L ターボ")},
                                                     {QStringLiteral("2C-T"), u("2.0L ディーゼルターボ")}}},
-        {QStringLiteral("03"), u("ミッション"),
+        {QStringLiteral("05"), u("ミッション"),
          {{QStringLiteral("5MT"), u("5速マニュアル")}, {QStringLiteral("4AT"), u("4速オートマチック")},
           {QStringLiteral("CVT"), u("無段変速機")}}},
     };
@@ -55,15 +55,17 @@ QList<Feature> euFeatures()
          {{QStringLiteral("1.2TSI"), QStringLiteral("1.2 L PETROL TURBO")},
           {QStringLiteral("1.5D"), QStringLiteral("1.5 L DIESEL")},
           {QStringLiteral("1.0T"), QStringLiteral("1.0 L PETROL TURBO")}}},
-        {QStringLiteral("03"), QStringLiteral("TRANSMISSION"),
+        {QStringLiteral("05"), QStringLiteral("TRANSMISSION"),
          {{QStringLiteral("5MT"), QStringLiteral("5-SPEED MANUAL")},
           {QStringLiteral("6MT"), QStringLiteral("6-SPEED MANUAL")},
           {QStringLiteral("7DCT"), QStringLiteral("7-SPEED DUAL CLUTCH")}}},
     };
 }
 
+// transmission: the symbol of feature class "05" (slot 5, ATM/MTM); the
+// slots of body and grade before it stay empty.
 Model model(const char* code, const char* vin, const char* from, const char* to, const char* frame,
-            QStringList engines, QStringList features, const char* frameCode = "", const char* extra = "")
+            QStringList engines, QStringList transmission, const char* frameCode = "", const char* extra = "")
 {
     Model m;
     m.modelCode = QString::fromLatin1(code);
@@ -76,7 +78,7 @@ Model model(const char* code, const char* vin, const char* from, const char* to,
     // after the dash unless the model names its own.
     m.extraCode = *extra ? QString::fromLatin1(extra) : m.modelCode.mid(m.modelCode.indexOf(QLatin1Char('-')) + 1, 3);
     m.engines = engines;
-    m.features = features;
+    m.features = QStringList{QString(), QString()} + transmission;
     return m;
 }
 

@@ -115,7 +115,7 @@ void enlarge(Area& jp)
             m.frameModel = frameModel;
             m.extraCode = QLatin1String(variant);
             m.engines = {QStringLiteral("4G15")};
-            m.features = {QStringLiteral("5MT")};
+            m.features = {QString(), QString(), QStringLiteral("5MT")};   // slot 5: ATM/MTM
             c.models << m;
         }
         c.features = features;
