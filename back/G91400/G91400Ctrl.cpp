@@ -267,9 +267,9 @@ void G91400Ctrl::runJob()
             return;
         }
     } else if (job == 2 || job == 3) {
-        const QString text = QStringLiteral("\r\nデータを削除してリカバリ処理を実施する場合は\"はい\"を押してください。"
-                                            "\r\nデータを削除せずにリカバリ処理を実施する場合は\"いいえ\"を押してください。"
-                                            "\r\nリカバリ処理をやめる場合は\"キャンセル\"を押してください。");
+        const QString text = QStringLiteral("\r\n") + tr("データを削除してリカバリ処理を実施する場合は\"はい\"を押してください。")
+                             + QStringLiteral("\r\n") + tr("データを削除せずにリカバリ処理を実施する場合は\"いいえ\"を押してください。")
+                             + QStringLiteral("\r\n") + tr("リカバリ処理をやめる場合は\"キャンセル\"を押してください。");
         answer = askQuestion(true, QStringLiteral("MB914002"), text);
         if (answer == 2) {
             showMessage(QStringLiteral("MG914001"));

@@ -519,7 +519,7 @@ bool G10100Ctrl::checkVersion(QString local, QString server)
 {
     const int r = compareVersions(local, server);
     if (r < 0) {
-        MiscUtil::messageBox(QMessageBox::Critical, QStringLiteral("Error"), QStringLiteral("version.iniファイル破壊"));
+        MiscUtil::messageBox(QMessageBox::Critical, QStringLiteral("Error"), tr("version.iniファイル破壊"));
         return false;
     }
     return r == 0;

@@ -160,7 +160,7 @@ void G20110Ctrl::fillDatasets()
     if (env && env->hasQZDataset()) {
         displayOnly = true;
         table1->setNumRows(1);
-        addRow(table1, 0, QStringLiteral("衛星"), formatDate(fourthField(getDatasetValue(QStringLiteral("QZ"), -1, true))));
+        addRow(table1, 0, tr("衛星"), formatDate(fourthField(getDatasetValue(QStringLiteral("QZ"), -1, true))));
         return;
     }
 

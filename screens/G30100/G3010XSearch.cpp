@@ -818,7 +818,7 @@ void G3010XCtrl::searchByFrameNo()
     if (!catalogue->text().trimmed().isEmpty())
         setInputEditable(catalogue, false);
     if (confirmPending && found) {
-        showMessageBox(getScreenTitle(), QStringLiteral("MB301002"), QStringLiteral("はい"));
+        showMessageBox(getScreenTitle(), QStringLiteral("MB301002"), tr("はい"));
         confirmPending = false;
     }
     focusDateInput();

@@ -508,7 +508,7 @@ void G3010XCtrl::finishVinResolution(bool periodUnmatched, bool quietWhenEmpty)
     }
     if (confirmPending) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        showMessageBox(getScreenTitle(), QStringLiteral("MB301002"), QStringLiteral("はい"));
+        showMessageBox(getScreenTitle(), QStringLiteral("MB301002"), tr("はい"));
         confirmPending = false;
     }
     focusNextInput();

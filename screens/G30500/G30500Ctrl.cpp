@@ -58,9 +58,9 @@ enum Item {
     ItemHelp = 94
 };
 
-const char* const kGroupCaptions[G30500Ctrl::kTabs] = {"エクステリア・インテリア・エレクトリカル",
-                                                       "エンジン・ドライブトレイン",
-                                                       "ステアリング・ブレーキ・サスペンション"};
+const char* const kGroupCaptions[G30500Ctrl::kTabs] = {QT_TRANSLATE_NOOP("G30500Ctrl", "エクステリア・インテリア・エレクトリカル"),
+                                                       QT_TRANSLATE_NOOP("G30500Ctrl", "エンジン・ドライブトレイン"),
+                                                       QT_TRANSLATE_NOOP("G30500Ctrl", "ステアリング・ブレーキ・サスペンション")};
 const char* const kThumbnailAreas[G30500Ctrl::kTabs] = {"groupBox0_NOBG", "groupBox1_NOBG", "groupBox2_NOBG"};
 const char* const kPreviewAreas[G30500Ctrl::kTabs] = {"groupBox000", "groupBox111", "groupBox222"};
 const char* const kDrawingAreas[G30500Ctrl::kTabs] = {"groupBox00", "groupBox11", "groupBox22"};

@@ -1079,7 +1079,7 @@ void G30600Ctrl::print()
     QFile file(kaldor::resolvePath(QStringLiteral("../TEMP/G30600.PRN")));
     if (!drawn || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         kaldor::Dialogs::information(form(), QStringLiteral("G30600.PRN"), QString(),
-                                     QString::fromUtf8("ファイルのオープンに失敗しました。"));
+                                     tr("ファイルのオープンに失敗しました。"));
         return;
     }
     QByteArray text;
@@ -1093,7 +1093,7 @@ void G30600Ctrl::print()
     if (!written) {
         QFile::remove(file.fileName());
         kaldor::Dialogs::information(form(), QStringLiteral("G30600.PRN"), QString(),
-                                     QString::fromUtf8("ファイルのオープンに失敗しました。"));
+                                     tr("ファイルのオープンに失敗しました。"));
         return;
     }
     runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 2 %1"), ProgramRequest::StartAndGoOn,

@@ -421,11 +421,11 @@ const char* G50100Ctrl::conditionText(int mode)
 {
     switch (mode) {
     case 1:
-        return "条件無効";
+        return QT_TRANSLATE_NOOP("G50100Ctrl", "条件無効");
     case 3:
-        return "仕様有効";
+        return QT_TRANSLATE_NOOP("G50100Ctrl", "仕様有効");
     default:
-        return "型式有効";
+        return QT_TRANSLATE_NOOP("G50100Ctrl", "型式有効");
     }
 }
 

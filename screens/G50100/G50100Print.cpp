@@ -406,7 +406,7 @@ bool G50100Ctrl::printList()
     if (!kaldor::writePrintJob(path, bytes)) {
         // As the section diagram print: nothing is started.
         kaldor::Dialogs::information(form(), QStringLiteral("G50100.PRN"), QString(),
-                                     QStringLiteral("ファイルのオープンに失敗しました。"));
+                                     tr("ファイルのオープンに失敗しました。"));
         return false;
     }
     runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 1 %1"), ProgramRequest::StartAndGoOn,

@@ -105,7 +105,7 @@ bool G60410Ctrl::writeJob()
     }
     if (!written)
         kaldor::Dialogs::information(form(), QStringLiteral("G60410.PRN"), QString(),
-                                     QString::fromUtf8("ファイルのオープンに失敗しました。"));
+                                     tr("ファイルのオープンに失敗しました。"));
     return written;
 }
 

@@ -116,8 +116,8 @@ void G60500Ctrl::setUpTables()
         const char* label;
         int width;
     };
-    const Column columns[] = {{"　", 40}, {"品番", 120}, {"品名", 420}, {"数量", 50},
-                              {"出荷予定日", 90}, {"出荷日", 90}, {"K/N", 80}, {"L/P", 80}};
+    const Column columns[] = {{"　", 40}, {QT_TR_NOOP("品番"), 120}, {QT_TR_NOOP("品名"), 420}, {QT_TR_NOOP("数量"), 50},
+                              {QT_TR_NOOP("出荷予定日"), 90}, {QT_TR_NOOP("出荷日"), 90}, {"K/N", 80}, {"L/P", 80}};
     CRegExpValidatorFactory* validators = CRegExpValidatorFactory::instance();
     for (int n = 1; n <= kTables; ++n) {
         Table2* t = table(n);
@@ -494,8 +494,8 @@ void G60500Ctrl::print()
     showMessage(QStringLiteral("MG605000"));
     if (!writePrintFile(printFileBytes()))
         return;
-    if (showMessageBox(getScreenTitle(), QStringLiteral("MB605001"), QStringLiteral("はい"),
-                       QStringLiteral("いいえ"))
+    if (showMessageBox(getScreenTitle(), QStringLiteral("MB605001"), tr("はい"),
+                       tr("いいえ"))
         != 0)
         return;
     runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 1 %1"), ProgramRequest::StartAndGoOn,
@@ -508,6 +508,6 @@ bool G60500Ctrl::writePrintFile(const QByteArray& bytes)
     if (kaldor::writePrintJob(kaldor::resolvePath(QStringLiteral("../TEMP/G60500.PRN")), bytes))
         return true;
     kaldor::Dialogs::information(form(), QStringLiteral("G60500.PRN"), QString(),
-                                 QStringLiteral("ファイルのオープンに失敗しました。"));
+                                 tr("ファイルのオープンに失敗しました。"));
     return false;
 }

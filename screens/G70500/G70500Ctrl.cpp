@@ -164,11 +164,12 @@ void G70500Ctrl::build()
     const struct {
         const char* head;
         int width;
-    } columns[] = {{"区\n分", 18},   {"No.", 30}, {"品目名", 145},         {"種類", 90}, {"品番", 113},
-                   {"色", 60},       {"追工\n価格\n取付時間", 68},        {"　", 18},   {"構成\n部品", 38}};
+    } columns[] = {{QT_TR_NOOP("区\n分"), 18}, {"No.", 30}, {QT_TR_NOOP("品目名"), 145}, {QT_TR_NOOP("種類"), 90},
+                   {QT_TR_NOOP("品番"), 113}, {QT_TR_NOOP("色"), 60}, {QT_TR_NOOP("追工\n価格\n取付時間"), 68},
+                   {"　", 18}, {QT_TR_NOOP("構成\n部品"), 38}};
     QStringList heads;
     for (int c = 0; c < ColFirstGrade; ++c) {
-        heads << QString::fromUtf8(columns[c].head);
+        heads << tr(columns[c].head);
         t->setColumnWidth(c, columns[c].width);
         t->setColumnStretchable(c, false);
         t->setColumnReadOnly(c, true);
@@ -182,7 +183,7 @@ void G70500Ctrl::build()
         t->setColumnReadOnly(c, true);
         heads << grades.names.at(j);
     }
-    heads << QStringLiteral("備考");
+    heads << tr("備考");
     t->setColumnReadOnly(m_remarksColumn, true);
     t->setColumnStretchable(m_remarksColumn, false);
     const int g = m_grades;
@@ -254,7 +255,7 @@ void G70500Ctrl::fillRow(int row, const CCSVReader& dat, int line, const QString
         setCell(t, row, col, text, align);
         lines = qMax(lines, lineCount(text));
     };
-    setCell(t, row, ColSet, tanpin == QLatin1String("0") ? QStringLiteral("セ") : QString(), kLeft);
+    setCell(t, row, ColSet, tanpin == QLatin1String("0") ? tr("セ") : QString(), kLeft);
     put(ColNo, wrapCellText(field(0), 4), kCentre);
     put(ColItem, wrapCellText(field(4), 17), kLeft);
     put(ColKind, wrapCellText(field(5), 9), kLeft);
@@ -267,7 +268,7 @@ void G70500Ctrl::fillRow(int row, const CCSVReader& dat, int line, const QString
     setCell(t, row, ColCodePrice, code + QLatin1Char('\n') + price + QLatin1Char('\n') + time, kRight);
     setCell(t, row, ColMark, QString(), kCentre);
     if (field(2) != QLatin1String("-1")) {
-        auto* b = new QPushButton(QStringLiteral("構成"));
+        auto* b = new QPushButton(tr("構成"));
         b->setObjectName(QStringLiteral("BT%1").arg(row));
         b->setFont(Fonts::defaultFont(b));
         b->setAutoDefault(false);

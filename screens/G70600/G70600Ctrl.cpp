@@ -47,8 +47,7 @@ G70600Ctrl::G70600Ctrl(WindowBase* window) : WindowBaseController(window)
         return;
     table1 = ui->table1;
     table1->setNumCols(4);
-    table1->setColumnLabels({QStringLiteral("No"), QStringLiteral("構成部品名"), QStringLiteral("構成品番"),
-                             QStringLiteral("個数")});
+    table1->setColumnLabels({QStringLiteral("No"), tr("構成部品名"), tr("構成品番"), tr("個数")});
     const int widths[] = {40, 270, 150};
     for (int c = 0; c < 3; ++c) {
         table1->setColumnWidth(c, widths[c]);
@@ -68,8 +67,8 @@ G70600Ctrl::G70600Ctrl(WindowBase* window) : WindowBaseController(window)
     qDebug("ライン：%s 用品名：%s 種類：%s 品番：%s フラグ：%s", qPrintable(m_request.row),
            qPrintable(m_request.itemName), qPrintable(m_request.kind), qPrintable(m_request.partNumber),
            qPrintable(m_request.componentFlag));
-    ui->LB002_NOBG->setText(QStringLiteral("用品名：") + m_request.itemName + QStringLiteral("　") + m_request.kind
-                            + QStringLiteral("　品番：") + m_request.partNumber);
+    ui->LB002_NOBG->setText(tr("用品名：") + m_request.itemName + QStringLiteral("　") + m_request.kind
+                            + tr("　品番：") + m_request.partNumber);
 
     m_key = m_request.partNumber.left(11);
     const QString listPath = m_key.isEmpty() ? QString() : carFile("F106", m_key);

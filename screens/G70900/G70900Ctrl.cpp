@@ -68,9 +68,8 @@ G70900Ctrl::G70900Ctrl(WindowBase* window) : WindowBaseController(window)
         return;
     table1 = f->table1;
     table1->setNumCols(7);
-    table1->setColumnLabels({QStringLiteral("No"), QStringLiteral("注文品番"), QStringLiteral("注文品名"),
-                             QStringLiteral("追工"), QStringLiteral("価格"), QStringLiteral("個数"),
-                             QStringLiteral("備考")});
+    table1->setColumnLabels({QStringLiteral("No"), translated("注文品番"), translated("注文品名"),
+                             translated("追工"), translated("価格"), translated("個数"), translated("備考")});
     const int widths[] = {40, 150, 250, 80, 90, 50};
     for (int c = 0; c < 6; ++c) {
         table1->setColumnWidth(c, widths[c]);

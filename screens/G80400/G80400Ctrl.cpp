@@ -53,8 +53,8 @@ G80400Ctrl::G80400Ctrl(WindowBase* window) : WindowBaseController(window)
 
     QString enquiry;
     if (isDomesticPackage())
-        enquiry = (getSystemKbn() == 2 ? QStringLiteral("    システム提供元") : QStringLiteral("    共販店"))
-                  + QStringLiteral("にお問い合わせください。");
+        enquiry = getSystemKbn() == 2 ? tr("    システム提供元にお問い合わせください。")
+                                      : tr("    共販店にお問い合わせください。");
     else
         enquiry = QStringLiteral("   ") + QCoreApplication::translate("G80400Ctrl", "海外ヘルプメッセージ");
     loadHelp(enquiry);

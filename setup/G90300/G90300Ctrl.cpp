@@ -52,10 +52,10 @@ void selectText(QListWidget* list, const QString& text)
 } // namespace
 
 const G90300Ctrl::Area G90300Ctrl::areas[4] = {
-    {1, "01", "欧州", "EU/", "1"},
-    {2, "02", "一般地", "GR/", "1"},
-    {3, "03", "北米", "US/", "1"},
-    {4, "04", "日本", "JP/", "0"},
+    {1, "01", QT_TRANSLATE_NOOP("G90300Ctrl", "欧州"), "EU/", "1"},
+    {2, "02", QT_TRANSLATE_NOOP("G90300Ctrl", "一般地"), "GR/", "1"},
+    {3, "03", QT_TRANSLATE_NOOP("G90300Ctrl", "北米"), "US/", "1"},
+    {4, "04", QT_TRANSLATE_NOOP("G90300Ctrl", "日本"), "JP/", "0"},
 };
 
 QString G90300Ctrl::areaName(const Area& area) { return QCoreApplication::translate("G90300Ctrl", area.name); }

@@ -455,8 +455,8 @@ void G90800Ctrl::buttonClicked(QPushButton& button)
             openScreen(QStringLiteral("G90810"), 0);
     } else if (name == QLatin1String("BT002")) {
         if (existingGroup
-            && showMessageBox(getWindowBase()->caption(), QStringLiteral("MB908001"), QStringLiteral("はい"),
-                              QStringLiteral("いいえ"))
+            && showMessageBox(getWindowBase()->caption(), QStringLiteral("MB908001"), tr("はい"),
+                              tr("いいえ"))
                    == 0)
             update(true);
     } else if (name == QLatin1String("BT003")) {

@@ -63,7 +63,8 @@ G91000Ctrl::G91000Ctrl(WindowBase* window) : SetupScreenCtrl(window)
         const char* name;
         const char* heading;
         int width;
-    } tables[] = {{"table1", "選択車両情報", 300}, {"table1_2", "選択品番情報", 315}};
+    } tables[] = {{"table1", QT_TRANSLATE_NOOP("G91000", "選択車両情報"), 300},
+                  {"table1_2", QT_TRANSLATE_NOOP("G91000", "選択品番情報"), 315}};
     for (const auto& t : tables)
         if (Table2* tb = table(t.name)) {
             tb->setNumCols(2);

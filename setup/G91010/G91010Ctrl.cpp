@@ -137,7 +137,8 @@ SpecialTableHandler* G91010Ctrl::handler(int n) const { return getSpecialTableHa
 
 void G91010Ctrl::setUpTables()
 {
-    const char* headings[] = {"車両情報", "品番情報", "選択車両情報", "選択品番情報"};
+    const char* headings[] = {QT_TRANSLATE_NOOP("G91010", "車両情報"), QT_TRANSLATE_NOOP("G91010", "品番情報"),
+                              QT_TRANSLATE_NOOP("G91010", "選択車両情報"), QT_TRANSLATE_NOOP("G91010", "選択品番情報")};
     for (int n = 1; n <= 4; ++n) {
         Table2* t = table(n);
         t->setNumCols(2);

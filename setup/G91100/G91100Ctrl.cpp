@@ -112,8 +112,8 @@ QByteArray G91100Ctrl::printFile(const QString& logText)
 
 void G91100Ctrl::print()
 {
-    if (showMessageBox(getWindowBase()->caption(), QStringLiteral("MB911001"), QStringLiteral("はい"),
-                       QStringLiteral("いいえ"))
+    if (showMessageBox(getWindowBase()->caption(), QStringLiteral("MB911001"), tr("はい"),
+                       tr("いいえ"))
         != 0)
         return;
     const QByteArray content = printFile(text() ? text()->toPlainText() : QString());
@@ -141,7 +141,7 @@ void G91100Ctrl::mail()
     QDir::setCurrent(folder);
     // The mail program was not found, failed, or ran out of time.
     if (!result.started || result.crashed || result.timedOut || result.exitCode != 0)
-        showMessageBox(getWindowBase()->caption(), QStringLiteral("MB911002"), QStringLiteral("はい"));
+        showMessageBox(getWindowBase()->caption(), QStringLiteral("MB911002"), tr("はい"));
     if (WindowBase* w = getWindowBase())
         w->restoreFocus();
 }
