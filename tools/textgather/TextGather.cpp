@@ -250,6 +250,9 @@ struct TrCall {
 // A helper that translates its own argument in a fixed context.
 struct Wrapper {
     QString context;
+    bool isTr = false; // tr() of the class cls
+    QString cls;
+    int textParam = 0;     // the parameter that holds the text
     int commentParam = -1; // the parameter passed on as the comment
     QString comment;       // or a fixed comment
     bool hasComment = false;
@@ -265,11 +268,15 @@ public:
     void scan(const QString& text)
     {
         m_t = tokenize(text);
-        // The helpers first: a file may call one above its definition.
-        m_findWrappersOnly = true;
-        walk();
-        m_findWrappersOnly = false;
-        walk();
+        // The helpers that pass their argument on to the translation first
+        // (a helper of a helper takes another round), then the texts.
+        for (int round = 0; round < 4; ++round) {
+            m_grown = false;
+            walk(false);
+            if (!m_grown)
+                break;
+        }
+        walk(true);
     }
 
 private:
@@ -277,6 +284,8 @@ private:
     struct Frame {
         Scope kind;
         QString cls;
+        QString fname;      // a function's or lambda's name
+        QStringList params; // and its parameters' names
     };
 
     bool isPun(int i, const char* p) const
@@ -441,7 +450,7 @@ private:
         return f.cls;
     }
 
-    void walk()
+    void walk(bool collect)
     {
         m_stack.clear();
         m_statement = 0;
@@ -449,7 +458,9 @@ private:
             const Tok& t = m_t.at(i);
             if (t.kind == Tok::Pun) {
                 if (t.text == QLatin1String("{")) {
-                    m_stack << classify(m_statement, i);
+                    Frame f = classify(m_statement, i);
+                    header(i, f);
+                    m_stack << f;
                     m_statement = i + 1;
                 } else if (t.text == QLatin1String("}")) {
                     if (!m_stack.isEmpty())
@@ -464,153 +475,164 @@ private:
                 }
                 continue;
             }
-            if (t.kind != Tok::Id || !isPun(i + 1, "("))
+            if (t.kind != Tok::Id)
                 continue;
-            if (m_findWrappersOnly) {
-                if (t.text == QLatin1String("translate"))
-                    findWrapper(i);
-                continue;
+            if (collect && !m_stack.isEmpty() && m_stack.last().kind == Scope::Class) {
+                if (t.text == QLatin1String("Q_OBJECT") || t.text == QLatin1String("Q_GADGET"))
+                    m_classes[m_stack.last().cls].qobject = true;
+                else if (t.text == QLatin1String("Q_DECLARE_TR_FUNCTIONS") && isId(i + 2))
+                    m_classes[m_stack.last().cls].trContext = m_t.at(i + 2).text;
             }
-            if (t.text == QLatin1String("Q_OBJECT") || t.text == QLatin1String("Q_GADGET"))
-                continue;
-            call(i);
-        }
-        if (!m_findWrappersOnly) {
-            // Q_OBJECT has no parentheses: mark the classes in a pass of its own.
-            m_stack.clear();
-            m_statement = 0;
-            for (int i = 0; i < m_t.size(); ++i) {
-                const Tok& t = m_t.at(i);
-                if (t.kind == Tok::Pun && t.text == QLatin1String("{")) {
-                    m_stack << classify(m_statement, i);
-                    m_statement = i + 1;
-                } else if (t.kind == Tok::Pun && (t.text == QLatin1String("}") || t.text == QLatin1String(";"))) {
-                    if (t.text == QLatin1String("}") && !m_stack.isEmpty())
-                        m_stack.removeLast();
-                    m_statement = i + 1;
-                } else if (t.kind == Tok::Id && !m_stack.isEmpty() && m_stack.last().kind == Scope::Class) {
-                    if (t.text == QLatin1String("Q_OBJECT") || t.text == QLatin1String("Q_GADGET"))
-                        m_classes[m_stack.last().cls].qobject = true;
-                    else if (t.text == QLatin1String("Q_DECLARE_TR_FUNCTIONS") && isId(i + 2))
-                        m_classes[m_stack.last().cls].trContext = m_t.at(i + 2).text;
-                }
-            }
+            if (isPun(i + 1, "("))
+                call(i, collect);
         }
     }
 
-    // "return QCoreApplication::translate("C", p ...);" as the whole body
-    // of a function or lambda whose first parameter is p.
-    void findWrapper(int i)
+    // The name and parameter names of the function or lambda whose body
+    // the "{" at brace opens.
+    void header(int brace, Frame& f) const
     {
-        int close = 0;
-        const QList<QPair<int, int>> args = arguments(i + 1, &close);
-        if (args.size() < 2 || literal(args.at(0)).isNull() || args.at(1).second - args.at(1).first != 1
-            || !isId(args.at(1).first))
+        int k = brace - 1;
+        while (isId(k, "const") || isId(k, "override") || isId(k, "noexcept") || isId(k, "mutable")
+               || isId(k, "final"))
+            --k;
+        if (!isPun(k, ")"))
             return;
-        int k = i - 1;
-        if (isPun(k, "::"))
-            k -= 2;
-        if (!isId(k, "return") || !isPun(k - 1, "{"))
+        const int open = matchingBack(k);
+        if (open <= 0)
             return;
-        int head = k - 2;
-        if (isId(head, "const"))
-            --head;
-        if (!isPun(head, ")"))
-            return;
-        const int open = matchingBack(head);
-        QStringList params;
-        for (int j = open + 1; j < head; ++j) {
+        for (int j = open + 1; j < k; ++j) {
             if (isPun(j, "=")) // a default value: skip to the next parameter
-                while (j < head && !isPun(j, ","))
+                while (j < k && !isPun(j, ","))
                     ++j;
-            if (isId(j) && (isPun(j + 1, ",") || j + 1 == head || isPun(j + 1, "=")))
-                params << m_t.at(j).text;
+            if (isId(j) && (isPun(j + 1, ",") || j + 1 == k || isPun(j + 1, "=")))
+                f.params << m_t.at(j).text;
         }
-        QString name;
-        if (isId(open - 1))
-            name = m_t.at(open - 1).text;
-        else if (isPun(open - 1, "]")) {
+        static const QSet<QString> keywords = {QStringLiteral("if"), QStringLiteral("for"), QStringLiteral("while"),
+                                               QStringLiteral("switch"), QStringLiteral("catch"),
+                                               QStringLiteral("return")};
+        if (isId(open - 1) && keywords.contains(m_t.at(open - 1).text)) {
+            f.params.clear();
+        } else if (isId(open - 1)) {
+            f.fname = m_t.at(open - 1).text;
+        } else if (isPun(open - 1, "]")) {
             const int lb = matchingBack(open - 1);
             if (isPun(lb - 1, "=") && isId(lb - 2))
-                name = m_t.at(lb - 2).text;
+                f.fname = m_t.at(lb - 2).text;
         }
-        if (name.isEmpty() || params.isEmpty() || params.first() != m_t.at(args.at(1).first).text)
-            return;
-        Wrapper w;
-        w.context = literal(args.at(0));
-        if (args.size() > 2) {
-            const QString lit = literal(args.at(2));
-            if (!lit.isNull()) {
-                w.comment = lit;
-                w.hasComment = true;
-            } else if (params.size() > 1) {
-                for (int j = args.at(2).first; j < args.at(2).second; ++j)
-                    if (isId(j) && m_t.at(j).text == params.at(1))
-                        w.commentParam = 1;
-            }
-        }
-        m_wrappers[name] = w;
-        m_wrapperBodies << i;
     }
 
-    void call(int i)
+    // The function around index i that has a parameter of that name.
+    const Frame* parameterOwner(const QString& name, int* index) const
+    {
+        for (int s = m_stack.size() - 1; s >= 0; --s) {
+            const int at = m_stack.at(s).params.indexOf(name);
+            if (at >= 0 && !m_stack.at(s).fname.isEmpty()) {
+                *index = at;
+                return &m_stack.at(s);
+            }
+        }
+        return nullptr;
+    }
+
+    bool isSingleId(const QPair<int, int>& a) const { return a.second - a.first == 1 && isId(a.first); }
+
+    // A call that translates args[textArg] in context (or tr() of cls) with
+    // the comment in args[commentArg] (or the fixed one). Its text is a
+    // literal: a message; a parameter of the function around it: that
+    // function passes its argument on, so it is a wrapper too; anything
+    // else: a text the code computes.
+    void translation(int i, const QList<QPair<int, int>>& args, int textArg, const Wrapper& how, bool collect)
+    {
+        if (textArg >= args.size())
+            return;
+        const QPair<int, int> text = args.at(textArg);
+        QString comment = how.comment;
+        bool hasComment = how.hasComment;
+        int commentParam = -1;
+        if (how.commentParam >= 0 && how.commentParam < args.size() && !isNullArgument(args.at(how.commentParam))) {
+            const QPair<int, int> c = args.at(how.commentParam);
+            comment = literal(c);
+            hasComment = !comment.isNull() && !comment.isEmpty();
+            if (comment.isNull() && isSingleId(c)) {
+                int at = -1;
+                if (parameterOwner(m_t.at(c.first).text, &at))
+                    commentParam = at;
+            }
+        }
+        const QString source = literal(text);
+        if (!source.isNull()) {
+            if (!collect || source.isEmpty())
+                return;
+            Message m;
+            m.source = source;
+            m.comment = hasComment ? comment : QString();
+            m.hasComment = hasComment;
+            m.where = where(i);
+            if (how.isTr) {
+                m_trCalls << TrCall{how.cls, m, false};
+            } else {
+                m.context = how.context;
+                m_out.add(m);
+            }
+            return;
+        }
+        int at = -1;
+        const Frame* owner = isSingleId(text) ? parameterOwner(m_t.at(text.first).text, &at) : nullptr;
+        if (owner) {
+            Wrapper w = how;
+            w.textParam = at;
+            w.commentParam = commentParam;
+            if (commentParam >= 0) {
+                w.comment.clear();
+                w.hasComment = false;
+            } else {
+                w.comment = hasComment ? comment : QString();
+                w.hasComment = hasComment;
+            }
+            if (!m_wrappers.contains(owner->fname)) {
+                m_wrappers.insert(owner->fname, w);
+                m_grown = true;
+            }
+            return;
+        }
+        if (collect) {
+            if (how.isTr)
+                m_trCalls << TrCall{how.cls, Message(), true};
+            else
+                m_out.openContexts << how.context;
+        }
+    }
+
+    void call(int i, bool collect)
     {
         const QString name = m_t.at(i).text;
         int close = 0;
         const bool qualified = isPun(i - 1, "::") && isId(i - 2);
         const bool member = isPun(i - 1, ".") || isPun(i - 1, "->");
-        if (m_wrapperBodies.contains(i))
-            return;
         if (m_wrappers.contains(name) && !qualified && !member) {
-            const Wrapper& w = m_wrappers[name];
             const QList<QPair<int, int>> args = arguments(i + 1, &close);
-            if (args.isEmpty())
-                return;
-            Message m;
-            m.context = w.context;
-            m.source = literal(args.at(0));
-            m.where = where(i);
-            if (m.source.isNull()) {
-                m_out.openContexts << w.context;
-                return;
-            }
-            if (w.hasComment) {
-                m.comment = w.comment;
-                m.hasComment = true;
-            } else if (w.commentParam >= 0 && args.size() > w.commentParam) {
-                m.comment = literal(args.at(w.commentParam));
-                m.hasComment = !m.comment.isNull() && !m.comment.isEmpty();
-            }
-            if (!m.source.isEmpty())
-                m_out.add(m);
+            const Wrapper w = m_wrappers.value(name);
+            translation(i, args, w.textParam, w, collect);
             return;
         }
-        if (name == QLatin1String("translate") || name == QLatin1String("QT_TRANSLATE_NOOP")
-            || name == QLatin1String("QT_TRANSLATE_NOOP3")) {
+        if (name == QLatin1String("translate") || name == QLatin1String("QT_TRANSLATE_NOOP")) {
             const QList<QPair<int, int>> args = arguments(i + 1, &close);
             if (args.size() < 2)
                 return;
-            const QString context = literal(args.at(0));
-            if (context.isNull())
+            Wrapper w;
+            w.context = literal(args.at(0));
+            if (w.context.isNull())
                 return; // a context the code computes: the tables' own texts
-            Message m;
-            m.context = context;
-            m.source = literal(args.at(1));
-            m.where = where(i);
-            if (m.source.isNull()) {
-                m_out.openContexts << context;
-                return;
-            }
-            if (args.size() > 2 && !isNullArgument(args.at(2))) {
-                m.comment = literal(args.at(2));
-                if (m.comment.isNull()) {
-                    m_out.warnings << where(i) + QStringLiteral(": the comment is no literal");
-                    return;
+            if (args.size() > 2) {
+                if (!literal(args.at(2)).isNull()) {
+                    w.comment = literal(args.at(2));
+                    w.hasComment = !w.comment.isEmpty();
+                } else if (!isNullArgument(args.at(2))) {
+                    w.commentParam = 2;
                 }
-                m.hasComment = !m.comment.isEmpty();
             }
-            if (!m.source.isEmpty())
-                m_out.add(m);
+            translation(i, args, 1, w, collect);
             return;
         }
         if (name == QLatin1String("tr") || name == QLatin1String("QT_TR_NOOP")) {
@@ -619,26 +641,23 @@ private:
             const QList<QPair<int, int>> args = arguments(i + 1, &close);
             if (args.isEmpty())
                 return;
-            TrCall c;
-            c.cls = qualified ? m_t.at(i - 2).text : classAt(i);
-            c.message.source = literal(args.at(0));
-            c.message.where = where(i);
-            if (c.message.source.isNull()) {
-                c.open = true;
-            } else if (args.size() > 1 && !isNullArgument(args.at(1))) {
-                c.message.comment = literal(args.at(1));
-                if (c.message.comment.isNull()) {
-                    m_out.warnings << where(i) + QStringLiteral(": the comment is no literal");
-                    return;
-                }
-                c.message.hasComment = !c.message.comment.isEmpty();
-            }
-            if (c.cls.isEmpty() && !c.open) {
-                m_out.warnings << where(i) + QStringLiteral(": tr() outside a class");
+            Wrapper w;
+            w.isTr = true;
+            w.cls = qualified ? m_t.at(i - 2).text : classAt(i);
+            if (w.cls.isEmpty()) {
+                if (collect && !literal(args.at(0)).isNull())
+                    m_out.warnings << where(i) + QStringLiteral(": tr() outside a class");
                 return;
             }
-            if (!c.cls.isEmpty() && (c.open || !c.message.source.isEmpty()))
-                m_trCalls << c;
+            if (args.size() > 1) {
+                if (!literal(args.at(1)).isNull()) {
+                    w.comment = literal(args.at(1));
+                    w.hasComment = !w.comment.isEmpty();
+                } else if (!isNullArgument(args.at(1))) {
+                    w.commentParam = 1;
+                }
+            }
+            translation(i, args, 0, w, collect);
         }
     }
 
@@ -649,10 +668,13 @@ private:
     QList<Tok> m_t;
     QList<Frame> m_stack;
     int m_statement = 0;
-    bool m_findWrappersOnly = false;
+    bool m_grown = false;
     QHash<QString, Wrapper> m_wrappers;
-    QSet<int> m_wrapperBodies;
 };
+
+} // namespace
+
+namespace {
 
 QString trContext(const QHash<QString, ClassInfo>& classes, const QString& cls)
 {
