@@ -2,6 +2,7 @@
 
 #include "AppController.h"
 #include "KmainScreens.h"
+#include "LanguageSwitch.h"
 #include "ScreenTexts.h"
 #include "ScreensDefinition.h"
 #include "ShellEnv.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QMainWindow>
 
 DemoScreens::DemoScreens(Area area, const QString& folder, const QString& programs, const QByteArray& iniLines)
@@ -36,6 +38,11 @@ DemoScreens::DemoScreens(Area area, const QString& folder, const QString& progra
     for (const char* name : {"pelkora_01.ini", "pelkora_02.ini"})
         QFile::copy(programs + QStringLiteral("/translations/") + QLatin1String(name),
                     m_dovo + QStringLiteral("/translations/") + QLatin1String(name));
+    // The compiled screen texts of every language (and their sources for
+    // the screen-text set-up), as the installation carries them.
+    const QDir translations(programs + QStringLiteral("/translations"));
+    for (const QString& name : translations.entryList({QStringLiteral("*.qm"), QStringLiteral("pelkora_*.ts")}, QDir::Files))
+        QFile::copy(translations.filePath(name), m_dovo + QStringLiteral("/translations/") + name);
     // The help texts of the installation, beside the program folder.
     if (QFileInfo::exists(programs + QStringLiteral("/../help")))
         ok = ok && kaldor::copyTree(programs + QStringLiteral("/../help"), m_root + QStringLiteral("/kaldor/help"));
@@ -83,6 +90,8 @@ DemoScreens::~DemoScreens()
 {
     delete m_app;
     m_app = nullptr;
+    delete m_language;
+    m_language = nullptr;
     ShellEnv::setSettings(nullptr);
     Cd_AllCloseHandle();
     setAppSettings(nullptr);
@@ -105,10 +114,22 @@ WindowBase* DemoScreens::start()
     }
     if (m_setup) {
         m_app = new AppController<WindowFactoryQemsetup>(QStringLiteral("G90100"));
+        selectLanguage();
         return SetupStart::openFirstScreen(*m_app, QStringList());
     }
     m_app = new AppController<WindowFactoryKmain>(QStringLiteral("G10100"));
+    selectLanguage();
     return m_app->showStartScreen();
+}
+
+// The screen language of the package, selected as the programs do at
+// their start, once the settings are open.
+void DemoScreens::selectLanguage()
+{
+    if (!m_language)
+        m_language = new CLanguageSwitch(qApp, QStringLiteral("pelkora"));
+    const QString code = m_app->getValue(QStringLiteral("ScreenLANG"), QStringLiteral("ENVSET"));
+    m_language->set(code.isEmpty() ? QStringLiteral("02") : code);
 }
 
 WindowBase* DemoScreens::screen(const QString& id) const { return m_app ? m_app->getScreen(id) : nullptr; }

@@ -17,6 +17,7 @@
 #include <functional>
 
 class AppControllerBase;
+class CLanguageSwitch;
 class WindowBase;
 class WindowBaseController;
 class QWidget;
@@ -57,8 +58,11 @@ public:
     std::function<kaldor::Dialogs::Reply(const kaldor::Dialogs::Request&)> answer;
 
 private:
+    void selectLanguage();
+
     QTemporaryDir m_tmp;
     QString m_previous, m_root, m_dovo;
     AppControllerBase* m_app = nullptr;
+    CLanguageSwitch* m_language = nullptr;
     bool m_setup = false;
 };

@@ -39,17 +39,22 @@ void put(const QString& path, const QByteArray& bytes)
 
 // A program folder with its settings, message files, a data drive D:, the
 // CD drive E: and a source drive F: for the restore.
-QString install(const QString& root)
+QString install(const QString& root, const QString& language)
 {
     const QString prog = root + QStringLiteral("/kaldor/dovo");
     const QString from = QStringLiteral(KALDOR_PROGRAM_DIR) + QStringLiteral("/translations/");
     QDir().mkpath(prog + QStringLiteral("/translations"));
     for (const char* n : {"pelkora_01.ini", "pelkora_02.ini"})
         QFile::copy(from + QLatin1String(n), prog + QStringLiteral("/translations/") + QLatin1String(n));
-    for (const char* code : {"01", "02", "03", "04", "05"})
-        put(prog + QStringLiteral("/translations/pelkora_%1.qm").arg(QLatin1String(code)), QByteArray());
+    // The compiled screen texts of the build (an empty one where it has none).
+    for (const char* code : {"01", "02", "03", "04", "05"}) {
+        const QString qm = QStringLiteral("pelkora_%1.qm").arg(QLatin1String(code));
+        if (!QFile::copy(from + qm, prog + QStringLiteral("/translations/") + qm))
+            put(prog + QStringLiteral("/translations/") + qm, QByteArray());
+    }
     put(prog + QStringLiteral("/VERSION.INI"), "5 20 01\r\n");
-    put(prog + QStringLiteral("/DOZIRO.INI"), "[ENVSET]\r\nScreenLANG=02\r\nPkgKBN=0\r\nSystemENV=1\r\nCDAreaVer=04\r\n"
+    put(prog + QStringLiteral("/DOZIRO.INI"), "[ENVSET]\r\nScreenLANG=" + language.toLatin1()
+                                              + "\r\nPkgKBN=0\r\nSystemENV=1\r\nCDAreaVer=04\r\n"
                                               "[DatasetSA04]\r\nQZ=\\\\qzbox\\share,D,X,20260101\r\n");
     put(prog + QStringLiteral("/drives.ini"),
         (QStringLiteral("[Drives]\nC=%1\nD=%1/ddrive\nE=%1/cdrom\nEType=cdrom\nF=%1/fdrive\n").arg(root)).toUtf8());
@@ -59,12 +64,14 @@ QString install(const QString& root)
     return prog;
 }
 
+using Visit = std::function<bool(const QString&, QWidget*)>;
+
 template <class Factory>
-int shoot(const QString& out, const QStringList& ids, void (*tables)())
+int shoot(const QString& out, const QStringList& ids, void (*tables)(), const QString& code, const Visit& visit)
 {
     QTemporaryDir tmp;
     const QString root = QFileInfo(tmp.path()).canonicalFilePath();
-    const QString prog = install(root);
+    const QString prog = install(root, code);
     const QString previous = QDir::currentPath();
     QDir::setCurrent(prog);
     kaldor::setProgramDir(prog);
@@ -76,7 +83,7 @@ int shoot(const QString& out, const QStringList& ids, void (*tables)())
     {
         auto* controller = new AppController<Factory>(QStringLiteral("G91210"));
         auto* language = new CLanguageSwitch(qApp, QStringLiteral("pelkora"), CLanguageSwitch::TranslationsFolderOnly);
-        language->set(QStringLiteral("02"));
+        language->set(code);
         ScreenTexts::current().loadAll();
         for (const QString& id : ids) {
             WindowBase* w = controller->showScreen(id, 1);
@@ -84,6 +91,11 @@ int shoot(const QString& out, const QStringList& ids, void (*tables)())
             QTest::qWait(300);
             const QString file = out + QLatin1Char('/') + id + QStringLiteral(".png");
             QWidget* window = w ? static_cast<QWidget*>(w->getWindow()) : nullptr;
+            if (window && visit) {
+                if (!visit(id, window))
+                    ++failures;
+                continue;
+            }
             if (!window || !window->grab().save(file, "PNG")) {
                 std::fprintf(stderr, "tour: %s was not reached\n", qPrintable(id));
                 ++failures;
@@ -115,14 +127,15 @@ QStringList chosen(const QStringList& ids, const QStringList& wanted)
 
 } // namespace
 
-int tourReceptionPrograms(const QString& out, const QStringList& wanted)
+int tourReceptionPrograms(const QString& out, const QStringList& wanted, const QString& language,
+                          const std::function<bool(const QString& id, QWidget* window)>& visit)
 {
     int failures = 0;
     const QStringList mbox = chosen({QStringLiteral("G91210"), QStringLiteral("G91220")}, wanted);
     if (!mbox.isEmpty())
-        failures += shoot<WindowFactoryQem_mbox>(out, mbox, &ReceptionTables::installMbox);
+        failures += shoot<WindowFactoryQem_mbox>(out, mbox, &ReceptionTables::installMbox, language, visit);
     const QStringList back = chosen({QStringLiteral("G91400")}, wanted);
     if (!back.isEmpty())
-        failures += shoot<WindowFactoryQem_back>(out, back, &ReceptionTables::installBack);
+        failures += shoot<WindowFactoryQem_back>(out, back, &ReceptionTables::installBack, language, visit);
     return failures;
 }

@@ -7,6 +7,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QWidget;
+
 // Writes <screen id>.png into out for every screen of those programs that
-// wanted names (all when empty); the number of screens not reached.
-int tourReceptionPrograms(const QString& out, const QStringList& wanted);
+// wanted names (all when empty); the number of screens not reached. The
+// programs run in the screen language given; with visit set each screen's
+// window goes to it instead of a file (false counts as not reached).
+int tourReceptionPrograms(const QString& out, const QStringList& wanted, const QString& language = QStringLiteral("02"),
+                          const std::function<bool(const QString& id, QWidget* window)>& visit = {});

@@ -29,52 +29,6 @@
 #include <cstdio>
 #include <memory>
 
-void Tour::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    QWidget* target = QApplication::focusWidget();
-    if (!target) {
-        std::fprintf(stderr, "tour: no widget has the keyboard focus; the key goes to the active window\n");
-        target = QApplication::activeWindow() ? QApplication::activeWindow() : m_demo.mainWindow();
-    }
-    if (target)
-        QTest::keyClick(target, key, modifiers);
-    settle();
-}
-
-void Tour::type(const QString& screen, const char* widget, const QString& text)
-{
-    QWidget* w = m_demo.widget(screen, widget);
-    if (!w) {
-        std::fprintf(stderr, "tour: %s has no %s\n", qPrintable(screen), widget);
-        return;
-    }
-    settle(0);
-    w->setFocus();
-    QTest::keyClicks(w, text);
-    settle(50);
-}
-
-void Tour::click(const QString& screen, const char* widget)
-{
-    if (QWidget* w = m_demo.widget(screen, widget))
-        QTest::mouseClick(w, Qt::LeftButton);
-    settle();
-}
-
-void Tour::home()
-{
-    if (WindowBaseController* menu = m_demo.controller(QStringLiteral("G10100")))
-        menu->gotoStartScreen();
-    settle();
-}
-
-void Tour::settle(int ms)
-{
-    // A screen change holds keys and clicks until it is over.
-    (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
-    QTest::qWait(ms);
-}
-
 int main(int argc, char** argv)
 {
     if (argc < 2) {

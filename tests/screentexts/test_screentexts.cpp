@@ -1,0 +1,194 @@
+// The screens in English: every step of the tour walked with the screen
+// language 01 (the overseas package as it is delivered, the domestic one
+// switched to 01 for its own screens), the reception and restore programs
+// too; no fixed text that a clerk sees may still hold Japanese. Texts that
+// come from the catalogue data or the clerk's input are known by their
+// widget. And the compiled translations of the build give every text the
+// forms and the code hand to the translation: the Japanese one (02)
+// unchanged, the English one (01) translated.
+#include "ProgramTour.h"
+#include "Tour.h"
+
+#include "TextGather.h"
+
+#include "PelApplication.h"
+#include "WindowBase.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Area = DemoScreens::Area;
+
+// Widgets that show the catalogue's data or what the clerk typed, by
+// screen ("*": any) and object name: their texts are the data's own.
+struct DataWidget {
+    const char* screen;
+    const char* name;
+};
+const DataWidget kDataWidgets[] = {
+    {"*", "SoftKeyDlg"}, // the kana keys of the soft keyboard
+};
+
+bool isData(const QString& screen, const QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        for (const DataWidget& d : kDataWidgets)
+            if ((d.screen[0] == '*' || screen == QLatin1String(d.screen)) && w->objectName() == QLatin1String(d.name))
+                return true;
+    return false;
+}
+
+// Japanese script a clerk could not read (the ideographic space is blank).
+bool unreadable(const QString& text)
+{
+    QString t = text;
+    t.remove(QChar(0x3000));
+    return textgather::hasJapanese(t);
+}
+
+void menuTexts(const QMenu* menu, const QString& where, QStringList& out)
+{
+    for (const QAction* a : menu->actions()) {
+        if (unreadable(a->text()))
+            out << where + QStringLiteral(" menu: ") + a->text();
+        if (a->menu())
+            menuTexts(a->menu(), where, out);
+    }
+}
+
+// The fixed texts in Japanese that the window of a screen shows.
+QStringList japaneseTexts(const QString& screen, QWidget* window)
+{
+    QStringList out;
+    auto check = [&](const QWidget* w, const QString& text) {
+        if (unreadable(text))
+            out << QStringLiteral("%1 (%2): %3").arg(w->objectName(), QLatin1String(w->metaObject()->className()), text);
+    };
+    if (unreadable(window->windowTitle()))
+        out << QStringLiteral("title: ") + window->windowTitle();
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!w->isVisibleTo(window) || isData(screen, w))
+            continue;
+        check(w, w->toolTip());
+        if (auto* l = qobject_cast<QLabel*>(w))
+            check(w, l->text());
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            check(w, b->text());
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            check(w, g->title());
+        else if (auto* c = qobject_cast<QComboBox*>(w); c && !c->isEditable())
+            for (int i = 0; i < c->count(); ++i)
+                check(w, c->itemText(i));
+        if (auto* t = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < t->count(); ++i)
+                check(w, t->tabText(i));
+        if (auto* t = qobject_cast<QTableWidget*>(w))
+            for (int c = 0; c < t->columnCount(); ++c)
+                if (!t->isColumnHidden(c) && t->horizontalHeaderItem(c))
+                    check(w, t->horizontalHeaderItem(c)->text());
+    }
+    if (auto* main = qobject_cast<QMainWindow*>(window); main && main->menuWidget())
+        if (auto* bar = qobject_cast<QMenuBar*>(main->menuWidget()))
+            for (const QAction* a : bar->actions()) {
+                if (unreadable(a->text()))
+                    out << QStringLiteral("menu bar: ") + a->text();
+                if (a->menu())
+                    menuTexts(a->menu(), QStringLiteral("menu ") + a->text(), out);
+            }
+    return out;
+}
+
+// The package's screens in English: the domestic package switched to 01.
+void inEnglish(DemoScreens& demo)
+{
+    QFile ini(demo.dovo() + QStringLiteral("/DOZIRO.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    QByteArray bytes = ini.readAll();
+    ini.close();
+    bytes.replace("ScreenLANG=02", "ScreenLANG=01");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(bytes);
+}
+
+} // namespace
+
+TEST(ScreenTexts, EveryScreenOfTheTourShowsItsFixedTextsInEnglish)
+{
+    QStringList faults;
+    std::unique_ptr<DemoScreens> demo;
+    Area area = Area::JP;
+    int reached = 0;
+    for (const TourStep& step : tourSteps()) {
+        if (!demo || step.area != area) {
+            demo.reset();
+            area = step.area;
+            demo = std::make_unique<DemoScreens>(area, QStringLiteral(KALDOR_DEMO_DIR), QStringLiteral(KALDOR_PROGRAM_DIR));
+            inEnglish(*demo);
+            ASSERT_NE(demo->start(), nullptr) << step.shot;
+            QCoreApplication::postEvent(qApp, new QEvent(PelApplication::DeferredLoadEvent));
+            QTest::qWait(100);
+        }
+        Tour tour(*demo);
+        step.walk(tour);
+        const QString id = QString::fromLatin1(step.shot).section(QLatin1Char('_'), 0, 0);
+        WindowBase* screen = demo->screen(id);
+        if (!screen || !screen->getWindow()) {
+            faults << QLatin1String(step.shot) + QStringLiteral(": not reached");
+            continue;
+        }
+        ++reached;
+        for (const QString& t : japaneseTexts(id, screen->getWindow()))
+            faults << QLatin1String(step.shot) + QStringLiteral(": ") + t;
+    }
+    demo.reset();
+    tourReceptionPrograms(QString(), QStringList(), QStringLiteral("01"), [&](const QString& id, QWidget* window) {
+        ++reached;
+        for (const QString& t : japaneseTexts(id, window))
+            faults << id + QStringLiteral(": ") + t;
+        return true;
+    });
+    EXPECT_GT(reached, 0);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(ScreenTexts, CompiledTranslationsKeepTheJapaneseAndGiveTheEnglishOfEveryGatheredText)
+{
+    const textgather::Gathered gathered =
+        textgather::gatherTree(QStringLiteral(KALDOR_SOURCE_DIR), textgather::programFolders());
+    ASSERT_GT(gathered.messages.size(), 500);
+    const QString folder = QStringLiteral(KALDOR_PROGRAM_DIR "/translations");
+    QTranslator japanese, english;
+    ASSERT_TRUE(japanese.load(QStringLiteral("pelkora_02"), folder));
+    ASSERT_TRUE(english.load(QStringLiteral("pelkora_01"), folder));
+    QStringList faults;
+    for (const textgather::Message& m : gathered.messages) {
+        const QByteArray context = m.context.toUtf8(), source = m.source.toUtf8(), comment = m.comment.toUtf8();
+        const char* disambiguation = m.hasComment ? comment.constData() : nullptr;
+        const QString ja = japanese.translate(context.constData(), source.constData(), disambiguation);
+        if (!ja.isEmpty() && ja != m.source)
+            faults << QStringLiteral("02 %1 / %2 -> %3").arg(m.context, m.source, ja);
+        if (textgather::hasJapanese(m.source)
+            && english.translate(context.constData(), source.constData(), disambiguation).isEmpty())
+            faults << QStringLiteral("01 %1 / %2 (%3)").arg(m.context, m.source, m.where);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
