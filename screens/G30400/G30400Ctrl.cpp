@@ -566,7 +566,10 @@ void G30400Ctrl::updateKeys()
     enableItem(ItemNext, next);
 
     const bool map = view && view->isShowMap();
-    setKeyLabel(5, map ? "F5マップ非表示" : "F5マップ表示");
+    if (map)
+        setKeyLabel(5, "F5マップ非表示");
+    else
+        setKeyLabel(5, "F5マップ表示");
     showItem(ItemMapHide, map);
     showItem(ItemMapShow, !map);
     const bool zoomed = view && view->canZoomOut();

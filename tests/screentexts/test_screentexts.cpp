@@ -45,6 +45,23 @@ struct DataWidget {
 };
 const DataWidget kDataWidgets[] = {
     {"*", "SoftKeyDlg"}, // the kana keys of the soft keyboard
+    // the vehicle's model name
+    {"G30100", "LB030_NOBG"}, {"G40100", "LB004_NOBG"}, {"G80200", "LB024_NOBG"}, {"G50100", "LB021_NOBG"},
+    // names of figures and sections of the catalogue
+    {"G30300", "textLabel2"}, {"G30400", "label2"}, {"G30400", "Label3_NODC"}, {"G30500", "label1"},
+    {"G30500", "LB0040_NOBG"}, {"G30600", "label1"}, {"G30600", "label2"},
+    // the accessory catalogue: the car and its period, item names, the
+    // model list's own column headings, the kana index of the item names
+    {"G70110", "LB001_NOBG"}, {"G70110", "table1"}, {"G70200", "LB001_NOBG"}, {"G70300", "LB001_NOBG"},
+    {"G70300", "nameLabel"}, {"G70400", "LB001_NOBG"}, {"G70400", "LB005_NOBG"}, {"G70400", "label2"},
+    {"G70500", "LB001_NOBG"}, {"G70600", "LB001_NOBG"}, {"G70600", "LB002_NOBG"}, {"G70900", "LB001_NOBG"},
+    {"G70300", "BT002"}, {"G70300", "BT003"}, {"G70300", "BT004"}, {"G70300", "BT005"}, {"G70300", "BT006"},
+    {"G70300", "BT007"}, {"G70300", "BT008"}, {"G70300", "BT009"}, {"G70300", "BT010"}, {"G70300", "BT011"},
+    // the special-vehicle catalogue: vehicle, body builder, period, component
+    {"G60200", "LB001_NONE"}, {"G60200", "LB002_NONE"}, {"G60200", "LB003_NOBG"}, {"G60200", "LB005_NOBG"},
+    {"G60500", "LB013_NONE"}, {"G60400", "LB001"}, {"G60410", "LB001"},
+    // a file path of the settings
+    {"G90500", "LB004"},
 };
 
 bool isData(const QString& screen, const QWidget* w)

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -377,6 +378,9 @@ private:
     Frame classify(int start, int brace) const
     {
         const QString enclosing = m_stack.isEmpty() ? QString() : m_stack.last().cls;
+        // Inside a function every brace is a block of it (lambdas included).
+        if (!m_stack.isEmpty() && (m_stack.last().kind == Scope::Function || m_stack.last().kind == Scope::Block))
+            return {Scope::Block, enclosing};
         int angle = 0, paren = 0;
         int firstParen = -1;
         QString qualifier; // of the first "A::f(" of the statement
@@ -728,7 +732,7 @@ Gathered gatherTree(const QString& root, const QStringList& folders)
     QStringList forms, sources;
     for (const QString& folder : folders) {
         QStringList found;
-        QDirIterator it(root + QLatin1Char('/') + folder, {QStringLiteral("*.ui"), QStringLiteral("*.h"),
+        QDirIterator it(QDir(root).absolutePath() + QLatin1Char('/') + folder, {QStringLiteral("*.ui"), QStringLiteral("*.h"),
                                                            QStringLiteral("*.cpp")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext())
@@ -899,7 +903,9 @@ Update updateTranslations(const QString& folder, const Gathered& gathered, bool 
     for (const QString& context : contexts)
         for (const Row& r : rows[context])
             for (auto it = r.translations.constBegin(); it != r.translations.constEnd(); ++it) {
-                if (it.value().isEmpty())
+                // A text kept in Japanese on purpose (the soft keyboard's
+                // kana) is no proposal for another context.
+                if (it.value().isEmpty() || (it.key() != sourceLanguage() && hasJapanese(it.value())))
                     continue;
                 const QString k = r.message.source + QChar(0) + r.message.comment;
                 if (!byTextAndComment[it.key()].contains(k))
@@ -930,8 +936,15 @@ Update updateTranslations(const QString& folder, const Gathered& gathered, bool 
     contexts += newContexts;
 
     for (const QString& context : contexts) {
-        if (!found.contains(context))
-            continue; // only computed texts, or none gathered: kept as they are
+        if (!found.contains(context)) {
+            // The screen tables' texts are the tables' own; any other
+            // context that no form or code uses any more goes.
+            if (!tableContexts().contains(context) && !gathered.openContexts.contains(context)) {
+                result.dropped += rows[context].size();
+                rows.remove(context);
+            }
+            continue;
+        }
         QList<Row> kept;
         for (const Row& r : rows[context]) {
             bool seen = false;
@@ -985,6 +998,9 @@ Update updateTranslations(const QString& folder, const Gathered& gathered, bool 
 
     if (!write)
         return result;
+    contexts.erase(std::remove_if(contexts.begin(), contexts.end(),
+                                  [&](const QString& c) { return rows.value(c).isEmpty(); }),
+                   contexts.end());
     QStringList lines = src.header;
     for (const QString& context : contexts) {
         lines << QString() << QStringLiteral("[SECTION=%1]").arg(context);

@@ -64,6 +64,13 @@ inline QStringList programFolders()
             QStringLiteral("setup"), QStringLiteral("mbox"), QStringLiteral("back"), QStringLiteral("prn")};
 }
 
+// The contexts of the function-key, title and menu tables: their texts
+// are listed with the tables, not gathered from the code.
+inline QStringList tableContexts()
+{
+    return {QStringLiteral("CFButtons"), QStringLiteral("CTitles"), QStringLiteral("CMenus")};
+}
+
 // The language whose texts the program is written in: its translation of
 // a text is the text itself.
 inline QString sourceLanguage() { return QStringLiteral("02"); }

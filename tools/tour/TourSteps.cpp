@@ -125,6 +125,7 @@ void vinSearchOverseas(Tour& t)
 // Four part numbers typed in (one the catalogue does not know), then F10.
 void whereUsedList(Tour& t)
 {
+    t.home();
     t.key(Qt::Key_F3);
     for (const char* p : {"1104154G10", "4412254G00", "0890110199", "9999999999"}) {
         const QString n = QLatin1String(p);
