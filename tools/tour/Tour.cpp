@@ -3,6 +3,7 @@
 #include "Tour.h"
 
 #include "InputGrab.h"
+#include "WindowBase.h"
 #include "WindowBaseController.h"
 
 #include <QApplication>
@@ -48,6 +49,15 @@ void Tour::home()
     if (WindowBaseController* menu = m_demo.controller(QStringLiteral("G10100")))
         menu->gotoStartScreen();
     settle();
+    // The keys of the next step go to the menu, as after the clerk's click on it.
+    WindowBase* menu = m_demo.screen(QStringLiteral("G10100"));
+    if (!QApplication::focusWidget() && menu && menu->getWindow()) {
+        QWidget* window = menu->getWindow();
+        window->activateWindow();
+        (void)QTest::qWaitForWindowActive(window, 2000);
+        if (!QApplication::focusWidget())
+            menu->focusFirstWidget();
+    }
 }
 
 void Tour::settle(int ms)
