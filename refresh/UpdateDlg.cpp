@@ -45,12 +45,16 @@ CUpdateDlg::CUpdateDlg(CUpdaterApp* app, QWidget* parent)
     m_ui->setupUi(this);
     setWindowIcon(programIcon());
 
-    // The about item lives in a menu of the dialog.
-    auto* bar = new QMenuBar(this);
-    QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
-    m_about = help->addAction(QStringLiteral("binrefresh のﾊﾞｰｼﾞｮﾝ情報(&A)..."));
-    connect(m_about, &QAction::triggered, this, &CUpdateDlg::showAbout);
-    layout()->setMenuBar(bar);
+    // The about item lives in a menu of the dialog, when the message file
+    // of the package gives its text; so do the menu's and the box's titles.
+    const QString about = message("IDS_ABOUTMENU");
+    if (!about.isEmpty()) {
+        auto* bar = new QMenuBar(this);
+        QMenu* help = bar->addMenu(message("IDS_HELPMENU"));
+        m_about = help->addAction(about);
+        connect(m_about, &QAction::triggered, this, &CUpdateDlg::showAbout);
+        layout()->setMenuBar(bar);
+    }
 
     QString title = message("IDC_APLNAME");
     const int at = title.indexOf(QLatin1String("%s"));
@@ -121,7 +125,7 @@ void CUpdateDlg::showAbout()
 {
     QDialog box(this);
     box.setObjectName(QStringLiteral("aboutBox"));
-    box.setWindowTitle(QStringLiteral("binrenewのﾊﾞｰｼﾞｮﾝ情報"));
+    box.setWindowTitle(message("IDD_ABOUTBOX"));
     auto* layout = new QVBoxLayout(&box);
     auto* row = new QHBoxLayout;
     auto* icon = new QLabel(&box);

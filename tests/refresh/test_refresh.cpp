@@ -9,6 +9,7 @@
 
 #include <QDirIterator>
 #include <QLabel>
+#include <QMenu>
 #include <QMap>
 #include <QProcess>
 #include <QPushButton>
@@ -396,3 +397,49 @@ TEST_F(RefreshTest, ProgramOnAStandAloneSystemStartsKmainWithV)
 }
 
 } // namespace
+
+// The package's message file of the build decides every text of the
+// dialog, its menu and its about box.
+class RefreshLanguageTest : public RefreshTest {
+protected:
+    void installPackage(const char* pkgKbn, const char* file)
+    {
+        clientOneVersionBehind();
+        environment(QByteArray("SystemENV=3\nServerDrive=L\nPkgKBN=") + pkgKbn + "\n");
+        // An overseas package's server folder lies one level deeper.
+        write(server + "/VEDAZUV3/QEMDATA/DOVO/VERSION.INI", "V01.00.00-002\r\n");
+        QDir().mkpath(prog + "/translations");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KALDOR_PROGRAM_DIR "/translations/") + QLatin1String(file),
+                                prog + "/translations/" + QLatin1String(file)));
+        ASSERT_EQ(app.start(prog), CUpdaterApp::Start::UpdateDue);
+    }
+    CUpdaterApp app;
+};
+
+TEST_F(RefreshLanguageTest, DomesticPackageInJapanese)
+{
+    installPackage("0", "binrefr_00.ini");
+    CUpdateDlg dlg(&app);
+    ASSERT_NE(dlg.aboutAction(), nullptr);
+    EXPECT_EQ(dlg.aboutAction()->text(), QString::fromUtf8("binrefresh のﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+    EXPECT_EQ(dlg.findChild<QPushButton*>("BT001")->text(), QString::fromUtf8("は　い"));
+}
+
+TEST_F(RefreshLanguageTest, OverseasPackageInEnglish)
+{
+    installPackage("1", "binrefr_01.ini");
+    CUpdateDlg dlg(&app);
+    ASSERT_NE(dlg.aboutAction(), nullptr);
+    EXPECT_EQ(dlg.aboutAction()->text(), "About binrefresh(&A)...");
+    QStringList texts{dlg.windowTitle(), qobject_cast<QMenu*>(dlg.aboutAction()->parentWidget())->title(),
+                      CUpdaterApp::lookupMessage("IDD_ABOUTBOX")};
+    for (const QLabel* l : dlg.findChildren<QLabel*>())
+        texts << l->text();
+    for (const QPushButton* b : dlg.findChildren<QPushButton*>())
+        texts << b->text();
+    for (const QString& t : texts) {
+        EXPECT_FALSE(t.isEmpty());
+        for (const QChar c : t)
+            EXPECT_LT(c.unicode(), 0x3000) << t.toStdString();
+    }
+}

@@ -209,3 +209,21 @@ TEST(ScreenTexts, CompiledTranslationsKeepTheJapaneseAndGiveTheEnglishOfEveryGat
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
+
+// The installer keeps translations of its own, chosen by package: the
+// English one gives every Japanese text of its code.
+TEST(ScreenTexts, InstallersEnglishTranslationGivesEveryTextOfItsCode)
+{
+    const textgather::Gathered gathered =
+        textgather::gatherTree(QStringLiteral(KALDOR_SOURCE_DIR), {QStringLiteral("install")});
+    ASSERT_GT(gathered.messages.size(), 10);
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral("install_01"), QStringLiteral(KALDOR_PROGRAM_DIR)));
+    QStringList faults;
+    for (const textgather::Message& m : gathered.messages) {
+        const QByteArray context = m.context.toUtf8(), source = m.source.toUtf8();
+        if (textgather::hasJapanese(m.source) && english.translate(context.constData(), source.constData()).isEmpty())
+            faults << QStringLiteral("%1 / %2 (%3)").arg(m.context, m.source, m.where);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
