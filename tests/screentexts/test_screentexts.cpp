@@ -11,21 +11,27 @@
 
 #include "TextGather.h"
 
+#include "InputGrab.h"
 #include "PelApplication.h"
+#include "Table2.h"
 #include "WindowBase.h"
+#include "WindowBaseController.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 
@@ -226,4 +232,69 @@ TEST(ScreenTexts, InstallersEnglishTranslationGivesEveryTextOfItsCode)
             faults << QStringLiteral("%1 / %2 (%3)").arg(m.context, m.source, m.where);
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+
+void settled()
+{
+    (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
+    QTest::qWait(100);
+}
+
+} // namespace
+
+// The screen-text set-up of an overseas package lists the texts of a form
+// under its screen's title; a text replaced there shows on that screen of
+// kmain once kmain loads the new translation.
+TEST(ScreenTexts, AFormTextEditedInTheScreenTextSetUpShowsOnTheScreen)
+{
+    QTemporaryDir programs;
+    {
+        DemoScreens setup(Area::SetupEU, QStringLiteral(KALDOR_DEMO_DIR), QStringLiteral(KALDOR_PROGRAM_DIR));
+        ASSERT_NE(setup.start(), nullptr);
+        setup.controller(QStringLiteral("G90100"))->gotoscreen(QStringLiteral("G90900"), 1, 0);
+        settled();
+        auto* combo = qobject_cast<QComboBox*>(setup.widget(QStringLiteral("G90900"), "CB001"));
+        auto* table = qobject_cast<Table2*>(setup.widget(QStringLiteral("G90900"), "table1"));
+        ASSERT_TRUE(combo && table);
+        // The vehicle input of the overseas package, by its title.
+        combo->setFocus();
+        while (combo->currentText() != QLatin1String("Vehicle Input") && combo->currentIndex() + 1 < combo->count())
+            QTest::keyClick(combo, Qt::Key_Down);
+        settled();
+        ASSERT_EQ(combo->currentText(), QStringLiteral("Vehicle Input"));
+        int row = -1;
+        for (int r = 0; r < table->numRows(); ++r)
+            if (table->text(r, 1) == QLatin1String("Frame No."))
+                row = r;
+        ASSERT_GE(row, 0) << "the form's caption is not listed";
+
+        table->setFocus();
+        table->setCurrentCell(row, 1);
+        QTest::keyClick(table, Qt::Key_Return);
+        settled();
+        auto* edit = qobject_cast<QLineEdit*>(setup.widget(QStringLiteral("G90910"), "IN001"));
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("Chassis No."));
+        setup.controller(QStringLiteral("G90910"))->fkeyEvent(8);
+        settled();
+        setup.controller(QStringLiteral("G90900"))->fkeyEvent(10);
+        settled();
+
+        // The program folder of kmain with the translations F10 wrote.
+        const QDir written(setup.path(QStringLiteral("translations")));
+        QDir().mkpath(programs.path() + QStringLiteral("/translations"));
+        for (const QString& name : written.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(written.filePath(name), programs.path() + QStringLiteral("/translations/") + name));
+    }
+    DemoScreens kmain(Area::EU, QStringLiteral(KALDOR_DEMO_DIR), programs.path());
+    ASSERT_NE(kmain.start(), nullptr);
+    settled();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : kmain.mainWindow(), Qt::Key_F2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kmain.widget(QStringLiteral("G30101"), "LB009") != nullptr; }, 5000));
+    auto* frame = qobject_cast<QGroupBox*>(kmain.widget(QStringLiteral("G30101"), "LB009"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->title(), QStringLiteral("Chassis No."));
 }
