@@ -1,10 +1,10 @@
 #include "MasterSetupCtrl.h"
 
 #include "SetupFileKit.h"
+#include "SetupStaging.h"
 
 #include "ButtonBar.h"
 #include "MenuBar.h"
-#include "ProgramRunner.h"
 #include "WindowBase.h"
 
 #include "FileSettings.h"
@@ -15,7 +15,9 @@
 #include "Runner.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +25,16 @@
 namespace {
 
 const char kIndexMaker[] = "qem_mkidx.exe";
+// The index levels a master may have: stem + "1" ... stem + "9".
+constexpr int kIndexLevels = 9;
+constexpr int kWaitStepMs = 100;
+
+// The hidden name under which the new version of a file is made beside it.
+QString asideName(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".qemsetup-new");
+}
 const char* const kKindButtons[] = {"OP001", "OP002", "OP003", "OP004"};
 
 } // namespace
@@ -205,9 +217,29 @@ void MasterSetupCtrl::requireIndexMaker() const
         throw QEM_Exception(9000, __LINE__, QStringLiteral(__FILE__), QLatin1String(kIndexMaker));
 }
 
-void MasterSetupCtrl::runIndexMaker(const FileKind& kind)
+bool MasterSetupCtrl::runIndexMaker(const FileKind& kind, const QString& master, const QString& index)
 {
-    runProgram(ProgramRequest(QLatin1String(kIndexMaker), ProgramRequest::ShowAndWait, indexMakerArguments(kind)));
+    FileKind aside = kind;
+    aside.masterFile = master;
+    aside.indexFile = index;
+    // Waited for with the window disabled and the events processed.
+    QWidget* window = form() ? form()->window() : nullptr;
+    if (window)
+        window->setEnabled(false);
+    QProcess maker;
+    maker.setProgram(kaldor::resolveProgram(QLatin1String(kIndexMaker)));
+    maker.setArguments(indexMakerArguments(aside));
+    maker.setProcessChannelMode(QProcess::ForwardedChannels);
+    maker.setStandardInputFile(QProcess::nullDevice());
+    maker.start();
+    bool ok = maker.waitForStarted(-1);
+    while (ok && !maker.waitForFinished(kWaitStepMs) && maker.state() != QProcess::NotRunning)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, kWaitStepMs);
+    if (window)
+        window->setEnabled(true);
+    // The index is there when the maker says so and its first level exists.
+    return ok && maker.exitStatus() == QProcess::NormalExit && maker.exitCode() == 0
+           && QFileInfo(index + QLatin1Char('1')).isFile();
 }
 
 bool MasterSetupCtrl::startRun(const FileKind& kind, const QString& messageId)
@@ -228,12 +260,59 @@ bool MasterSetupCtrl::stopRun(const QString& messageId)
     return false;
 }
 
-bool MasterSetupCtrl::replaceMaster(const FileKind& kind, const QByteArray& master)
+bool MasterSetupCtrl::installMaster(const FileKind& kind, const QByteArray& master, const FileKind* replaced)
 {
-    if (!SetupFileKit::removeIndexLevels(kind.indexFile))
-        return stopRun(QStringLiteral("ME904006"));
-    if (!SetupFileKit::replaceFile(kind.masterFile, master))
+    const QString masterPath = kaldor::resolvePath(kind.masterFile);
+    const QString indexStem = kaldor::resolvePath(kind.indexFile);
+    // The new master and its index are made beside the old ones under
+    // hidden names, then take their places together.
+    const QString newMaster = asideName(masterPath);
+    const QString newStem = asideName(indexStem);
+    SetupStaging staging;
+    staging.willMake(newMaster);
+    for (int n = 1; n <= kIndexLevels; ++n)
+        staging.willMake(newStem + QString::number(n));
+    for (int n = 1; n <= kIndexLevels; ++n)
+        kaldor::removeTree(newStem + QString::number(n));
+    if (!SetupFileKit::replaceFile(newMaster, master)) {
+        staging.rollBack();
         return stopRun(QStringLiteral("ME904004"));
+    }
+    if (!runIndexMaker(kind, newMaster, newStem)) {
+        staging.rollBack();
+        return stopRun(QStringLiteral("ME904008"));
+    }
+    // The old master and every old level go aside (the other kind's master
+    // too when the new one replaces it); something other than a file in
+    // the place of a level is left alone and stops the run.
+    QList<const FileKind*> old = {&kind};
+    if (replaced)
+        old << replaced;
+    bool ok = true;
+    for (const FileKind* k : old) {
+        const QString stem = kaldor::resolvePath(k->indexFile);
+        for (int n = 1; ok && n <= kIndexLevels; ++n) {
+            const QFileInfo level(stem + QString::number(n));
+            ok = !level.isDir() && staging.holdEntry(level.filePath());
+        }
+        const QString file = kaldor::resolvePath(k->masterFile);
+        ok = ok && !QFileInfo(file).isDir() && staging.holdEntry(file);
+    }
+    if (!ok) {
+        const bool back = staging.rollBack();
+        return stopRun(back ? QStringLiteral("ME904006") : QStringLiteral("ME904009"));
+    }
+    for (int n = 1; ok && n <= kIndexLevels; ++n) {
+        const QString level = newStem + QString::number(n);
+        if (QFileInfo::exists(level))
+            ok = QFile::rename(level, indexStem + QString::number(n));
+    }
+    ok = ok && QFile::rename(newMaster, masterPath);
+    if (!ok) {
+        const bool back = staging.rollBack();
+        return stopRun(back ? QStringLiteral("ME904004") : QStringLiteral("ME904009"));
+    }
+    staging.commit();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "SetupScreenCtrl.h"
 
 #include "CSVReader.h"
+#include "MiscUtil.h"
 
 #include "Codec.h"
 #include "Paths.h"
@@ -131,26 +132,12 @@ bool replaceFile(const QString& path, const QByteArray& contents)
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    if (out.write(contents) != contents.size()) {
+    const MiscUtil::FolderCopyHook hook = MiscUtil::folderCopyHook();
+    if ((hook && !hook(file)) || out.write(contents) != contents.size()) {
         out.cancelWriting();
         return false;
     }
     return out.commit();
-}
-
-bool removeIndexLevels(const QString& stem)
-{
-    const QString base = kaldor::resolvePath(stem);
-    bool all = true;
-    for (int n = 1; n <= 9; ++n) {
-        const QString level = base + QString::number(n);
-        if (!QFileInfo::exists(level))
-            continue;
-        clearReadOnly(level);
-        if (!QFile::remove(level))
-            all = false;
-    }
-    return all;
 }
 
 bool makeFolderOf(const QString& file)

@@ -47,10 +47,6 @@ bool readCsvRows(const QString& path, QList<QStringList>* rows);
 // file is made writable first. False when nothing was replaced.
 bool replaceFile(const QString& path, const QByteArray& contents);
 
-// Removes the index levels stem + "1" ... stem + "9" that exist (after
-// clearing their read-only flag); false when one stays.
-bool removeIndexLevels(const QString& stem);
-
 // Creates the folder that holds the file, with its missing parents.
 bool makeFolderOf(const QString& file);
 

@@ -43,7 +43,6 @@ G90200Ctrl::FreeSpaceHook g_freeSpaceHook = nullptr;
 
 constexpr int kEventSliceMs = 100;
 constexpr qint64 kUnit = 1000000;
-const QString kHoldSuffix = QStringLiteral(".qemsetup-hold");
 
 QString tr90200(const char* text) { return QCoreApplication::translate("G90200Ctrl", text); }
 
@@ -90,16 +89,6 @@ qint64 treeSize(const QString& folder)
 }
 
 QString withSlash(const QString& path) { return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'); }
-
-// A path beside path whose name begins with "." (left out by the copies).
-QString holdingPathOf(const QString& path)
-{
-    QString p = path;
-    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
-        p.chop(1);
-    const int slash = int(p.lastIndexOf(QLatin1Char('/')));
-    return p.left(slash + 1) + QLatin1Char('.') + p.mid(slash + 1) + kHoldSuffix;
-}
 
 } // namespace
 
@@ -256,19 +245,24 @@ bool G90200Ctrl::processCode(const QString&, const QString& code, const QString&
         break;
     }
 
-    // 6: the copy to the hard disk. The space is checked before anything
-    // is touched; the old data is moved aside and comes back when the
-    // copy fails or is stopped.
+    // 6 to 10 replace the component's data and record its date as one
+    // step: the old data is set aside, never deleted, until the new data
+    // is complete and its date written; any failure puts it back.
+    m_staging = std::make_unique<SetupStaging>();
+    QString failure;
     if (operationKind(code) == 0) {
+        // 6: the copy to the hard disk; the space is checked before
+        // anything is touched.
         showMessage(QStringLiteral("MG902002"), code);
         const qint64 need = diskSpaceMB(code, 0);
         const qint64 free = diskSpaceMB(code, 1);
         if (need > free) {
+            m_staging.reset();
             showMessageBox(getScreenTitle(), QStringLiteral("MB902002"), tr90200("OK"));
             resetScreen();
             return false;
         }
-        bool ok = code.startsWith(QLatin1Char('F')) || prepareTarget(code, r);
+        bool ok = prepareTarget(code, r);
         if (ok) {
             MiscUtil::requestFolderCopyStop(false);
             m_copying = true;
@@ -276,46 +270,36 @@ bool G90200Ctrl::processCode(const QString&, const QString& code, const QString&
             m_copying = false;
             MiscUtil::requestFolderCopyStop(false);
         }
-        if (!ok) {
-            restoreHeld();
-            if (!m_aborted)
-                showMessageBox(getScreenTitle(), QStringLiteral("MG902003"), tr90200("OK"));
-            resetScreen();
-            return false;
-        }
-        dropHeld();
+        if (!ok)
+            failure = m_aborted ? QString() : QStringLiteral("MG902003");
     }
 
     // 7: the master files of a catalogue used from the CD.
     const QString operation = datasetField(code, 2, 0);
-    if ((operation == QLatin1String("CD") && code == QLatin1String("A1"))
-        || (operationKind(QStringLiteral("A1")) == -1 && code == QLatin1String("A2"))) {
+    if (m_staging && !m_aborted && failure.isNull()
+        && ((operation == QLatin1String("CD") && code == QLatin1String("A1"))
+            || (operationKind(QStringLiteral("A1")) == -1 && code == QLatin1String("A2")))) {
         letEventsRun();
-        if (m_aborted)
-            return false;
-        showMessage(QStringLiteral("MG902002"), code);
-        if (!copyMasterFiles(code)) {
-            resetScreen();
-            return false;
+        if (!m_aborted) {
+            showMessage(QStringLiteral("MG902002"), code);
+            failure = copyMasterFiles(code);
         }
     }
 
     // 8: the CD's cdinfo.ini beside the master files, the newer CD's
     // replacing the one set up before.
-    if (operation == QLatin1String("CD") && code.startsWith(QLatin1Char('A'))) {
-        const QString folder = localDataPath(true) + code + QLatin1Char('/');
-        QDir().mkpath(kaldor::resolvePath(folder));
+    if (!m_aborted && failure.isNull() && operation == QLatin1String("CD") && code.startsWith(QLatin1Char('A'))) {
+        const QString folder = kaldor::resolvePath(localDataPath(true) + code + QLatin1Char('/'));
+        const QString to = withSlash(folder) + QStringLiteral("cdinfo.ini");
         const QString from = kaldor::resolvePath(datasetField(code, 0, 0) + QStringLiteral("/cdinfo.ini"));
-        if (!MiscUtil::copyFolderFile(from, kaldor::resolvePath(folder + QStringLiteral("cdinfo.ini")), true)) {
-            showMessageBox(getScreenTitle(), QStringLiteral("MG902003"), tr90200("OK"));
-            resetScreen();
-            return false;
-        }
+        if (!m_staging->holdEntry(QFileInfo(folder).isDir() ? to : folder) || !QDir().mkpath(folder)
+            || !MiscUtil::copyFolderFile(from, to, true))
+            failure = QStringLiteral("MG902003");
     }
 
     // 9: a newer program version on the main catalogue's CD.
     const bool domestic = isDomesticPackage();
-    if (code == QLatin1String("A1") && !versionFlag
+    if (!m_aborted && failure.isNull() && code == QLatin1String("A1") && !versionFlag
         && (domestic ? areaCode == QLatin1String("04") : areaCode != QLatin1String("04"))) {
         const QString installed = SystemProperties::getVersion();
         const QString onCD = cdProgramVersion();
@@ -327,14 +311,33 @@ bool G90200Ctrl::processCode(const QString&, const QString& code, const QString&
     }
 
     // 10: the new date.
-    const bool stored = r == 0 ? storeDatasetDate(code, cdDate) : (r == 1 || r == 3) ? storeFamilyDates(code) : true;
-    if (!stored) {
-        showMessageBox(getScreenTitle(), QStringLiteral("ME902106"), tr90200("OK"));
+    if (!m_aborted && failure.isNull()) {
+        const bool stored =
+            r == 0 ? storeDatasetDate(code, cdDate) : (r == 1 || r == 3) ? storeFamilyDates(code) : true;
+        if (!stored)
+            failure = QStringLiteral("ME902108");
+    }
+
+    if (m_aborted || !failure.isNull()) {
+        // The old data and its date back; the message says what the disk
+        // holds now.
+        const bool back = m_staging->rollBack();
+        m_staging.reset();
+        fillTableColumns();
+        if (!back)
+            failure = QStringLiteral("ME902109");
+        if (!failure.isEmpty())
+            showMessageBox(getScreenTitle(), failure, tr90200("OK"));
         resetScreen();
         return false;
     }
+    m_staging->commit();
+    m_staging.reset();
     pendingCodes.removeFirst();
     fillTableColumns();
+    // The caption shows the date of the data now in place.
+    if (WindowBase* w = getWindowBase())
+        w->retranslateAll(true);
     return true;
 }
 
@@ -777,19 +780,15 @@ QStringList G90200Ctrl::masterFileList(const QString&) const
     return patterns;
 }
 
-bool G90200Ctrl::copyMasterFiles(const QString& code)
+QString G90200Ctrl::copyMasterFiles(const QString& code)
 {
     const QString sourceField = datasetField(code, 0, 0);
     const QString source = kaldor::resolvePath(sourceField + QLatin1Char('/'));
-    if (sourceField.isEmpty() || !QFileInfo(source).isDir()) {
-        showMessageBox(getScreenTitle(), QStringLiteral("MG902003"), tr90200("OK"));
-        return false;
-    }
+    if (sourceField.isEmpty() || !QFileInfo(source).isDir())
+        return QStringLiteral("MG902003");
     // The space first: the old master files stay until the new ones are in.
-    if (diskSpaceMB(QStringLiteral("A1"), 1) < 100) {
-        showMessageBox(getScreenTitle(), QStringLiteral("MB902002"), tr90200("OK"));
-        return false;
-    }
+    if (diskSpaceMB(QStringLiteral("A1"), 1) < 100)
+        return QStringLiteral("MB902002");
     const QString target = kaldor::resolvePath(localDataPath(true));
     QStringList files;
     const QDir dir(source);
@@ -798,7 +797,7 @@ bool G90200Ctrl::copyMasterFiles(const QString& code)
              dir.entryList({pattern}, QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase))
             if (!files.contains(name))
                 files << name;
-    bool ok = !files.isEmpty() && holdContents(target);
+    bool ok = !files.isEmpty() && m_staging->holdContents(target);
     for (int i = 0; ok && i < files.size(); ++i)
         ok = MiscUtil::copyFolderFile(source + files.at(i), withSlash(target) + files.at(i), true);
     if (ok) {
@@ -813,13 +812,7 @@ bool G90200Ctrl::copyMasterFiles(const QString& code)
                                                  into + QLatin1Char('/') + name, false))
                     ok = false;
     }
-    if (!ok) {
-        restoreHeld();
-        showMessageBox(getScreenTitle(), QStringLiteral("MG902003"), tr90200("OK"));
-        return false;
-    }
-    dropHeld();
-    return true;
+    return ok ? QString() : QStringLiteral("MG902003");
 }
 
 bool G90200Ctrl::prepareTarget(const QString& code, int relation)
@@ -828,14 +821,19 @@ bool G90200Ctrl::prepareTarget(const QString& code, int relation)
     const QChar c = code.at(0);
     const bool first = code.endsWith(QLatin1Char('1'));
     const bool optionFamily = c == QLatin1Char('Y') || c == QLatin1Char('T') || c == QLatin1Char('M');
-    if (code == QLatin1String("A1") && relation == 1) {
-        const QString local = kaldor::resolvePath(localDataPath(false));
-        return (!QFileInfo(local).isDir() || holdContents(local)) && holdContents(own);
-    }
+    // The frame-number data is copied over the old: each file it replaces
+    // is set aside, the others stay.
+    if (c == QLatin1Char('F'))
+        return m_staging->holdReplacedFiles(kaldor::resolvePath(datasetField(code, 0, 0) + QStringLiteral("/FRAME/")),
+                                            own);
+    // On the usual layout the local data folder is A1's target folder; it
+    // is set aside once.
+    if (code == QLatin1String("A1") && relation == 1)
+        return m_staging->holdContents(kaldor::resolvePath(localDataPath(false))) && m_staging->holdContents(own);
     if (optionFamily && first && relation == 1) {
         for (int n = 1; n <= 3; ++n) {
             const QString member = QString(c) + QString::number(n);
-            if (!holdContents(kaldor::resolvePath(targetPath(member))))
+            if (!m_staging->holdContents(kaldor::resolvePath(targetPath(member))))
                 return false;
         }
         return true;
@@ -844,7 +842,7 @@ bool G90200Ctrl::prepareTarget(const QString& code, int relation)
         return holdCopiedEntries(code);
     // Y, T and M codes: their own target, whatever the relation (the copy
     // that follows replaces no existing file).
-    return holdContents(own);
+    return m_staging->holdContents(own);
 }
 
 bool G90200Ctrl::holdCopiedEntries(const QString& code)
@@ -856,85 +854,8 @@ bool G90200Ctrl::holdCopiedEntries(const QString& code)
         if (name.startsWith(QLatin1Char('.')))
             continue;
         // The target's entry of that name whatever its case.
-        const QString path = kaldor::resolvePath(target + name);
-        const QFileInfo info(path);
-        if (info.exists() || info.isSymLink()) {
-            if (!hold(path))
-                return false;
-        } else {
-            // Nothing to keep; what the copy makes there goes again on failure.
-            m_held.append(Held{path, QString(), false});
-        }
-    }
-    return true;
-}
-
-// ---- old data held aside --------------------------------------------------------------------
-
-bool G90200Ctrl::hold(const QString& path)
-{
-    const QString holding = holdingPathOf(path);
-    kaldor::removeTree(holding);
-    if (!QDir().rename(path, holding))
-        return false;
-    m_held.append(Held{path, holding, false});
-    return true;
-}
-
-bool G90200Ctrl::holdContents(const QString& folder)
-{
-    if (!QFileInfo(folder).isDir()) {
-        // A folder the copy makes goes again on failure.
-        m_held.append(Held{withSlash(folder), QString(), true});
-        return true;
-    }
-    const QString holding = holdingPathOf(folder);
-    kaldor::removeTree(holding);
-    if (!QDir().mkpath(holding))
-        return false;
-    m_held.append(Held{withSlash(folder), holding, true});
-    const QStringList names =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : names)
-        if (!QDir().rename(withSlash(folder) + name, holding + QLatin1Char('/') + name))
+        if (!m_staging->holdEntry(kaldor::resolvePath(target + name)))
             return false;
-    return true;
-}
-
-void G90200Ctrl::restoreHeld()
-{
-    for (int i = int(m_held.size()) - 1; i >= 0; --i) {
-        const Held& h = m_held.at(i);
-        if (h.contents && h.holding.isEmpty()) {
-            kaldor::removeTree(h.original);
-        } else if (h.contents) {
-            // What the copy wrote goes; the old entries come back.
-            for (const QString& name :
-                 QDir(h.original).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-                kaldor::removeTree(h.original + name);
-            for (const QString& name :
-                 QDir(h.holding).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-                QDir().rename(h.holding + QLatin1Char('/') + name, h.original + name);
-            QDir().rmdir(h.holding);
-        } else {
-            // The copy may have written the entry in the CD's case.
-            const QFileInfo info(h.original);
-            const QDir parent = info.dir();
-            for (const QString& name :
-                 parent.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-                if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0)
-                    kaldor::removeTree(parent.filePath(name));
-            if (!h.holding.isEmpty())
-                QDir().rename(h.holding, h.original);
-        }
     }
-    m_held.clear();
-}
-
-void G90200Ctrl::dropHeld()
-{
-    for (const Held& h : m_held)
-        if (!h.holding.isEmpty())
-            kaldor::removeTree(h.holding);
-    m_held.clear();
+    return true;
 }
