@@ -1,0 +1,567 @@
+#include "Journal.h"
+
+#include "Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kaldor {
+
+namespace {
+
+const char kMagic[] = "journal";
+const char kVersion[] = "1";
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+bool exists(const QString& path)
+{
+    struct stat st;
+    return ::lstat(native(path).constData(), &st) == 0;
+}
+
+bool isFolder(const QString& path)
+{
+    struct stat st;
+    return ::lstat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+QString parentOf(const QString& path)
+{
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    const int slash = p.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : p.left(slash);
+}
+
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+QString escaped(const QString& field)
+{
+    QString out;
+    out.reserve(field.size());
+    for (const QChar c : field) {
+        if (c == QLatin1Char('\\'))
+            out += QLatin1String("\\\\");
+        else if (c == QLatin1Char('\t'))
+            out += QLatin1String("\\t");
+        else if (c == QLatin1Char('\n'))
+            out += QLatin1String("\\n");
+        else if (c == QLatin1Char('\r'))
+            out += QLatin1String("\\r");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString unescaped(const QString& field)
+{
+    QString out;
+    out.reserve(field.size());
+    for (int i = 0; i < field.size(); ++i) {
+        const QChar c = field.at(i);
+        if (c != QLatin1Char('\\') || i + 1 == field.size()) {
+            out += c;
+            continue;
+        }
+        const QChar n = field.at(++i);
+        out += n == QLatin1Char('t') ? QChar('\t') : n == QLatin1Char('n') ? QChar('\n') : n == QLatin1Char('r') ? QChar('\r') : n;
+    }
+    return out;
+}
+
+QByteArray line(const QStringList& fields)
+{
+    QStringList out;
+    for (const QString& f : fields)
+        out << escaped(f);
+    return out.join(QLatin1Char('\t')).toUtf8() + '\n';
+}
+
+// Copies the file's bytes and mode to target and flushes them to the disk.
+bool copyDurably(const QString& source, const QString& target)
+{
+    const int in = ::open(native(source).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (in < 0)
+        return false;
+    struct stat st;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return false;
+    }
+    const int out = ::open(native(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
+                           (st.st_mode & 07777) | S_IRUSR | S_IWUSR);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        if (!writeAll(out, QByteArray::fromRawData(buffer, int(n)))) {
+            ok = false;
+            break;
+        }
+    }
+    ok = ::fchmod(out, (st.st_mode & 07777) | S_IRUSR | S_IWUSR) == 0 && ok;
+    ok = ::fsync(out) == 0 && ok;
+    ok = ::close(out) == 0 && ok;
+    ::close(in);
+    return ok;
+}
+
+// Removes the folder and its sub-folders as far as they are empty; true
+// when nothing of it is left.
+bool removeEmptyTree(const QString& folder)
+{
+    const QFileInfoList subs =
+        QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& s : subs)
+        if (!s.isSymLink())
+            removeEmptyTree(s.absoluteFilePath());
+    ::rmdir(native(folder).constData());
+    return !exists(folder);
+}
+
+bool isEmptyFolder(const QString& path)
+{
+    return isFolder(path)
+           && QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+bool isStep(const QString& kind)
+{
+    static const QSet<QString> kinds = {QStringLiteral("make"), QStringLiteral("scratch"), QStringLiteral("move"),
+                                        QStringLiteral("keep"), QStringLiteral("drop"),    QStringLiteral("note")};
+    return kinds.contains(kind);
+}
+
+int fieldCount(const QString& kind)
+{
+    return kind == QLatin1String("move") || kind == QLatin1String("keep") ? 2 : 1;
+}
+
+} // namespace
+
+Journal::Journal() = default;
+
+Journal::~Journal() { close(); }
+
+void Journal::close()
+{
+    if (m_fd >= 0) {
+        ::flock(m_fd, LOCK_UN);
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+QString Journal::head(const QString& key) const
+{
+    for (const auto& h : m_head)
+        if (h.first == key)
+            return h.second;
+    return QString();
+}
+
+bool Journal::begin(const QString& path, const QString& job, const Head& head)
+{
+    close();
+    m_path = path;
+    m_job = job;
+    m_head = head;
+    m_steps.clear();
+    m_touched.clear();
+    m_committed = false;
+    QDir().mkpath(parentOf(path));
+    const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    QByteArray text = line({QLatin1String(kMagic), QLatin1String(kVersion), job});
+    for (const auto& h : head)
+        text += line({QStringLiteral("head"), h.first, h.second});
+    if (!writeAll(m_fd, text) || ::fdatasync(m_fd) != 0) {
+        close();
+        ::unlink(native(path).constData());
+        return false;
+    }
+    syncFolder(parentOf(path));
+    return true;
+}
+
+Journal::Opened Journal::open(const QString& path)
+{
+    close();
+    m_path = path;
+    m_job.clear();
+    m_head.clear();
+    m_steps.clear();
+    m_touched.clear();
+    m_committed = false;
+    const int fd = ::open(native(path).constData(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return Opened::Unreadable;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return Opened::Live;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+        // Settled and deleted by another recovery meanwhile.
+        ::close(fd);
+        return Opened::Live;
+    }
+    QByteArray bytes;
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return Opened::Unreadable;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, int(n));
+        at += n;
+    }
+    m_fd = fd;
+    // The part after the last line break was cut off: its step never began.
+    const qsizetype end = bytes.lastIndexOf('\n');
+    const QList<QByteArray> lines = end < 0 ? QList<QByteArray>() : bytes.left(end).split('\n');
+    if (lines.isEmpty())
+        return Opened::Empty;
+    auto fieldsOf = [](const QByteArray& raw) {
+        QStringList f = QString::fromUtf8(raw).split(QLatin1Char('\t'));
+        for (QString& s : f)
+            s = unescaped(s);
+        return f;
+    };
+    const QStringList first = fieldsOf(lines.first());
+    if (first.value(0) != QLatin1String(kMagic))
+        return Opened::Foreign;
+    if (first.value(1) != QLatin1String(kVersion) || first.size() < 3) {
+        close();
+        return Opened::Unreadable;
+    }
+    m_job = first.at(2);
+    for (int i = 1; i < lines.size(); ++i) {
+        const QStringList f = fieldsOf(lines.at(i));
+        const QString kind = f.value(0);
+        if (kind == QLatin1String("head") && f.size() == 3) {
+            m_head.append({f.at(1), f.at(2)});
+        } else if (isStep(kind) && f.size() >= 1 + fieldCount(kind)) {
+            Step s;
+            s.number = int(m_steps.size()) + 1;
+            s.kind = kind;
+            s.fields = f.mid(1);
+            m_steps.append(s);
+        } else if (kind == QLatin1String("commit")) {
+            m_committed = true;
+        } else if (kind == QLatin1String("undone") && f.size() == 2) {
+            const int n = f.at(1).toInt();
+            if (n >= 1 && n <= m_steps.size())
+                m_steps[n - 1].undone = true;
+        } else {
+            close();
+            return Opened::Unreadable;
+        }
+    }
+    return Opened::Ready;
+}
+
+bool Journal::write(const QString& path, const QString& job, const Head& head, const QList<Step>& steps,
+                    bool committed)
+{
+    QByteArray text = line({QLatin1String(kMagic), QLatin1String(kVersion), job});
+    for (const auto& h : head)
+        text += line({QStringLiteral("head"), h.first, h.second});
+    for (const Step& s : steps)
+        text += line(QStringList{s.kind} + s.fields);
+    if (committed)
+        text += line({QStringLiteral("commit")});
+    for (const Step& s : steps)
+        if (s.undone)
+            text += line({QStringLiteral("undone"), QString::number(s.number)});
+    QDir().mkpath(parentOf(path));
+    const QString temp = path + QStringLiteral(".new");
+    const int fd = ::open(native(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, text);
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(native(temp).constData(), native(path).constData()) != 0) {
+        ::unlink(native(temp).constData());
+        return false;
+    }
+    syncFolder(parentOf(path));
+    return true;
+}
+
+bool Journal::record(const QStringList& fields)
+{
+    if (m_fd < 0)
+        return false;
+    return writeAll(m_fd, line(fields)) && ::fdatasync(m_fd) == 0;
+}
+
+bool Journal::addStep(const QString& kind, const QStringList& fields)
+{
+    if (!record(QStringList{kind} + fields))
+        return false;
+    Step s;
+    s.number = int(m_steps.size()) + 1;
+    s.kind = kind;
+    s.fields = fields;
+    m_steps.append(s);
+    if (kind != QLatin1String("note"))
+        for (const QString& p : fields)
+            if (!m_touched.contains(parentOf(p)))
+                m_touched << parentOf(p);
+    return true;
+}
+
+bool Journal::make(const QString& path)
+{
+    if (exists(path))
+        return false;
+    return addStep(QStringLiteral("make"), {path});
+}
+
+bool Journal::scratch(const QString& path) { return addStep(QStringLiteral("scratch"), {path}); }
+
+bool Journal::noteMove(const QString& from, const QString& to)
+{
+    if (!exists(from) || exists(to))
+        return false;
+    return addStep(QStringLiteral("move"), {from, to});
+}
+
+bool Journal::move(const QString& from, const QString& to)
+{
+    return noteMove(from, to) && ::rename(native(from).constData(), native(to).constData()) == 0;
+}
+
+bool Journal::keepCopy(const QString& file, const QString& copy)
+{
+    return make(copy) && copyDurably(file, copy) && addStep(QStringLiteral("keep"), {file, copy});
+}
+
+bool Journal::drop(const QString& path) { return addStep(QStringLiteral("drop"), {path}); }
+
+bool Journal::note(const QString& word, const QStringList& fields)
+{
+    return addStep(QStringLiteral("note"), QStringList{word} + fields);
+}
+
+bool Journal::commit()
+{
+    // What the job wrote reaches the disk before the commit line does:
+    // each file system it touched is flushed once.
+    QSet<dev_t> flushed;
+    for (const QString& folder : m_touched) {
+        QString f = folder;
+        while (!isFolder(f) && f != QLatin1String("/"))
+            f = parentOf(f);
+        const int fd = ::open(native(f).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && !flushed.contains(st.st_dev)) {
+            flushed.insert(st.st_dev);
+            ::syncfs(fd);
+        }
+        ::close(fd);
+    }
+    if (!record({QStringLiteral("commit")}))
+        return false;
+    m_committed = true;
+    return true;
+}
+
+bool Journal::undoStep(const Step& step, const NoteHandler& handler)
+{
+    const QString a = step.fields.value(0);
+    const QString b = step.fields.value(1);
+    if (step.kind == QLatin1String("make")) {
+        if (!exists(a))
+            return true;
+        // A file that an earlier step moved away and that was moved back
+        // already is the original again, not the one this job made.
+        for (const Step& s : m_steps) {
+            if (s.number >= step.number)
+                break;
+            if (s.kind == QLatin1String("move") && s.fields.value(0) == a && !exists(s.fields.value(1)))
+                return true;
+        }
+        if (isFolder(a))
+            return removeEmptyTree(a);
+        return ::unlink(native(a).constData()) == 0 || errno == ENOENT;
+    }
+    if (step.kind == QLatin1String("scratch"))
+        return removeTree(a);
+    if (step.kind == QLatin1String("move")) {
+        if (!exists(b))
+            return true;   // never moved, or already back
+        if (exists(a)) {
+            // Something took the old place meanwhile: it goes only when it
+            // holds nothing of value; otherwise both stay.
+            const bool disposable = m_disposable ? m_disposable(a) : isEmptyFolder(a);
+            if (!disposable || !removeTree(a))
+                return false;
+        }
+        QDir().mkpath(parentOf(a));
+        return ::rename(native(b).constData(), native(a).constData()) == 0;
+    }
+    if (step.kind == QLatin1String("keep")) {
+        if (!exists(b))
+            return false;
+        // Put back through a copy beside the file and a rename, so that the
+        // file is always whole, and as often as the undo is repeated.
+        const QString temp = a + QStringLiteral(".journal-undo");
+        if (!copyDurably(b, temp) || ::rename(native(temp).constData(), native(a).constData()) != 0) {
+            ::unlink(native(temp).constData());
+            return false;
+        }
+        return true;
+    }
+    if (step.kind == QLatin1String("drop"))
+        return true;
+    return handler && handler(step, true);
+}
+
+bool Journal::finishStep(const Step& step, const NoteHandler& handler)
+{
+    if (step.kind == QLatin1String("scratch") || step.kind == QLatin1String("drop"))
+        return removeTree(step.fields.value(0));
+    if (step.kind == QLatin1String("note"))
+        return handler && handler(step, false);
+    return true;
+}
+
+bool Journal::rollBack(const NoteHandler& handler)
+{
+    if (m_fd < 0)
+        return false;
+    bool all = true;
+    for (auto it = m_steps.rbegin(); it != m_steps.rend(); ++it) {
+        if (it->undone)
+            continue;
+        halt("undo");
+        if (!undoStep(*it, handler)) {
+            all = false;
+            continue;
+        }
+        halt("undid");
+        if (record({QStringLiteral("undone"), QString::number(it->number)}))
+            it->undone = true;
+    }
+    if (all)
+        ::unlink(native(m_path).constData());
+    close();
+    return all;
+}
+
+bool Journal::finish(const NoteHandler& handler)
+{
+    if (m_fd < 0 || !m_committed)
+        return false;
+    bool all = true;
+    for (const Step& s : m_steps) {
+        halt("finish");
+        all = finishStep(s, handler) && all;
+    }
+    if (all)
+        ::unlink(native(m_path).constData());
+    close();
+    return all;
+}
+
+void Journal::remove()
+{
+    if (!m_path.isEmpty())
+        ::unlink(native(m_path).constData());
+    close();
+}
+
+QStringList Journal::pending(const QString& folder, const QStringList& patterns)
+{
+    const QDir dir(folder);
+    QStringList out;
+    for (const QString& name : dir.entryList(patterns, QDir::Files, QDir::Name))
+        out << dir.absoluteFilePath(name);
+    return out;
+}
+
+void Journal::halt(const char* seam)
+{
+    const QByteArray wanted = qgetenv("KALDOR_HALT");
+    if (wanted.isEmpty())
+        return;
+    const qsizetype hash = wanted.indexOf('#');
+    const QByteArray name = hash < 0 ? wanted : wanted.left(hash);
+    const int nth = hash < 0 ? 1 : wanted.mid(hash + 1).toInt();
+    if (name != seam)
+        return;
+    static std::mutex mutex;
+    static QHash<QByteArray, int> reached;
+    {
+        const std::lock_guard<std::mutex> guard(mutex);
+        if (++reached[name] != nth)
+            return;
+    }
+    std::fprintf(stderr, "halt:%s\n", wanted.constData());
+    std::fflush(stderr);
+    for (;;)
+        ::pause();
+}
+
+} // namespace kaldor
