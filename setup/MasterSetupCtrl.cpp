@@ -8,6 +8,7 @@
 #include "WindowBase.h"
 
 #include "FileSettings.h"
+#include "MiscUtil.h"
 #include "QemException.h"
 
 #include "Dialogs.h"
@@ -21,6 +22,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <unistd.h>
 
 namespace {
 
@@ -268,27 +271,32 @@ bool MasterSetupCtrl::installMaster(const FileKind& kind, const QByteArray& mast
     // hidden names, then take their places together.
     const QString newMaster = asideName(masterPath);
     const QString newStem = asideName(indexStem);
+    QStringList made = {newMaster};
+    for (int n = 1; n <= kIndexLevels; ++n)
+        made << newStem + QString::number(n);
     SetupStaging staging;
-    staging.willMake(newMaster);
-    for (int n = 1; n <= kIndexLevels; ++n)
-        staging.willMake(newStem + QString::number(n));
-    for (int n = 1; n <= kIndexLevels; ++n)
-        kaldor::removeTree(newStem + QString::number(n));
-    if (!SetupFileKit::replaceFile(newMaster, master)) {
+    if (SetupStaging::isPending(QStringLiteral("master")) && !SetupStaging::settleInterrupted())
+        return stopRun(QStringLiteral("ME904009"));
+    bool ok = staging.begin(QStringLiteral("master"), masterPath);
+    // Left by a registration cut short before this one was settled.
+    for (const QString& file : made)
+        ok = ok && kaldor::removeTree(file) && staging.willMake(file);
+    if (!ok || !writeNewMaster(newMaster, master)) {
         staging.rollBack();
         return stopRun(QStringLiteral("ME904004"));
     }
+    SetupStaging::halt("master-written");
     if (!runIndexMaker(kind, newMaster, newStem)) {
         staging.rollBack();
         return stopRun(QStringLiteral("ME904008"));
     }
+    SetupStaging::halt("master-indexed");
     // The old master and every old level go aside (the other kind's master
     // too when the new one replaces it); something other than a file in
     // the place of a level is left alone and stops the run.
     QList<const FileKind*> old = {&kind};
     if (replaced)
         old << replaced;
-    bool ok = true;
     for (const FileKind* k : old) {
         const QString stem = kaldor::resolvePath(k->indexFile);
         for (int n = 1; ok && n <= kIndexLevels; ++n) {
@@ -302,18 +310,31 @@ bool MasterSetupCtrl::installMaster(const FileKind& kind, const QByteArray& mast
         const bool back = staging.rollBack();
         return stopRun(back ? QStringLiteral("ME904006") : QStringLiteral("ME904009"));
     }
+    SetupStaging::halt("master-held");
     for (int n = 1; ok && n <= kIndexLevels; ++n) {
         const QString level = newStem + QString::number(n);
         if (QFileInfo::exists(level))
             ok = QFile::rename(level, indexStem + QString::number(n));
     }
     ok = ok && QFile::rename(newMaster, masterPath);
-    if (!ok) {
-        const bool back = staging.rollBack();
+    SetupStaging::halt("master-swapped");
+    if (!ok || !staging.commit()) {
+        const bool back = !staging.isActive() || staging.rollBack();
         return stopRun(back ? QStringLiteral("ME904004") : QStringLiteral("ME904009"));
     }
-    staging.commit();
     return true;
+}
+
+bool MasterSetupCtrl::writeNewMaster(const QString& path, const QByteArray& master)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const MiscUtil::FolderCopyHook hook = MiscUtil::folderCopyHook();
+    bool ok = (!hook || hook(path)) && out.write(master) == master.size() && out.flush();
+    ok = ok && ::fsync(out.handle()) == 0;
+    out.close();
+    return ok && out.error() == QFileDevice::NoError;
 }
 
 int MasterSetupCtrl::ask(const QString& id, bool withCancel)

@@ -114,8 +114,12 @@ protected:
     // their places. On any failure the old master and its index stay as
     // they were and the run stops with the message: ME904004 (not
     // written), ME904008 (no index), ME904006 (an old level or master
-    // cannot be set aside); false.
+    // cannot be set aside), ME904009 (the old ones could not be put back
+    // yet: the next start does it); false.
     bool installMaster(const FileKind& kind, const QByteArray& master, const FileKind* replaced = nullptr);
+    // Writes the new master to the file path (which does not exist) and
+    // flushes it to the disk.
+    static bool writeNewMaster(const QString& path, const QByteArray& master);
     // A box with the window's caption; Yes 0, No 1, Cancel 2.
     int ask(const QString& id, bool withCancel);
     // The one-button box of the end of a registration.

@@ -3,7 +3,6 @@
 #include "SetupScreenCtrl.h"
 
 #include "CSVReader.h"
-#include "MiscUtil.h"
 
 #include "Codec.h"
 #include "Paths.h"
@@ -11,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace SetupFileKit {
 
@@ -122,22 +120,6 @@ bool clearReadOnly(const QString& path)
     if (!isReadOnly(file))
         return true;
     return QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
-}
-
-bool replaceFile(const QString& path, const QByteArray& contents)
-{
-    const QString file = kaldor::resolvePath(path);
-    if (QFileInfo(file).isDir() || !clearReadOnly(file))
-        return false;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    const MiscUtil::FolderCopyHook hook = MiscUtil::folderCopyHook();
-    if ((hook && !hook(file)) || out.write(contents) != contents.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
 }
 
 bool makeFolderOf(const QString& file)

@@ -2,17 +2,22 @@
 
 #include "ShellEnv.h"
 
+#include "EnvSettings.h"
+
+#include "Clock.h"
 #include "Paths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
-
 namespace {
 
 const QString kHoldSuffix = QStringLiteral(".qemsetup-hold");
+// The hidden temporary files of the folder copies (".name.qemcopy").
+const QString kCopySuffix = QStringLiteral(".qemcopy");
+const QString kLog = QStringLiteral("../log/qemsetup.log");
 
 QString withoutSlash(QString path)
 {
@@ -27,17 +32,12 @@ bool present(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-bool renamePath(const QString& from, const QString& to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
 // A name that the set-up gave to old data it set aside.
 bool isHoldingName(const QString& name) { return name.startsWith(QLatin1Char('.')) && name.contains(kHoldSuffix); }
 
-QStringList entriesOf(const QString& folder, QDir::Filters filters)
+QStringList entriesOf(const QString& folder)
 {
-    return QDir(folder).entryList(filters | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // The other entries of the folder that holds path whose names differ from
@@ -46,35 +46,20 @@ QStringList caseVariants(const QString& path)
 {
     const QFileInfo info(withoutSlash(path));
     QStringList out;
-    for (const QString& name : entriesOf(info.path(), QDir::AllEntries | QDir::Hidden | QDir::System))
+    for (const QString& name : entriesOf(info.path()))
         if (name != info.fileName() && name.compare(info.fileName(), Qt::CaseInsensitive) == 0)
             out << name;
     return out;
 }
 
-// Removes path and the entries beside it that differ from its name in case
-// only (a copy writes the name as the CD has it), except those in keep.
-void removeWithVariants(const QString& path, const QStringList& keep)
-{
-    const QFileInfo info(withoutSlash(path));
-    kaldor::removeTree(info.filePath());
-    for (const QString& name : caseVariants(info.filePath()))
-        if (!keep.contains(name))
-            kaldor::removeTree(info.path() + QLatin1Char('/') + name);
-}
-
-} // namespace
-
-QString SetupStaging::canonicalOf(const QString& path)
+QString canonicalOf(const QString& path)
 {
     const QFileInfo info(withoutSlash(path));
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
-bool SetupStaging::isHeld(const QString& canonical) const { return m_canonical.contains(canonical); }
-
-QString SetupStaging::freeHoldingPath(const QString& path)
+QString freeHoldingPath(const QString& path)
 {
     const QFileInfo info(withoutSlash(path));
     const QString base = info.path() + QStringLiteral("/.") + info.fileName() + kHoldSuffix;
@@ -84,13 +69,64 @@ QString SetupStaging::freeHoldingPath(const QString& path)
     return holding;
 }
 
-void SetupStaging::willMake(const QString& path)
+void log(const QString& text)
+{
+    QFile f(kaldor::resolvePath(kLog));
+    QDir().mkpath(QFileInfo(f.fileName()).absolutePath());
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+        f.write(kaldor::now().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss ")).toUtf8() + text.toUtf8() + "\r\n");
+}
+
+// What stands where old data must go back was made by the step itself.
+bool anything(const QString&) { return true; }
+
+} // namespace
+
+SetupStaging::~SetupStaging()
+{
+    // A step left open (the screen deleted in the middle) puts the old
+    // data back.
+    if (isActive())
+        rollBack();
+}
+
+QString SetupStaging::journalPath(const QString& job)
+{
+    return kaldor::resolvePath(QStringLiteral("../log/qemsetup-%1.jnl").arg(job));
+}
+
+bool SetupStaging::begin(const QString& job, const QString& what)
+{
+    m_canonical.clear();
+    m_folders.clear();
+    m_journal.setDisposable(anything);
+    return m_journal.begin(journalPath(job), job, {{QStringLiteral("what"), what}});
+}
+
+bool SetupStaging::moveAside(const QString& path, const QString& holding)
+{
+    return m_journal.move(path, holding) && m_journal.drop(holding);
+}
+
+bool SetupStaging::noteTemporaries(const QString& folder)
+{
+    if (m_folders.contains(folder))
+        return true;
+    m_folders << folder;
+    return m_journal.note(QStringLiteral("temporaries"), {folder});
+}
+
+bool SetupStaging::willMake(const QString& path)
 {
     const QString canonical = canonicalOf(path);
     if (isHeld(canonical))
-        return;
-    m_steps.append(Step{Kind::Made, withoutSlash(path), QString(), caseVariants(path), QString(), QString(), QString()});
+        return true;
+    const QString made = withoutSlash(path);
+    if (present(made) || !noteTemporaries(QFileInfo(made).path())
+        || !m_journal.note(QStringLiteral("new"), QStringList{made} + caseVariants(made)))
+        return false;
     m_canonical << canonical;
+    return true;
 }
 
 bool SetupStaging::holdEntry(const QString& path)
@@ -99,15 +135,10 @@ bool SetupStaging::holdEntry(const QString& path)
     if (isHeld(canonical))
         return true;
     const QString original = withoutSlash(path);
-    if (!present(original)) {
-        willMake(original);
-        return true;
-    }
-    const Step step{Kind::Entry, original, freeHoldingPath(original), caseVariants(original), QString(), QString(),
-                    QString()};
-    if (!renamePath(step.path, step.holding))
+    if (!present(original))
+        return willMake(original);
+    if (!noteTemporaries(QFileInfo(original).path()) || !moveAside(original, freeHoldingPath(original)))
         return false;
-    m_steps.append(step);
     m_canonical << canonical;
     return true;
 }
@@ -118,27 +149,24 @@ bool SetupStaging::holdContents(const QString& folder)
     if (isHeld(canonical))
         return true;
     const QString original = withoutSlash(folder);
-    if (!QFileInfo(original).isDir()) {
-        willMake(original);
-        return true;
-    }
+    if (!QFileInfo(original).isDir())
+        return willMake(original);
     // Old data an earlier set-up set aside here stays where it is.
     QStringList names;
-    for (const QString& name : entriesOf(original, QDir::AllEntries | QDir::Hidden | QDir::System))
+    for (const QString& name : entriesOf(original))
         if (!isHoldingName(name))
             names << name;
-    const Step step{Kind::Contents, original, freeHoldingPath(original), names, QString(), QString(), QString()};
-    if (!QDir().mkdir(step.holding))
+    const QString holding = freeHoldingPath(original);
+    if (!m_journal.note(QStringLiteral("contents"), QStringList{original} + names) || !m_journal.make(holding)
+        || !QDir().mkdir(holding) || !m_journal.drop(holding))
         return false;
-    m_steps.append(step);
     m_canonical << canonical;
     for (const QString& name : names) {
         const QString from = original + QLatin1Char('/') + name;
-        const Step entry{Kind::Entry, from, step.holding + QLatin1Char('/') + name, {}, QString(), QString(), QString()};
-        if (!renamePath(entry.path, entry.holding))
+        const QString entry = canonicalOf(from);
+        if (!m_journal.move(from, holding + QLatin1Char('/') + name))
             return false;
-        m_steps.append(entry);
-        m_canonical << canonicalOf(from);
+        m_canonical << entry;
     }
     return true;
 }
@@ -146,22 +174,20 @@ bool SetupStaging::holdContents(const QString& folder)
 bool SetupStaging::holdReplacedFiles(const QString& source, const QString& target)
 {
     const QString into = withoutSlash(target);
-    if (!present(into)) {
-        willMake(into);
-        return true;
-    }
+    if (!present(into))
+        return willMake(into);
     if (!QFileInfo(into).isDir())
         return true;   // the copy fails on it, changing nothing
     const QString from = withoutSlash(source);
     // As the copy walks: folders and files, hidden entries and links left out.
-    for (const QString& name : entriesOf(from, QDir::Dirs | QDir::Files | QDir::NoSymLinks)) {
+    for (const QString& name :
+         QDir(from).entryList(QDir::Dirs | QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name)) {
         const QFileInfo in(from + QLatin1Char('/') + name);
         const QString to = into + QLatin1Char('/') + name;
-        const QFileInfo out(to);
         if (in.isDir()) {
             if (!holdReplacedFiles(in.filePath(), to))
                 return false;
-        } else if (!out.isDir() && !holdEntry(to)) {
+        } else if (!QFileInfo(to).isDir() && !holdEntry(to)) {
             return false;
         }
     }
@@ -170,54 +196,112 @@ bool SetupStaging::holdReplacedFiles(const QString& source, const QString& targe
 
 int SetupStaging::setValue(const QString& key, const QString& value, const QString& section)
 {
-    m_steps.append(Step{Kind::Setting, QString(), QString(), {}, section, key, ShellEnv::value(key, section)});
+    if (!m_journal.note(QStringLiteral("setting"), {section, key, ShellEnv::value(key, section)}))
+        return -1;
     return ShellEnv::setValue(key, value, section, 0);
 }
 
-void SetupStaging::commit()
+bool SetupStaging::commit()
 {
-    for (const Step& step : m_steps)
-        if ((step.kind == Kind::Entry || step.kind == Kind::Contents) && !step.holding.isEmpty())
-            kaldor::removeTree(step.holding);
-    m_steps.clear();
+    if (!m_journal.commit()) {
+        rollBack();
+        return false;
+    }
+    halt("setup-committed");
+    m_journal.finish(settle);
     m_canonical.clear();
-}
-
-bool SetupStaging::undo(const Step& step)
-{
-    switch (step.kind) {
-    case Kind::Made:
-        removeWithVariants(step.path, step.names);
-        return !present(step.path);
-    case Kind::Entry:
-        // Only while the old data is still aside: what lies in its place
-        // then is new.
-        if (!present(step.holding))
-            return true;
-        removeWithVariants(step.path, step.names);
-        return renamePath(step.holding, step.path);
-    case Kind::Contents: {
-        // The entries held came back already; what else is there is new.
-        if (QFileInfo(step.path).isDir())
-            for (const QString& name : entriesOf(step.path, QDir::AllEntries | QDir::Hidden | QDir::System))
-                if (!step.names.contains(name) && !isHoldingName(name))
-                    kaldor::removeTree(step.path + QLatin1Char('/') + name);
-        QDir().rmdir(step.holding);
-        return !present(step.holding);
-    }
-    case Kind::Setting:
-        return ShellEnv::setValue(step.key, step.oldValue, step.section, 0) >= 0;
-    }
-    return false;
+    return true;
 }
 
 bool SetupStaging::rollBack()
 {
-    bool all = true;
-    for (int i = int(m_steps.size()) - 1; i >= 0; --i)
-        if (!undo(m_steps.at(i)))
-            all = false;
-    m_steps.clear();
     m_canonical.clear();
+    const bool back = m_journal.rollBack(settle);
+    if (CEnvSettings* settings = ShellEnv::settings())
+        settings->reload();
+    return back;
+}
+
+// The steps of the journal's own notes; each does only what is still to
+// be done, so that a recovery cut short can run again.
+bool SetupStaging::settle(const kaldor::Journal::Step& step, bool undo)
+{
+    const QString word = step.word();
+    const QString path = step.fields.value(1);
+    if (word == QLatin1String("temporaries")) {
+        // A copy cut short leaves its temporary file; it goes either way.
+        for (const QString& name : QDir(path).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (name.startsWith(QLatin1Char('.')) && name.endsWith(kCopySuffix))
+                QFile::remove(path + QLatin1Char('/') + name);
+        return true;
+    }
+    if (!undo)
+        return true;
+    if (word == QLatin1String("new")) {
+        // Made by the step, also in the case the CD gives the name; the
+        // entries of that name that were there before stay.
+        const QStringList before = step.fields.mid(2);
+        bool gone = kaldor::removeTree(path);
+        for (const QString& name : caseVariants(path))
+            if (!before.contains(name))
+                gone = kaldor::removeTree(QFileInfo(path).path() + QLatin1Char('/') + name) && gone;
+        return gone;
+    }
+    if (word == QLatin1String("contents")) {
+        // The entries held came back already; whatever else is there is new.
+        const QStringList names = step.fields.mid(2);
+        bool gone = true;
+        if (QFileInfo(path).isDir())
+            for (const QString& name : entriesOf(path))
+                if (!names.contains(name) && !isHoldingName(name))
+                    gone = kaldor::removeTree(path + QLatin1Char('/') + name) && gone;
+        return gone;
+    }
+    if (word == QLatin1String("setting"))
+        return ShellEnv::setValue(step.fields.value(2), step.fields.value(3), path, 0) >= 0;
+    return false;
+}
+
+bool SetupStaging::beginRun(kaldor::Journal& run, const QString& lockFile)
+{
+    return run.begin(journalPath(QStringLiteral("run")), QStringLiteral("setup-run"),
+                     {{QStringLiteral("what"), lockFile}})
+           && run.scratch(lockFile);
+}
+
+bool SetupStaging::settleInterrupted()
+{
+    bool all = true;
+    for (const QString& file :
+         kaldor::Journal::pending(kaldor::resolvePath(QStringLiteral("../log")), {QStringLiteral("qemsetup-*.jnl")})) {
+        kaldor::Journal journal;
+        switch (journal.open(file)) {
+        case kaldor::Journal::Opened::Ready: {
+            journal.setDisposable(anything);
+            const QString what = journal.head(QStringLiteral("what"));
+            const bool committed = journal.committed();
+            const bool run = journal.job() == QLatin1String("setup-run");
+            if (!journal.settle(settle)) {
+                all = false;
+                log(QStringLiteral("%1 (%2): cut short; not everything could be put back yet").arg(journal.job(), what));
+            } else if (run) {
+                log(QStringLiteral("%1: cut short; the marker %2 was removed").arg(journal.job(), what));
+            } else {
+                log(QStringLiteral("%1 (%2): cut short; %3").arg(journal.job(), what,
+                                                               committed ? QStringLiteral("the new data was completed")
+                                                                         : QStringLiteral("the previous data was put back")));
+            }
+            break;
+        }
+        case kaldor::Journal::Opened::Empty: journal.remove(); break;
+        case kaldor::Journal::Opened::Live: break;
+        default:
+            all = false;
+            log(QStringLiteral("%1: cannot be read; left as it is").arg(file));
+            break;
+        }
+    }
+    if (CEnvSettings* settings = ShellEnv::settings())
+        settings->reload();
     return all;
 }

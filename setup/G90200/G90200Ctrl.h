@@ -144,6 +144,7 @@ private:
     bool m_copying = false;      // a copy of CD data is going on
     int m_runKeyIndex = 0;       // the key a paused run goes on with
     std::unique_ptr<DataFolderLock> m_folderLock;
+    std::unique_ptr<kaldor::Journal> m_runJournal;   // the marker file of the run
     QString m_lockPath;
     // The component being replaced: its old data set aside, its new data
     // coming in (null between components).

@@ -100,11 +100,17 @@ void G90200Ctrl::runSetup()
 {
     if (m_inRun)
         return;
-    m_inRun = true;
     if (runState == 0) {
+        // A set-up cut short earlier is settled first; while it cannot be,
+        // nothing new is started.
+        if (!SetupStaging::settleInterrupted()) {
+            showMessageBox(getScreenTitle(), QStringLiteral("ME902109"), tr90200("OK"));
+            return;
+        }
         m_runKeyIndex = 0;
         versionFlag = false;
     }
+    m_inRun = true;
     m_aborted = false;
     bool ended = false;
     for (; m_runKeyIndex < runKeys.size(); ++m_runKeyIndex) {
@@ -250,7 +256,9 @@ bool G90200Ctrl::processCode(const QString&, const QString& code, const QString&
     // is complete and its date written; any failure puts it back.
     m_staging = std::make_unique<SetupStaging>();
     QString failure;
-    if (operationKind(code) == 0) {
+    if (!m_staging->begin(QStringLiteral("cd"), code + QLatin1Char(' ') + targetPath(code)))
+        failure = QStringLiteral("MG902003");
+    else if (operationKind(code) == 0) {
         // 6: the copy to the hard disk; the space is checked before
         // anything is touched.
         showMessage(QStringLiteral("MG902002"), code);
@@ -264,11 +272,13 @@ bool G90200Ctrl::processCode(const QString&, const QString& code, const QString&
         }
         bool ok = prepareTarget(code, r);
         if (ok) {
+            SetupStaging::halt("setup-held");
             MiscUtil::requestFolderCopyStop(false);
             m_copying = true;
             ok = copyComponent(code);
             m_copying = false;
             MiscUtil::requestFolderCopyStop(false);
+            SetupStaging::halt("setup-copied");
         }
         if (!ok)
             failure = m_aborted ? QString() : QStringLiteral("MG902003");
@@ -276,7 +286,7 @@ bool G90200Ctrl::processCode(const QString&, const QString& code, const QString&
 
     // 7: the master files of a catalogue used from the CD.
     const QString operation = datasetField(code, 2, 0);
-    if (m_staging && !m_aborted && failure.isNull()
+    if (!m_aborted && failure.isNull()
         && ((operation == QLatin1String("CD") && code == QLatin1String("A1"))
             || (operationKind(QStringLiteral("A1")) == -1 && code == QLatin1String("A2")))) {
         letEventsRun();
@@ -316,6 +326,7 @@ bool G90200Ctrl::processCode(const QString&, const QString& code, const QString&
             r == 0 ? storeDatasetDate(code, cdDate) : (r == 1 || r == 3) ? storeFamilyDates(code) : true;
         if (!stored)
             failure = QStringLiteral("ME902108");
+        SetupStaging::halt("setup-dated");
     }
 
     if (m_aborted || !failure.isNull()) {
@@ -331,7 +342,13 @@ bool G90200Ctrl::processCode(const QString&, const QString& code, const QString&
         resetScreen();
         return false;
     }
-    m_staging->commit();
+    if (!m_staging->commit()) {
+        m_staging.reset();
+        fillTableColumns();
+        showMessageBox(getScreenTitle(), QStringLiteral("MG902003"), tr90200("OK"));
+        resetScreen();
+        return false;
+    }
     m_staging.reset();
     pendingCodes.removeFirst();
     fillTableColumns();
@@ -526,7 +543,7 @@ bool G90200Ctrl::storeDatasetDate(const QString& code, const QString& date)
             sections << areaSection.left(areaSection.size() - 2) + QStringLiteral("0%1").arg(a);
     bool ok = true;
     for (const QString& section : sections)
-        if (setValue(key, value, section, 0) < 0)
+        if ((m_staging ? m_staging->setValue(key, value, section) : setValue(key, value, section, 0)) < 0)
             ok = false;
     return ok;
 }
@@ -570,8 +587,17 @@ bool G90200Ctrl::createLockFile()
             showMessageBox(getScreenTitle(), QStringLiteral("MB902009"), tr90200("OK"));
             return false;
         }
+        // The marker stays until the run ends; a run cut short leaves it
+        // to the next start, which removes it once the data is settled.
+        auto run = std::make_unique<kaldor::Journal>();
+        const QString marker = withSlash(folder) + QStringLiteral("qemsys.loc");
+        if (!SetupStaging::beginRun(*run, marker)) {
+            showMessageBox(getScreenTitle(), QStringLiteral("MG902003"), tr90200("OK"));
+            return false;
+        }
+        m_runJournal = std::move(run);
         m_folderLock = std::move(lock);
-        m_lockPath = withSlash(folder) + QStringLiteral("qemsys.loc");
+        m_lockPath = marker;
     }
     QFile marker(m_lockPath);
     if (marker.open(QIODevice::WriteOnly))
@@ -581,8 +607,11 @@ bool G90200Ctrl::createLockFile()
 
 void G90200Ctrl::removeLockFile()
 {
-    if (!m_lockPath.isEmpty())
-        QFile::remove(m_lockPath);
+    // While old data that could not be put back is still set aside, the
+    // marker keeps the other programs away; the next start settles both.
+    if (m_runJournal && !SetupStaging::isPending(QStringLiteral("cd")))
+        m_runJournal->rollBack();
+    m_runJournal.reset();
     m_lockPath.clear();
     m_folderLock.reset();
 }
