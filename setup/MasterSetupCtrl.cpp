@@ -271,16 +271,15 @@ bool MasterSetupCtrl::installMaster(const FileKind& kind, const QByteArray& mast
     // hidden names, then take their places together.
     const QString newMaster = asideName(masterPath);
     const QString newStem = asideName(indexStem);
-    QStringList made = {newMaster};
-    for (int n = 1; n <= kIndexLevels; ++n)
-        made << newStem + QString::number(n);
     SetupStaging staging;
     if (SetupStaging::isPending(QStringLiteral("master")) && !SetupStaging::settleInterrupted())
         return stopRun(QStringLiteral("ME904009"));
     bool ok = staging.begin(QStringLiteral("master"), masterPath);
     // Left by a registration cut short before this one was settled.
-    for (const QString& file : made)
-        ok = ok && kaldor::removeTree(file) && staging.willMake(file);
+    kaldor::removeTree(newMaster);
+    for (int n = 1; n <= kIndexLevels; ++n)
+        kaldor::removeTree(newStem + QString::number(n));
+    ok = ok && staging.willMake(newMaster) && staging.willMakeNumbered(newStem, kIndexLevels);
     if (!ok || !writeNewMaster(newMaster, master)) {
         staging.rollBack();
         return stopRun(QStringLiteral("ME904004"));
@@ -301,7 +300,12 @@ bool MasterSetupCtrl::installMaster(const FileKind& kind, const QByteArray& mast
         const QString stem = kaldor::resolvePath(k->indexFile);
         for (int n = 1; ok && n <= kIndexLevels; ++n) {
             const QFileInfo level(stem + QString::number(n));
-            ok = !level.isDir() && staging.holdEntry(level.filePath());
+            if (level.isDir())
+                ok = false;
+            else if (level.exists() || level.isSymLink())
+                ok = staging.holdEntry(level.filePath());
+            else if (k == &kind && QFileInfo::exists(newStem + QString::number(n)))
+                ok = staging.willMake(level.filePath());
         }
         const QString file = kaldor::resolvePath(k->masterFile);
         ok = ok && !QFileInfo(file).isDir() && staging.holdEntry(file);

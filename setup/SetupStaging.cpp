@@ -18,6 +18,8 @@ const QString kHoldSuffix = QStringLiteral(".qemsetup-hold");
 // The hidden temporary files of the folder copies (".name.qemcopy").
 const QString kCopySuffix = QStringLiteral(".qemcopy");
 const QString kLog = QStringLiteral("../log/qemsetup.log");
+// The settings file of the program (the application's settings).
+const QString kIni = QStringLiteral("./DOZIRO.INI");
 
 QString withoutSlash(QString path)
 {
@@ -129,6 +131,15 @@ bool SetupStaging::willMake(const QString& path)
     return true;
 }
 
+bool SetupStaging::willMakeNumbered(const QString& stem, int count)
+{
+    for (int n = 1; n <= count; ++n)
+        if (present(stem + QString::number(n)))
+            return false;
+    return noteTemporaries(QFileInfo(stem).path())
+           && m_journal.note(QStringLiteral("numbered"), {stem, QString::number(count)});
+}
+
 bool SetupStaging::holdEntry(const QString& path)
 {
     const QString canonical = canonicalOf(path);
@@ -196,7 +207,8 @@ bool SetupStaging::holdReplacedFiles(const QString& source, const QString& targe
 
 int SetupStaging::setValue(const QString& key, const QString& value, const QString& section)
 {
-    if (!m_journal.note(QStringLiteral("setting"), {section, key, ShellEnv::value(key, section)}))
+    if (!m_journal.note(QStringLiteral("setting"),
+                        {section, key, ShellEnv::value(key, section), kaldor::resolvePath(kIni)}))
         return -1;
     return ShellEnv::setValue(key, value, section, 0);
 }
@@ -247,6 +259,12 @@ bool SetupStaging::settle(const kaldor::Journal::Step& step, bool undo)
                 gone = kaldor::removeTree(QFileInfo(path).path() + QLatin1Char('/') + name) && gone;
         return gone;
     }
+    if (word == QLatin1String("numbered")) {
+        bool gone = true;
+        for (int n = 1; n <= step.fields.value(2).toInt(); ++n)
+            gone = kaldor::removeTree(path + QString::number(n)) && gone;
+        return gone;
+    }
     if (word == QLatin1String("contents")) {
         // The entries held came back already; whatever else is there is new.
         const QStringList names = step.fields.mid(2);
@@ -257,8 +275,14 @@ bool SetupStaging::settle(const kaldor::Journal::Step& step, bool undo)
                     gone = kaldor::removeTree(path + QLatin1Char('/') + name) && gone;
         return gone;
     }
-    if (word == QLatin1String("setting"))
-        return ShellEnv::setValue(step.fields.value(2), step.fields.value(3), path, 0) >= 0;
+    if (word == QLatin1String("setting")) {
+        // Written again only when the file does not hold the old value (a
+        // write that failed changed nothing).
+        const QString key = step.fields.value(2);
+        const QString old = step.fields.value(3);
+        const CEnvSettings file(step.fields.value(4), false, CEnvSettings::NoEncoding);
+        return file.getValue(key, path) == old || ShellEnv::setValue(key, old, path, 0) >= 0;
+    }
     return false;
 }
 

@@ -53,6 +53,8 @@ public:
     // (removed on roll-back, as are entries beside it whose names differ in
     // case only and that are not there now).
     bool willMake(const QString& path);
+    // Notes the files stem + "1" ... stem + count that the step makes.
+    bool willMakeNumbered(const QString& stem, int count);
 
     // Writes [section] key of the application's settings, noting the value
     // it had; the settings' result (negative on failure).
