@@ -323,7 +323,7 @@ bool MasterSetupCtrl::installMaster(const FileKind& kind, const QByteArray& mast
     ok = ok && QFile::rename(newMaster, masterPath);
     SetupStaging::halt("master-swapped");
     if (!ok || !staging.commit()) {
-        const bool back = !staging.isActive() || staging.rollBack();
+        const bool back = staging.isActive() ? staging.rollBack() : staging.wasPutBack();
         return stopRun(back ? QStringLiteral("ME904004") : QStringLiteral("ME904009"));
     }
     return true;

@@ -228,10 +228,10 @@ bool SetupStaging::commit()
 bool SetupStaging::rollBack()
 {
     m_canonical.clear();
-    const bool back = m_journal.rollBack(settle);
+    m_putBack = m_journal.rollBack(settle);
     if (CEnvSettings* settings = ShellEnv::settings())
         settings->reload();
-    return back;
+    return m_putBack;
 }
 
 // The steps of the journal's own notes; each does only what is still to

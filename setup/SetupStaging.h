@@ -61,8 +61,10 @@ public:
     int setValue(const QString& key, const QString& value, const QString& section);
 
     // The step succeeded: what was set aside goes. False when the journal
-    // cannot record it (then the step is rolled back).
+    // cannot record it: then the step is rolled back, and wasPutBack()
+    // tells whether that was complete.
     bool commit();
+    bool wasPutBack() const { return m_putBack; }
     // The step failed or was stopped: the new data goes, the old comes back,
     // the old settings values are written back. False when something could
     // not be put back: it stays set aside and the journal stays for the next
@@ -97,4 +99,5 @@ private:
     kaldor::Journal m_journal;
     QStringList m_canonical;   // the canonical paths held so far
     QStringList m_folders;     // the folders whose copy temporaries are noted
+    bool m_putBack = false;    // the last roll-back put everything back
 };

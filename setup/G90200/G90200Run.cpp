@@ -343,9 +343,10 @@ bool G90200Ctrl::processCode(const QString&, const QString& code, const QString&
         return false;
     }
     if (!m_staging->commit()) {
+        const bool back = m_staging->wasPutBack();
         m_staging.reset();
         fillTableColumns();
-        showMessageBox(getScreenTitle(), QStringLiteral("MG902003"), tr90200("OK"));
+        showMessageBox(getScreenTitle(), back ? QStringLiteral("MG902003") : QStringLiteral("ME902109"), tr90200("OK"));
         resetScreen();
         return false;
     }

@@ -1,6 +1,7 @@
 // The data set-up G90200 as an administrator meets its failures: a disk
 // that fills up half way (a write-failure seam, and a real small tmpfs), a
-// read-only target, Escape during the copy, a settings write that fails. Every data file afterwards is the old one or the new one, byte
+// read-only target, Escape during the copy, a settings write that fails,
+// kill -9 at each step of a run and of the recovery at the next start. Every data file afterwards is the old one or the new one, byte
 // for byte, the box says which, and no holding folder or marker is left.
 #include "G90200Fixture.h"
 
@@ -9,6 +10,7 @@
 #include "EnvSettings.h"
 
 #include <QDirIterator>
+#include <QProcess>
 
 namespace {
 
@@ -73,6 +75,56 @@ struct IniBlocker {
         QDir().mkpath(backup + QStringLiteral("/blocked"));
     }
     static void unblock() { kaldor::removeTree(backup); }
+};
+
+// The data set-up in a process of its own (setup_driver), killed with
+// SIGKILL where it halts.
+class Driver {
+public:
+    explicit Driver(const QString& prog) : m_prog(prog) {}
+    ~Driver()
+    {
+        if (m_p.state() != QProcess::NotRunning) {
+            m_p.kill();
+            m_p.waitForFinished(5000);
+        }
+    }
+    // Starts it ("run" with the table and row, or "open"); with a seam it
+    // is killed there. True when it halted and was killed, or (without a
+    // seam) ended with status 0.
+    bool go(const QStringList& args, const QString& seam = QString())
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("KALDOR_AUTO_ANSWER"), QStringLiteral("yes"));
+        if (seam.isEmpty())
+            env.remove(QStringLiteral("KALDOR_HALT"));
+        else
+            env.insert(QStringLiteral("KALDOR_HALT"), seam);
+        m_p.setProcessEnvironment(env);
+        m_p.setWorkingDirectory(m_prog);
+        m_p.setReadChannel(QProcess::StandardError);
+        m_err.clear();
+        m_p.start(QStringLiteral(KALDOR_TEST_DIR "/setup_driver"), QStringList{m_prog} + args);
+        if (!m_p.waitForStarted(10000))
+            return false;
+        if (seam.isEmpty())
+            return m_p.waitForFinished(30000) && m_p.exitStatus() == QProcess::NormalExit && m_p.exitCode() == 0;
+        const QByteArray marker = "halt:" + seam.toLatin1() + "\n";
+        while (!m_err.contains(marker)) {
+            if (!m_p.waitForReadyRead(30000))
+                return false;
+            m_err += m_p.readAllStandardError();
+        }
+        m_p.kill();
+        return m_p.waitForFinished(10000);
+    }
+    QByteArray errors() { return m_err + m_p.readAllStandardError(); }
+
+private:
+    QString m_prog;
+    QProcess m_p;
+    QByteArray m_err;
 };
 
 class G90200KeepTest : public G90200Test {
@@ -304,4 +356,75 @@ TEST_F(G90200KeepTest, OldDataThatCannotBePutBackIsPutBackByTheNextStart)
     EXPECT_FALSE(SetupStaging::isPending(QStringLiteral("run")));
     EXPECT_TRUE(read(QStringLiteral("../log/qemsetup.log")).contains("the previous data was put back"));
     EXPECT_TRUE(caption().contains(QStringLiteral("JP:20240401"))) << qPrintable(caption());
+}
+
+TEST_F(G90200KeepTest, KilledAtAnyStepTheNextStartFinishesOrUndoesTheRun)
+{
+    // Killed during the run, then (where given) killed again during the
+    // recovery of the next start, then started once more: every data file
+    // is the old or the new one, no holding folder, journal or marker is
+    // left, and the log tells what was done.
+    const struct {
+        const char* seam;
+        const char* recoverySeam;
+        bool replaced;
+    } cases[] = {{"setup-held", "undo#2", false},      {"setup-file#2", "undid#3", false},
+                 {"setup-file#9", "", false},          {"setup-copied", "undo#5", false},
+                 {"setup-dated", "undo#1", false},     {"setup-committed", "finish#2", true},
+                 {"finish#3", "", true},               {"undo#1", "", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.seam) + " / " + c.recoverySeam);
+        kaldor::removeTree(qemdata());
+        kaldor::removeTree(root + QStringLiteral("/kaldor/log"));
+        mainCatalogue();
+        const QMap<QString, QByteArray> before = treeOf(qemdata());
+        const QMap<QString, QByteArray> after = newMainCatalogue(before);
+        Driver driver(prog);
+        ASSERT_TRUE(driver.go({QStringLiteral("run"), QStringLiteral("TBL001"), QStringLiteral("0")},
+                              QLatin1String(c.seam)))
+            << driver.errors().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(data("qemsys.loc")));
+        if (*c.recoverySeam) {
+            ASSERT_TRUE(driver.go({QStringLiteral("open")}, QLatin1String(c.recoverySeam)))
+                << driver.errors().toStdString();
+        }
+        ASSERT_TRUE(driver.go({QStringLiteral("open")})) << driver.errors().toStdString();
+        const QMap<QString, QByteArray> now = treeOf(qemdata());
+        EXPECT_TRUE(now == (c.replaced ? after : before)) << describe(now);
+        EXPECT_EQ(datasetValue("DatasetSA04", "A1"), c.replaced ? "D,C,HD,20240501" : "D,C,HD,20240401");
+        EXPECT_EQ(datasetValue("DatasetSA04", "A2"), c.replaced ? "D,C,HD," : "D,C,HD,20240601");
+        EXPECT_EQ(QDir(root + QStringLiteral("/kaldor/log")).entryList({QStringLiteral("*.jnl")}, QDir::Files),
+                  QStringList());
+        const QByteArray log = read(QStringLiteral("../log/qemsetup.log"));
+        EXPECT_TRUE(log.contains("setup-run: cut short")) << log.toStdString();
+        if (QByteArray(c.seam) != "undo#1") {
+            EXPECT_TRUE(log.contains(c.replaced ? "the new data was completed" : "the previous data was put back"))
+                << log.toStdString();
+        }
+    }
+}
+
+TEST_F(G90200KeepTest, KilledDuringAFrameNumberCopyTheNextStartPutsTheOldFilesBack)
+{
+    for (const char* seam : {"setup-file#3", "setup-copied"}) {
+        SCOPED_TRACE(seam);
+        kaldor::removeTree(qemdata());
+        ini("[FDatasetSA0]\nF2=D,C,HD,20230101\n");
+        insertCd("F2", "J", "20240101");
+        cdFile("NewCD.DAT", "");
+        cdFile("FRAME/a.dat", "new a");
+        cdFile("FRAME/b.dat", "new b");
+        cdFile("FRAME/sub/c.dat", "new c");
+        cdFile("FRAME/sub/new.dat", "new file");
+        writeAt(data("FL/DM/a.dat"), "old a");
+        writeAt(data("FL/DM/b.dat"), "old b");
+        writeAt(data("FL/DM/sub/c.dat"), "old c");
+        const QMap<QString, QByteArray> before = treeOf(qemdata());
+        Driver driver(prog);
+        ASSERT_TRUE(driver.go({QStringLiteral("run"), QStringLiteral("TBL002"), QStringLiteral("0")}, QLatin1String(seam)))
+            << driver.errors().toStdString();
+        ASSERT_TRUE(driver.go({QStringLiteral("open")})) << driver.errors().toStdString();
+        EXPECT_TRUE(treeOf(qemdata()) == before) << describe(treeOf(qemdata()));
+        EXPECT_EQ(datasetValue("FDatasetSA0", "F2"), QStringLiteral("D,C,HD,20230101"));
+    }
 }
