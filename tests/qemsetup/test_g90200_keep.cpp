@@ -203,6 +203,23 @@ protected:
         out.insert(QStringLiteral("JP/A1/cdinfo.ini"), readAt(cd + QStringLiteral("/cdinfo.ini")));
         return out;
     }
+    // A frame number CD whose files partly replace, partly join the frame number data in place.
+    void frameNumberCd()
+    {
+        kaldor::removeTree(qemdata());
+        ini("[FDatasetSA0]\nF2=D,C,HD,20230101\n");
+        insertCd("F2", "J", "20240101");
+        cdFile("NewCD.DAT", "");
+        cdFile("FRAME/a.dat", "new a");
+        cdFile("FRAME/b.dat", "new b");
+        cdFile("FRAME/newdir/n.dat", "new n");
+        cdFile("FRAME/sub/c.dat", "new c");
+        cdFile("FRAME/sub/new.dat", "new file");
+        writeAt(data("FL/DM/a.dat"), "old a");
+        writeAt(data("FL/DM/b.dat"), "old b");
+        writeAt(data("FL/DM/keep.dat"), "not on the CD");
+        writeAt(data("FL/DM/sub/c.dat"), "old c");
+    }
     void runFirstRow(const char* table)
     {
         start({QStringLiteral("G90200")});
@@ -266,19 +283,7 @@ TEST_F(G90200KeepTest, FrameNumberDataIsSetAsideLikeTheOtherData)
                  {"disk full at a new file in an old folder", 5, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        kaldor::removeTree(qemdata());
-        ini("[FDatasetSA0]\nF2=D,C,HD,20230101\n");
-        insertCd("F2", "J", "20240101");
-        cdFile("NewCD.DAT", "");
-        cdFile("FRAME/a.dat", "new a");
-        cdFile("FRAME/b.dat", "new b");
-        cdFile("FRAME/newdir/n.dat", "new n");
-        cdFile("FRAME/sub/c.dat", "new c");
-        cdFile("FRAME/sub/new.dat", "new file");
-        writeAt(data("FL/DM/a.dat"), "old a");
-        writeAt(data("FL/DM/b.dat"), "old b");
-        writeAt(data("FL/DM/keep.dat"), "not on the CD");
-        writeAt(data("FL/DM/sub/c.dat"), "old c");
+        frameNumberCd();
         const QMap<QString, QByteArray> before = treeOf(qemdata());
         failWith(c.failAt ? Failure::DiskFull : Failure::None, c.failAt);
         runFirstRow("TBL002");
@@ -408,17 +413,7 @@ TEST_F(G90200KeepTest, KilledDuringAFrameNumberCopyTheNextStartPutsTheOldFilesBa
 {
     for (const char* seam : {"setup-file#3", "setup-copied"}) {
         SCOPED_TRACE(seam);
-        kaldor::removeTree(qemdata());
-        ini("[FDatasetSA0]\nF2=D,C,HD,20230101\n");
-        insertCd("F2", "J", "20240101");
-        cdFile("NewCD.DAT", "");
-        cdFile("FRAME/a.dat", "new a");
-        cdFile("FRAME/b.dat", "new b");
-        cdFile("FRAME/sub/c.dat", "new c");
-        cdFile("FRAME/sub/new.dat", "new file");
-        writeAt(data("FL/DM/a.dat"), "old a");
-        writeAt(data("FL/DM/b.dat"), "old b");
-        writeAt(data("FL/DM/sub/c.dat"), "old c");
+        frameNumberCd();
         const QMap<QString, QByteArray> before = treeOf(qemdata());
         Driver driver(prog);
         ASSERT_TRUE(driver.go({QStringLiteral("run"), QStringLiteral("TBL002"), QStringLiteral("0")}, QLatin1String(seam)))
