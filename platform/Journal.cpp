@@ -390,9 +390,14 @@ bool Journal::move(const QString& from, const QString& to)
     return noteMove(from, to) && ::rename(native(from).constData(), native(to).constData()) == 0;
 }
 
+bool Journal::noteKeep(const QString& file, const QString& copy)
+{
+    return exists(copy) && addStep(QStringLiteral("keep"), {file, copy});
+}
+
 bool Journal::keepCopy(const QString& file, const QString& copy)
 {
-    return make(copy) && copyDurably(file, copy) && addStep(QStringLiteral("keep"), {file, copy});
+    return make(copy) && copyDurably(file, copy) && noteKeep(file, copy);
 }
 
 bool Journal::drop(const QString& path) { return addStep(QStringLiteral("drop"), {path}); }

@@ -91,7 +91,11 @@ public:
     bool noteMove(const QString& from, const QString& to);  // false when from is missing or to exists
     // noteMove and the rename itself (never across file systems).
     bool move(const QString& from, const QString& to);
-    // make(copy), file copied to copy and flushed to the disk, keep(file, copy).
+    // Records that copy, complete already (and made by a recorded step),
+    // holds file as it is before the job replaces it; false when copy is
+    // missing.
+    bool noteKeep(const QString& file, const QString& copy);
+    // make(copy), file copied to copy and flushed to the disk, noteKeep.
     bool keepCopy(const QString& file, const QString& copy);
     // Recorded before the commit, as all finishing work is.
     bool drop(const QString& path);
