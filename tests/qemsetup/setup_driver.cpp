@@ -50,7 +50,8 @@ int main(int argc, char** argv)
     WindowBase* w = SetupStart::openFirstScreen(*controller, args);
     if (!w)
         return 3;
-    QTest::qWaitFor([] { return !InputGrab::isActive(); });
+    if (!QTest::qWaitFor([] { return !InputGrab::isActive(); }))
+        return 5;
     if (mode == QLatin1String("run") && argc >= 5) {
         auto* table = w->form()->findChild<Table2*>(QString::fromLocal8Bit(argv[3]));
         if (!table)
