@@ -44,8 +44,9 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
+        // Line feeds as the delegate's own display text has them.
         if (m_table->m_fitLines && (option->features & QStyleOptionViewItem::HasDisplay))
-            option->text = m_table->shownText(index.row(), index.column());
+            option->text = m_table->shownText(index.row(), index.column()).replace(QLatin1Char('\n'), QChar::LineSeparator);
     }
 
 private:
