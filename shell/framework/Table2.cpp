@@ -232,10 +232,12 @@ QString Table2::shownText(int row, int col) const
     const QVariant own = it->data(Qt::FontRole);
     if (own.isValid())
         f = qvariant_cast<QFont>(own).resolve(f);
-    // The text area of the cell as the style lays it out: the column less
-    // the grid line and the text margins.
+    // The text area of the cell as the style lays it out: its columns (a
+    // spanned cell covers several) less the grid line and the text margins.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    const int width = columnWidth(col) - (showGrid() ? 1 : 0) - 2 * margin;
+    int width = -(showGrid() ? 1 : 0) - 2 * margin;
+    for (int c = col; c < col + qMax(1, columnSpan(row, col)) && c < columnCount(); ++c)
+        width += columnWidth(c);
     if (width <= 0)
         return text;
     const QFontMetrics fm(f);

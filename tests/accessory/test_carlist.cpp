@@ -24,6 +24,16 @@ void seed(const char* model, const char* month)
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
+// The car that G70100 hands to the model list: PKA10A of the data set Y1.
+void handOverAlpha()
+{
+    CommonData* d = CommonData::instance();
+    TextRecord<4> car;
+    car.text[0] = QStringLiteral("PKA10A");
+    d->accessoryCarList << car;
+    d->accessoryDataset = QStringLiteral("Y1");
+}
+
 } // namespace
 
 TEST(AccessoryRoute, TheVehicleInputsF5OpensTheCoverOfItsOnlyCarAndEscapeReturnsToAnEmptyList)
@@ -223,11 +233,8 @@ TEST(FullModelCodes, AChosenGradeIsSelectedAgainWhateverTheModelKeySays)
 {
     AccessoryScreens a;
     ASSERT_TRUE(a.started);
+    handOverAlpha();
     CommonData* d = CommonData::instance();
-    TextRecord<4> car;
-    car.text[0] = QStringLiteral("PKA10A");
-    d->accessoryCarList << car;
-    d->accessoryDataset = QStringLiteral("Y1");
     d->accessoryModelKey = QStringLiteral("KA10-ABCDF");
     TextRecord<2> grade;
     grade.text[0] = QStringLiteral("X");
@@ -247,11 +254,7 @@ TEST(FullModelCodes, ARemarkWiderThanItsCellShowsWhole)
 {
     AccessoryScreens a;
     ASSERT_TRUE(a.started);
-    CommonData* d = CommonData::instance();
-    TextRecord<4> car;
-    car.text[0] = QStringLiteral("PKA10A");
-    d->accessoryCarList << car;
-    d->accessoryDataset = QStringLiteral("Y1");
+    handOverAlpha();
     a.open("G70110");
     auto* t = a.w<Table2>("G70110", "table1");
     ASSERT_NE(t, nullptr);

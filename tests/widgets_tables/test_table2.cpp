@@ -131,6 +131,12 @@ TEST_F(TableTest, LinesWiderThanTheirCellShowBrokenFurtherAndTheRowGrows)
     EXPECT_EQ(table->shownText(1, 0), QStringLiteral("ab   "));
     EXPECT_EQ(table->shownText(0, 1), QStringLiteral("r0c1"));
     EXPECT_EQ(table->rowHeight(1), 24);
+    // A cell spanning the columns has the room of them all.
+    table->setText(5, 0, wide);
+    table->setSpan(5, 0, 1, 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table->shownText(5, 0), wide);
+    EXPECT_EQ(table->rowHeight(5), 24);
 
     // A new text of the cell is fitted too.
     table->setText(1, 0, wide);
