@@ -263,26 +263,26 @@ void G70500Ctrl::fillRow(int row, const CCSVReader& dat, int line, const QString
     for (int col = 0; col <= 11 + m_grades; ++col)
         record << dat.at(unsigned(line), unsigned(col));
     m_records << record;
-    auto field = [&record](int col) { return record.value(col); };
+    auto value = [&record](int col) { return record.value(col); };
     int lines = 3;
     auto put = [&](int col, const QString& text, Qt::Alignment align) {
         setCell(t, row, col, text, align);
         lines = qMax(lines, lineCount(text));
     };
     setCell(t, row, ColSet, tanpin == QLatin1String("0") ? QStringLiteral("セ") : QString(), kLeft);
-    put(ColNo, wrapCellText(field(0), 4), kCentre);
-    put(ColItem, wrapCellText(field(4), 17), kLeft);
-    put(ColKind, wrapCellText(field(5), 9), kLeft);
-    put(ColPartNo, wrapCellText(field(6), 15), kLeft);
-    put(ColColour, wrapCellText(field(7), 6), kLeft);
+    put(ColNo, wrapCellText(value(0), 4), kCentre);
+    put(ColItem, wrapCellText(value(4), 17), kLeft);
+    put(ColKind, wrapCellText(value(5), 9), kLeft);
+    put(ColPartNo, wrapCellText(value(6), 15), kLeft);
+    put(ColColour, wrapCellText(value(7), 6), kLeft);
     // 追工 code, price and fitting time one under the other: the row shows
     // every line of the three, however many a long code or price takes.
-    const QString code = wrapCellText(field(8).leftJustified(8, QLatin1Char(' ')), 8);
-    const QString price = wrapCellText(field(9), 10);
-    const QString time = wrapCellText(field(10), 6);
+    const QString code = wrapCellText(value(8).leftJustified(8, QLatin1Char(' ')), 8);
+    const QString price = wrapCellText(value(9), 10);
+    const QString time = wrapCellText(value(10), 6);
     put(ColCodePrice, code + QLatin1Char('\n') + price + QLatin1Char('\n') + time, kRight);
     setCell(t, row, ColMark, QString(), kCentre);
-    if (field(2) != QLatin1String("-1")) {
+    if (value(2) != QLatin1String("-1")) {
         auto* b = new QPushButton(QStringLiteral("構成"));
         b->setObjectName(QStringLiteral("BT%1").arg(row));
         b->setFont(Fonts::defaultFont(b));
@@ -293,13 +293,13 @@ void G70500Ctrl::fillRow(int row, const CCSVReader& dat, int line, const QString
         t->setCellWidget(row, ColButton, b);
     }
     for (int j = 0; j < m_grades; ++j) {
-        const QString mark = field(11 + j);
+        const QString mark = value(11 + j);
         put(ColFirstGrade + j, wrapCellText(mark, 3), kCentre);
         if (mark.trimmed().size() > 1)
             t->setColumnWidth(ColFirstGrade + j, kWideGradeWidth);
     }
     const int g = m_grades;
-    put(m_remarksColumn, wrapCellText(field(11 + g), (25 - 2 * g) + (g < 2 ? 18 : 16)), kLeft);
+    put(m_remarksColumn, wrapCellText(value(11 + g), (25 - 2 * g) + (g < 2 ? 18 : 16)), kLeft);
     m_lineCounts << lines;
     t->setRowHeight(row, QFontMetrics(Fonts::listFont()).height() * lines + 5);
 }
