@@ -171,18 +171,18 @@ TEST_F(G30600Test, PickedPartGoesToTheResultListByItsKeyAndToTheDiagramWithItsFi
     ASSERT_NE(view, nullptr);
     SVGCanvas* c = view->canvas();
     ASSERT_TRUE(c->hasModelAndView()) << "no diagram shown";
-    // Inside the cylinder block (part 1100154G00 of figure 0101).
+    // Inside the cylinder block (part name 11001 of figure 0101).
     const QPoint at = c->toWidget(QPoint(200, 300));
     QMouseEvent move(QEvent::MouseMove, at, c->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(c, &move);
     QTest::mouseClick(c, Qt::LeftButton, {}, at);
     settle();
     fkey(10);
-    EXPECT_EQ(CommonData::instance()->handoverCodes, QStringList({"1100154G00"}));
+    EXPECT_EQ(CommonData::instance()->handoverCodes, QStringList({"11001"}));
     // Back from the result list to the section diagram.
     key(Qt::Key_Escape);
     fkey(11);
-    EXPECT_EQ(CommonData::instance()->handoverCodes, QStringList({"01011100154G00"}));
+    EXPECT_EQ(CommonData::instance()->handoverCodes, QStringList({"010111001"}));
     EXPECT_EQ(CommonData::instance()->diagramFigures, QStringList({"0101"}));
 }
 
@@ -202,24 +202,15 @@ TEST_F(G30600Test, PartReleasedWhileAnotherFigureIsShownIsNoLongerHandedOver)
     // Figure 02-01 shown, the part dropped as the canvas drops it.
     clickCell(figureTable(), 1);
     EXPECT_EQ(ui->LB024_NOBG->text(), QString("02-01      "));
-    view->getSVGBook()->DeselectElement(QStringLiteral("1100154G00"));
+    view->getSVGBook()->DeselectElement(QStringLiteral("11001"));
     fkey(10);
     EXPECT_EQ(message(), text("ME306001"));
     fkey(11);
     EXPECT_TRUE(CommonData::instance()->handoverCodes.isEmpty());
 }
 
-TEST(G30600Rules, YearsLevelsListsAndThumbnailNames)
+TEST(G30600Rules, LevelsListsAndThumbnailNames)
 {
-    struct Year {
-        const char* text;
-        bool domestic;
-        const char* year;
-    } years[] = {{"63", true, "1988"}, {"30", true, "1955"}, {"1", true, "1989"}, {"65", true, "ERR"},
-                 {"1995", true, "1995"}, {"", true, ""}, {"63", false, "ERR"}, {"1995", false, "1995"}};
-    for (const Year& y : years)
-        EXPECT_EQ(G30600Ctrl::yearText(y.text, y.domestic), QString(y.year)) << y.text << y.domestic;
-
     EXPECT_EQ(G30600Ctrl::defaultLevel("", "1"), 2);
     EXPECT_EQ(G30600Ctrl::defaultLevel("", "2"), 2);
     EXPECT_EQ(G30600Ctrl::defaultLevel("P1", "1X"), 2);

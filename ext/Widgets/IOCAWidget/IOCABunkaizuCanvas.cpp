@@ -31,7 +31,7 @@ bool stepsByZoomStep(double scale)
 
 bool isPart(const SVGElement* e)
 {
-    return e && (e->kind() == SVGElement::PartNumber || e->kind() == SVGElement::PartNameKey);
+    return e && (e->kind() == SVGElement::PartNameCode || e->kind() == SVGElement::StandardPart);
 }
 
 bool isPartArea(const IOCAElement* a)
@@ -476,7 +476,7 @@ bool IOCABunkaizuCanvas::toggleSelection()
         m_view->setCurrent(m_hover);
     } else {
         const SVGElement* e = b->FindElement(name);
-        if (e && e->kind() == SVGElement::PartNumber && b->GetOwner()
+        if (e && e->kind() == SVGElement::PartNameCode && b->GetOwner()
             && b->GetOwner()->confirm(1, QString(), b->GetSelectCount()) != 0) {
             result = false;
         } else {
@@ -757,7 +757,7 @@ void IOCADiagramCanvas::leftRelease(const QRect& band)
         const SVGElement* e = b->FindElement(name);
         if (!isPart(e))
             continue;
-        if (e->kind() == SVGElement::PartNumber && b->GetOwner()
+        if (e->kind() == SVGElement::PartNameCode && b->GetOwner()
             && b->GetOwner()->confirm(1, QString(), b->GetSelectCount()) != 0)
             continue;
         b->SelectElement(name, true);

@@ -331,16 +331,16 @@ void SVGBunkaizuCanvas::setWeight()
             zrSetPair(r, ZRMarkColourA, false);
             zrSetPair(r, ZRMarkColourB, false);
         } else if (level == 1 || level == 2) {
-            const bool on = element->kind() != SVGElement::PartNumber;
+            const bool on = element->kind() != SVGElement::PartNameCode;
             zrSetPair(r, ZRMarkColourA, on, 0x00000000);
             zrSetPair(r, ZRMarkColourB, on, 0x00FFFFFF);
         } else if (level == 3) {
             const int kind = element->kind();
-            if (kind == SVGElement::PartNumber) {
+            if (kind == SVGElement::PartNameCode) {
                 zrSetPair(r, ZRMarkColourA, true, element->attr(0) == QLatin1String("3") ? 0x00000000 : 0x0099FFFF);
                 zrSetPair(r, ZRMarkColourB, true, 0x00FFFFFF);
             } else {
-                const bool on = kind == SVGElement::PartNameKey || kind == SVGElement::FigureReference;
+                const bool on = kind == SVGElement::StandardPart || kind == SVGElement::FigureReference;
                 zrSetPair(r, ZRMarkColourA, on, 0x00000000);
                 zrSetPair(r, ZRMarkColourB, on, 0x00FFFFFF);
             }
@@ -628,9 +628,9 @@ void SVGBunkaizuCanvas::selectInRect(const QRect& r)
         if (b->GetSelectionList().contains(key) || recorded.contains(key))
             continue;
         const SVGElement* element = b->FindElement(key);
-        if (!element || (element->kind() != SVGElement::PartNumber && element->kind() != SVGElement::PartNameKey))
+        if (!element || (element->kind() != SVGElement::PartNameCode && element->kind() != SVGElement::StandardPart))
             continue;
-        if (element->kind() == SVGElement::PartNumber && b->GetOwner() &&
+        if (element->kind() == SVGElement::PartNameCode && b->GetOwner() &&
             b->GetOwner()->confirm(1, QString(), b->GetSelectCount()) != 0)
             continue;
         b->SelectElement(key, true);
