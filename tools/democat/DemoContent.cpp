@@ -246,7 +246,10 @@ Area euArea()
     a.destination = QStringLiteral("EUROPE");
     a.components = {QStringLiteral("A1")};
     a.frameFolder = QStringLiteral("FL/OV/");
+    // The overseas dealer reads the catalogue from its disc: raster
+    // diagrams.
     a.rasterPictures = true;
+    a.discDrive = QStringLiteral("D");
 
     const QList<Figure> figures = {
         {QStringLiteral("1101"), 'A', QStringLiteral("1101A01"), QStringLiteral("ENGINE ASSY"), QString(), QString()},

@@ -28,15 +28,20 @@ QByteArray le32(quint32 v)
 }
 
 // The folder of the illustration archives and of the illustration index:
-// with the delivery mark of the JP copy the area folder's IMAGE/ and the
-// area folder itself; otherwise the component's folder for both.
+// on a disc, and with the delivery mark of the JP copy, the area folder's
+// IMAGE/ and the area folder itself; otherwise the component's folder for
+// both.
+bool discLayout(const Area& area)
+{
+    return area.name == QLatin1String("JP") || !area.discDrive.isEmpty();
+}
 QString imageFolder(const QString& root, const Area& area)
 {
-    return dataFolder(root, area) + (area.name == QLatin1String("JP") ? QStringLiteral("IMAGE/") : QStringLiteral("A1/"));
+    return dataFolder(root, area) + (discLayout(area) ? QStringLiteral("IMAGE/") : QStringLiteral("A1/"));
 }
 QString illustrationIndexFolder(const QString& root, const Area& area)
 {
-    return dataFolder(root, area) + (area.name == QLatin1String("JP") ? QString() : QStringLiteral("A1/"));
+    return dataFolder(root, area) + (discLayout(area) ? QString() : QStringLiteral("A1/"));
 }
 
 // Every figure of an area once, in catalogue order.
