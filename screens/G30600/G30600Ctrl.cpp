@@ -863,9 +863,12 @@ void G30600Ctrl::nextHit()
 
 bool G30600Ctrl::drawingLoaded() const
 {
+    // A drawing that did not load shows "No illust": nothing to print,
+    // fit or show in full.
     auto* view = qobject_cast<SVGBunkaizuWidget*>(m_view);
     SVGBunkaizuCanvas* canvas = view ? view->diagram() : nullptr;
-    return canvas && canvas->isFileLoaded() && m_book && m_book->GetCurrentPage() >= 0;
+    return canvas && canvas->isFileLoaded() && canvas->hasModelAndView() && !view->isNoData() && m_book
+           && m_book->GetCurrentPage() >= 0;
 }
 
 void G30600Ctrl::updateKeys(bool keepMessage)

@@ -163,6 +163,41 @@ TEST_F(G30600Test, PrintWritesTheBitmapAndThePrintFileBeforeThePrintProgram)
     QTRY_COMPARE_WITH_TIMEOUT(programArgs(QStringLiteral("qem_prn")), QStringLiteral("2 G30600"), 10000);
 }
 
+// The keys that need a drawn picture follow the drawing: zoom-in is offered
+// once the picked figure has painted, and print, whole view and full
+// screen are off while the figure shows "No illust".
+TEST_F(G30600Test, KeysFollowTheDrawingOfThePickedFigure)
+{
+    openDiagram();
+    // The second figure's picture damaged in its archive.
+    QFile archive(demo->path(QStringLiteral("kaldor/qemdata/JP/IMAGE/FIG0201.dat")));
+    ASSERT_TRUE(archive.open(QIODevice::ReadWrite));
+    QByteArray bytes = archive.readAll();
+    ASSERT_GT(bytes.size(), 100);
+    bytes.replace(12, bytes.size() - 100, QByteArray(bytes.size() - 100, '\xff'));
+    ASSERT_TRUE(archive.seek(0));
+    ASSERT_EQ(archive.write(bytes), bytes.size());
+    archive.close();
+
+    ButtonBar* keys = diagram->getButtonBar();
+    clickCell(figureTable(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([keys] { return keys->getButton(2)->isEnabled(); }, 3000));
+    EXPECT_TRUE(itemEnabled(15));
+    for (int k : {1, 4, 6})
+        EXPECT_TRUE(keys->getButton(k)->isEnabled()) << k;
+    EXPECT_TRUE(itemEnabled(30));
+
+    clickCell(figureTable(), 1);
+    EXPECT_EQ(ui->LB024_NOBG->text(), QString("02-01      "));
+    QCoreApplication::processEvents();
+    for (int k : {1, 4, 6})
+        EXPECT_FALSE(keys->getButton(k)->isEnabled()) << k;
+    EXPECT_FALSE(itemEnabled(30));
+    EXPECT_FALSE(itemEnabled(17));
+    fkey(1);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(G30600Test, PickedPartGoesToTheResultListByItsKeyAndToTheDiagramWithItsFigure)
 {
     openDiagram();

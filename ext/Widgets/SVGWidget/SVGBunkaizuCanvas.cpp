@@ -454,6 +454,9 @@ void SVGBunkaizuCanvas::paintEvent(QPaintEvent*)
     }
     if (m_fitted) {
         if (hasView() && ZRUpdateView(m_hViewService, &painter) == 0) {
+            // The keys that depend on a drawn picture (zoom) are set by the
+            // owner; it hears of the first drawing after a load.
+            const bool firstDrawing = !m_painted;
             m_painted = true;
             updateScrollBars();
             ZRViewInfo info;
@@ -467,6 +470,8 @@ void SVGBunkaizuCanvas::paintEvent(QPaintEvent*)
                     map->setMarkedRect(marked);
             }
             showMapIfAllowed();
+            if (firstDrawing && owner)
+                owner->confirm(2, QString(), 0);
         } else {
             noPicture(painter);
             paintMessage(painter, QStringLiteral("No illust"), 14);
