@@ -20,13 +20,14 @@ namespace {
 
 class G30600Test : public SectionFixture {
 protected:
-    // Two areas of the first section marked, F10: two sections.
+    // Two areas of the engine tab's first section marked, F10: two sections.
     void openDiagram()
     {
         openSearch();
-        clickSection(0, 0);
-        clickDrawing(0, QPoint(170, 235));   // 0001
-        clickDrawing(0, QPoint(170, 100));   // 0002
+        fkey(8);
+        clickSection(1, 0);
+        clickDrawing(1, QPoint(170, 235));   // 0001
+        clickDrawing(1, QPoint(170, 100));   // 0002
         fkey(10);
         window = app->getScreen(QStringLiteral("G30600"));
         ASSERT_NE(window, nullptr);

@@ -161,19 +161,19 @@ struct SectionDrawingData {
     QList<QByteArray> copies;      // figures of the layers (F084)
     QList<QByteArray> positions;   // part-position index records (F086)
     QByteArray archive;            // the drawings back to back
+    QList<QPair<QString, QByteArray>> thumbnails;   // the drawings' thumbnails (BES), by picture key
 };
 // The names of the middle and sub-classes (F085), in the area's language.
 QList<QByteArray> sectionDrawingNames(const Area& area);
-// Fills data for the catalogue and writes its section thumbnails (BES) in base.
-bool addSectionDrawings(const Area& area, const Catalogue& c, const QString& base, SectionDrawingData* data,
-                        QString* error);
+// Fills data for the catalogue.
+void addSectionDrawings(const Area& area, const Catalogue& c, SectionDrawingData* data);
 bool writeSettings(const QString& root, const QList<Area>& areas, QString* error);
 // The group files of the installation (both areas' catalogues).
 bool writeGroups(const QString& root, const QList<Area>& areas, QString* error);
 // The LOCAL figures of the area's first catalogue with their pictures.
 bool writeLocalFigures(const QString& root, const Area& area, QString* error);
-// The section-group pictures (BES archives) of the catalogues with sections.
-bool writeSectionGroupPictures(const QString& root, const Area& area, QString* error);
+// The picture of a section block (PNG) that the search route shows.
+QByteArray sectionGroupPicture(const QString& block);
 bool writeInstallScript(const QString& out, QString* error);
 bool writeContents(const QString& out, const QList<Area>& areas, QString* error);
 
