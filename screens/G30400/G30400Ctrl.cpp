@@ -1092,11 +1092,12 @@ void G30400Ctrl::subPageRequested(const QString& key, const SVGKeySet& subKeys)
     updateKeys();
 }
 
-// Walks the drawings of the page shown from the current one until one shows
-// a key of the set, loading them as it goes.
+// Walks the drawings of the first page (a reference shows its figure there
+// too) from the current one until one shows a key of the set, loading them
+// as it goes.
 void G30400Ctrl::showFirstPageWithKeys(const SVGKeySet& keys, const QString& figure)
 {
-    SVGPage* page = book->GetPage(book->HasHitIndex() ? 0 : 0);
+    SVGPage* page = book->GetPage(0);
     if (!page)
         return;
     const auto hit = [&](const SVGItem* item) {
