@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <algorithm>
+
 namespace {
 
 // The button of function key k on the screen id, clicked.
@@ -76,25 +78,53 @@ QString pdfText(const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// qem_prn in the installation's program folder, printing into PDF files
+// and answering its own boxes, while the object lives.
+struct PdfPrinter {
+    explicit PdfPrinter(Route& v) : folder(v.demo.path(QStringLiteral("../pdf")))
+    {
+        QDir().mkpath(folder);
+        const QString prn = v.demo.dovo() + QStringLiteral("/qem_prn");
+        ok = QFile::copy(QStringLiteral(QEM_PRN_PATH), prn)
+             && QFile::setPermissions(prn, QFile::permissions(QStringLiteral(QEM_PRN_PATH)));
+        qputenv("KALDOR_PRINT_TO_PDF", folder.toLocal8Bit());
+        qputenv("KALDOR_AUTO_ANSWER", "ok");
+    }
+    ~PdfPrinter()
+    {
+        qunsetenv("KALDOR_PRINT_TO_PDF");
+        qunsetenv("KALDOR_AUTO_ANSWER");
+    }
+    // The text of the first PDF printed, once it holds every one of wanted.
+    QString text(const QStringList& wanted) const
+    {
+        QString t;
+        if (!QTest::qWaitFor([&] { return !QDir(folder).entryList({"*.pdf"}, QDir::Files).isEmpty(); }, 60000)) {
+            ADD_FAILURE() << "nothing printed";
+            return t;
+        }
+        const QString pdf = folder + QLatin1Char('/') + QDir(folder).entryList({"*.pdf"}, QDir::Files).first();
+        const bool all = QTest::qWaitFor(
+            [&] {
+                t = pdfText(pdf);
+                return std::all_of(wanted.begin(), wanted.end(), [&t](const QString& w) { return t.contains(w); });
+            },
+            30000);
+        EXPECT_TRUE(all) << t.toStdString();
+        return t;
+    }
+
+    QString folder;
+    bool ok = false;
+};
+
 } // namespace
 
 TEST(WholeLookUp, FromTheFrameNumberToThePrintedAndSavedResultList)
 {
     Route v;
-    const QString pdfs = v.demo.path(QStringLiteral("../pdf"));
-    QDir().mkpath(pdfs);
-    const QString prn = v.demo.dovo() + QStringLiteral("/qem_prn");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QEM_PRN_PATH), prn));
-    QFile::setPermissions(prn, QFile::permissions(QStringLiteral(QEM_PRN_PATH)));
-    qputenv("KALDOR_PRINT_TO_PDF", pdfs.toLocal8Bit());
-    qputenv("KALDOR_AUTO_ANSWER", "ok");
-    struct Unset {
-        ~Unset()
-        {
-            qunsetenv("KALDOR_PRINT_TO_PDF");
-            qunsetenv("KALDOR_AUTO_ANSWER");
-        }
-    } unset;
+    PdfPrinter printer(v);
+    ASSERT_TRUE(printer.ok);
 
     // Frame KA10 1004567, BT001, F10: the search route; F6: the picture index.
     ASSERT_TRUE(v.openRoute());
@@ -150,16 +180,7 @@ TEST(WholeLookUp, FromTheFrameNumberToThePrintedAndSavedResultList)
 
     // F1: the print file goes through qem_prn into a PDF with both parts.
     pressOn(v, "G50100", 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !QDir(pdfs).entryList({"*.pdf"}, QDir::Files).isEmpty(); }, 60000));
-    const QString pdf = pdfs + QLatin1Char('/') + QDir(pdfs).entryList({"*.pdf"}, QDir::Files).first();
-    QString text;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            text = pdfText(pdf);
-            return text.contains(QStringLiteral("11001-54G00")) && text.contains(QStringLiteral("11041-54G10"));
-        },
-        30000))
-        << text.toStdString();
+    const QString text = printer.text({QStringLiteral("11001-54G00"), QStringLiteral("11041-54G10")});
     EXPECT_TRUE(text.contains(gasketName)) << gasketName.toStdString() << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(blockName)) << blockName.toStdString() << "\n" << text.toStdString();
 
@@ -182,20 +203,8 @@ TEST(WholeLookUp, FromTheFrameNumberToThePrintedAndSavedResultList)
 TEST(WholeLookUp, OverseasPackageFromARasterPartToThePrintedResultList)
 {
     Route v(DemoScreens::Area::EU);
-    const QString pdfs = v.demo.path(QStringLiteral("../pdf"));
-    QDir().mkpath(pdfs);
-    const QString prn = v.demo.dovo() + QStringLiteral("/qem_prn");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QEM_PRN_PATH), prn));
-    QFile::setPermissions(prn, QFile::permissions(QStringLiteral(QEM_PRN_PATH)));
-    qputenv("KALDOR_PRINT_TO_PDF", pdfs.toLocal8Bit());
-    qputenv("KALDOR_AUTO_ANSWER", "ok");
-    struct Unset {
-        ~Unset()
-        {
-            qunsetenv("KALDOR_PRINT_TO_PDF");
-            qunsetenv("KALDOR_AUTO_ANSWER");
-        }
-    } unset;
+    PdfPrinter printer(v);
+    ASSERT_TRUE(printer.ok);
 
     // Frame KE30 3001234, F10: the search route; F6: the picture index; the
     // front brake on the second tab, F10: the diagram.
@@ -258,14 +267,5 @@ TEST(WholeLookUp, OverseasPackageFromARasterPartToThePrintedResultList)
     // No box on the way: the disc is there.
     EXPECT_TRUE(v.demo.boxes.isEmpty()) << v.demo.boxes.join(QLatin1Char('\n')).toStdString();
     pressOn(v, "G50100", 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !QDir(pdfs).entryList({"*.pdf"}, QDir::Files).isEmpty(); }, 60000));
-    const QString pdf = pdfs + QLatin1Char('/') + QDir(pdfs).entryList({"*.pdf"}, QDir::Files).first();
-    QString text;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            text = pdfText(pdf);
-            return text.contains(QStringLiteral("43512-0K010"));
-        },
-        30000))
-        << text.toStdString();
+    printer.text({QStringLiteral("43512-0K010")});
 }
