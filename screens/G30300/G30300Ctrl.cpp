@@ -206,6 +206,8 @@ EmokujiTable* G30300Ctrl::makePictureTable(int t)
     table->showPage(0);
     for (QWidget* w : table->findChildren<QWidget*>())
         w->installEventFilter(this);
+    // A tab is built when it is first shown, inside a visible frame.
+    table->show();
     return table;
 }
 

@@ -7,6 +7,7 @@
 #include "SpecialTableHandler.h"
 #include "Table2.h"
 
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -117,4 +118,38 @@ TEST(PictureIndex, LooksUpPaddedKeysAndWrapsLongNames)
     // A byte limit breaks double-byte text by its encoded width.
     const QString bytes = G30300Ctrl::wrapFigureName(QStringLiteral("アイウエオカキクケコ"), 6, 100000, font, false);
     EXPECT_EQ(bytes, QStringLiteral("アイウ\nエオカ\nキクケ\nコ"));
+}
+
+// Catalogue 1410C1 has seventeen body figures: more than the fifteen cells
+// of a view, so the tab's picture index pages on to its last figures.
+TEST(PictureIndex, ATabOfMoreFiguresThanCellsShowsTheRestOnItsSecondPage)
+{
+    Route v;
+    ASSERT_TRUE(v.openRoute({}, QStringLiteral("KC30"), QStringLiteral("2003100")));
+    ASSERT_EQ(CommonData::instance()->catalogCodeList.value(0).trimmed(), QStringLiteral("1410C1"));
+    ASSERT_TRUE(v.openPictureIndex());
+    auto* tabs = v.p<QTabWidget>("tabWidget1");
+    EmokujiTable* body = nullptr;
+    for (int t = 0; t < tabs->count() && !body; ++t) {
+        if (t > 0)
+            v.fkey(8);
+        ASSERT_EQ(tabs->currentIndex(), t);
+        if (EmokujiTable* e = pictures(v, t); e && e->count() == 17)
+            body = e;
+    }
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->pages(), 2);
+    int shown = 0;
+    for (int i = 0; i < EmokujiTable::cellCount; ++i)
+        shown += body->getCell(i)->isVisible();
+    EXPECT_EQ(shown, 15);
+    EXPECT_EQ(cellOf(body, QStringLiteral("0417")), nullptr);
+
+    // Down from the bottom row: the last line with the last two figures.
+    ASSERT_TRUE(body->focusCellNum(10));
+    QTest::keyClick(body->getCell(10), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_NE(cellOf(body, QStringLiteral("0416")), nullptr);
+    ASSERT_NE(cellOf(body, QStringLiteral("0417")), nullptr);
+    EXPECT_FALSE(cellOf(body, QStringLiteral("0417"))->pictureLabel()->pixmap().isNull());
 }
