@@ -3,6 +3,7 @@
 // valid-from years 30 and 31), 1A02 (a part without valid-from) and 2B05
 // (its picture is missing).
 #include "GroupFixture.h"
+#include "../common/LiveWindow.h"
 
 #include "G40300Ctrl.h"
 #include "G40400Ctrl.h"
@@ -170,4 +171,37 @@ TEST(LocalFigures, TheIllustrationStepsThroughTheFiguresAndWritesThePartList)
         EXPECT_EQ(e.remarksText1, QLatin1String(expected[i].remarks));
         EXPECT_EQ(e.entryKind, 5);
     }
+}
+
+// A quantity as a clerk types it, the window shown and active: a click opens
+// the row's quantity, the key goes there, Return confirms it; the row shows
+// 05, the input stays open and the screen rests.
+TEST(LocalFigures, AQuantityTypedInTheShownIllustrationStaysAndTheScreenRests)
+{
+    using namespace livewindow;
+    Screens v(DemoScreens::Area::EU);
+    G40300Ctrl* list = openList(v);
+    ASSERT_NE(list, nullptr);
+    Screens::key(list, 2);
+    Screens::key(list, 10);
+    auto* ill = v.top<G40400Ctrl>("G40400");
+    ASSERT_NE(ill, nullptr);
+    ASSERT_TRUE(showActive(ill->getWindowBase()->getWindow()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !InputGrab::isActive(); }, 2000));
+    Table2* t = Screens::table(ill);
+    SpecialTableHandler* h = ill->getSpecialTableHandler(t);
+    const int pad = rowOf(t, "044650L001");
+    ASSERT_GE(pad, 0);
+    Screens::clickRow(ill, pad, G40400Ctrl::ColPartNo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h->currentEditor && h->currentEditor->hasFocus(); }, 2000))
+        << focusName().toStdString();
+    EXPECT_EQ(t->currentRow(), pad);
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(h->currentEditor, Qt::Key_Backspace);
+    typeIntoFocus(QStringLiteral("5"));
+    QLineEdit* typed = h->currentEditor;
+    QTest::keyClick(typed, Qt::Key_Return);
+    EXPECT_EQ(restlessFor(400), 0);
+    EXPECT_EQ(t->text(pad, G40400Ctrl::ColQuantity), QStringLiteral("05"));
+    EXPECT_TRUE(typed->hasFocus()) << focusName().toStdString();
 }
