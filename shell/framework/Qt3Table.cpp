@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleOptionViewItem>
 
 // ---- QTableSelection ------------------------------------------------------------
 
@@ -51,10 +52,42 @@ bool QTableSelection::operator==(const QTableSelection& o) const
 
 // ---- Qt3Table -------------------------------------------------------------------
 
+namespace {
+
+// One or more lines of digits, each with "," or "." between them, blanks
+// around them; empty lines count for nothing, but one line must hold a
+// number.
+bool isNumberText(const QString& text)
+{
+    bool digits = false;
+    bool lineStart = true;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n')) {
+            lineStart = true;
+        } else if (c.isDigit()) {
+            digits = true;
+            lineStart = false;
+        } else if ((c == QLatin1Char(',') || c == QLatin1Char('.')) && !lineStart) {
+            continue;
+        } else if (c != QLatin1Char(' ')) {
+            return false;
+        }
+    }
+    return digits;
+}
+
+} // namespace
+
 Qt3Table::Qt3Table(QWidget* parent) : QTable(parent)
 {
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                for (int col = topLeft.column(); col <= bottomRight.column(); ++col)
+                    for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+                        fitNumber(row, col);
+            });
 }
 
 void Qt3Table::setColumnWidth(int col, int width)
@@ -62,7 +95,27 @@ void Qt3Table::setColumnWidth(int col, int width)
     QHeaderView* h = horizontalHeader();
     if (width > 0 && width < h->minimumSectionSize())
         h->setMinimumSectionSize(width);
+    if (width > 0)
+        m_zeroWidthCols.remove(col);
+    else
+        m_zeroWidthCols.insert(col);
     QTable::setColumnWidth(col, width);
+    for (int row = 0; width > 0 && row < rowCount(); ++row)
+        fitNumber(row, col);
+}
+
+void Qt3Table::fitNumber(int row, int col)
+{
+    const QTableWidgetItem* it = item(row, col);
+    if (!it || isColumnHidden(col) || m_zeroWidthCols.contains(col) || columnWidth(col) <= 0
+        || isColumnStretchable(col) || !isNumberText(it->text()))
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex index = model()->index(row, col);
+    const int needed = itemDelegateForIndex(index)->sizeHint(option, index).width() + (showGrid() ? 1 : 0);
+    if (needed > columnWidth(col))
+        QTable::setColumnWidth(col, needed);
 }
 
 Qt3Table::~Qt3Table() = default;
