@@ -3,6 +3,8 @@
 // Header-only; a test module includes it by path ("../common/LiveWindow.h").
 #pragma once
 
+#include "SpecialTableHandler.h"
+
 #include <QApplication>
 #include <QChildEvent>
 #include <QLineEdit>
@@ -42,6 +44,21 @@ inline void typeIntoFocus(const QString& text)
             return;
         QTest::keyClick(f, c.toLatin1());
     }
+}
+
+// Waits until the table handler's cell editor has the focus, then types
+// over what it holds as a clerk does: End, Backspace over each character,
+// then text. False when no editor takes the focus.
+inline bool overwriteInCellEditor(const SpecialTableHandler* h, const QString& text)
+{
+    if (!QTest::qWaitFor([h] { return h->currentEditor && h->currentEditor->hasFocus(); }, 2000))
+        return false;
+    QLineEdit* editor = h->currentEditor;
+    QTest::keyClick(editor, Qt::Key_End);
+    for (qsizetype i = editor->text().size(); i > 0; --i)
+        QTest::keyClick(editor, Qt::Key_Backspace);
+    typeIntoFocus(text);
+    return true;
 }
 
 // Counts what a restless screen keeps doing once it should be idle: focus

@@ -277,12 +277,8 @@ TEST_F(G30400PartsTest, AQuantityTypedInTheShownListStaysAndTheScreenRests)
     const int row = rowOf(QStringLiteral("11041"));
     ASSERT_GE(row, 0);
     clickRow(row);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h->currentEditor && h->currentEditor->hasFocus(); }, 2000))
-        << focusName().toStdString();
+    ASSERT_TRUE(overwriteInCellEditor(h, QStringLiteral("7"))) << focusName().toStdString();
     EXPECT_EQ(t->currentRow(), row);
-    for (int i = 0; i < 2; ++i)
-        QTest::keyClick(h->currentEditor, Qt::Key_Backspace);
-    typeIntoFocus(QStringLiteral("7"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(QTest::qWaitFor([&] { return button(1)->hasFocus(); }, 2000)) << focusName().toStdString();
     EXPECT_EQ(restlessFor(400), 0);

@@ -383,11 +383,7 @@ TEST_F(G50100Keys, AQuantityTypedInTheShownListStaysAndTheScreenRests)
     ASSERT_GE(row, 0);
     clickRow(row, 4);
     SpecialTableHandler* h = handler();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h->currentEditor && h->currentEditor->hasFocus(); }, 2000))
-        << focusName().toStdString();
-    for (int i = 0; i < 2; ++i)
-        QTest::keyClick(h->currentEditor, Qt::Key_Backspace);
-    typeIntoFocus(QStringLiteral("3"));
+    ASSERT_TRUE(overwriteInCellEditor(h, QStringLiteral("3"))) << focusName().toStdString();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(QTest::qWaitFor([&] { return keyButton(1)->hasFocus(); }, 2000)) << focusName().toStdString();
     EXPECT_EQ(restlessFor(400), 0);

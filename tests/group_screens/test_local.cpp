@@ -24,6 +24,17 @@ G40300Ctrl* openList(Screens& v)
     return v.top<G40300Ctrl>("G40300");
 }
 
+// The illustration of the first figure, opened from the list.
+G40400Ctrl* openIllustration(Screens& v)
+{
+    G40300Ctrl* list = openList(v);
+    if (!list)
+        return nullptr;
+    Screens::key(list, 2);
+    Screens::key(list, 10);
+    return v.top<G40400Ctrl>("G40400");
+}
+
 int rowOf(Table2* t, const char* partNo)
 {
     for (int r = 0; r < t->numRows(); ++r)
@@ -87,11 +98,7 @@ TEST(LocalFigures, ACatalogueWithoutLocalFiguresReturnsAtOnce)
 TEST(LocalFigures, TheIllustrationStepsThroughTheFiguresAndWritesThePartList)
 {
     Screens v(DemoScreens::Area::EU);
-    G40300Ctrl* list = openList(v);
-    ASSERT_NE(list, nullptr);
-    Screens::key(list, 2);
-    Screens::key(list, 10);
-    auto* ill = v.top<G40400Ctrl>("G40400");
+    auto* ill = openIllustration(v);
     ASSERT_NE(ill, nullptr);
     Table2* t = Screens::table(ill);
     ButtonBar* bar = ill->getButtonBar();
@@ -180,11 +187,7 @@ TEST(LocalFigures, AQuantityTypedInTheShownIllustrationStaysAndTheScreenRests)
 {
     using namespace livewindow;
     Screens v(DemoScreens::Area::EU);
-    G40300Ctrl* list = openList(v);
-    ASSERT_NE(list, nullptr);
-    Screens::key(list, 2);
-    Screens::key(list, 10);
-    auto* ill = v.top<G40400Ctrl>("G40400");
+    auto* ill = openIllustration(v);
     ASSERT_NE(ill, nullptr);
     ASSERT_TRUE(showActive(ill->getWindowBase()->getWindow()));
     ASSERT_TRUE(QTest::qWaitFor([] { return !InputGrab::isActive(); }, 2000));
@@ -193,12 +196,8 @@ TEST(LocalFigures, AQuantityTypedInTheShownIllustrationStaysAndTheScreenRests)
     const int pad = rowOf(t, "044650L001");
     ASSERT_GE(pad, 0);
     Screens::clickRow(ill, pad, G40400Ctrl::ColPartNo);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h->currentEditor && h->currentEditor->hasFocus(); }, 2000))
-        << focusName().toStdString();
+    ASSERT_TRUE(overwriteInCellEditor(h, QStringLiteral("5"))) << focusName().toStdString();
     EXPECT_EQ(t->currentRow(), pad);
-    for (int i = 0; i < 2; ++i)
-        QTest::keyClick(h->currentEditor, Qt::Key_Backspace);
-    typeIntoFocus(QStringLiteral("5"));
     QLineEdit* typed = h->currentEditor;
     QTest::keyClick(typed, Qt::Key_Return);
     EXPECT_EQ(restlessFor(400), 0);

@@ -216,12 +216,8 @@ TEST_F(G30700Test, QuantitiesTypedInTheShownListStayAndTheScreenRests)
     Table2* t = table();
     SpecialTableHandler* h = handler();
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(1, 1)).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h->currentEditor && h->currentEditor->hasFocus(); }, 2000))
-        << focusName().toStdString();
+    ASSERT_TRUE(overwriteInCellEditor(h, QStringLiteral("4"))) << focusName().toStdString();
     EXPECT_EQ(t->currentRow(), 1);
-    for (int i = 0; i < 2; ++i)
-        QTest::keyClick(h->currentEditor, Qt::Key_Backspace);
-    typeIntoFocus(QStringLiteral("4"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     ASSERT_TRUE(QTest::qWaitFor([&] { return t->currentRow() == 0 && h->currentEditor && h->currentEditor->hasFocus(); },
                                 2000))

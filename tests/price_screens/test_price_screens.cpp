@@ -237,12 +237,8 @@ TEST_F(G20400Test, PartNumbersTypedOneAfterTheOtherLeaveTheFocusOnTheFirstField)
     Table2* t = ui->table1;
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(0, 1)).center());
     SpecialTableHandler* h = ctrl->getSpecialTableHandler(t);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h->currentEditor && h->currentEditor->hasFocus(); }, 2000))
-        << focusName().toStdString();
+    ASSERT_TRUE(overwriteInCellEditor(h, QStringLiteral("5"))) << focusName().toStdString();
     EXPECT_EQ(t->currentRow(), 0);
-    for (int i = 0; i < 2; ++i)
-        QTest::keyClick(h->currentEditor, Qt::Key_Backspace);
-    typeIntoFocus(QStringLiteral("5"));
     QTest::mouseClick(ui->IN005, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ui->IN005->hasFocus(); }, 2000)) << focusName().toStdString();
     EXPECT_EQ(restlessFor(400), 0);

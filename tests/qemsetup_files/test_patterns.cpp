@@ -266,11 +266,7 @@ TEST_F(PatternTest, ALengthTypedInTheShownEditorStaysAndTheScreenRests)
     ASSERT_EQ(t->numRows(), 1);
     SpecialTableHandler* h = ctrl()->getSpecialTableHandler(t);
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(0, 0)).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h->currentEditor && h->currentEditor->hasFocus(); }, 2000))
-        << focusName().toStdString();
-    for (int i = 0; i < 3; ++i)
-        QTest::keyClick(h->currentEditor, Qt::Key_Backspace);
-    typeIntoFocus(QStringLiteral("12"));
+    ASSERT_TRUE(overwriteInCellEditor(h, QStringLiteral("12"))) << focusName().toStdString();
     auto* name = widget<QLineEdit>("IN001");
     QTest::mouseClick(name, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return name->hasFocus(); }, 2000)) << focusName().toStdString();
