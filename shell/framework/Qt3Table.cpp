@@ -3,12 +3,13 @@
 #include "TableItem.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStyleOptionViewItem>
+#include <QStyle>
 
 // ---- QTableSelection ------------------------------------------------------------
 
@@ -110,10 +111,19 @@ void Qt3Table::fitNumber(int row, int col)
     if (!it || isColumnHidden(col) || m_zeroWidthCols.contains(col) || columnWidth(col) <= 0
         || isColumnStretchable(col) || !isNumberText(it->text()))
         return;
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    const QModelIndex index = model()->index(row, col);
-    const int needed = itemDelegateForIndex(index)->sizeHint(option, index).width() + (showGrid() ? 1 : 0);
+    // The cell's own text, measured as the style lays it out: the widest
+    // line, the text margins on both sides and the grid line. (A delegate
+    // may show the text otherwise, broken to the width it has now.)
+    QFont f = font();
+    const QVariant own = it->data(Qt::FontRole);
+    if (own.isValid())
+        f = qvariant_cast<QFont>(own).resolve(f);
+    const QFontMetrics fm(f);
+    int widest = 0;
+    for (const QString& line : it->text().split(QLatin1Char('\n')))
+        widest = qMax(widest, fm.horizontalAdvance(line));
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int needed = widest + 2 * margin + (showGrid() ? 1 : 0);
     if (needed > columnWidth(col))
         QTable::setColumnWidth(col, needed);
 }
