@@ -185,9 +185,19 @@ void G10100Ctrl::buildMenus()
     auto* wexStack = qobject_cast<QStackedWidget*>(child("wexStack"));
     auto* braxiStack = qobject_cast<QStackedWidget*>(child("braxiStack"));
     auto* braxiStack1 = qobject_cast<QStackedWidget*>(child("braxiStack1"));
+    // A stack takes the height of the page it shows: the pages it hides
+    // (the full WEX and BRAXI pages behind their empty ones, the other
+    // package's menu) take no room from the menu buttons.
     auto showPage = [this](QStackedWidget* stack, const char* page) {
-        if (QWidget* p = child(page); stack && p)
-            stack->setCurrentWidget(p);
+        QWidget* shown = child(page);
+        if (!stack || !shown)
+            return;
+        stack->setCurrentWidget(shown);
+        for (int i = 0; i < stack->count(); ++i) {
+            QWidget* p = stack->widget(i);
+            p->setSizePolicy(p->sizePolicy().horizontalPolicy(),
+                             p == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        }
     };
 
     if (domestic) {

@@ -2,6 +2,7 @@
 // quantities, the pre-selection, the hand-overs of F10 and F11, and the
 // figure print of F1.
 #include "DiagramFixture.h"
+#include "../common/LiveWindow.h"
 
 #include "SpecialTableHandler.h"
 #include "SVGBook.h"
@@ -272,3 +273,26 @@ TEST_F(G30400PartsTest, AJobThatCannotBeWrittenStartsNothing)
 }
 
 } // namespace
+
+// The list as a clerk uses it, the window shown and active: a click on a
+// row opens its quantity, the keys type there and Tab takes the focus to
+// F1; then the screen rests.
+TEST_F(G30400PartsTest, AQuantityTypedInTheShownListStaysAndTheScreenRests)
+{
+    using namespace livewindow;
+    openWithList();
+    ASSERT_TRUE(showActive(screen("G30400")->getWindow()));
+    settle();
+    Table2* t = table1();
+    SpecialTableHandler* h = t->sptHandler();
+    const int row = rowOf(QStringLiteral("11041"));
+    ASSERT_GE(row, 0);
+    clickRow(row);
+    ASSERT_TRUE(overwriteInCellEditor(h, QStringLiteral("7"))) << focusName().toStdString();
+    EXPECT_EQ(t->currentRow(), row);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button(1)->hasFocus(); }, 2000)) << focusName().toStdString();
+    EXPECT_EQ(restlessFor(400), 0);
+    EXPECT_TRUE(button(1)->hasFocus()) << focusName().toStdString();
+    EXPECT_EQ(t->text(row, 1), QStringLiteral("07"));
+}
