@@ -201,8 +201,10 @@ QString EmokujiTable::pictureSource()
 
 QImage* EmokujiTable::loadImage(const QString& key, bool* asked, bool* retry)
 {
-    if (m_imageDir.isNull())
+    if (m_imageDir.isNull()) {
+        m_reader->reopenIfChanged();
         return m_reader->getPixmap(key);
+    }
     PictureCache& cache = PictureCache::instance();
     QString source = pictureSource();
     if (!source.isEmpty())
