@@ -3,6 +3,7 @@
 #include "Tasystem.h"
 
 #include "G10100.h"
+#include "FigureCache.h"
 
 #include "KmainScreens.h"
 #include "LanguageSwitch.h"
@@ -20,6 +21,8 @@
 #include "Codec.h"
 #include "Paths.h"
 #include "Runner.h"
+
+#include "qem_src2.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -428,6 +431,11 @@ void G10100Ctrl::menuEvent(int itemId)
 void G10100Ctrl::runSettingsProgram(const QString& commandLine)
 {
     runProgram(ProgramRequest(commandLine, ProgramRequest::ShowAndWait));
+    // The settings program may have set up or received catalogue data: no
+    // part name read before stays.
+    QEM_GetHinmeiClear();
+    if (CFigureCache* names = CFigureCache::instance())
+        names->clear();
     WindowBase* w = getWindowBase();
     if (w)
         w->setEnabled(true);

@@ -15,6 +15,7 @@
 #include "Splash.h"
 #include "WindowBase.h"
 
+#include "CHinmeiCache.h"
 #include "CommonData.h"
 #include "EnvSettings.h"
 #include "MiscUtil.h"
@@ -351,13 +352,25 @@ TEST_F(G10100Test, HiddenShortcutOpensTheSettingsMenu)
     release(Qt::Key_A, QStringLiteral("a"));
     release(Qt::Key_NumberSign, QStringLiteral("#"));
     EXPECT_TRUE(argsOf(QStringLiteral("qemsetup")).isEmpty());
+    // A part name cached (the empty name of a missing file): the settings
+    // program may set up or receive data, so the names go after each run.
+    auto cacheAName = [] {
+        QString name;
+        CHinmeiCache::instance().lookup(QStringLiteral("A00010"), name, QStringLiteral("C:/none/HINMEI02.DAT"),
+                                        QStringLiteral("C:/none/HINMEI02.IA"));
+        return CHinmeiCache::instance().size();
+    };
+    ASSERT_EQ(cacheAName(), 1);
     // The shifted digit key counts as the character.
     release(Qt::Key_3, QStringLiteral("3"), Qt::ShiftModifier);
     EXPECT_EQ(argsOf(QStringLiteral("qemsetup")), QStringList{QStringLiteral("[]")});
     EXPECT_TRUE(window->getWindow()->isEnabled());
-    // F8 runs it at the data set-up.
+    EXPECT_EQ(CHinmeiCache::instance().size(), 0);
+    // F8 runs it at the data set-up (where data is received too).
+    ASSERT_EQ(cacheAName(), 1);
     ctrl->fkeyEvent(8);
     EXPECT_EQ(argsOf(QStringLiteral("qemsetup")).value(1), QStringLiteral("[G90200]"));
+    EXPECT_EQ(CHinmeiCache::instance().size(), 0);
 }
 
 TEST_F(G10100Test, DealerProgramsStartWithTheirArguments)
