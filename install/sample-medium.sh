@@ -19,6 +19,14 @@ cp "$prog"/install_0?.qm "$medium/" 2>/dev/null || true
 cp "$prog/kmain" "$medium/qemsys/dovo/" 2>/dev/null || printf 'kmain\n' > "$medium/qemsys/dovo/kmain"
 printf '[ENVSET]\nPkgKBN=%s\nSystemKBN=0\nSystemENV=0\nServerDrive=\n' "$pkg" > "$medium/qemsys/dovo/DOZIRO.INI"
 printf 'dealer\n' > "$medium/qemsys/setfil/hanbai.dat"
+# The help texts of the screens ("../help/" beside the program folder).
+mkdir -p "$medium/qemsys/help"
+help_lines=
+for f in "$prog/../help"/*.txt; do
+  [ -f "$f" ] || continue
+  cp "$f" "$medium/qemsys/help/"
+  help_lines+="U:$folder/help/$(basename "$f")"$'\n'
+done
 printf 'gcode' > "$medium/setup/GCODE.D"
 printf 'ghinmei' > "$medium/setup/GHINMEI.D"
 cat > "$medium/install.ini" <<INI
@@ -32,10 +40,11 @@ $folder/dovo
 $folder/temp
 $folder/setfil
 $folder/groupfil
+$folder/help
 [COPYFILE]
 U:$folder/dovo/kmain
 K:$folder/dovo/DOZIRO.INI
-[HANBAI]
+${help_lines}[HANBAI]
 K:$folder/setfil/hanbai.dat
 [ICON]
 FILE=$folder/dovo/kmain

@@ -18,11 +18,12 @@ namespace {
 
 // File systems whose every change passes through this machine's kernel, so
 // that it reports them: not NFS, SMB or FUSE, where another machine or a
-// user-space server changes the files unseen.
-bool changesAreReported(const char* folder)
+// user-space server changes the files unseen, and not overlay, whose lower
+// layers change beneath it unreported.
+bool changesAreReported(const char* path)
 {
     struct statfs fs;
-    if (::statfs(folder, &fs) != 0)
+    if (::statfs(path, &fs) != 0)
         return false;
     switch (static_cast<unsigned long>(fs.f_type)) {
     case 0xEF53UL:        // ext2, ext3, ext4
@@ -33,7 +34,6 @@ bool changesAreReported(const char* folder)
     case 0x3153464AUL:    // jfs
     case 0x01021994UL:    // tmpfs
     case 0x858458F6UL:    // ramfs
-    case 0x794C7630UL:    // overlay
     case 0x9660UL:        // iso9660
     case 0x15013346UL:    // udf
     case 0x4D44UL:        // vfat, msdos
@@ -223,8 +223,10 @@ bool FileWatch::watch(const std::vector<std::string>& paths)
         if (p.size() < 2)
             return refuse();
         const std::string folder = folderOf(p);
+        // A file that is a mount point of its own lies on its own file
+        // system, whatever its folder's is.
         struct stat st;
-        if (::lstat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        if (::lstat(p.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || !changesAreReported(p.c_str())))
             return refuse();
         if (std::find(folders.begin(), folders.end(), folder) != folders.end())
             continue;

@@ -10,8 +10,9 @@
 // (no program of this system writes its data files so).
 //
 // Only plain paths on file systems whose changes the kernel reports to this
-// machine are watched: not a network drive or a user-space file system, not
-// a path through a symbolic link. A plain path is absolute, or relative with
+// machine are watched: not a network drive, a user-space file system or an
+// overlay (the file's own file system as well as its folder's), not a path
+// through a symbolic link. A plain path is absolute, or relative with
 // leading ".." parts only; for a relative one, a change of the working
 // folder counts as a change too.
 #pragma once

@@ -41,6 +41,34 @@ struct CdHandleCache {
     cdeng::FileId levelId[kMaxLevels];   // their state when last looked at
     bool mayWatch = true;   // false where the files cannot be watched
     int searchesInARow = 0;   // on these files, since they were opened or last watched
+    bool levelsAsNamed = true;   // the level files were found under their names, not through the resolver
+
+    int levelCount() const
+    {
+        int n = 0;
+        while (n < kMaxLevels && levelFd[n] >= 0)
+            ++n;
+        return n;
+    }
+    // The name of the level after the last one open ("" when there is no
+    // index or no room for another level): a delivery that adds a level
+    // to an index rewritten in place leaves the other files their inodes.
+    std::string nextLevelPath() const
+    {
+        const int n = levelCount();
+        return indexStem.empty() || n >= kMaxLevels ? std::string() : indexStem + char('1' + n);
+    }
+    // Whether the next level is there. Where the others were found under
+    // their names, one look-up of the name does (no folder listing of the
+    // path resolver on every search).
+    bool nextLevelExists() const
+    {
+        const std::string next = nextLevelPath();
+        if (next.empty())
+            return false;
+        cdeng::FileId ignored;
+        return levelsAsNamed ? kaldor::fileStateAt(next.c_str(), &ignored) : cdeng::fileExists(next.c_str());
+    }
 
     // Closes everything; the first failure as a code (5002 data, 5005 level).
     int closeAll()
@@ -62,6 +90,7 @@ struct CdHandleCache {
             levelPath[i].clear();
             levelId[i] = cdeng::FileId();
         }
+        levelsAsNamed = true;
         return rc;
     }
 
@@ -118,18 +147,23 @@ bool endsWithAcd(const char* path)
 // a change after that look-up is heard of, one before it is seen in it.
 // Files found only through the path resolver are not watched: the resolver
 // answers by the drive table and the names in a folder, not by the path.
+// The name of the next level is watched too, for its appearance.
 void watchFiles(CdHandleCache& c)
 {
     std::vector<std::string> paths{c.dataPath};
-    for (int i = 0; i < kMaxLevels && c.levelFd[i] >= 0; ++i)
+    const int levels = c.levelCount();
+    for (int i = 0; i < levels; ++i)
         paths.push_back(c.levelPath[i]);
+    const std::string next = c.nextLevelPath();
+    if (!next.empty())
+        paths.push_back(next);
     if (!fileWatch().watch(paths)) {
         c.mayWatch = false;
         return;
     }
-    for (size_t i = 0; i < paths.size(); ++i) {
+    for (int i = 0; i <= levels; ++i) {
         cdeng::FileId now;
-        if (!kaldor::fileStateAt(paths[i].c_str(), &now)) {
+        if (!kaldor::fileStateAt(paths[size_t(i)].c_str(), &now)) {
             fileWatch().clear();
             c.mayWatch = false;
             return;
@@ -139,6 +173,8 @@ void watchFiles(CdHandleCache& c)
             return;
         }
     }
+    if (c.nextLevelExists())
+        fileWatch().clear();
 }
 
 // The common start of both search exports: checks, data file (or its ".acd"
@@ -195,6 +231,8 @@ int commonStart(const CdSearchSpec* spec)
         else
             levelIds.push_back(c.levelId[i] = id);
     }
+    if (cached && !quiet && c.nextLevelExists())
+        cached = false;
     if (!cached) {
         levelIds.clear();
         c.closeAll();
@@ -229,6 +267,9 @@ int commonStart(const CdSearchSpec* spec)
                     cdeng::closeFile(fd);
                     return CD_E_INDEX_OPEN;
                 }
+                cdeng::FileId named;
+                if (!kaldor::fileStateAt(name.c_str(), &named) || !named.sameFileAs(id))
+                    c.levelsAsNamed = false;
                 c.levelFd[i] = fd;
                 c.levelPath[i] = name;
                 c.levelId[i] = id;

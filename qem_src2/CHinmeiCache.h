@@ -13,10 +13,18 @@
 // the new one; another spelling of the same file (the local data folder or
 // the data set's folder) keeps it. QEM_GetHinmeiClear empties it as well.
 //
+// It also keeps the state of the file it read (device, inode, size,
+// modification and change time; the enciphered form's when only that is
+// there) and looks at the file once per look-up: a delivery that replaced
+// the file or rewrote it in place empties the cache, so that no superseded
+// name is answered; a file that is missing keeps the names read from it.
+//
 // Created on first use, never destroyed. One GUI thread calls it; no locks.
 #pragma once
 
 #include "qem_src2.h"
+
+#include <FileState.h>
 
 #include <QMap>
 #include <QString>
@@ -37,10 +45,12 @@ public:
 private:
     CHinmeiCache() = default;
 
-    // Empties the map when master is not the file the names came from.
+    // Empties the map when master is not the file the names came from, or
+    // when that file is there in another state.
     void follow(const QString& master);
 
     QMap<QString, QString> m_names;
     QString m_master;      // as the data-file table gave it
     QString m_file;        // the same, absolute and clean
+    kaldor::FileState m_state;   // of the file the names were read from; size -1: none yet
 };

@@ -9,6 +9,7 @@
 #include <Paths.h>
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -33,6 +34,25 @@ void partNameFiles(QString* master, QString* index, const QString& language, boo
     }
 }
 
+bool stateAt(const QString& path, kaldor::FileState* state)
+{
+    return kaldor::fileStateAt(QFile::encodeName(path).constData(), state);
+}
+
+// The state of the part-name file that a look-up of file (absolute) reads:
+// the file itself, or its enciphered form when only that is there. False
+// when neither is.
+bool partNameFileState(const QString& file, kaldor::FileState* state)
+{
+    if (stateAt(file, state))
+        return true;
+    // Not under the spelling found before: the file may have come back
+    // under another case, or as its enciphered form only.
+    if (stateAt(kaldor::resolvePath(file), state))
+        return true;
+    return file.size() > 3 && stateAt(kaldor::resolvePath(file.left(file.size() - 3) + QStringLiteral("ACD")), state);
+}
+
 } // namespace
 
 CHinmeiCache& CHinmeiCache::instance()
@@ -46,17 +66,27 @@ void CHinmeiCache::clear()
     m_names.clear();
     m_master.clear();
     m_file.clear();
+    m_state = kaldor::FileState();
 }
 
 void CHinmeiCache::follow(const QString& master)
 {
-    if (master == m_master)
-        return;
-    const QString file = QDir::cleanPath(QDir::current().absoluteFilePath(kaldor::resolvePath(master)));
-    if (file != m_file)
+    if (master != m_master) {
+        const QString file = QDir::cleanPath(QDir::current().absoluteFilePath(kaldor::resolvePath(master)));
+        if (file != m_file) {
+            m_names.clear();
+            m_state = kaldor::FileState();
+        }
+        m_master = master;
+        m_file = file;
+    }
+    // Taken before the file is read: a change while it is read is seen
+    // by the next look-up.
+    kaldor::FileState now;
+    if (partNameFileState(m_file, &now) && now != m_state) {
         m_names.clear();
-    m_master = master;
-    m_file = file;
+        m_state = now;
+    }
 }
 
 bool CHinmeiCache::lookup(const QString& code, QString& name, const QString& master, const QString& index)

@@ -12,6 +12,11 @@ mkdir -p "$PROG" "$ROOT/kaldor/TEMP" "$ROOT/kaldor/WORK" "$ROOT/kaldor/SAVE" \
 if [ -d "$BUILD_DIR/root/kaldor/dovo" ]; then
   cp -a "$BUILD_DIR/root/kaldor/dovo/." "$PROG/"
 fi
+# The help texts of the screens, beside the program folder ("../help/").
+if [ -d "$BUILD_DIR/root/kaldor/help" ]; then
+  mkdir -p "$ROOT/kaldor/help"
+  cp -a "$BUILD_DIR/root/kaldor/help/." "$ROOT/kaldor/help/"
+fi
 # The demonstration catalogue with its DOZIRO.INI, when the build wrote one.
 if [ -d "$BUILD_DIR/democat" ] && [ -x "$BUILD_DIR/democat/install.sh" ]; then
   "$BUILD_DIR/democat/install.sh" "$ROOT"

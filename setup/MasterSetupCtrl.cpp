@@ -1,13 +1,14 @@
 #include "MasterSetupCtrl.h"
 
 #include "SetupFileKit.h"
+#include "SetupStaging.h"
 
 #include "ButtonBar.h"
 #include "MenuBar.h"
-#include "ProgramRunner.h"
 #include "WindowBase.h"
 
 #include "FileSettings.h"
+#include "MiscUtil.h"
 #include "QemException.h"
 
 #include "Dialogs.h"
@@ -15,14 +16,28 @@
 #include "Runner.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <unistd.h>
+
 namespace {
 
 const char kIndexMaker[] = "qem_mkidx.exe";
+// The index levels a master may have: stem + "1" ... stem + "9".
+constexpr int kIndexLevels = 9;
+constexpr int kWaitStepMs = 100;
+
+// The hidden name under which the new version of a file is made beside it.
+QString asideName(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".qemsetup-new");
+}
 const char* const kKindButtons[] = {"OP001", "OP002", "OP003", "OP004"};
 
 } // namespace
@@ -205,9 +220,29 @@ void MasterSetupCtrl::requireIndexMaker() const
         throw QEM_Exception(9000, __LINE__, QStringLiteral(__FILE__), QLatin1String(kIndexMaker));
 }
 
-void MasterSetupCtrl::runIndexMaker(const FileKind& kind)
+bool MasterSetupCtrl::runIndexMaker(const FileKind& kind, const QString& master, const QString& index)
 {
-    runProgram(ProgramRequest(QLatin1String(kIndexMaker), ProgramRequest::ShowAndWait, indexMakerArguments(kind)));
+    FileKind aside = kind;
+    aside.masterFile = master;
+    aside.indexFile = index;
+    // Waited for with the window disabled and the events processed.
+    QWidget* window = form() ? form()->window() : nullptr;
+    if (window)
+        window->setEnabled(false);
+    QProcess maker;
+    maker.setProgram(kaldor::resolveProgram(QLatin1String(kIndexMaker)));
+    maker.setArguments(indexMakerArguments(aside));
+    maker.setProcessChannelMode(QProcess::ForwardedChannels);
+    maker.setStandardInputFile(QProcess::nullDevice());
+    maker.start();
+    bool ok = maker.waitForStarted(-1);
+    while (ok && !maker.waitForFinished(kWaitStepMs) && maker.state() != QProcess::NotRunning)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, kWaitStepMs);
+    if (window)
+        window->setEnabled(true);
+    // The index is there when the maker says so and its first level exists.
+    return ok && maker.exitStatus() == QProcess::NormalExit && maker.exitCode() == 0
+           && QFileInfo(index + QLatin1Char('1')).isFile();
 }
 
 bool MasterSetupCtrl::startRun(const FileKind& kind, const QString& messageId)
@@ -228,13 +263,82 @@ bool MasterSetupCtrl::stopRun(const QString& messageId)
     return false;
 }
 
-bool MasterSetupCtrl::replaceMaster(const FileKind& kind, const QByteArray& master)
+bool MasterSetupCtrl::installMaster(const FileKind& kind, const QByteArray& master, const FileKind* replaced)
 {
-    if (!SetupFileKit::removeIndexLevels(kind.indexFile))
-        return stopRun(QStringLiteral("ME904006"));
-    if (!SetupFileKit::replaceFile(kind.masterFile, master))
+    const QString masterPath = kaldor::resolvePath(kind.masterFile);
+    const QString indexStem = kaldor::resolvePath(kind.indexFile);
+    // The new master and its index are made beside the old ones under
+    // hidden names, then take their places together.
+    const QString newMaster = asideName(masterPath);
+    const QString newStem = asideName(indexStem);
+    SetupStaging staging;
+    if (SetupStaging::isPending(QStringLiteral("master")) && !SetupStaging::settleInterrupted())
+        return stopRun(QStringLiteral("ME904009"));
+    bool ok = staging.begin(QStringLiteral("master"), masterPath);
+    // Left by a registration cut short before this one was settled.
+    kaldor::removeTree(newMaster);
+    for (int n = 1; n <= kIndexLevels; ++n)
+        kaldor::removeTree(newStem + QString::number(n));
+    ok = ok && staging.willMake(newMaster) && staging.willMakeNumbered(newStem, kIndexLevels);
+    if (!ok || !writeNewMaster(newMaster, master)) {
+        staging.rollBack();
         return stopRun(QStringLiteral("ME904004"));
+    }
+    SetupStaging::halt("master-written");
+    if (!runIndexMaker(kind, newMaster, newStem)) {
+        staging.rollBack();
+        return stopRun(QStringLiteral("ME904008"));
+    }
+    SetupStaging::halt("master-indexed");
+    // The old master and every old level go aside (the other kind's master
+    // too when the new one replaces it); something other than a file in
+    // the place of a level is left alone and stops the run.
+    QList<const FileKind*> old = {&kind};
+    if (replaced)
+        old << replaced;
+    for (const FileKind* k : old) {
+        const QString stem = kaldor::resolvePath(k->indexFile);
+        for (int n = 1; ok && n <= kIndexLevels; ++n) {
+            const QFileInfo level(stem + QString::number(n));
+            if (level.isDir())
+                ok = false;
+            else if (level.exists() || level.isSymLink())
+                ok = staging.holdEntry(level.filePath());
+            else if (k == &kind && QFileInfo::exists(newStem + QString::number(n)))
+                ok = staging.willMake(level.filePath());
+        }
+        const QString file = kaldor::resolvePath(k->masterFile);
+        ok = ok && !QFileInfo(file).isDir() && staging.holdEntry(file);
+    }
+    if (!ok) {
+        const bool back = staging.rollBack();
+        return stopRun(back ? QStringLiteral("ME904006") : QStringLiteral("ME904009"));
+    }
+    SetupStaging::halt("master-held");
+    for (int n = 1; ok && n <= kIndexLevels; ++n) {
+        const QString level = newStem + QString::number(n);
+        if (QFileInfo::exists(level))
+            ok = QFile::rename(level, indexStem + QString::number(n));
+    }
+    ok = ok && QFile::rename(newMaster, masterPath);
+    SetupStaging::halt("master-swapped");
+    if (!ok || !staging.commit()) {
+        const bool back = staging.isActive() ? staging.rollBack() : staging.wasPutBack();
+        return stopRun(back ? QStringLiteral("ME904004") : QStringLiteral("ME904009"));
+    }
     return true;
+}
+
+bool MasterSetupCtrl::writeNewMaster(const QString& path, const QByteArray& master)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const MiscUtil::FolderCopyHook hook = MiscUtil::folderCopyHook();
+    bool ok = (!hook || hook(path)) && out.write(master) == master.size() && out.flush();
+    ok = ok && ::fsync(out.handle()) == 0;
+    out.close();
+    return ok && out.error() == QFileDevice::NoError;
 }
 
 int MasterSetupCtrl::ask(const QString& id, bool withCancel)

@@ -4,10 +4,11 @@
 // LB004, the function keys F1 Clear, F2 and Esc back, F8 the registration
 // run, the menus MN100 ... MN400, and the start of the index maker.
 //
-// A new master is built completely in memory and replaces the old one
-// through a temporary file only when it is whole; the old index levels go
-// just before that. The index maker runs on each new master and is waited
-// for, with the events processed, before the run goes on.
+// A new master is built completely in memory, written and indexed beside
+// the old one, and takes its place together with its index only when both
+// are whole (installMaster). The index maker runs on each new master and
+// is waited for, with the events processed, before the run goes on; a
+// failing index maker keeps the old master and index.
 #pragma once
 
 #include "SetupScreenCtrl.h"
@@ -95,8 +96,10 @@ protected:
     // The index maker is in the program folder; otherwise the program
     // error 9000 (before anything has changed).
     void requireIndexMaker() const;
-    // Runs the index maker on the kind's master and waits for it.
-    void runIndexMaker(const FileKind& kind);
+    // Runs the index maker on master with the index stem index and the
+    // kind's record and key lengths, and waits for it; true when it ended
+    // with status 0 and the first index level is there.
+    bool runIndexMaker(const FileKind& kind, const QString& master, const QString& index);
     // The start of a registration run: the message shown, the controls
     // locked, the folder checked (false when it is not set up), the index
     // maker required and the master's folder made.
@@ -104,9 +107,19 @@ protected:
     // A run that stops on an error: the controls back, the message shown;
     // false.
     bool stopRun(const QString& messageId);
-    // The old index levels go, then the master replaces the kind's one;
-    // false (the run stopped with ME904006 or ME904004) on failure.
-    bool replaceMaster(const FileKind& kind, const QByteArray& master);
+    // The master takes the place of the kind's master together with its
+    // index: both are made aside under hidden names (the index by the
+    // index maker), then the old master and its index levels (and the
+    // other kind's, replaced) are set aside and the new ones renamed into
+    // their places. On any failure the old master and its index stay as
+    // they were and the run stops with the message: ME904004 (not
+    // written), ME904008 (no index), ME904006 (an old level or master
+    // cannot be set aside), ME904009 (the old ones could not be put back
+    // yet: the next start does it); false.
+    bool installMaster(const FileKind& kind, const QByteArray& master, const FileKind* replaced = nullptr);
+    // Writes the new master to the file path (which does not exist) and
+    // flushes it to the disk.
+    static bool writeNewMaster(const QString& path, const QByteArray& master);
     // A box with the window's caption; Yes 0, No 1, Cancel 2.
     int ask(const QString& id, bool withCancel);
     // The one-button box of the end of a registration.

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace SetupFileKit {
 
@@ -121,36 +120,6 @@ bool clearReadOnly(const QString& path)
     if (!isReadOnly(file))
         return true;
     return QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
-}
-
-bool replaceFile(const QString& path, const QByteArray& contents)
-{
-    const QString file = kaldor::resolvePath(path);
-    if (QFileInfo(file).isDir() || !clearReadOnly(file))
-        return false;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(contents) != contents.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
-}
-
-bool removeIndexLevels(const QString& stem)
-{
-    const QString base = kaldor::resolvePath(stem);
-    bool all = true;
-    for (int n = 1; n <= 9; ++n) {
-        const QString level = base + QString::number(n);
-        if (!QFileInfo::exists(level))
-            continue;
-        clearReadOnly(level);
-        if (!QFile::remove(level))
-            all = false;
-    }
-    return all;
 }
 
 bool makeFolderOf(const QString& file)

@@ -1,7 +1,6 @@
 // Helpers of the settings screens that bring files into an installation:
 // the drives offered for a choice, the shortened path display, the fields
-// of fixed-length master records, and the replacement of a master file
-// that only happens once the new contents are complete.
+// of fixed-length master records.
 #pragma once
 
 #include <QByteArray>
@@ -41,15 +40,6 @@ bool readWholeFile(const QString& path, QByteArray* out);
 // The rows of a CSV source (every line a row, no title line); false when
 // the file cannot be read.
 bool readCsvRows(const QString& path, QList<QStringList>* rows);
-
-// Writes contents as the file path through a temporary file beside it,
-// which replaces the file only when everything was written; a read-only
-// file is made writable first. False when nothing was replaced.
-bool replaceFile(const QString& path, const QByteArray& contents);
-
-// Removes the index levels stem + "1" ... stem + "9" that exist (after
-// clearing their read-only flag); false when one stays.
-bool removeIndexLevels(const QString& stem);
 
 // Creates the folder that holds the file, with its missing parents.
 bool makeFolderOf(const QString& file);

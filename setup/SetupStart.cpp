@@ -1,5 +1,7 @@
 #include "SetupStart.h"
 
+#include "SetupStaging.h"
+
 #include "AppController.h"
 
 namespace SetupStart {
@@ -11,6 +13,8 @@ QString firstScreen(const QStringList& arguments)
 
 WindowBase* openFirstScreen(AppControllerBase& controller, const QStringList& arguments)
 {
+    // A set-up that was cut short is finished or undone before anything else.
+    SetupStaging::settleInterrupted();
     const QString id = firstScreen(arguments);
     return id.isNull() ? controller.showStartScreen() : controller.showScreen(id, 1);
 }

@@ -14,8 +14,9 @@ namespace SetupStart {
 // without arguments (the start screen G90100 opens).
 QString firstScreen(const QStringList& arguments);
 
-// Opens the first screen for the arguments (the program's own, without
-// the program name); null when it could not be opened.
+// Settles a set-up cut short (SetupStaging::settleInterrupted), then opens
+// the first screen for the arguments (the program's own, without the
+// program name); null when it could not be opened.
 WindowBase* openFirstScreen(AppControllerBase& controller, const QStringList& arguments);
 
 } // namespace SetupStart

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QVBoxLayout>
 
 int CellEmokuji::s_domesticTextWidth = 0;
@@ -152,7 +153,13 @@ void CellEmokuji::setImage(const QImage& image)
         return;
     m_image = image;
     const QSize box = PictureLook::isSmallScreen() ? QSize(154, 93) : QSize(176, 121);
-    m_pixmap = QPixmap::fromImage(image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // A picture is scaled once for all cells: the picture index shows the
+    // same decoded pictures again on every refresh and every visit.
+    const QString key = QStringLiteral("CellEmokuji:%1:%2x%3").arg(image.cacheKey()).arg(box.width()).arg(box.height());
+    if (!QPixmapCache::find(key, &m_pixmap)) {
+        m_pixmap = QPixmap::fromImage(image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        QPixmapCache::insert(key, m_pixmap);
+    }
     pixmapLabel1->setPixmap(m_pixmap);
 }
 

@@ -91,6 +91,7 @@ void CEMKIndexReader::setParam(bool* asked, bool* retry)
 {
     m_opened = false;
     for (;;) {
+        m_openedState = currentState();
         if (openImageFile()) {
             m_opened = true;
             readIndexData();
@@ -138,6 +139,34 @@ void CEMKIndexReader::clear()
 {
     m_indexPath.clear();
     m_index.clear();
+}
+
+CEMKArchiveState CEMKIndexReader::currentState() const
+{
+    CEMKArchiveState state;
+    auto stat = [](const QString& path, kaldor::FileState* to) {
+        if (path.isEmpty() || !kaldor::fileStateAt(QFile::encodeName(kaldor::resolvePath(path)).constData(), to))
+            *to = kaldor::FileState();
+    };
+    stat(m_imagePath, &state.picture);
+    stat(m_indexPath, &state.index);
+    return state;
+}
+
+bool CEMKIndexReader::reopenIfChanged()
+{
+    if (m_imagePath.isEmpty())
+        return false;
+    const CEMKArchiveState now = currentState();
+    if (!now.present() || now == m_openedState)
+        return false;
+    m_index.clear();
+    delete m_imageFile;
+    m_imageFile = nullptr;
+    bool asked = false;
+    bool retry = false;
+    setParam(&asked, &retry);
+    return true;
 }
 
 const CEMKIndexEntry* CEMKIndexReader::validEntry(const QString& key, bool warnMissing, const char* who)

@@ -17,7 +17,13 @@
 // set) and the reader knows a data-file id, the reader asks for the
 // catalogue CD through the data-file table and tries again. Nothing
 // throws; failures are warnings for the developer and -1 or null.
+//
+// The reader keeps the state the two files had when it opened them;
+// reopenIfChanged() opens the archive again once they are other files (a
+// delivery renamed a new archive over them, or rewrote them in place).
 #pragma once
+
+#include <FileState.h>
 
 #include <QByteArray>
 #include <QHash>
@@ -29,6 +35,22 @@ class QImage;
 struct CEMKIndexEntry {
     int position = 0;   // 0-based offset in the picture file
     int length = 0;
+};
+
+// The state of an archive's picture and index file (size -1: missing).
+struct CEMKArchiveState {
+    kaldor::FileState picture;
+    kaldor::FileState index;
+
+    bool present() const { return picture.size >= 0; }
+    bool operator==(const CEMKArchiveState& o) const { return same(picture, o.picture) && same(index, o.index); }
+    bool operator!=(const CEMKArchiveState& o) const { return !(*this == o); }
+
+private:
+    static bool same(const kaldor::FileState& a, const kaldor::FileState& b)
+    {
+        return a.size < 0 ? b.size < 0 : a == b;
+    }
 };
 
 class CEMKIndexReader {
@@ -54,6 +76,16 @@ public:
     bool readIndexData();
     // Forgets the index path and every index entry.
     void clear();
+
+    // The state of both files now, and as they were when the archive was
+    // last opened (taken before the opening: a change while it opens is
+    // seen as a change afterwards).
+    CEMKArchiveState currentState() const;
+    const CEMKArchiveState& openedState() const { return m_openedState; }
+    // Opens the archive again (without a CD request) when its files are no
+    // longer in the state they were opened in; a missing picture file
+    // keeps what is open. True when it opened again.
+    bool reopenIfChanged();
 
     // Stored length of the picture, -1 for a key that is null, not 7
     // characters long, not in the index, or whose record does not fit the
@@ -94,4 +126,5 @@ private:
     QString m_fileArg1;
     QString m_fileArg2;
     bool m_opened = false;
+    CEMKArchiveState m_openedState;
 };

@@ -8,9 +8,12 @@
 #include <Paths.h>
 
 #include <QApplication>
+#include <QCache>
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHash>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +26,58 @@ int ceilDiv(int a, int b)
 {
     return b > 0 ? (a + b - 1) / b : 0;
 }
+
+// The state of an archive's files as a text that tells it from any other.
+QString stateText(const CEMKArchiveState& state)
+{
+    QString text;
+    for (const kaldor::FileState* f : {&state.picture, &state.index})
+        text += QStringLiteral("%1:%2:%3:%4.%5:%6.%7;")
+                    .arg(f->device)
+                    .arg(f->inode)
+                    .arg(f->size)
+                    .arg(f->mtimeSec)
+                    .arg(f->mtimeNsec)
+                    .arg(f->ctimeSec)
+                    .arg(f->ctimeNsec);
+    return text;
+}
+
+// The pictures of the picture indexes of the process, by the archive they
+// came from and the state its files had then ("archive stem\nstate"): the
+// decoded pictures in memory (a clerk opens the picture index again after
+// every return to the business menu, which empties the cache folder), and
+// which cache file holds the picture of which archive state. Created on
+// first use, never destroyed; the GUI thread only.
+struct PictureCache {
+    static PictureCache& instance()
+    {
+        static auto* cache = new PictureCache;
+        return *cache;
+    }
+
+    // The archive seen in a state: the cache files of its other states go.
+    void follow(const QString& stem, const QString& source)
+    {
+        QString& last = lastSource[stem];
+        if (last == source)
+            return;
+        last = source;
+        const QString prefix = stem + QLatin1Char('\n');
+        for (auto it = written.begin(); it != written.end();) {
+            if (it.value().startsWith(prefix) && it.value() != source) {
+                QFile::remove(it.key());
+                it = written.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    QCache<QString, QImage> decoded{32 * 1024 * 1024};   // cost: bytes
+    QHash<QString, QString> written;      // cache file -> the archive state its picture came from
+    QHash<QString, QString> lastSource;   // archive stem -> the state it was last seen in
+};
 
 } // namespace
 
@@ -130,20 +185,60 @@ QString EmokujiTable::cacheFile(const QString& key) const
     return kaldor::insidePath(kaldor::resolvePath(m_imageDir), name);
 }
 
+QString EmokujiTable::pictureSource()
+{
+    m_reader->reopenIfChanged();
+    const CEMKArchiveState& state = m_reader->openedState();
+    PictureCache& cache = PictureCache::instance();
+    // With the archive missing (the CD taken out) the pictures read from
+    // it last stay.
+    if (!state.present())
+        return cache.lastSource.value(m_archiveStem);
+    const QString source = m_archiveStem + QLatin1Char('\n') + stateText(state);
+    cache.follow(m_archiveStem, source);
+    return source;
+}
+
 QImage* EmokujiTable::loadImage(const QString& key, bool* asked, bool* retry)
 {
-    if (m_imageDir.isNull())
+    if (m_imageDir.isNull()) {
+        m_reader->reopenIfChanged();
         return m_reader->getPixmap(key);
-    const QString file = cacheFile(key);
-    if (!file.isEmpty() && QFileInfo(file).isFile()) {
-        auto* image = new QImage;
-        if (image->load(file, "PNG"))
-            return image;
-        delete image;
     }
-    QImage* image = m_reader->getImage(key, asked, retry);
-    if (image && !file.isEmpty() && !image->save(file, "PNG"))
-        qWarning("EmokujiTable::loadImage : cannot write %s", qPrintable(file));
+    PictureCache& cache = PictureCache::instance();
+    QString source = pictureSource();
+    if (!source.isEmpty())
+        if (const QImage* kept = cache.decoded.object(source + QLatin1Char('\n') + key))
+            return new QImage(*kept);
+    // A cache file counts only where this process wrote it from the
+    // archive in the state it has now.
+    const QString file = cacheFile(key);
+    QImage* image = nullptr;
+    if (!source.isEmpty() && !file.isEmpty() && cache.written.value(file) == source && QFileInfo(file).isFile()) {
+        image = new QImage;
+        if (!image->load(file, "PNG")) {
+            delete image;
+            image = nullptr;
+        }
+    }
+    if (!image) {
+        const CEMKArchiveState before = m_reader->openedState();
+        image = m_reader->getImage(key, asked, retry);
+        if (!image)
+            return nullptr;
+        // Opened again on the way (the CD put in): the picture is the
+        // archive's in its new state.
+        if (m_reader->openedState() != before)
+            source = pictureSource();
+        if (!file.isEmpty()) {
+            if (image->save(file, "PNG"))
+                cache.written.insert(file, source);
+            else
+                qWarning("EmokujiTable::loadImage : cannot write %s", qPrintable(file));
+        }
+    }
+    if (!source.isEmpty())
+        cache.decoded.insert(source + QLatin1Char('\n') + key, new QImage(*image), image->sizeInBytes());
     return image;
 }
 

@@ -10,8 +10,12 @@
 //
 // Pictures come from the picture archive; with an image folder set, every
 // picture is kept there as a PNG file named after the archive and the key,
-// and read from there the next time. A figure without a picture shows
-// "<No Illust>".
+// and read from there the next time, and the decoded pictures are kept in
+// memory for the process in front of those files. Both are keyed by the
+// state of the archive's files: once a delivery has replaced the archive (or
+// rewritten it in place) the table reads the new one, and the cache files
+// of the old one are removed. A missing archive keeps what was read from it.
+// A figure without a picture shows "<No Illust>".
 #pragma once
 
 #include "CEmokujiTable.h"
@@ -66,9 +70,10 @@ public:
     // Only stores the flag and hands it to the cells.
     void setEnabled(bool enabled);
 
-    // The picture of the key: from the cache file when there is one, else
-    // from the archive (and then written to the cache). Owned by the
-    // caller; null without a picture.
+    // The picture of the key: from memory or the cache file when they hold
+    // it from the archive as it is now, else from the archive (and then
+    // written to the cache file). Owned by the caller; null without a
+    // picture.
     QImage* loadImage(const QString& key, bool* asked, bool* retry);
     // The cache file of a key; "" when there is no image folder or the key
     // cannot name a file in it.
@@ -100,6 +105,10 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    // The archive and the state of its files that the pictures come from
+    // now (the archive opened again when it changed); "" before it was
+    // ever there.
+    QString pictureSource();
     int positions() const;
     int cellIndex(const CellEmokuji* cell) const;
     int focusedCell() const;

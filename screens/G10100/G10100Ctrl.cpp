@@ -3,6 +3,7 @@
 #include "Tasystem.h"
 
 #include "G10100.h"
+#include "FigureCache.h"
 
 #include "KmainScreens.h"
 #include "LanguageSwitch.h"
@@ -20,6 +21,8 @@
 #include "Codec.h"
 #include "Paths.h"
 #include "Runner.h"
+
+#include "qem_src2.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -185,9 +188,19 @@ void G10100Ctrl::buildMenus()
     auto* wexStack = qobject_cast<QStackedWidget*>(child("wexStack"));
     auto* braxiStack = qobject_cast<QStackedWidget*>(child("braxiStack"));
     auto* braxiStack1 = qobject_cast<QStackedWidget*>(child("braxiStack1"));
+    // A stack takes the height of the page it shows: the pages it hides
+    // (the full WEX and BRAXI pages behind their empty ones, the other
+    // package's menu) take no room from the menu buttons.
     auto showPage = [this](QStackedWidget* stack, const char* page) {
-        if (QWidget* p = child(page); stack && p)
-            stack->setCurrentWidget(p);
+        QWidget* shown = child(page);
+        if (!stack || !shown)
+            return;
+        stack->setCurrentWidget(shown);
+        for (int i = 0; i < stack->count(); ++i) {
+            QWidget* p = stack->widget(i);
+            p->setSizePolicy(p->sizePolicy().horizontalPolicy(),
+                             p == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        }
     };
 
     if (domestic) {
@@ -418,6 +431,11 @@ void G10100Ctrl::menuEvent(int itemId)
 void G10100Ctrl::runSettingsProgram(const QString& commandLine)
 {
     runProgram(ProgramRequest(commandLine, ProgramRequest::ShowAndWait));
+    // The settings program may have set up or received catalogue data: no
+    // part name read before stays.
+    QEM_GetHinmeiClear();
+    if (CFigureCache* names = CFigureCache::instance())
+        names->clear();
     WindowBase* w = getWindowBase();
     if (w)
         w->setEnabled(true);

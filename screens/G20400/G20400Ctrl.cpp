@@ -148,6 +148,9 @@ G20400Ctrl::G20400Ctrl(WindowBase* window) : WindowBaseController(window)
     installEventFilter(this);
 
     clear();
+    // The window is disabled while a screen is built, so the focus that
+    // clear() gives is lost: the first piece gets it once the screen is up.
+    QTimer::singleShot(0, this, [this] { (braxiMode() ? ui->IN005 : ui->IN001)->setFocus(); });
 }
 
 G20400Ctrl::~G20400Ctrl() = default;

@@ -206,6 +206,8 @@ EmokujiTable* G30300Ctrl::makePictureTable(int t)
     table->showPage(0);
     for (QWidget* w : table->findChildren<QWidget*>())
         w->installEventFilter(this);
+    // A tab is built when it is first shown, inside a visible frame.
+    table->show();
     return table;
 }
 
@@ -218,6 +220,13 @@ QString G30300Ctrl::wrapFigureName(const QString& name, int byteLimit, int colum
     const int usable = columnWidth - 10;
     QStringList out;
     for (const QString& source : name.split(QLatin1Char('\n'))) {
+        // A line that fits as a whole is not broken: measured once, not
+        // once for each of its characters (a text grows no narrower by a
+        // character more).
+        if (metrics.horizontalAdvance(source) <= usable && (byteLimit < 0 || kaldor::byteWidth(source) <= byteLimit)) {
+            out << source;
+            continue;
+        }
         QString line;
         for (const QChar c : source) {
             const QString longer = line + c;

@@ -21,7 +21,10 @@
 #include "WindowBase.h"
 
 #include "CommonData.h"
+#include "DiagramPartNumbers.h"
 #include "EnvSettings.h"
+#include "EraYear.h"
+#include "HinbanInfoSearch.h"
 #include "FileSettings.h"
 #include "MiscUtil.h"
 #include "RegExpValidatorFactory.h"
@@ -94,12 +97,14 @@ QString figureLabel(const QString& figure)
 // fifth character.
 QString dashed(const QString& key)
 {
-    QString text = key;
-    if (text.size() > 10)
-        text.insert(10, QLatin1Char('-'));
-    if (text.size() > 5)
-        text.insert(5, QLatin1Char('-'));
-    return text;
+    return CFigureSearch::dashedPartNumber(key);
+}
+
+// The kind of a part key that no element of the book names: part-name codes
+// have at most six characters, longer keys are part numbers.
+int kindOfKey(const QString& key)
+{
+    return key.size() > 6 ? SVGElement::StandardPart : SVGElement::PartNameCode;
 }
 
 QString twoDigits(int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }
@@ -273,25 +278,6 @@ G30400Ctrl::~G30400Ctrl()
     delete figureSearch;
 }
 
-QString G30400Ctrl::eraYearToYear(const QString& text, bool domestic)
-{
-    bool ok = false;
-    int n = text.trimmed().toInt(&ok);
-    if (!ok)
-        n = 0;
-    if (domestic) {
-        if (n >= 1 && n <= 29)
-            n += 1988;
-        else if (n >= 30 && n <= 64)
-            n += 1925;
-        else if (n >= 65 && n <= 999)
-            return QStringLiteral("ERR");
-    } else if (n >= 1 && n <= 999) {
-        return QStringLiteral("ERR");
-    }
-    return n == 0 ? QString() : QString::number(n);
-}
-
 void G30400Ctrl::readHandOver()
 {
     CommonData* data = CommonData::instance();
@@ -366,8 +352,7 @@ void G30400Ctrl::preselect()
         } else {
             e.key = value.simplified();
         }
-        // Part numbers are longer than the six characters of a part-name key.
-        e.kind = e.key.size() > 6 ? SVGElement::PartNumber : SVGElement::PartNameKey;
+        e.kind = kindOfKey(e.key);
         for (const SelectedElement& s : std::as_const(data->savedSelection))
             if (s.key.simplified() == e.key)
                 e.prefix = s.prefix;
@@ -827,11 +812,11 @@ void G30400Ctrl::leaveToPartNameInput()
     data->figureKeyList.clear();
     storeQuantities();
     data->savedSelection = selection;
-    // The part-name input reads the picks as its own rows: kind 3 there is a
-    // part-name code, which the book numbers 4.
+    // The part-name input reads the picks as its own rows, part-name codes
+    // (kind 3) and standard parts alike.
     data->diagramSelection.clear();
     for (const SelectedElement& e : std::as_const(selection))
-        data->diagramSelection << DiagramSelectionRow{e.prefix, e.key, e.name, e.quantity, e.kind == 4 ? 3 : 0};
+        data->diagramSelection << DiagramSelectionRow{e.prefix, e.key, e.name, e.quantity, e.kind};
     setKeysBusy(false);
     updateKeys();
     deleteScreen(QStringLiteral("G30700"));
@@ -1110,11 +1095,12 @@ void G30400Ctrl::subPageRequested(const QString& key, const SVGKeySet& subKeys)
     updateKeys();
 }
 
-// Walks the drawings of the page shown from the current one until one shows
-// a key of the set, loading them as it goes.
+// Walks the drawings of the first page (a reference shows its figure there
+// too) from the current one until one shows a key of the set, loading them
+// as it goes.
 void G30400Ctrl::showFirstPageWithKeys(const SVGKeySet& keys, const QString& figure)
 {
-    SVGPage* page = book->GetPage(book->HasHitIndex() ? 0 : 0);
+    SVGPage* page = book->GetPage(0);
     if (!page)
         return;
     const auto hit = [&](const SVGItem* item) {
@@ -1295,13 +1281,23 @@ int G30400Ctrl::confirm(int code, const QString&, int count)
     return 0;
 }
 
-// The part-number information marks of the elements (the search of the
-// result list's records): the display state of the drawn part-name keys.
+// The part numbers that fit the vehicle, on the part-name codes drawn for
+// the first time: column 3 of the part list and the drawing's marks.
 void G30400Ctrl::elementsShown(const QList<SVGElement*>& elements)
 {
+    QStringList codes;
     for (SVGElement* e : elements)
-        if (e && e->kind() == SVGElement::PartNameKey && e->attr(0).isEmpty())
-            e->setAttr(0, QStringLiteral("1"));
+        if (e && e->kind() == SVGElement::PartNameCode)
+            codes << e->key();
+    if (codes.isEmpty())
+        return;
+    QEM_PartNoInfoList result;
+    const QString mode = getDaiChoSearch().isEmpty() ? QStringLiteral("0") : getDaiChoSearch();
+    searchHinbanInfo(catalogCode, cdNumber, frameModel, frameSerial, prodYear, prodMonth, colourCode, trimCode,
+                     frameExtraCode, frameFlagText, getHanbaiCode(), getDistributorNo(), mode,
+                     isDomesticPackage() ? 1 : 0, modelVariants, modelCodeSuffixes, &codes, QStringList(),
+                     QStringList(), &result, sameAsCurrent ? 1 : 0, CommonData::instance()->hinbanSearchFlag, 0);
+    markValidPartNumbers(elements, result);
 }
 
 // ============================================================ selection on the illustration
@@ -1440,7 +1436,7 @@ void G30400Ctrl::fillPartTable()
             if (!e || e->kind() == SVGElement::Note)
                 continue;
             const int kind = e->kind();
-            if (kind != SVGElement::PartNumber && kind != SVGElement::PartNameKey && kind != SVGElement::FigureReference)
+            if (kind != SVGElement::PartNameCode && kind != SVGElement::StandardPart && kind != SVGElement::FigureReference)
                 continue;
             for (int c = 0; c < 4; ++c)
                 t->setItem(row, c, new QTableWidgetItem);
@@ -1453,13 +1449,13 @@ void G30400Ctrl::fillPartTable()
                 refFigureKeys << key;
                 t->setText(row, 0, figureLabel(key));
                 t->setText(row, 2, tr30400("** Refer Fig", "G30400"));
-            } else if (kind == SVGElement::PartNumber) {
-                // A part number: shown with its dashes, its name beside it.
+            } else if (kind == SVGElement::StandardPart) {
+                // A standard part: its number with the dashes.
                 t->setRowReadOnly(row, false);
                 t->setText(row, 0, dashed(key));
-                t->setText(row, 2, e->attr(2).simplified());
+                t->setText(row, 2, tr30400("** Std Part", "G30400"));
             } else {
-                // A part-name key: its name, and with the vehicle-feature
+                // A part-name code: its name, and with the vehicle-feature
                 // filter the part numbers valid for it.
                 t->setRowReadOnly(row, false);
                 QString name = e->attr(2);
@@ -1517,7 +1513,7 @@ void G30400Ctrl::fillSelectedTable(bool)
         const SelectedElement& e = selection.at(row);
         t->setItem(row, 0, new QTableWidgetItem);
         t->setItem(row, 1, new QTableWidgetItem);
-        t->setText(row, 0, e.kind == SVGElement::PartNumber ? dashed(e.key) : e.key);
+        t->setText(row, 0, e.kind == SVGElement::StandardPart ? dashed(e.key) : e.key);
         t->setText(row, 1, e.quantity > 0 ? twoDigits(e.quantity) : QString());
         t->setRowHeight(row, rowHeight);
     }
@@ -1541,8 +1537,8 @@ void G30400Ctrl::addSelectedElement(const QString& key, int quantity)
     SelectedElement s;
     s.prefix = book && book->HasHitIndex() ? referenceFigure : currentFigure;
     s.key = key;
-    s.kind = e ? e->kind() : (key.size() > 6 ? SVGElement::PartNumber : SVGElement::PartNameKey);
-    s.name = e ? e->attr(2).simplified() : QString();
+    s.kind = e ? e->kind() : kindOfKey(key);
+    s.name = e && s.kind == SVGElement::PartNameCode ? e->attr(2).simplified() : QString();
     s.quantity = quantity;
     selection << s;
 }
@@ -1578,7 +1574,7 @@ void G30400Ctrl::tableLineSelection(QTable& table, int row, bool selected)
     const QString rowMark = QString::number(row) + QLatin1Char('@');
     bool quiet = false;
     if (selected) {
-        if (e->kind() == SVGElement::PartNumber && book->GetSelectCount() >= 999 && !fillingRow) {
+        if (e->kind() == SVGElement::PartNameCode && book->GetSelectCount() >= 999 && !fillingRow) {
             busy = true;
             if (SpecialTableHandler* h = getSpecialTableHandler(ui->table1))
                 h->unselectRow(row);

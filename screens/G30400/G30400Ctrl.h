@@ -38,11 +38,6 @@ public:
     explicit G30400Ctrl(WindowBase* window);
     ~G30400Ctrl() override;
 
-    // A production year of the vehicle as a four-digit year: on the
-    // domestic package 1 to 29 and 30 to 64 are era years, 65 to 999 an
-    // error ("ERR"); overseas 1 to 999 are errors; 0 or no number gives "".
-    static QString eraYearToYear(const QString& text, bool domestic);
-
     // Read by the tests and the tour.
     const QList<SelectedElement>& selectedElements() const { return selection; }
     int currentFilterMode() const { return filterMode; }

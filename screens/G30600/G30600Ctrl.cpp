@@ -10,6 +10,8 @@
 #include "WindowBase.h"
 
 #include "CommonData.h"
+#include "DiagramPartNumbers.h"
+#include "EraYear.h"
 #include "FileSettings.h"
 #include "HinbanInfoSearch.h"
 
@@ -130,28 +132,6 @@ struct G30600Ctrl::Section {
 
 // ---- rules -------------------------------------------------------------------------------------
 
-QString G30600Ctrl::yearText(const QString& text, bool domestic)
-{
-    bool ok = false;
-    int value = text.trimmed().toInt(&ok);
-    if (!ok)
-        value = 0;
-    bool invalid = false;
-    if (domestic) {
-        if (value >= 65 && value <= 999)
-            invalid = true;
-        else if (value >= 30 && value <= 64)
-            value += 1925;
-        else if (value >= 1 && value <= 29)
-            value += 1988;
-    } else if (value >= 1 && value <= 999) {
-        invalid = true;
-    }
-    if (invalid)
-        return QStringLiteral("ERR");
-    return value == 0 ? QString() : QString::number(value);
-}
-
 int G30600Ctrl::defaultLevel(const QString& pattern, const QString& featureKind)
 {
     return pattern.isEmpty() || featureKind.startsWith(QLatin1Char('1')) ? 2 : 3;
@@ -219,7 +199,7 @@ G30600Ctrl::G30600Ctrl(WindowBase* window) : WindowBaseController(window)
     m_texts[5] = production.size() > 4 ? production.mid(4) : QString();
     m_narrowingOption = !data->productionList.isEmpty() && !data->compareDateList.isEmpty()
                         && production.trimmed() == data->compareDateList.value(0).trimmed();
-    m_texts[4] = yearText(m_texts[4], isDomesticPackage());
+    m_texts[4] = eraYearToYear(m_texts[4], isDomesticPackage());
     m_listB = data->narrowingListB;
     m_texts[2] = only(data->frameModelList).trimmed();
     m_texts[3] = data->frameSerialList.value(0).trimmed();
@@ -640,9 +620,9 @@ void G30600Ctrl::selectionChanged(bool selected, SVGElement* element)
     if (!element)
         return;
     const int kind = element->kind();
-    if (kind != SVGElement::PartNumber && kind != SVGElement::PartNameKey)
+    if (kind != SVGElement::PartNameCode && kind != SVGElement::StandardPart)
         return;
-    if (kind == SVGElement::PartNumber)
+    if (kind == SVGElement::PartNameCode)
         m_partCount = selected ? m_partCount + 1 : std::max(0, m_partCount - 1);
     const QString key = element->key();
     if (selected) {
@@ -671,7 +651,7 @@ void G30600Ctrl::keysSelected(int, const QStringList& keys)
     int count = 0;
     if (m_book)
         for (const QString& key : m_book->GetSelectionMap())
-            if (SVGElement* e = m_book->FindElement(key); e && e->kind() == SVGElement::PartNumber)
+            if (SVGElement* e = m_book->FindElement(key); e && e->kind() == SVGElement::PartNameCode)
                 ++count;
     m_partCount = count;
 }
@@ -732,7 +712,7 @@ void G30600Ctrl::elementsShown(const QList<SVGElement*>& elements)
 {
     QStringList codes;
     for (SVGElement* e : elements)
-        if (e->kind() == SVGElement::PartNumber)
+        if (e->kind() == SVGElement::PartNameCode)
             codes << e->key();
     if (codes.isEmpty())
         return;
@@ -742,42 +722,7 @@ void G30600Ctrl::elementsShown(const QList<SVGElement*>& elements)
                      m_texts[8], m_texts[9], getHanbaiCode(), getDistributorNo(), mode, isDomesticPackage() ? 1 : 0,
                      m_listA, m_listB, &codes, QStringList(), QStringList(), &result, m_narrowingOption ? 1 : 0,
                      CommonData::instance()->hinbanSearchFlag, 0);
-    // One walk over the elements: the cursor keeps its place from record to
-    // record, so that records of one code stack their valid part numbers.
-    int at = 0;
-    int attribute = 3;
-    const int n = int(elements.size());
-    for (const QEM_PartNoInfo& record : std::as_const(result)) {
-        const QString partNo = kaldor::decode8(QByteArray(record.partRecord + 10, 12)).trimmed();
-        const QString code = kaldor::decode8(QByteArray(record.partRecord, 6)).trimmed();
-        bool matched = false;
-        while (at < n) {
-            SVGElement* e = elements.at(at);
-            if (e->kind() != SVGElement::PartNumber) {
-                attribute = 3;
-                ++at;
-                continue;
-            }
-            if (e->attr(0).isEmpty())
-                e->setAttr(0, QStringLiteral("1"));
-            if (e->key() != code) {
-                attribute = 3;
-                ++at;
-                continue;
-            }
-            if (record.matchLevel == '3') {
-                e->setAttr(attribute++, partNo);
-                e->setAttr(0, QStringLiteral("3"));
-            }
-            matched = true;
-            break;
-        }
-        if (!matched)
-            at = 0;
-    }
-    for (SVGElement* e : elements)
-        if (e->kind() == SVGElement::PartNumber && e->attr(0).isEmpty())
-            e->setAttr(0, QStringLiteral("1"));
+    markValidPartNumbers(elements, result);
 }
 
 // ---- levels and hits --------------------------------------------------------------------------
@@ -918,9 +863,12 @@ void G30600Ctrl::nextHit()
 
 bool G30600Ctrl::drawingLoaded() const
 {
+    // A drawing that did not load shows "No illust": nothing to print,
+    // fit or show in full.
     auto* view = qobject_cast<SVGBunkaizuWidget*>(m_view);
     SVGBunkaizuCanvas* canvas = view ? view->diagram() : nullptr;
-    return canvas && canvas->isFileLoaded() && m_book && m_book->GetCurrentPage() >= 0;
+    return canvas && canvas->isFileLoaded() && canvas->hasModelAndView() && !view->isNoData() && m_book
+           && m_book->GetCurrentPage() >= 0;
 }
 
 void G30600Ctrl::updateKeys(bool keepMessage)

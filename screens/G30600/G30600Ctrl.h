@@ -33,10 +33,6 @@ public:
     ~G30600Ctrl() override;
 
     // --- rules of the screen (public for the tests) ----------------------
-    // The production year as the part-number search takes it: domestic
-    // two-digit era years become Western years; "ERR" for an invalid
-    // value, "" for 0 or no number.
-    static QString yearText(const QString& text, bool domestic);
     // 2 when text 9 (the pattern) is empty or text 10 begins with "1", else 3.
     static int defaultLevel(const QString& pattern, const QString& featureKind);
     // F12: 3 -> 2 -> 1 -> 3 with default 3; 2 <-> 1 with default 2.

@@ -11,6 +11,7 @@
 #include "WindowBase.h"
 
 #include "CommonData.h"
+#include "EraYear.h"
 #include "QemException.h"
 
 #include "HinbanInfoSearch.h"
@@ -188,26 +189,9 @@ void G30710Ctrl::addMenus(bool full, bool vehicleItem)
     addSubmenu(QStringLiteral("MN501"), HelpMenu, ItemHelp);
 }
 
-QString G30710Ctrl::toWesternYear(const QString& year, bool domestic)
-{
-    const int y = year.toInt();
-    int out = y;
-    if (domestic) {
-        if (y >= 1 && y <= 29)
-            out = y + 1988;
-        else if (y >= 30 && y <= 64)
-            out = y + 1925;
-        else if (y >= 65 && y <= 999)
-            return QStringLiteral("ERR");
-    } else if (y >= 1 && y <= 999) {
-        return QStringLiteral("ERR");
-    }
-    return out == 0 ? QString() : QString::number(out);
-}
-
 void G30710Ctrl::splitProductionDate(const QString& date, bool domestic, QString* year, QString* month)
 {
-    *year = toWesternYear(date.left(4).trimmed(), domestic);
+    *year = eraYearToYear(date.left(4), domestic);
     *month = date.size() > 4 ? date.mid(4).trimmed() : QString();
 }
 

@@ -23,12 +23,9 @@ public:
     explicit G30710Ctrl(WindowBase* window);
     ~G30710Ctrl() override;
 
-    // A registration year as the part-number search takes it: a domestic
-    // era year 1 to 29 becomes 1988 + y, 30 to 64 becomes 1925 + y, 65 to
-    // 999 is "ERR"; overseas 1 to 999 is "ERR"; 0 (or no number) gives "".
-    static QString toWesternYear(const QString& year, bool domestic);
     // Year and month of a registration text (first four characters the
-    // year, the rest the month), both stripped, the year converted.
+    // year, the rest the month), both stripped, the year converted as the
+    // part-number search takes it (eraYearToYear).
     static void splitProductionDate(const QString& date, bool domestic, QString* year, QString* month);
 
 public slots:

@@ -37,6 +37,7 @@ G60100Ctrl::G60100Ctrl(WindowBase* window) : PlovScreenCtrl(window)
     CommonData* data = CommonData::instance();
     Table2* t = ui->table1;
     t->setNumCols(5);
+    t->setFitLinesToCells(true);
     t->setNumRows(0);
     t->setColumnLabels({tr("車名"), tr("名称"), tr("型式"), tr("架装メーカー"), tr("生産期間")});
     const int widths[4] = {150, 350, 200, 180};

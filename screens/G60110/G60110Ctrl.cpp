@@ -72,6 +72,7 @@ G60110Ctrl::~G60110Ctrl() = default;
 void G60110Ctrl::prepareTable(Table2* table, const QString& header)
 {
     table->setNumCols(1);
+    table->setFitLinesToCells(true);
     table->setNumRows(0);
     table->setColumnLabels({header});
     table->setColumnReadOnly(0, true);

@@ -83,6 +83,7 @@ G60400Ctrl::G60400Ctrl(WindowBase* window) : PlovScreenCtrl(window)
 
     Table2* t = ui->table1;
     t->setNumCols(7);
+    t->setFitLinesToCells(true);
     t->setNumRows(0);
     t->setColumnLabels({tr("No"), tr("始期－終期"), tr("　"), tr("品番"), tr("品名"), tr("型式\n記号"), tr("数量")});
     const int widths[6] = {30, 95, 30, 120, 205, 73};

@@ -7,6 +7,7 @@
 #include "Table2.h"
 #include "WindowBaseController.h"
 
+#include "Codec.h"
 #include "CommonData.h"
 #include "FileSettings.h"
 
@@ -38,6 +39,64 @@ QString carFile(const char* id, const QString& componentKey, int pictureNumber)
         return QString();
     return FileSettings().getAccessoryFileName(QLatin1String(id), CommonData::instance()->accessoryDataset, car,
                                                QString(), QString(), componentKey, pictureNumber);
+}
+
+void endCarOrder()
+{
+    CommonData* d = CommonData::instance();
+    d->accessoryCarList.clear();
+    d->accessoryGradeList.clear();
+    d->selectedAccessories.clear();
+    d->accessoryOrderList.clear();
+    d->componentRequestList.clear();
+    d->componentResultList.clear();
+}
+
+namespace {
+
+bool allDigits(const QString& text)
+{
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString formatPrice(const QString& price)
+{
+    QString digits = price.trimmed();
+    if (!allDigits(digits))
+        return price;
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    if (digits.isEmpty())
+        return QStringLiteral("0");
+    QString out;
+    for (int i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += QLatin1Char(',');
+        out += digits.at(i);
+    }
+    return out;
+}
+
+bool isPlainPrice(const QString& price) { return allDigits(price.trimmed()); }
+
+bool memoPrice(const QString& shown, QString* printed)
+{
+    const QString text = shown.trimmed();
+    QString digits = text;
+    digits.remove(QLatin1Char(','));
+    if (!allDigits(digits))
+        return false;
+    const QString out = kaldor::byteWidth(text) <= kMemoPriceWidth ? text : digits;
+    if (out.size() > kMemoPriceWidth)
+        return false;
+    if (printed)
+        *printed = out;
+    return true;
 }
 
 void addMenus(WindowBaseController* ctrl, std::initializer_list<std::pair<const char*, int>> functionItems,

@@ -1,6 +1,7 @@
 // Pieces shared by the screens of the accessory catalogue (G70100 ...
-// G70900): the car title, the paths of the car's accessory files, and the
-// print and help items of their menus.
+// G70900): the car title, the paths of the car's accessory files, the
+// prices, the end of a car's order, and the print and help items of their
+// menus.
 #pragma once
 
 #include <QString>
@@ -27,6 +28,27 @@ QString carCode();
 // The path of an accessory file ("F102" ... "F111") of the chosen car in
 // the car's data set; "" when it is not available.
 QString carFile(const char* id, const QString& componentKey = QString(), int pictureNumber = 0);
+// The line is left (Home, the business menu) or entered afresh for a new
+// car: the chosen car, its grade, its selected accessories, the order list
+// and the component requests and answers go, so that nothing of this car
+// reaches the next one's order.
+void endCarOrder();
+
+// The price of dat.csv as the screens show it: digits are grouped by
+// three with commas, leading zeros dropped ("1234567" -> "1,234,567", ""
+// and "0" -> "0"); any other text is shown as it stands.
+QString formatPrice(const QString& price);
+// True when the price is digits (or empty, which counts as 0), the only
+// prices an order line takes.
+bool isPlainPrice(const QString& price);
+// The price field of the order memo: 8 bytes, the last left blank before
+// the quantity.
+constexpr int kMemoPriceWidth = 7;
+// The price of an order line (formatPrice's text) as the memo prints it:
+// grouped when that fits the field, else its digits alone. False when it
+// fits neither way or is no price of digits.
+bool memoPrice(const QString& shown, QString* printed);
+
 // The menus of an accessory screen: MN100 with the screen's own items
 // (caption id, item id), then the way back (MN201, and MN202 to the start
 // screen when withHome), the hard copy and the help.

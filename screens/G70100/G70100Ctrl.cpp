@@ -59,6 +59,7 @@ G70100Ctrl::G70100Ctrl(WindowBase* window) : WindowBaseController(window)
     table1 = form() ? form()->findChild<Table2*>(QStringLiteral("table1")) : nullptr;
     if (table1) {
         table1->setNumCols(4);
+        table1->setFitLinesToCells(true);
         table1->setColumnLabels({tr("車名"), tr("型式"), tr("始期"), tr("終期")});
         const int widths[3] = {220, 450, 90};
         for (int c = 0; c < 3; ++c) {
@@ -86,6 +87,8 @@ G70100Ctrl::G70100Ctrl(WindowBase* window) : WindowBaseController(window)
         return;
     }
 
+    // A new car: nothing of an earlier car's choice and order stays.
+    endCarOrder();
     CommonData* d = CommonData::instance();
     const QString searched = d->accessoryModelKey;
     if (searched.isEmpty()) {
@@ -405,7 +408,11 @@ void G70100Ctrl::escapePressed()
     prevscreen(0);
 }
 
-void G70100Ctrl::homePressed() { gotoStartScreen(); }
+void G70100Ctrl::homePressed()
+{
+    accessory::endCarOrder();
+    gotoStartScreen();
+}
 
 void G70100Ctrl::enterPressed()
 {

@@ -58,6 +58,7 @@ G70110Ctrl::G70110Ctrl(WindowBase* window) : WindowBaseController(window)
     const CCSVReader& m = *m_models;
     const int columns = int(m.columnCount());
     table1->setNumCols(columns);
+    table1->setFitLinesToCells(true);
     QStringList labels;
     for (int c = 0; c < columns; ++c)
         labels << tr(m.at(0, unsigned(c)).toUtf8().constData());

@@ -59,7 +59,7 @@ void G70200Ctrl::escapePressed()
 
 void G70200Ctrl::homePressed()
 {
-    CommonData::instance()->accessoryCarList.clear();
+    accessory::endCarOrder();
     gotoStartScreen();
 }
 

@@ -64,27 +64,6 @@ private:
 
 } // namespace
 
-QString G70300Ctrl::formatPrice(const QString& price)
-{
-    QString digits = price.trimmed();
-    if (digits.size() > 9) {
-        // A longer price is shown whole rather than cut to its last digits.
-        QString out;
-        for (int i = 0; i < digits.size(); ++i) {
-            if (i > 0 && (digits.size() - i) % 3 == 0)
-                out += QLatin1Char(',');
-            out += digits.at(i);
-        }
-        return out;
-    }
-    QString text = (QStringLiteral("0000000000") + digits).right(9);
-    text.insert(3, QLatin1Char(','));
-    text.insert(7, QLatin1Char(','));
-    while (text.size() >= 2 && (text.startsWith(QLatin1Char('0')) || text.startsWith(QLatin1Char(','))))
-        text.remove(0, 1);
-    return text;
-}
-
 QStringList G70300Ctrl::numberRanges(int highest)
 {
     QStringList out;
@@ -134,7 +113,7 @@ G70300Ctrl::G70300Ctrl(WindowBase* window) : WindowBaseController(window)
     m_table->setExpected(count);
     for (int i = 0; i < count; ++i) {
         const QEM_ImageListEntry& e = entries[i];
-        m_table->addImage(e[0], e[1], e[2], e[3], formatPrice(e[4]), e[5], e[6]);
+        m_table->addImage(e[0], e[1], e[2], e[3], accessory::formatPrice(e[4]), e[5], e[6]);
     }
     QEM_DeleteImageList(entries);
     m_table->showPage(0);
@@ -347,7 +326,11 @@ void G70300Ctrl::menuEvent(int itemId)
 
 void G70300Ctrl::escapePressed() { prevscreen(0); }
 
-void G70300Ctrl::homePressed() { gotoStartScreen(); }
+void G70300Ctrl::homePressed()
+{
+    accessory::endCarOrder();
+    gotoStartScreen();
+}
 
 void G70300Ctrl::enterPressed()
 {

@@ -26,9 +26,6 @@ public:
     explicit G70300Ctrl(WindowBase* window);
     ~G70300Ctrl() override;
 
-    // The price as shown: digits grouped by three, leading zeros dropped;
-    // an empty price shows 0.
-    static QString formatPrice(const QString& price);
     // The number ranges "001～005", "006～010" ... up to the highest number
     // (at most 999).
     static QStringList numberRanges(int highest);

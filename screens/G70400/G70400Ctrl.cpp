@@ -155,7 +155,11 @@ void G70400Ctrl::menuEvent(int itemId)
 
 void G70400Ctrl::escapePressed() { prevscreen(0); }
 
-void G70400Ctrl::homePressed() { gotoStartScreen(); }
+void G70400Ctrl::homePressed()
+{
+    accessory::endCarOrder();
+    gotoStartScreen();
+}
 
 bool G70400Ctrl::eventFilter(QObject* watched, QEvent* event)
 {

@@ -17,14 +17,21 @@ GradeRows gradeRows(const CCSVReader& tag)
     return g;
 }
 
-QStringList gradeHeadTips(const CCSVReader& tag, int gradeCount, int* lines)
+int headLines(const CCSVReader& tag, int gradeCount)
 {
-    const int n = int(tag.rowCount());
-    const int g = gradeCount;
-    const int lastHead = n - g - 1;
-    const int L = g > 0 && lastHead >= 0 ? qMax(0, tag.at(unsigned(lastHead), 0).trimmed().toInt()) : 0;
-    if (lines)
-        *lines = L;
+    const int lastHead = int(tag.rowCount()) - gradeCount - 1;
+    if (gradeCount <= 0 || lastHead < 0)
+        return 0;
+    return qMax(0, tag.at(unsigned(lastHead), 0).trimmed().toInt());
+}
+
+int headRows(const CCSVReader& tag, int gradeCount) { return qMax(0, int(tag.rowCount()) - gradeCount - 1); }
+
+QStringList gradeHeadTips(const CCSVReader& tag, int gradeCount, int lines)
+{
+    const int g = qMax(0, gradeCount);
+    const int lastHead = int(tag.rowCount()) - g - 1;
+    const int L = qBound(0, lines, headRows(tag, g));
     const int cells = g * L;
     QStringList a;
     for (int i = 0; i < cells; ++i)
@@ -40,7 +47,8 @@ QStringList gradeHeadTips(const CCSVReader& tag, int gradeCount, int* lines)
         const QString kind = tag.at(unsigned(r), 1);
         if (kind != QLatin1String("0") && kind != QLatin1String("1") && kind != QLatin1String("2"))
             continue;
-        const int span = qMax(0, tag.at(unsigned(r), 2).trimmed().toInt());
+        // A span never reaches past the grid.
+        const int span = qBound(0, tag.at(unsigned(r), 2).trimmed().toInt(), cells);
         const QString text = tag.at(unsigned(r), 3);
         while (p < cells && a.at(p) == star)
             ++p;
@@ -71,24 +79,6 @@ QStringList gradeHeadTips(const CCSVReader& tag, int gradeCount, int* lines)
         tips << t;
     }
     return tips;
-}
-
-QString orderPrice(const QString& price)
-{
-    QString t = (QStringLiteral("0000000000") + price).right(9);
-    t.insert(3, QLatin1Char(','));
-    t.insert(7, QLatin1Char(','));
-    while (t.size() > 1 && (t.startsWith(QLatin1Char('0')) || t.startsWith(QLatin1Char(','))))
-        t.remove(0, 1);
-    return t;
-}
-
-bool priceFits(const QString& price)
-{
-    QString t = price.trimmed();
-    while (t.startsWith(QLatin1Char('0')))
-        t.remove(0, 1);
-    return t.size() <= 9;
 }
 
 } // namespace accessoryparts

@@ -18,17 +18,16 @@ struct GradeRows {
 };
 GradeRows gradeRows(const CCSVReader& tag);
 
-// The tooltip texts of the grade columns: the head cells of tag.csv laid
-// into a grid of L lines x g columns (L from column 0 of row n - g - 1),
-// then read down each column. Cells that fall outside the grid are
-// dropped; lines is set to L.
-QStringList gradeHeadTips(const CCSVReader& tag, int gradeCount, int* lines = nullptr);
+// The number of head lines L of the grade columns: the integer in column
+// 0 of row n - g - 1 (0 without grades or without that row).
+int headLines(const CCSVReader& tag, int gradeCount);
+// The rows that can hold head cells, rows 1 ... n - g - 1. A head has at
+// most one line per such row: a larger L is damaged data.
+int headRows(const CCSVReader& tag, int gradeCount);
 
-// The price of an order line: the last nine digits grouped by commas,
-// leading zeros and commas dropped ("12500" -> "12,500", "" -> "0").
-QString orderPrice(const QString& price);
-// False for a price of more than nine digits, which an order line cannot
-// carry (leading zeros do not count).
-bool priceFits(const QString& price);
+// The tooltip texts of the grade columns: the head cells of tag.csv laid
+// into a grid of L lines x g columns, then read down each column. Cells
+// that fall outside the grid are dropped; L is bounded by headRows.
+QStringList gradeHeadTips(const CCSVReader& tag, int gradeCount, int lines);
 
 } // namespace accessoryparts

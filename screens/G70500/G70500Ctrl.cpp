@@ -33,6 +33,7 @@ namespace {
 const char kGuidance[] = "MG705000";
 const char kNothingToOrder[] = "ME600001";
 const char kPriceTooLong[] = "ME705001";
+const char kPriceNotANumber[] = "ME705002";
 const char kMissingData[] = "データファイルをオープンできない(CD-ROM装置等異常の可能性もある).";
 
 enum ItemId { ItemClear = 14, ItemMemo = 15, ItemLink = 16, ItemModels = 17 };
@@ -108,6 +109,7 @@ G70500Ctrl::G70500Ctrl(WindowBase* window) : WindowBaseController(window)
     connect(m_table, &QTableWidget::currentCellChanged, this,
             [this](int row, int col, int, int) { currentChanged(row, col); });
     m_table->setNumCols(9);
+    m_table->setFitLinesToCells(true);
     f->LB001_NOBG->setText(accessory::carTitle());
 
     m_datPath = accessory::carFile("F104");
@@ -157,6 +159,14 @@ void G70500Ctrl::build()
     m_gradeKey = grades.key;
     m_grades = int(grades.names.size());
     m_remarksColumn = ColFirstGrade + m_grades;
+    // A head of more lines than tag.csv has head rows is damaged data; its
+    // grid would be built before anything is shown.
+    m_headLines = accessoryparts::headLines(*m_tag, m_grades);
+    if (m_headLines > headRows(*m_tag, m_grades)) {
+        qWarning("tag.csv %s: %d head lines, %d head rows", qPrintable(m_tagPath), m_headLines,
+                 headRows(*m_tag, m_grades));
+        missingFile(__LINE__);
+    }
 
     Table2* t = m_table;
     t->setNumCols(ColFirstGrade + m_grades + 1);
@@ -216,6 +226,7 @@ void G70500Ctrl::build()
     }
     t->setNumRows(m_rows);
     m_lineCounts.clear();
+    m_records.clear();
     int row = 0;
     for (int i = 0; i < selected.size(); ++i) {
         const CCSVReader& dat = *perAccessory.at(size_t(i));
@@ -225,7 +236,7 @@ void G70500Ctrl::build()
     }
     giveBackRemarksWidth();
 
-    m_tips = gradeHeadTips(*m_tag, m_grades, &m_headLines);
+    m_tips = gradeHeadTips(*m_tag, m_grades, m_headLines);
     m_tooltip = new ChumonListItem(t, m_tips, ColFirstGrade, m_grades, m_rows);
 
     // The grade of the chosen full model code.
@@ -249,25 +260,30 @@ void G70500Ctrl::build()
 void G70500Ctrl::fillRow(int row, const CCSVReader& dat, int line, const QString& tanpin)
 {
     Table2* t = m_table;
-    auto field = [&dat, line](int col) { return dat.at(unsigned(line), unsigned(col)); };
+    QStringList record;
+    for (int col = 0; col <= 11 + m_grades; ++col)
+        record << dat.at(unsigned(line), unsigned(col));
+    m_records << record;
+    auto value = [&record](int col) { return record.value(col); };
     int lines = 3;
     auto put = [&](int col, const QString& text, Qt::Alignment align) {
         setCell(t, row, col, text, align);
         lines = qMax(lines, lineCount(text));
     };
     setCell(t, row, ColSet, tanpin == QLatin1String("0") ? tr("セ") : QString(), kLeft);
-    put(ColNo, wrapCellText(field(0), 4), kCentre);
-    put(ColItem, wrapCellText(field(4), 17), kLeft);
-    put(ColKind, wrapCellText(field(5), 9), kLeft);
-    put(ColPartNo, wrapCellText(field(6), 15), kLeft);
-    put(ColColour, wrapCellText(field(7), 6), kLeft);
-    const QString code = wrapCellText(field(8).leftJustified(8, QLatin1Char(' ')), 8);
-    const QString price = wrapCellText(field(9), 10);
-    const QString time = wrapCellText(field(10), 6);
-    lines = std::max({lines, lineCount(code), lineCount(price), lineCount(time)});
-    setCell(t, row, ColCodePrice, code + QLatin1Char('\n') + price + QLatin1Char('\n') + time, kRight);
+    put(ColNo, wrapCellText(value(0), 4), kCentre);
+    put(ColItem, wrapCellText(value(4), 17), kLeft);
+    put(ColKind, wrapCellText(value(5), 9), kLeft);
+    put(ColPartNo, wrapCellText(value(6), 15), kLeft);
+    put(ColColour, wrapCellText(value(7), 6), kLeft);
+    // 追工 code, price and fitting time one under the other: the row shows
+    // every line of the three, however many a long code or price takes.
+    const QString code = wrapCellText(value(8).leftJustified(8, QLatin1Char(' ')), 8);
+    const QString price = wrapCellText(value(9), 10);
+    const QString time = wrapCellText(value(10), 6);
+    put(ColCodePrice, code + QLatin1Char('\n') + price + QLatin1Char('\n') + time, kRight);
     setCell(t, row, ColMark, QString(), kCentre);
-    if (field(2) != QLatin1String("-1")) {
+    if (value(2) != QLatin1String("-1")) {
         auto* b = new QPushButton(tr("構成"));
         b->setObjectName(QStringLiteral("BT%1").arg(row));
         b->setFont(Fonts::defaultFont(b));
@@ -278,13 +294,13 @@ void G70500Ctrl::fillRow(int row, const CCSVReader& dat, int line, const QString
         t->setCellWidget(row, ColButton, b);
     }
     for (int j = 0; j < m_grades; ++j) {
-        const QString mark = field(11 + j);
+        const QString mark = value(11 + j);
         put(ColFirstGrade + j, wrapCellText(mark, 3), kCentre);
         if (mark.trimmed().size() > 1)
             t->setColumnWidth(ColFirstGrade + j, kWideGradeWidth);
     }
     const int g = m_grades;
-    put(m_remarksColumn, wrapCellText(field(11 + g), (25 - 2 * g) + (g < 2 ? 18 : 16)), kLeft);
+    put(m_remarksColumn, wrapCellText(value(11 + g), (25 - 2 * g) + (g < 2 ? 18 : 16)), kLeft);
     m_lineCounts << lines;
     t->setRowHeight(row, QFontMetrics(Fonts::listFont()).height() * lines + 5);
 }
@@ -304,7 +320,7 @@ void G70500Ctrl::giveBackRemarksWidth()
     t->setColumnWidth(m_remarksColumn, width);
     const int lineHeight = QFontMetrics(Fonts::listFont()).height();
     for (int r = 0; r < m_rows; ++r) {
-        const QString remarks = wrapCellText(withoutLineFeeds(t->text(r, m_remarksColumn)), width / 9);
+        const QString remarks = wrapCellText(withoutLineFeeds(field(r, 11 + m_grades)), width / 9);
         setCell(t, r, m_remarksColumn, remarks, kLeft);
         // Each row against its own line count.
         if (lineCount(remarks) > m_lineCounts.value(r))
@@ -331,7 +347,7 @@ void G70500Ctrl::highlightGrade(const QString& grade)
 
 // ---- the keys ----------------------------------------------------------------------------
 
-QString G70500Ctrl::cellText(int row, int col) const { return m_table ? m_table->text(row, col) : QString(); }
+QString G70500Ctrl::field(int row, int col) const { return m_records.value(row).value(col); }
 
 QList<int> G70500Ctrl::markedRows() const
 {
@@ -356,20 +372,24 @@ void G70500Ctrl::orderMemo()
     CYohinChumon& list = CommonData::instance()->accessoryOrderList;
     QList<AccessoryOrderLine> lines;
     for (int r : markedRows()) {
-        const QStringList codePrice = cellText(r, ColCodePrice).split(QLatin1Char('\n'));
-        const QString price = codePrice.value(1).trimmed();
-        // An order line carries nine digits of a price: a longer one is
-        // refused rather than cut.
-        if (!accessoryparts::priceFits(price)) {
-            showMessage(QLatin1String(kPriceTooLong), withoutLineFeeds(cellText(r, ColPartNo)), price);
+        const QString partNo = withoutLineFeeds(field(r, 6));
+        const QString price = field(r, 9).trimmed();
+        // The memo prints every price it takes: one that is no number, or
+        // too long for the memo's price field, is refused here, by name.
+        if (!accessory::isPlainPrice(price)) {
+            showMessage(QLatin1String(kPriceNotANumber), partNo, price);
+            return;
+        }
+        if (!accessory::memoPrice(accessory::formatPrice(price), nullptr)) {
+            showMessage(QLatin1String(kPriceTooLong), partNo, price);
             return;
         }
         AccessoryOrderLine l;
-        l.partNumber = withoutLineFeeds(cellText(r, ColPartNo));
-        l.partName = withoutLineFeeds(cellText(r, ColItem));
-        l.kind = withoutLineFeeds(cellText(r, ColKind));
-        l.tsuikoCode = codePrice.value(0).trimmed();
-        l.price = accessoryparts::orderPrice(price);
+        l.partNumber = partNo;
+        l.partName = withoutLineFeeds(field(r, 4));
+        l.kind = withoutLineFeeds(field(r, 5));
+        l.tsuikoCode = withoutLineFeeds(field(r, 8)).trimmed();
+        l.price = accessory::formatPrice(price);
         l.quantity = QStringLiteral("1");
         lines << l;
     }
@@ -396,7 +416,7 @@ void G70500Ctrl::dealerLink()
         d->linkOrderTexts << QString();
     };
     for (int r : markedRows())
-        add(QStringLiteral("01"), withoutLineFeeds(cellText(r, ColPartNo)));
+        add(QStringLiteral("01"), withoutLineFeeds(field(r, 6)));
     for (const AccessoryOrderLine& l : d->accessoryOrderList)
         if (l.isComponentLine()) {
             qDebug("構成No=%s", qPrintable(l.componentNumber));
@@ -424,9 +444,9 @@ void G70500Ctrl::components(int row)
 {
     if (row < 0 || row >= m_rows)
         return;
-    const QString item = withoutLineFeeds(cellText(row, ColItem));
-    const QString kind = withoutLineFeeds(cellText(row, ColKind));
-    const QString partNo = withoutLineFeeds(cellText(row, ColPartNo));
+    const QString item = withoutLineFeeds(field(row, 4));
+    const QString kind = withoutLineFeeds(field(row, 5));
+    const QString partNo = withoutLineFeeds(field(row, 6));
     m_dat = std::make_unique<CCSVReader>(m_datPath, 6, QStringList{partNo}, true, 0);
     ComponentRequest request;
     request.row = QString::number(row);
@@ -487,7 +507,11 @@ void G70500Ctrl::escapePressed()
 
 void G70500Ctrl::enterPressed() {}
 
-void G70500Ctrl::homePressed() { gotoStartScreen(); }
+void G70500Ctrl::homePressed()
+{
+    accessory::endCarOrder();
+    gotoStartScreen();
+}
 
 void G70500Ctrl::tableClicked(QTable&, int, int, int, const QPoint&) {}
 

@@ -56,7 +56,8 @@ private:
     void dealerLink();
     void components(int row);
     QList<int> markedRows() const;
-    QString cellText(int row, int col) const;
+    // Field col of the dat.csv row shown in the table row ("" past the end).
+    QString field(int row, int col) const;
 
     Table2* m_table = nullptr;
     QString m_datPath, m_tagPath;
@@ -68,6 +69,10 @@ private:
     int m_headLines = 0;
     int m_remarksColumn = 9;
     QList<int> m_lineCounts;   // the line count of each row as it was built
+    // The dat.csv row of each table row: the order lines, the dealer link
+    // and the component requests are made from it, never from the texts
+    // the cells show wrapped.
+    QList<QStringList> m_records;
     QStringList m_tips;
     QPointer<ChumonListItem> m_tooltip;
     int m_systemKind = 0;

@@ -47,6 +47,7 @@ G70600Ctrl::G70600Ctrl(WindowBase* window) : WindowBaseController(window)
         return;
     table1 = ui->table1;
     table1->setNumCols(4);
+    table1->setFitLinesToCells(true);
     table1->setColumnLabels({QStringLiteral("No"), tr("構成部品名"), tr("構成品番"), tr("個数")});
     const int widths[] = {40, 270, 150};
     for (int c = 0; c < 3; ++c) {
@@ -279,7 +280,11 @@ void G70600Ctrl::escapePressed() { prevscreen(0); }
 
 void G70600Ctrl::enterPressed() {}
 
-void G70600Ctrl::homePressed() { gotoStartScreen(); }
+void G70600Ctrl::homePressed()
+{
+    accessory::endCarOrder();
+    gotoStartScreen();
+}
 
 void G70600Ctrl::tableClicked(QTable&, int, int, int, const QPoint&) {}
 

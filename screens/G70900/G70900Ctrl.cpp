@@ -38,13 +38,14 @@ const char kTooManyLines[] = "ME709003";
 const int kMaxLines = 999;
 
 // The print row's fields: width in bytes and the widest text kept. Price
-// and quantity are numbers: they take their whole field and are never cut
-// (a wider one keeps the memo from printing).
+// and quantity are numbers and are never cut (a wider one keeps the memo
+// from printing): the quantity takes its whole field, the price leaves a
+// blank before it and drops its separators where grouped it is too wide.
 struct Field {
     int width;
     int kept;
 };
-const Field kFields[7] = {{6, 3}, {16, 14}, {44, 40}, {12, 9}, {8, 8}, {6, 6}, {50, 50}};
+const Field kFields[7] = {{6, 3}, {16, 14}, {44, 40}, {12, 9}, {8, accessory::kMemoPriceWidth}, {6, 6}, {50, 50}};
 enum Column { ColNo = 0, ColPartNo, ColName, ColCode, ColPrice, ColQuantity, ColRemarks };
 
 QString flat(QString text)
@@ -68,6 +69,7 @@ G70900Ctrl::G70900Ctrl(WindowBase* window) : WindowBaseController(window)
         return;
     table1 = f->table1;
     table1->setNumCols(7);
+    table1->setFitLinesToCells(true);
     table1->setColumnLabels({QStringLiteral("No"), translated("注文品番"), translated("注文品名"),
                              translated("追工"), translated("価格"), translated("個数"), translated("備考")});
     const int widths[] = {40, 150, 250, 80, 90, 50};
@@ -134,7 +136,7 @@ QString G70900Ctrl::unprintable(QString* a1, QString* a2) const
     for (int row = 0; row < rows; ++row)
         for (int c : {ColPrice, ColQuantity}) {
             const QString text = flat(table1->text(row, c));
-            if (kaldor::byteWidth(text) > kFields[c].kept) {
+            if (c == ColPrice ? !accessory::memoPrice(text, nullptr) : kaldor::byteWidth(text) > kFields[c].kept) {
                 *a1 = table1->text(row, ColNo);
                 *a2 = text;
                 return QLatin1String(kTooWide);
@@ -163,7 +165,10 @@ void G70900Ctrl::print()
     for (int row = 0; row < rows; ++row) {
         char* out = reinterpret_cast<char*>(&data[size_t(row)]);
         for (int c = 0; c < 7; ++c) {
-            const QString text = MiscUtil::fitToWidth(flat(table1->text(row, c)), kFields[c].kept);
+            QString text = flat(table1->text(row, c));
+            if (c == ColPrice)
+                accessory::memoPrice(text, &text);
+            text = MiscUtil::fitToWidth(text, kFields[c].kept);
             const QByteArray bytes = kaldor::encodeFixed(text, kFields[c].width);
             memcpy(out, bytes.constData(), size_t(kFields[c].width));
             out += kFields[c].width;

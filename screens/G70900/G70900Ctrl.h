@@ -4,9 +4,10 @@
 // file G70900.PRN and the print program; F10 goes back.
 //
 // A memo that the print layout cannot hold is refused, never cut: a price
-// or a quantity wider than its column, and a memo of more than 999 lines
-// (the line number has three places). The message line says so at entry
-// and F7 shows it instead of printing.
+// that fits its column neither grouped nor without its separators, a
+// quantity wider than its column, and a memo of more than 999 lines (the
+// line number has three places). The message line says so at entry and F7
+// shows it instead of printing.
 #pragma once
 
 #include "WindowBaseController.h"

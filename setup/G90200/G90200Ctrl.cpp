@@ -145,6 +145,9 @@ G90200Ctrl::G90200Ctrl(WindowBase* window) : SetupScreenCtrl(window)
 
 G90200Ctrl::~G90200Ctrl()
 {
+    // A component whose copy did not end puts its old data back.
+    if (m_staging)
+        m_staging->rollBack();
     if (runState != 0 || m_folderLock)
         removeLockFile();
 }

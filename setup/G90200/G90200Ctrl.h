@@ -10,6 +10,7 @@
 
 #include "SetupDatasets.h"
 #include "SetupScreenCtrl.h"
+#include "SetupStaging.h"
 
 #include <QStringList>
 
@@ -104,7 +105,9 @@ private:
     qint64 diskSpaceMB(const QString& code, int which) const;
     bool copyComponent(const QString& code);
     bool copyAreaData(const QString& code);
-    bool copyMasterFiles(const QString& code);
+    // "" when the master files are in; otherwise the id of the box that
+    // says why not.
+    QString copyMasterFiles(const QString& code);
     bool prepareTarget(const QString& code, int relation);
     QStringList sourceEntries(const QString& code) const;
     bool holdCopiedEntries(const QString& code);
@@ -112,18 +115,6 @@ private:
     QString dataRoot(const QString& code) const;
     QString localDataPath(bool create) const;
     QStringList masterFileList(const QString& code) const;
-
-    // Old data moved aside while the new data is copied: put back when the
-    // copy fails or is stopped, dropped when it succeeds.
-    struct Held {
-        QString original;
-        QString holding;
-        bool contents;   // the entries of the folder original were held
-    };
-    bool hold(const QString& path);
-    bool holdContents(const QString& folder);
-    void restoreHeld();
-    void dropHeld();
 
     // ---- state of the screen
     int runState = 0;
@@ -153,8 +144,11 @@ private:
     bool m_copying = false;      // a copy of CD data is going on
     int m_runKeyIndex = 0;       // the key a paused run goes on with
     std::unique_ptr<DataFolderLock> m_folderLock;
+    std::unique_ptr<kaldor::Journal> m_runJournal;   // the marker file of the run
     QString m_lockPath;
-    QList<Held> m_held;
+    // The component being replaced: its old data set aside, its new data
+    // coming in (null between components).
+    std::unique_ptr<SetupStaging> m_staging;
     bool m_filling = false;
 
     QListWidget* ls001 = nullptr;

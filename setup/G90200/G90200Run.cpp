@@ -43,7 +43,6 @@ G90200Ctrl::FreeSpaceHook g_freeSpaceHook = nullptr;
 
 constexpr int kEventSliceMs = 100;
 constexpr qint64 kUnit = 1000000;
-const QString kHoldSuffix = QStringLiteral(".qemsetup-hold");
 
 QString tr90200(const char* text) { return QCoreApplication::translate("G90200Ctrl", text); }
 
@@ -91,16 +90,6 @@ qint64 treeSize(const QString& folder)
 
 QString withSlash(const QString& path) { return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'); }
 
-// A path beside path whose name begins with "." (left out by the copies).
-QString holdingPathOf(const QString& path)
-{
-    QString p = path;
-    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
-        p.chop(1);
-    const int slash = int(p.lastIndexOf(QLatin1Char('/')));
-    return p.left(slash + 1) + QLatin1Char('.') + p.mid(slash + 1) + kHoldSuffix;
-}
-
 } // namespace
 
 void G90200Ctrl::setFreeSpaceHook(FreeSpaceHook hook) { g_freeSpaceHook = hook; }
@@ -111,11 +100,17 @@ void G90200Ctrl::runSetup()
 {
     if (m_inRun)
         return;
-    m_inRun = true;
     if (runState == 0) {
+        // A set-up cut short earlier is settled first; while it cannot be,
+        // nothing new is started.
+        if (!SetupStaging::settleInterrupted()) {
+            showMessageBox(getScreenTitle(), QStringLiteral("ME902109"), tr90200("OK"));
+            return;
+        }
         m_runKeyIndex = 0;
         versionFlag = false;
     }
+    m_inRun = true;
     m_aborted = false;
     bool ended = false;
     for (; m_runKeyIndex < runKeys.size(); ++m_runKeyIndex) {
@@ -256,66 +251,65 @@ bool G90200Ctrl::processCode(const QString&, const QString& code, const QString&
         break;
     }
 
-    // 6: the copy to the hard disk. The space is checked before anything
-    // is touched; the old data is moved aside and comes back when the
-    // copy fails or is stopped.
-    if (operationKind(code) == 0) {
+    // 6 to 10 replace the component's data and record its date as one
+    // step: the old data is set aside, never deleted, until the new data
+    // is complete and its date written; any failure puts it back.
+    m_staging = std::make_unique<SetupStaging>();
+    QString failure;
+    if (!m_staging->begin(QStringLiteral("cd"), code + QLatin1Char(' ') + targetPath(code)))
+        failure = QStringLiteral("MG902003");
+    else if (operationKind(code) == 0) {
+        // 6: the copy to the hard disk; the space is checked before
+        // anything is touched.
         showMessage(QStringLiteral("MG902002"), code);
         const qint64 need = diskSpaceMB(code, 0);
         const qint64 free = diskSpaceMB(code, 1);
         if (need > free) {
+            m_staging.reset();
             showMessageBox(getScreenTitle(), QStringLiteral("MB902002"), tr90200("OK"));
             resetScreen();
             return false;
         }
-        bool ok = code.startsWith(QLatin1Char('F')) || prepareTarget(code, r);
+        bool ok = prepareTarget(code, r);
         if (ok) {
+            SetupStaging::halt("setup-held");
             MiscUtil::requestFolderCopyStop(false);
             m_copying = true;
             ok = copyComponent(code);
             m_copying = false;
             MiscUtil::requestFolderCopyStop(false);
+            SetupStaging::halt("setup-copied");
         }
-        if (!ok) {
-            restoreHeld();
-            if (!m_aborted)
-                showMessageBox(getScreenTitle(), QStringLiteral("MG902003"), tr90200("OK"));
-            resetScreen();
-            return false;
-        }
-        dropHeld();
+        if (!ok)
+            failure = m_aborted ? QString() : QStringLiteral("MG902003");
     }
 
     // 7: the master files of a catalogue used from the CD.
     const QString operation = datasetField(code, 2, 0);
-    if ((operation == QLatin1String("CD") && code == QLatin1String("A1"))
-        || (operationKind(QStringLiteral("A1")) == -1 && code == QLatin1String("A2"))) {
+    if (!m_aborted && failure.isNull()
+        && ((operation == QLatin1String("CD") && code == QLatin1String("A1"))
+            || (operationKind(QStringLiteral("A1")) == -1 && code == QLatin1String("A2")))) {
         letEventsRun();
-        if (m_aborted)
-            return false;
-        showMessage(QStringLiteral("MG902002"), code);
-        if (!copyMasterFiles(code)) {
-            resetScreen();
-            return false;
+        if (!m_aborted) {
+            showMessage(QStringLiteral("MG902002"), code);
+            failure = copyMasterFiles(code);
         }
     }
 
     // 8: the CD's cdinfo.ini beside the master files, the newer CD's
     // replacing the one set up before.
-    if (operation == QLatin1String("CD") && code.startsWith(QLatin1Char('A'))) {
-        const QString folder = localDataPath(true) + code + QLatin1Char('/');
-        QDir().mkpath(kaldor::resolvePath(folder));
+    if (!m_aborted && failure.isNull() && operation == QLatin1String("CD") && code.startsWith(QLatin1Char('A'))) {
+        const QString folder = kaldor::resolvePath(localDataPath(true) + code + QLatin1Char('/'));
+        const QString to = withSlash(folder) + QStringLiteral("cdinfo.ini");
         const QString from = kaldor::resolvePath(datasetField(code, 0, 0) + QStringLiteral("/cdinfo.ini"));
-        if (!MiscUtil::copyFolderFile(from, kaldor::resolvePath(folder + QStringLiteral("cdinfo.ini")), true)) {
-            showMessageBox(getScreenTitle(), QStringLiteral("MG902003"), tr90200("OK"));
-            resetScreen();
-            return false;
-        }
+        if (!m_staging->holdEntry(QFileInfo(folder).isDir() ? to : folder) || !QDir().mkpath(folder)
+            || !MiscUtil::copyFolderFile(from, to, true))
+            failure = QStringLiteral("MG902003");
     }
 
     // 9: a newer program version on the main catalogue's CD.
     const bool domestic = isDomesticPackage();
-    if (code == QLatin1String("A1") && !versionFlag
+    if (!m_aborted && failure.isNull() && code == QLatin1String("A1") && !versionFlag
         && (domestic ? areaCode == QLatin1String("04") : areaCode != QLatin1String("04"))) {
         const QString installed = SystemProperties::getVersion();
         const QString onCD = cdProgramVersion();
@@ -327,14 +321,41 @@ bool G90200Ctrl::processCode(const QString&, const QString& code, const QString&
     }
 
     // 10: the new date.
-    const bool stored = r == 0 ? storeDatasetDate(code, cdDate) : (r == 1 || r == 3) ? storeFamilyDates(code) : true;
-    if (!stored) {
-        showMessageBox(getScreenTitle(), QStringLiteral("ME902106"), tr90200("OK"));
+    if (!m_aborted && failure.isNull()) {
+        const bool stored =
+            r == 0 ? storeDatasetDate(code, cdDate) : (r == 1 || r == 3) ? storeFamilyDates(code) : true;
+        if (!stored)
+            failure = QStringLiteral("ME902108");
+        SetupStaging::halt("setup-dated");
+    }
+
+    if (m_aborted || !failure.isNull()) {
+        // The old data and its date back; the message says what the disk
+        // holds now.
+        const bool back = m_staging->rollBack();
+        m_staging.reset();
+        fillTableColumns();
+        if (!back)
+            failure = QStringLiteral("ME902109");
+        if (!failure.isEmpty())
+            showMessageBox(getScreenTitle(), failure, tr90200("OK"));
         resetScreen();
         return false;
     }
+    if (!m_staging->commit()) {
+        const bool back = m_staging->wasPutBack();
+        m_staging.reset();
+        fillTableColumns();
+        showMessageBox(getScreenTitle(), back ? QStringLiteral("MG902003") : QStringLiteral("ME902109"), tr90200("OK"));
+        resetScreen();
+        return false;
+    }
+    m_staging.reset();
     pendingCodes.removeFirst();
     fillTableColumns();
+    // The caption shows the date of the data now in place.
+    if (WindowBase* w = getWindowBase())
+        w->retranslateAll(true);
     return true;
 }
 
@@ -523,7 +544,7 @@ bool G90200Ctrl::storeDatasetDate(const QString& code, const QString& date)
             sections << areaSection.left(areaSection.size() - 2) + QStringLiteral("0%1").arg(a);
     bool ok = true;
     for (const QString& section : sections)
-        if (setValue(key, value, section, 0) < 0)
+        if ((m_staging ? m_staging->setValue(key, value, section) : setValue(key, value, section, 0)) < 0)
             ok = false;
     return ok;
 }
@@ -567,8 +588,17 @@ bool G90200Ctrl::createLockFile()
             showMessageBox(getScreenTitle(), QStringLiteral("MB902009"), tr90200("OK"));
             return false;
         }
+        // The marker stays until the run ends; a run cut short leaves it
+        // to the next start, which removes it once the data is settled.
+        auto run = std::make_unique<kaldor::Journal>();
+        const QString marker = withSlash(folder) + QStringLiteral("qemsys.loc");
+        if (!SetupStaging::beginRun(*run, marker)) {
+            showMessageBox(getScreenTitle(), QStringLiteral("MG902003"), tr90200("OK"));
+            return false;
+        }
+        m_runJournal = std::move(run);
         m_folderLock = std::move(lock);
-        m_lockPath = withSlash(folder) + QStringLiteral("qemsys.loc");
+        m_lockPath = marker;
     }
     QFile marker(m_lockPath);
     if (marker.open(QIODevice::WriteOnly))
@@ -578,8 +608,11 @@ bool G90200Ctrl::createLockFile()
 
 void G90200Ctrl::removeLockFile()
 {
-    if (!m_lockPath.isEmpty())
-        QFile::remove(m_lockPath);
+    // While old data that could not be put back is still set aside, the
+    // marker keeps the other programs away; the next start settles both.
+    if (m_runJournal && !SetupStaging::isPending(QStringLiteral("cd")))
+        m_runJournal->rollBack();
+    m_runJournal.reset();
     m_lockPath.clear();
     m_folderLock.reset();
 }
@@ -777,19 +810,15 @@ QStringList G90200Ctrl::masterFileList(const QString&) const
     return patterns;
 }
 
-bool G90200Ctrl::copyMasterFiles(const QString& code)
+QString G90200Ctrl::copyMasterFiles(const QString& code)
 {
     const QString sourceField = datasetField(code, 0, 0);
     const QString source = kaldor::resolvePath(sourceField + QLatin1Char('/'));
-    if (sourceField.isEmpty() || !QFileInfo(source).isDir()) {
-        showMessageBox(getScreenTitle(), QStringLiteral("MG902003"), tr90200("OK"));
-        return false;
-    }
+    if (sourceField.isEmpty() || !QFileInfo(source).isDir())
+        return QStringLiteral("MG902003");
     // The space first: the old master files stay until the new ones are in.
-    if (diskSpaceMB(QStringLiteral("A1"), 1) < 100) {
-        showMessageBox(getScreenTitle(), QStringLiteral("MB902002"), tr90200("OK"));
-        return false;
-    }
+    if (diskSpaceMB(QStringLiteral("A1"), 1) < 100)
+        return QStringLiteral("MB902002");
     const QString target = kaldor::resolvePath(localDataPath(true));
     QStringList files;
     const QDir dir(source);
@@ -798,7 +827,7 @@ bool G90200Ctrl::copyMasterFiles(const QString& code)
              dir.entryList({pattern}, QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase))
             if (!files.contains(name))
                 files << name;
-    bool ok = !files.isEmpty() && holdContents(target);
+    bool ok = !files.isEmpty() && m_staging->holdContents(target);
     for (int i = 0; ok && i < files.size(); ++i)
         ok = MiscUtil::copyFolderFile(source + files.at(i), withSlash(target) + files.at(i), true);
     if (ok) {
@@ -813,13 +842,7 @@ bool G90200Ctrl::copyMasterFiles(const QString& code)
                                                  into + QLatin1Char('/') + name, false))
                     ok = false;
     }
-    if (!ok) {
-        restoreHeld();
-        showMessageBox(getScreenTitle(), QStringLiteral("MG902003"), tr90200("OK"));
-        return false;
-    }
-    dropHeld();
-    return true;
+    return ok ? QString() : QStringLiteral("MG902003");
 }
 
 bool G90200Ctrl::prepareTarget(const QString& code, int relation)
@@ -828,14 +851,19 @@ bool G90200Ctrl::prepareTarget(const QString& code, int relation)
     const QChar c = code.at(0);
     const bool first = code.endsWith(QLatin1Char('1'));
     const bool optionFamily = c == QLatin1Char('Y') || c == QLatin1Char('T') || c == QLatin1Char('M');
-    if (code == QLatin1String("A1") && relation == 1) {
-        const QString local = kaldor::resolvePath(localDataPath(false));
-        return (!QFileInfo(local).isDir() || holdContents(local)) && holdContents(own);
-    }
+    // The frame-number data is copied over the old: each file it replaces
+    // is set aside, the others stay.
+    if (c == QLatin1Char('F'))
+        return m_staging->holdReplacedFiles(kaldor::resolvePath(datasetField(code, 0, 0) + QStringLiteral("/FRAME/")),
+                                            own);
+    // On the usual layout the local data folder is A1's target folder; it
+    // is set aside once.
+    if (code == QLatin1String("A1") && relation == 1)
+        return m_staging->holdContents(kaldor::resolvePath(localDataPath(false))) && m_staging->holdContents(own);
     if (optionFamily && first && relation == 1) {
         for (int n = 1; n <= 3; ++n) {
             const QString member = QString(c) + QString::number(n);
-            if (!holdContents(kaldor::resolvePath(targetPath(member))))
+            if (!m_staging->holdContents(kaldor::resolvePath(targetPath(member))))
                 return false;
         }
         return true;
@@ -844,7 +872,7 @@ bool G90200Ctrl::prepareTarget(const QString& code, int relation)
         return holdCopiedEntries(code);
     // Y, T and M codes: their own target, whatever the relation (the copy
     // that follows replaces no existing file).
-    return holdContents(own);
+    return m_staging->holdContents(own);
 }
 
 bool G90200Ctrl::holdCopiedEntries(const QString& code)
@@ -856,85 +884,8 @@ bool G90200Ctrl::holdCopiedEntries(const QString& code)
         if (name.startsWith(QLatin1Char('.')))
             continue;
         // The target's entry of that name whatever its case.
-        const QString path = kaldor::resolvePath(target + name);
-        const QFileInfo info(path);
-        if (info.exists() || info.isSymLink()) {
-            if (!hold(path))
-                return false;
-        } else {
-            // Nothing to keep; what the copy makes there goes again on failure.
-            m_held.append(Held{path, QString(), false});
-        }
-    }
-    return true;
-}
-
-// ---- old data held aside --------------------------------------------------------------------
-
-bool G90200Ctrl::hold(const QString& path)
-{
-    const QString holding = holdingPathOf(path);
-    kaldor::removeTree(holding);
-    if (!QDir().rename(path, holding))
-        return false;
-    m_held.append(Held{path, holding, false});
-    return true;
-}
-
-bool G90200Ctrl::holdContents(const QString& folder)
-{
-    if (!QFileInfo(folder).isDir()) {
-        // A folder the copy makes goes again on failure.
-        m_held.append(Held{withSlash(folder), QString(), true});
-        return true;
-    }
-    const QString holding = holdingPathOf(folder);
-    kaldor::removeTree(holding);
-    if (!QDir().mkpath(holding))
-        return false;
-    m_held.append(Held{withSlash(folder), holding, true});
-    const QStringList names =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : names)
-        if (!QDir().rename(withSlash(folder) + name, holding + QLatin1Char('/') + name))
+        if (!m_staging->holdEntry(kaldor::resolvePath(target + name)))
             return false;
-    return true;
-}
-
-void G90200Ctrl::restoreHeld()
-{
-    for (int i = int(m_held.size()) - 1; i >= 0; --i) {
-        const Held& h = m_held.at(i);
-        if (h.contents && h.holding.isEmpty()) {
-            kaldor::removeTree(h.original);
-        } else if (h.contents) {
-            // What the copy wrote goes; the old entries come back.
-            for (const QString& name :
-                 QDir(h.original).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-                kaldor::removeTree(h.original + name);
-            for (const QString& name :
-                 QDir(h.holding).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-                QDir().rename(h.holding + QLatin1Char('/') + name, h.original + name);
-            QDir().rmdir(h.holding);
-        } else {
-            // The copy may have written the entry in the CD's case.
-            const QFileInfo info(h.original);
-            const QDir parent = info.dir();
-            for (const QString& name :
-                 parent.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-                if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0)
-                    kaldor::removeTree(parent.filePath(name));
-            if (!h.holding.isEmpty())
-                QDir().rename(h.holding, h.original);
-        }
     }
-    m_held.clear();
-}
-
-void G90200Ctrl::dropHeld()
-{
-    for (const Held& h : m_held)
-        if (!h.holding.isEmpty())
-            kaldor::removeTree(h.holding);
-    m_held.clear();
+    return true;
 }

@@ -9,11 +9,14 @@
 
 #include "EnvSettings.h"
 
+#include "Paths.h"
+
 #include "qem_src1.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QTranslator>
 
 #include <memory>
 
@@ -80,10 +83,29 @@ QListWidget* G90300Ctrl::list(const char* name) const
 
 // ---- lists ---------------------------------------------------------------------------------
 
+bool G90300Ctrl::localLanguageUsable()
+{
+    QTranslator translation;
+    const CLanguageSwitch* languageSwitch = CLanguageSwitch::instance();
+    const QString folder = kaldor::resolvePath(QStringLiteral("translations"));
+    if (!languageSwitch || !translation.load(languageSwitch->fileName(kLocalCode), folder)
+        || !QFileInfo(kaldor::resolvePath(QStringLiteral("translations/") + languageSwitch->fileName(kLocalCode)
+                                          + QStringLiteral(".ini")))
+                .isFile())
+        return false;
+    QStringList entries;
+    QEM_readLngkbnFile(entries, kLocalCode.toInt());
+    return !entries.isEmpty();
+}
+
 void G90300Ctrl::readLanguages()
 {
     const CEnvSettings* settings = ShellEnv::settings();
-    const int display = settings ? settings->getScreenLang().toInt() : 0;
+    int display = settings ? settings->getScreenLang().toInt() : 0;
+    // A local language set while it could not be loaded: the languages are
+    // named in English, so that another one can be chosen.
+    if (settings && settings->getScreenLang() == kLocalCode && !localLanguageUsable())
+        display = 1;
     QStringList entries;
     QEM_readLngkbnFile(entries, display);
     names.clear();
@@ -190,7 +212,8 @@ void G90300Ctrl::fillScreenLanguages()
         for (const QString& code : codes)
             if (code != QLatin1String("02"))
                 ls->addItem(nameOf(code));
-        ls->addItem(localName());
+        if (localLanguageUsable())
+            ls->addItem(localName());
     }
     const QString language = getValue(QStringLiteral("ScreenLANG"), kEnvSet);
     if (ls->count() > 0)
@@ -200,6 +223,15 @@ void G90300Ctrl::fillScreenLanguages()
 
 void G90300Ctrl::complete()
 {
+    // The local language is written only when it can be loaded.
+    const QString screenText = currentText(list("LS003"));
+    const bool local = !screenText.isEmpty() && screenText == localName();
+    if (local && !localLanguageUsable()) {
+        showMessageBox(getScreenTitle(), QStringLiteral("ME903001"),
+                       QCoreApplication::translate("G90300Ctrl", "OK"));
+        showMessage(QStringLiteral("MG903000"));
+        return;
+    }
     const QString areaText = currentText(list("LS001"));
     for (const Area& a : areas) {
         if (areaText.isEmpty() || areaText != areaName(a))
@@ -212,8 +244,7 @@ void G90300Ctrl::complete()
     const QString data = codeOf(currentText(list("LS002")));
     if (!data.isEmpty())
         setValue(QStringLiteral("DataLANG"), data, kEnvSet, 0);
-    const QString screenText = currentText(list("LS003"));
-    const QString screen = !screenText.isEmpty() && screenText == localName() ? kLocalCode : codeOf(screenText);
+    const QString screen = local ? kLocalCode : codeOf(screenText);
     if (!screen.isEmpty())
         setValue(QStringLiteral("ScreenLANG"), screen, kEnvSet, 0);
 

@@ -2,7 +2,8 @@
 // market whose catalogue data is used), the data language and the screen
 // language. Only the areas whose data is set up are offered; Complete
 // writes the choice to [ENVSET] of DOZIRO.INI and switches the program's
-// language at once.
+// language at once. The local screen language is offered, and written,
+// only when it can be loaded.
 #pragma once
 
 #include "SetupScreenCtrl.h"
@@ -52,6 +53,10 @@ private:
     QString nameOf(const QString& code) const;
     QString codeOf(const QString& name) const;
     QString localName() const;
+    // The local screen language "99" can be shown: its compiled
+    // translation loads, its message file is there and the language list
+    // has entries for it as display language.
+    static bool localLanguageUsable();
     QListWidget* list(const char* name) const;
 
     QStringList names;

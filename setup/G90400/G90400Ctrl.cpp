@@ -318,11 +318,16 @@ G90400Ctrl::Step G90400Ctrl::environmentFiles(bool extract)
         const QString to = extract ? remote(name) : local(name);
         if (name == kSetupFil && extract)
             makeFolder(transfer + QStringLiteral("/SETFIL"));
-        // This installation's environment file is kept as DOZIRO.BAK
-        // before the transferred one takes its place.
-        if (!extract && name == kIni && exists(to)
-            && MiscUtil::copyFile(to, QStringLiteral("./DOZIRO.BAK"), 4096) != MiscUtil::CopyOk)
-            return stop(QStringLiteral("ME904007"));
+        // This installation's environment file is kept before the
+        // transferred one takes its place: as DOZIRO.BAK, which every later
+        // settings write overwrites with the file it writes, and as
+        // DOZIRO_REFLECT.BAK, which stays until the next reflect, so that a
+        // bad transferred file has a way back.
+        if (!extract && name == kIni && exists(to)) {
+            for (const QString& backup : {QStringLiteral("./DOZIRO.BAK"), QStringLiteral("./DOZIRO_REFLECT.BAK")})
+                if (MiscUtil::copyFile(to, backup, 4096) != MiscUtil::CopyOk)
+                    return stop(QStringLiteral("ME904007"));
+        }
         if (!settle(copy(from, to), from, to, false))
             return Step::Stop;
         if (extract && name == kIni && !cleanTransferCopy(to))

@@ -106,11 +106,7 @@ bool G90500Ctrl::registerFile(bool add)
     if (add && QFileInfo::exists(kaldor::resolvePath(kind.masterFile))
         && !SetupFileKit::readWholeFile(kind.masterFile, &master))
         return stopRun(QStringLiteral("ME904004"));
-    master = sorted(master + records, kind.recordLength);
-    if (!replaceMaster(kind, master))
-        return false;
-    runIndexMaker(kind);
-    return true;
+    return installMaster(kind, sorted(master + records, kind.recordLength));
 }
 
 void G90500Ctrl::registrationRun()

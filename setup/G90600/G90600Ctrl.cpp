@@ -143,19 +143,8 @@ bool G90600Ctrl::registerFile(bool fresh)
             return stopRun(QStringLiteral("ME904004"));
         master.prepend(old);
     }
-    if (!replaceMaster(kind, master))
-        return false;
-    if (fresh) {
-        // The new price file replaces the one of the other kind too.
-        const FileKind& other = kinds.at(masterKind(current) == 0 ? 2 : 0);
-        const QString otherMaster = kaldor::resolvePath(other.masterFile);
-        SetupFileKit::clearReadOnly(otherMaster);
-        if ((QFileInfo::exists(otherMaster) && !QFile::remove(otherMaster))
-            || !SetupFileKit::removeIndexLevels(other.indexFile))
-            return stopRun(QStringLiteral("ME904006"));
-    }
-    runIndexMaker(kind);
-    return true;
+    // A new price file replaces the one of the other kind too.
+    return installMaster(kind, master, fresh ? &kinds.at(masterKind(current) == 0 ? 2 : 0) : nullptr);
 }
 
 void G90600Ctrl::registrationRun()

@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
+#include <unistd.h>
+
 namespace {
 
 MiscUtil::FolderCopyHook g_copyHook = nullptr;
@@ -40,56 +44,55 @@ bool targetDriveExists(const QString& target)
     return true;
 }
 
-// One file; an existing target fails the copy unless replace is set, when
-// it is deleted first (read-only or not). A failed write leaves no partial
-// target behind.
+// The temporary file a copy writes beside its target before it takes the
+// target's place: hidden (the copies leave such names out) and of a fixed
+// name, so that one left by an interrupted copy is simply written again.
+QString temporaryOf(const QString& to)
+{
+    const QFileInfo info(to);
+    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".qemcopy");
+}
+
+// One file; an existing target fails the copy unless replace is set. The
+// new contents go to a temporary file beside the target, reach the disk,
+// and then take the target's place in one rename: at every moment the
+// target is the old file (or none) or the complete new one, never a part,
+// and an old file is never deleted before its successor is whole.
 bool copyOneFile(const QString& from, const QString& to, bool replace)
 {
     const QFileInfo existing(to);
     if (existing.exists() || existing.isSymLink()) {
         if (!replace || existing.isDir())
             return false;
-        if (!existing.isSymLink())
-            QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner);
-        if (!QFile::remove(to))
-            return false;
     }
-    if (g_copyHook && !g_copyHook(to))
-        return false;
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QFile out(to);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    const QString temporary = temporaryOf(to);
+    QFile out(temporary);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
+    bool ok = !g_copyHook || g_copyHook(to);
     QByteArray buffer(int(kBlock), Qt::Uninitialized);
-    bool ok = true;
-    for (;;) {
+    while (ok) {
         const qint64 got = in.read(buffer.data(), kBlock);
-        if (got < 0) {
+        if (got < 0)
             ok = false;
+        if (got <= 0)
             break;
-        }
-        if (got == 0)
-            break;
-        if (out.write(buffer.constData(), got) != got) {
+        if (out.write(buffer.constData(), got) != got)
             ok = false;
-            break;
-        }
     }
-    if (ok && !out.flush())
-        ok = false;
+    ok = ok && out.flush() && ::fsync(out.handle()) == 0;
     out.close();
-    if (ok && out.error() != QFileDevice::NoError)
-        ok = false;
-    if (!ok) {
-        QFile::remove(to);
-        return false;
-    }
+    ok = ok && out.error() == QFileDevice::NoError;
     // The copy stays writable for its owner, so that a later set-up can
-    // replace or remove it.
-    QFile::setPermissions(to, in.permissions() | QFile::ReadOwner | QFile::WriteOwner);
-    return true;
+    // replace or remove it; a read-only target is replaced all the same.
+    ok = ok && QFile::setPermissions(temporary, in.permissions() | QFile::ReadOwner | QFile::WriteOwner);
+    ok = ok && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(to).constData()) == 0;
+    if (!ok)
+        QFile::remove(temporary);
+    return ok;
 }
 
 // The walk shared by both variants; replace: existing target files are
@@ -179,3 +182,5 @@ void MiscUtil::requestFolderCopyStop(bool stop) { g_stopRequested = stop; }
 bool MiscUtil::folderCopyStopRequested() { return g_stopRequested; }
 
 void MiscUtil::setFolderCopyHook(FolderCopyHook hook) { g_copyHook = hook; }
+
+MiscUtil::FolderCopyHook MiscUtil::folderCopyHook() { return g_copyHook; }

@@ -90,12 +90,16 @@ public:
     // copyFolder never replaces an existing target file (the copy fails).
     static bool copyFolder(QString source, QString target, int mode, QCoreApplication* app);
     // copyFolderTree replaces existing target files, read-only ones too;
-    // false when the source folder does not exist.
+    // false when the source folder does not exist. Every file is written to
+    // a hidden temporary file beside its target (".name.qemcopy") and takes
+    // the target's place by a rename once it is complete on the disk, so an
+    // old file is never removed before its successor is whole.
     static bool copyFolderTree(QString source, QString target, int mode, QCoreApplication* app);
     // The worker of copyFolderTree (the source itself is not tested).
     static bool copyFolderEntries(QString source, QString target, int mode, QCoreApplication* app);
     // One file as the folder copies copy it: an existing target fails the
-    // copy unless replace is set; a failed write leaves no partial target.
+    // copy unless replace is set; a failed write leaves the target as it
+    // was (the old file, or none) and no temporary file.
     static bool copyFolderFile(QString source, QString target, bool replace);
     // A stop asked for (from an event handler while a copy runs) ends the
     // copy before its next file, with false; it stays asked for until
@@ -103,10 +107,12 @@ public:
     static void requestFolderCopyStop(bool stop);
     static bool folderCopyStopRequested();
     // Test seam: called with the target file's path before each file is
-    // written; false makes that file's copy fail like a full disk would
-    // (null restores the plain copy).
+    // written (by the folder copies and by the settings program's other
+    // writes of data files); false makes that file's write fail like a full
+    // disk would (null restores the plain copy).
     using FolderCopyHook = bool (*)(const QString& targetFile);
     static void setFolderCopyHook(FolderCopyHook hook);
+    static FolderCopyHook folderCopyHook();
 };
 
 // The line breaking of the table cells of the technical-catalogue and

@@ -3,11 +3,13 @@
 #include "TableItem.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 
 // ---- QTableSelection ------------------------------------------------------------
 
@@ -51,10 +53,42 @@ bool QTableSelection::operator==(const QTableSelection& o) const
 
 // ---- Qt3Table -------------------------------------------------------------------
 
+namespace {
+
+// One or more lines of digits, each with "," or "." between them, blanks
+// around them; empty lines count for nothing, but one line must hold a
+// number.
+bool isNumberText(const QString& text)
+{
+    bool digits = false;
+    bool lineStart = true;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n')) {
+            lineStart = true;
+        } else if (c.isDigit()) {
+            digits = true;
+            lineStart = false;
+        } else if ((c == QLatin1Char(',') || c == QLatin1Char('.')) && !lineStart) {
+            continue;
+        } else if (c != QLatin1Char(' ')) {
+            return false;
+        }
+    }
+    return digits;
+}
+
+} // namespace
+
 Qt3Table::Qt3Table(QWidget* parent) : QTable(parent)
 {
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                for (int col = topLeft.column(); col <= bottomRight.column(); ++col)
+                    for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+                        fitNumber(row, col);
+            });
 }
 
 void Qt3Table::setColumnWidth(int col, int width)
@@ -62,7 +96,36 @@ void Qt3Table::setColumnWidth(int col, int width)
     QHeaderView* h = horizontalHeader();
     if (width > 0 && width < h->minimumSectionSize())
         h->setMinimumSectionSize(width);
+    if (width > 0)
+        m_zeroWidthCols.remove(col);
+    else
+        m_zeroWidthCols.insert(col);
     QTable::setColumnWidth(col, width);
+    for (int row = 0; width > 0 && row < rowCount(); ++row)
+        fitNumber(row, col);
+}
+
+void Qt3Table::fitNumber(int row, int col)
+{
+    const QTableWidgetItem* it = item(row, col);
+    if (!it || isColumnHidden(col) || m_zeroWidthCols.contains(col) || columnWidth(col) <= 0
+        || isColumnStretchable(col) || !isNumberText(it->text()))
+        return;
+    // The cell's own text, measured as the style lays it out: the widest
+    // line, the text margins on both sides and the grid line. (A delegate
+    // may show the text otherwise, broken to the width it has now.)
+    QFont f = font();
+    const QVariant own = it->data(Qt::FontRole);
+    if (own.isValid())
+        f = qvariant_cast<QFont>(own).resolve(f);
+    const QFontMetrics fm(f);
+    int widest = 0;
+    for (const QString& line : it->text().split(QLatin1Char('\n')))
+        widest = qMax(widest, fm.horizontalAdvance(line));
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int needed = widest + 2 * margin + (showGrid() ? 1 : 0);
+    if (needed > columnWidth(col))
+        QTable::setColumnWidth(col, needed);
 }
 
 Qt3Table::~Qt3Table() = default;

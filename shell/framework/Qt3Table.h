@@ -88,7 +88,8 @@ public:
     // The width is kept even when it is narrower than the header's minimum
     // section size, which follows the font (Qt would widen the column to
     // it): the minimum is lowered to the width. 0 hides the column's width
-    // as Qt does and lowers nothing.
+    // as Qt does and lowers nothing. A column that holds numbers is never
+    // narrower than its widest number (see fitNumber).
     void setColumnWidth(int col, int width);
     void setColumnStretchable(int col, bool on);
     bool isColumnStretchable(int col) const;
@@ -190,6 +191,12 @@ protected:
     virtual void editorTabbed(int row, int col);
 
 private:
+    // A number cut to "..." reads as nothing: a column whose cell holds a
+    // number (running numbers, quantities, amounts; one or more lines of
+    // digits with "," or ".") widens until the number shows whole. Hidden,
+    // zero-width and stretched columns are left as they are; no column is
+    // made narrower.
+    void fitNumber(int row, int col);
     bool skipOnTab(int row, int col) const;
     bool hiddenLine(int index, bool rows) const;
     // The row (column) an arrow reaches from index by step; index itself
@@ -200,5 +207,6 @@ private:
     bool m_keysPassHidden = false;
     QSet<int> m_readOnlyRows;
     QSet<int> m_readOnlyCols;
+    QSet<int> m_zeroWidthCols;   // given the width 0: hidden by the screen
     QPersistentModelIndex m_editIndex;
 };

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QValidator>
@@ -301,8 +302,20 @@ void SpecialTableHandler::prepareInput(int row)
     }
 }
 
+bool SpecialTableHandler::focusInTable() const
+{
+    if (!table)
+        return false;
+    const QWidget* f = table->window()->focusWidget();
+    return !f || f == table || table->isAncestorOf(f);
+}
+
 void SpecialTableHandler::startInput(int row)
 {
+    // Called back from the focus move of endInput (a screen starting the
+    // input on the table's focus-in): the input is ending, not starting.
+    if (m_ending)
+        return;
     if (!table || inputColumn == -1 || row < 0 || row >= table->rowCount()) {
         currentEditor = nullptr;
         return;
@@ -337,7 +350,12 @@ void SpecialTableHandler::startInput(int row)
         currentEditor = editor;
     }
     if (currentEditor) {
-        currentEditor->setFocus();
+        {
+            const QScopedValueRollback<bool> focusing(m_focusingEditor, true);
+            currentEditor->setFocus();
+        }
+        if (!currentEditor)
+            return;
         currentEditor->end(false);
         currentEditor->installEventFilter(this);
         MiscUtil::setImeMode(currentEditor, 0);
@@ -347,7 +365,9 @@ void SpecialTableHandler::startInput(int row)
 
 void SpecialTableHandler::endInput(bool accept)
 {
-    if (!editing)
+    // The focus-out of the widget that the editor is taking the focus from
+    // (a screen that ends the input there) does not end the input just begun.
+    if (!editing || m_focusingEditor)
         return;
     editing = false;
     if (!table)
@@ -381,8 +401,10 @@ void SpecialTableHandler::endInput(bool accept)
     currentEditor = nullptr;
     // The focus goes to the table first: hiding the focused editor would
     // let the table move on to the next cell.
-    if (editor->hasFocus())
+    if (editor->hasFocus()) {
+        const QScopedValueRollback<bool> ending(m_ending, true);
         table->setFocus(Qt::OtherFocusReason);
+    }
     editor->hide();
     // Deleted when control is back in the event loop.
     table->removeCellWidget(er, ec);
@@ -427,7 +449,9 @@ void SpecialTableHandler::customEvent(QEvent* event)
 
 void SpecialTableHandler::doRepaintCurrentLine()
 {
-    if (!table)
+    // The screen has put the focus elsewhere since the current row changed
+    // (IN001 after a row was added, say): it stays there.
+    if (!table || !focusInTable())
         return;
     if (inputColumn != -1) {
         startInput(currentLineRow);

@@ -138,7 +138,16 @@ private:
     bool isRowReadOnly(int row) const;
     bool isColumnReadOnly(int col) const;
     void deliverClick(const PendingClick& click);
+    // The focus of the table's window lies in the table or its editor, or
+    // the window has given it to no widget yet.
+    bool focusInTable() const;
 
     QString m_className;
     QList<QMetaObject::Connection> m_connections;
+    // startInput hands the focus to its editor: the widget the focus leaves
+    // does not end that input.
+    bool m_focusingEditor = false;
+    // endInput hands the focus back to the table: the table's focus-in does
+    // not start an input again.
+    bool m_ending = false;
 };

@@ -6,11 +6,13 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolTip>
@@ -38,9 +40,58 @@ public:
         QStyledItemDelegate::paint(painter, opt, index);
     }
 
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        // Line feeds as the delegate's own display text has them.
+        if (m_table->m_fitLines && (option->features & QStyleOptionViewItem::HasDisplay))
+            option->text = m_table->shownText(index.row(), index.column()).replace(QLatin1Char('\n'), QChar::LineSeparator);
+    }
+
 private:
     Table2* m_table;
 };
+
+namespace {
+
+QString withoutTrailingBlanks(const QString& text)
+{
+    int n = int(text.size());
+    while (n > 0 && text.at(n - 1).isSpace())
+        --n;
+    return text.left(n);
+}
+
+// The line broken where it passes width pixels in the font; blanks at the
+// end of a piece do not count, and a piece holds at least one character.
+QStringList fitLine(const QString& line, const QFontMetrics& fm, int width)
+{
+    QStringList pieces;
+    QString rest = line;
+    auto charLength = [&rest](int i) {
+        return i + 1 < rest.size() && rest.at(i).isHighSurrogate() && rest.at(i + 1).isLowSurrogate() ? 2 : 1;
+    };
+    while (fm.horizontalAdvance(withoutTrailingBlanks(rest)) > width) {
+        int n = charLength(0);
+        while (n < rest.size()) {
+            const int next = n + charLength(n);
+            if (fm.horizontalAdvance(withoutTrailingBlanks(rest.left(next))) > width)
+                break;
+            n = next;
+        }
+        if (n >= rest.size())
+            break;
+        pieces << rest.left(n);
+        rest = rest.mid(n);
+    }
+    pieces << rest;
+    return pieces;
+}
+
+int lineCount(const QString& text) { return int(text.count(QLatin1Char('\n'))) + 1; }
+
+} // namespace
 
 // ---- Table2EvtFilter ---------------------------------------------------------------
 
@@ -87,6 +138,9 @@ Table2::Table2(QWidget* parent, const char* name) : Qt3Table(parent)
 
 Table2::~Table2()
 {
+    // The model and the header go with the widget's children, after the
+    // members: what they report then reaches no slot of this table.
+    setFitLinesToCells(false);
     detachSPTHandler();
     horizontalScrollBar()->removeEventFilter(m_sliderFilter);
     delete m_sliderFilter;
@@ -134,6 +188,126 @@ int Table2::numSelectedRows() const
 }
 
 QRect Table2::currentLineRect() const { return m_overlay->frame(); }
+
+// ---- lines fitted to their cells ----------------------------------------------------
+
+void Table2::setFitLinesToCells(bool on)
+{
+    if (on == m_fitLines)
+        return;
+    m_fitLines = on;
+    QAbstractItemModel* m = model();
+    if (on) {
+        connect(m, &QAbstractItemModel::dataChanged, this, &Table2::scheduleFitRows);
+        connect(m, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+            moveGrownRows(first, last - first + 1);
+            scheduleFitRows();
+        });
+        connect(m, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+            moveGrownRows(first, -(last - first + 1));
+        });
+        connect(m, &QAbstractItemModel::modelReset, this, [this] { m_grownRows.clear(); });
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this, &Table2::scheduleFitRows);
+        scheduleFitRows();
+    } else {
+        disconnect(m, nullptr, this, nullptr);
+        disconnect(horizontalHeader(), &QHeaderView::sectionResized, this, &Table2::scheduleFitRows);
+        for (auto it = m_grownRows.cbegin(); it != m_grownRows.cend(); ++it)
+            if (rowHeight(it.key()) == it.value().second)
+                setRowHeight(it.key(), it.value().first);
+        m_grownRows.clear();
+    }
+    viewport()->update();
+}
+
+QString Table2::shownText(int row, int col) const
+{
+    const QTableWidgetItem* it = item(row, col);
+    if (!it)
+        return QString();
+    const QString text = it->text();
+    if (!m_fitLines || text.isEmpty())
+        return text;
+    QFont f = font();
+    const QVariant own = it->data(Qt::FontRole);
+    if (own.isValid())
+        f = qvariant_cast<QFont>(own).resolve(f);
+    // The text area of the cell as the style lays it out: its columns (a
+    // spanned cell covers several) less the grid line and the text margins.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    int width = -(showGrid() ? 1 : 0) - 2 * margin;
+    for (int c = col; c < col + qMax(1, columnSpan(row, col)) && c < columnCount(); ++c)
+        width += columnWidth(c);
+    if (width <= 0)
+        return text;
+    const QFontMetrics fm(f);
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        lines << fitLine(line, fm, width);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void Table2::scheduleFitRows()
+{
+    if (!m_fitLines || m_fitPending)
+        return;
+    m_fitPending = true;
+    QTimer::singleShot(0, this, &Table2::fitRows);
+}
+
+void Table2::fitRows()
+{
+    m_fitPending = false;
+    if (!m_fitLines)
+        return;
+    for (int r = 0; r < rowCount(); ++r) {
+        const int height = rowHeight(r);
+        if (height <= 0 || isRowHidden(r))
+            continue;
+        int textLines = 1;
+        int shownLines = 1;
+        for (int c = 0; c < columnCount(); ++c) {
+            if (const QTableWidgetItem* it = item(r, c)) {
+                textLines = qMax(textLines, lineCount(it->text()));
+                shownLines = qMax(shownLines, lineCount(shownText(r, c)));
+            }
+        }
+        // A height the screen set since the row grew is the new base.
+        const auto grown = m_grownRows.constFind(r);
+        const int base = grown != m_grownRows.cend() && grown->second == height ? grown->first : height;
+        if (shownLines > textLines) {
+            const int wanted = (base * shownLines + textLines - 1) / textLines;
+            if (wanted != height)
+                setRowHeight(r, wanted);
+            m_grownRows.insert(r, qMakePair(base, wanted));
+        } else {
+            if (base != height)
+                setRowHeight(r, base);
+            m_grownRows.remove(r);
+        }
+    }
+}
+
+void Table2::moveGrownRows(int first, int count)
+{
+    QHash<int, QPair<int, int>> moved;
+    for (auto it = m_grownRows.cbegin(); it != m_grownRows.cend(); ++it) {
+        if (it.key() < first)
+            moved.insert(it.key(), it.value());
+        else if (count > 0)
+            moved.insert(it.key() + count, it.value());
+        else if (it.key() >= first - count)
+            moved.insert(it.key() + count, it.value());
+    }
+    m_grownRows = moved;
+}
+
+void Table2::changeEvent(QEvent* event)
+{
+    Qt3Table::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        scheduleFitRows();
+}
 
 void Table2::eraseLastLine()
 {

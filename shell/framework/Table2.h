@@ -14,6 +14,8 @@
 
 #include "Qt3Table.h"
 
+#include <QHash>
+#include <QPair>
 #include <QPointer>
 #include <QStringList>
 
@@ -64,6 +66,18 @@ public:
     // rectangle when no frame shows.
     QRect currentLineRect() const;
 
+    // For cell texts broken into lines by bytes: a line still wider than
+    // its cell in the cell's font is shown broken further, before the
+    // first character that would pass the cell's edge, and its row grows
+    // to show every line (from the height the screen gave it, in the same
+    // proportion). The cell's text itself stays as it was set. Off by
+    // default.
+    void setFitLinesToCells(bool on);
+    bool fitLinesToCells() const { return m_fitLines; }
+    // The text of the cell as it shows: with the further breaks while the
+    // lines are fitted, else the cell's text.
+    QString shownText(int row, int col) const;
+
 public slots:
     void tableContentsMoving(int x, int y);
     void horizontalSliderPressed();
@@ -78,6 +92,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     // In place of a focus rectangle: the current-line frame.
@@ -87,6 +102,10 @@ private:
     friend class Table2Delegate;
     void eraseLastLine();
     void schedulePaintFocus();
+    void scheduleFitRows();
+    void fitRows();
+    // Rows moved by an insertion (count > 0) or removal (count < 0) at first.
+    void moveGrownRows(int first, int count);
 
     QPointer<SpecialTableHandler> m_sptHandler;
     Table2EvtFilter* m_sliderFilter = nullptr;
@@ -95,6 +114,11 @@ private:
     bool m_repaintOnScroll = false;
     CurrentLineFrame* m_overlay = nullptr;
     bool m_focusPending = false;
+    bool m_fitLines = false;
+    bool m_fitPending = false;
+    // Rows grown for fitted lines: the height the screen gave, the height
+    // after growing.
+    QHash<int, QPair<int, int>> m_grownRows;
 };
 
 // A tooltip over a table: over the columns firstColumn ... firstColumn +

@@ -6,8 +6,10 @@
 
 #include "MiscUtil.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 
 namespace {
 
@@ -21,6 +23,16 @@ void seed(const char* model, const char* month)
 }
 
 QString u(const char* s) { return QString::fromUtf8(s); }
+
+// The car that G70100 hands to the model list: PKA10A of the data set Y1.
+void handOverAlpha()
+{
+    CommonData* d = CommonData::instance();
+    TextRecord<4> car;
+    car.text[0] = QStringLiteral("PKA10A");
+    d->accessoryCarList << car;
+    d->accessoryDataset = QStringLiteral("Y1");
+}
 
 } // namespace
 
@@ -221,11 +233,8 @@ TEST(FullModelCodes, AChosenGradeIsSelectedAgainWhateverTheModelKeySays)
 {
     AccessoryScreens a;
     ASSERT_TRUE(a.started);
+    handOverAlpha();
     CommonData* d = CommonData::instance();
-    TextRecord<4> car;
-    car.text[0] = QStringLiteral("PKA10A");
-    d->accessoryCarList << car;
-    d->accessoryDataset = QStringLiteral("Y1");
     d->accessoryModelKey = QStringLiteral("KA10-ABCDF");
     TextRecord<2> grade;
     grade.text[0] = QStringLiteral("X");
@@ -236,6 +245,35 @@ TEST(FullModelCodes, AChosenGradeIsSelectedAgainWhateverTheModelKeySays)
     SpecialTableHandler* h = a.demo.controller(QStringLiteral("G70110"))->getSpecialTableHandler(t);
     EXPECT_EQ(h->selectedRows, QList<int>{0});
     EXPECT_EQ(t->currentRow(), 0);
+}
+
+// The remark "寒冷地仕様車を含みます" keeps its break by bytes; in the list
+// font of a normal screen (12 points) its first line is still wider than
+// the cell, and shows broken further, whole, in a row grown for it.
+TEST(FullModelCodes, ARemarkWiderThanItsCellShowsWhole)
+{
+    AccessoryScreens a;
+    ASSERT_TRUE(a.started);
+    handOverAlpha();
+    a.open("G70110");
+    auto* t = a.w<Table2>("G70110", "table1");
+    ASSERT_NE(t, nullptr);
+    QFont font = t->font();
+    font.setPointSize(12);
+    t->setFont(font);
+    AccessoryScreens::settle();
+
+    const QString remark = u("寒冷地仕様車を含みます");
+    EXPECT_EQ(t->text(1, 4), u("寒冷地仕様車を含み\nます"));
+    const QStringList shown = t->shownText(1, 4).split(QLatin1Char('\n'));
+    EXPECT_EQ(shown.join(QString()), remark);
+    // Every line within the cell's text area as the style lays it out.
+    const QFontMetrics fm(font);
+    const int room = t->columnWidth(4) - 1 - 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+    for (const QString& line : shown)
+        EXPECT_EQ(fm.elidedText(line, Qt::ElideRight, room), line) << line.toStdString();
+    EXPECT_GT(shown.size(), 2);
+    EXPECT_GE(t->rowHeight(1) - 1, int(shown.size()) * fm.lineSpacing());
 }
 
 TEST(Cover, ShowsTheCarsPictureAndLeavingItBackwardsDropsTheCar)

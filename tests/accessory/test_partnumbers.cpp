@@ -5,6 +5,7 @@
 #include "AccessoryFixture.h"
 
 #include "AccessoryParts.h"
+#include "AccessoryScreens.h"
 #include "G70300Ctrl.h"
 #include "G70500Ctrl.h"
 #include "YouhinCellWidget.h"
@@ -251,8 +252,16 @@ TEST_F(PartNumbers, WideGradeMarksNarrowTheRemarksAndEachRowKeepsItsOwnHeight)
     // takes five: that row grows. The last row has six lines of its own.
     EXPECT_EQ(t->text(0, 11).count(QLatin1Char('\n')) + 1, 5);
     EXPECT_EQ(t->rowHeight(0), lineHeight() * 5 + 5);
-    EXPECT_EQ(t->rowHeight(1), lineHeight() * 3 + 5);
     EXPECT_EQ(t->rowHeight(2), lineHeight() * 6 + 5);
+    // The second row's ten-digit price may be wider than its column in the
+    // table's font: then it shows broken further, and the row is high
+    // enough for every line it shows.
+    EXPECT_EQ(t->text(1, 6), QStringLiteral("G102    \n1234567890\n0.2"));
+    int shownLines = 0;
+    for (int col = 0; col < t->columnCount(); ++col)
+        shownLines = qMax(shownLines, int(t->shownText(1, col).count(QLatin1Char('\n'))) + 1);
+    EXPECT_GE(t->rowHeight(1), lineHeight() * 3 + 5);
+    EXPECT_GE(t->rowHeight(1) - 1, shownLines * QFontMetrics(t->font()).lineSpacing());
 
     // The head cells that do not fit the one head line are dropped.
     EXPECT_EQ(c->headLines(), 1);
@@ -470,23 +479,27 @@ TEST(AccessoryGradeHeads, TheHeadCellsFillTheGridLineByLine)
         f.close();
         const CCSVReader tag(path, 0, QStringList(), true, 0);
         const accessoryparts::GradeRows rows = accessoryparts::gradeRows(tag);
-        int lines = -1;
-        EXPECT_EQ(accessoryparts::gradeHeadTips(tag, int(rows.names.size()), &lines), k.tips) << k.name;
+        const int g = int(rows.names.size());
+        const int lines = accessoryparts::headLines(tag, g);
         EXPECT_EQ(lines, k.lines) << k.name;
+        EXPECT_EQ(accessoryparts::gradeHeadTips(tag, g, lines), k.tips) << k.name;
     }
 }
 
-TEST(AccessoryOrderPrices, NineDigitsGroupedAndLongerOnesRefused)
+// The memo's price field keeps a blank before the quantity: a price is
+// printed grouped where that fits, else without its separators.
+TEST(AccessoryMemoPrices, GroupedWhereItFitsElseItsDigitsElseRefused)
 {
     const struct {
-        const char* price;
-        const char* line;
-        bool fits;
-    } cases[] = {{"12500", "12,500", true},    {"", "0", true},          {"0", "0", true},
-                 {"1000", "1,000", true},      {"999", "999", true},     {"123456789", "123,456,789", true},
-                 {"0012345678", "12,345,678", true}, {"1234567890", "234,567,890", false}};
+        const char* shown;
+        const char* printed;   // nullptr: refused
+    } cases[] = {{"999,999", "999,999"}, {"1,234,567", "1234567"}, {"9,999,999", "9999999"}, {"0", "0"},
+                 {"", ""},           {"12,345,678", nullptr},   {"1,234,567,890", nullptr},
+                 {"OPEN", nullptr},  {"1,5O0", nullptr}};
     for (const auto& k : cases) {
-        EXPECT_EQ(accessoryparts::orderPrice(QLatin1String(k.price)), QLatin1String(k.line)) << k.price;
-        EXPECT_EQ(accessoryparts::priceFits(QLatin1String(k.price)), k.fits) << k.price;
+        QString printed = QStringLiteral("?");
+        EXPECT_EQ(accessory::memoPrice(QLatin1String(k.shown), &printed), k.printed != nullptr) << k.shown;
+        if (k.printed)
+            EXPECT_EQ(printed, QLatin1String(k.printed)) << k.shown;
     }
 }

@@ -3,6 +3,7 @@
 // their own.
 #include "AccessoryFixture.h"
 
+#include "AccessoryScreens.h"
 #include "G70300Ctrl.h"
 #include "YohinListBox.h"
 #include "YouhinCellWidget.h"
@@ -77,17 +78,25 @@ protected:
 
 } // namespace
 
-TEST(AccessoryPrices, DigitsAreGroupedByThree)
+// The one price formatter of the accessory screens: digits are grouped,
+// anything else stands as it is (and no order line takes it).
+TEST(AccessoryPrices, DigitsAreGroupedByThreeAnyOtherTextStandsAsItIs)
 {
     const struct {
         const char* price;
         const char* shown;
-    } cases[] = {{"1234567", "1,234,567"}, {"500", "500"}, {"", "0"}, {"0", "0"}, {"1000", "1,000"},
-                 {"999999999", "999,999,999"},
+        bool plain;
+    } cases[] = {{"1234567", "1,234,567", true}, {"500", "500", true}, {"", "0", true}, {"0", "0", true},
+                 {"1000", "1,000", true}, {"0012500", "12,500", true}, {"999999999", "999,999,999", true},
                  // Longer prices are shown whole, never cut to their last digits.
-                 {"1234567890", "1,234,567,890"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(G70300Ctrl::formatPrice(QLatin1String(c.price)), QLatin1String(c.shown)) << c.price;
+                 {"1234567890", "1,234,567,890", true},
+                 // Already grouped, broken or no number at all: never grouped again.
+                 {"1,500", "1,500", false}, {"9800,", "9800,", false}, {"OPEN", "OPEN", false},
+                 {"-500", "-500", false}, {"１５００", "１５００", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(accessory::formatPrice(QString::fromUtf8(c.price)), QString::fromUtf8(c.shown)) << c.price;
+        EXPECT_EQ(accessory::isPlainPrice(QString::fromUtf8(c.price)), c.plain) << c.price;
+    }
 }
 
 TEST(AccessoryNumberRanges, FiveNumbersARangeUpTo999)

@@ -169,7 +169,7 @@ TEST_F(Memo, PrintGoesThroughQemPrnIntoAPdf)
         EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
 }
 
-TEST_F(Memo, AMemoThePrintCannotHoldIsRefusedVisibly)
+TEST_F(Memo, APriceTooWideGroupedPrintsItsDigitsAndWhatTheMemoCannotHoldIsRefused)
 {
     const struct {
         const char* name;
@@ -177,13 +177,15 @@ TEST_F(Memo, AMemoThePrintCannotHoldIsRefusedVisibly)
         const char* price;
         const char* quantity;
         const char* message;   // "" prints
+        const char* printed;   // the price as printed
     } cases[] = {
-        {"seven-digit price", 3, "1,234,567", "1", "ME709002"},
-        {"ten-digit price", 3, "1234567890", "1", "ME709002"},
-        {"quantity of seven digits", 3, "500", "1000000", "ME709002"},
-        {"widest price and quantity", 3, "999,999", "999999", ""},
-        {"1000 lines", 1000, "500", "1", "ME709003"},
-        {"999 lines", 999, "500", "1", ""},
+        {"seven-digit price", 3, "1,234,567", "1", "", "1234567"},
+        {"eight-digit price", 3, "12,345,678", "1", "ME709002", ""},
+        {"ten-digit price", 3, "1234567890", "1", "ME709002", ""},
+        {"quantity of seven digits", 3, "500", "1000000", "ME709002", ""},
+        {"widest price and quantity", 3, "999,999", "999999", "", "999,999"},
+        {"1000 lines", 1000, "500", "1", "ME709003", ""},
+        {"999 lines", 999, "500", "1", "", "500"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,14 +210,15 @@ TEST_F(Memo, AMemoThePrintCannotHoldIsRefusedVisibly)
             EXPECT_EQ(a.message("G70900"), AccessoryScreens::text("MG709000"));
             EXPECT_EQ(takeBoxes(), QStringList{"MB709001"});
             // Two lines per row between "<list>" and "</list>"; the last
-            // row keeps its number and its price and quantity whole.
+            // row keeps its number and its price and quantity whole, with a
+            // blank between them.
             const QList<QByteArray> lines = readFile(prn()).split('\n');
             const int list = int(lines.indexOf("<list>"));
             ASSERT_GT(list, 0);
             EXPECT_EQ(lines.size() - list - 3, 2 * c.lines);
             const QByteArray last = lines.at(lines.size() - 4);
             EXPECT_TRUE(last.startsWith(QByteArray::number(c.lines).rightJustified(3, '0') + "   ")) << last.data();
-            EXPECT_EQ(last.mid(78, 8).trimmed(), QByteArray(c.price));
+            EXPECT_EQ(last.mid(78, 8), QByteArray(c.printed).leftJustified(8, ' '));
         }
         a.fkey("G70900", 10);
     }

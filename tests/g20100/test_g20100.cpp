@@ -3,6 +3,7 @@
 // table, F1, the hand-over to the abbreviation search and the list print.
 #include "G80100Ctrl.h"
 #include "ScreenFixture.h"
+#include "../common/CellText.h"
 
 #include "Fonts.h"
 #include "G20100Ctrl.h"
@@ -157,6 +158,10 @@ TEST_F(G20100Test, SearchFillsTheTablesAndLocksTheInputUntilF1)
     EXPECT_EQ(catalogues, sorted);
     EXPECT_EQ(table2->text(0, 0), QStringLiteral("001\n"));
     EXPECT_EQ(table2->text(gaskets, 0), QStringLiteral("%1\n").arg(gaskets + 1, 3, 10, QLatin1Char('0')));
+    // The running numbers and the quantities show whole, not as "...".
+    for (int r = 0; r < table2->numRows(); ++r)
+        for (int c : {0, 3})
+            EXPECT_TRUE(celltext::showsWhole(table2, r, c)) << r << "," << c << " " << table2->text(r, c).toStdString();
     // Today's substitute under the part number and its kind under the code.
     EXPECT_EQ(table2->text(0, 1), QStringLiteral("11041-54G10\n11041-54G11"));
     EXPECT_EQ(table2->text(0, 2).section(QLatin1Char('\n'), 1), QStringLiteral("代替新"));

@@ -22,8 +22,11 @@ class Route : public VehicleInput {
 public:
     explicit Route(DemoScreens::Area area = DemoScreens::Area::JP) : VehicleInput(area) {}
 
-    // before: runs on the installation copy before the route opens.
-    bool openRoute(const std::function<void()>& before = {})
+    // before: runs on the installation copy before the route opens; a frame
+    // number other than the area's usual one (KA10 1004567, KE30 3001234)
+    // may be given.
+    bool openRoute(const std::function<void()>& before = {}, const QString& frameModel = QString(),
+                   const QString& serial = QString())
     {
         if (!open())
             return false;
@@ -33,8 +36,8 @@ public:
         if (before)
             before();
         const bool jp = id == QLatin1String("G30100");
-        edit("IN001")->setText(jp ? QStringLiteral("KA10") : QStringLiteral("KE30"));
-        edit("IN002")->setText(jp ? QStringLiteral("1004567") : QStringLiteral("3001234"));
+        edit("IN001")->setText(!frameModel.isEmpty() ? frameModel : jp ? QStringLiteral("KA10") : QStringLiteral("KE30"));
+        edit("IN002")->setText(!serial.isEmpty() ? serial : jp ? QStringLiteral("1004567") : QStringLiteral("3001234"));
         QTest::mouseClick(w<QPushButton>("BT001"), Qt::LeftButton);
         (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
         fkey(10);

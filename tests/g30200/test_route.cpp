@@ -217,7 +217,7 @@ TEST(SearchRoute, F8HandsTheSelectedSectionGroupsFirst)
     v.click(panelCell(v, "SV002BASE"));
     v.click(panelCell(v, "SV003BASE"));
     v.fkey(8);
-    EXPECT_EQ(data->sectionGroupOrder, QStringList({"B020", "C030", "A010"}));
+    EXPECT_EQ(data->sectionGroupOrder, QStringList({"A010", "B020", "D040"}));
     EXPECT_EQ(v.demo.app()->pool()->getLastHistoryName(), QStringLiteral("G30500"));
 }
 

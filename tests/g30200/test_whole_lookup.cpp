@@ -2,20 +2,29 @@
 // business menu, F2 to the vehicle input, a frame number, the search route,
 // the picture index, one figure, the exploded diagram with two parts picked,
 // the result list, its print through qem_prn into a PDF, and F3 saving the
-// page on the way back to the vehicle input.
+// page on the way back to the vehicle input; and the overseas package's walk
+// through a raster diagram.
 #include "RouteFixture.h"
 
 #include "CellEmokuji.h"
 #include "Dialogs.h"
 #include "EmokujiTable.h"
+#include "G30400Ctrl.h"
 #include "G501310Record.h"
 #include "G50100Ctrl.h"
+#include "IOCABunkaizuCanvas.h"
+#include "IOCAElement.h"
+#include "IOCARasterView.h"
+#include "SVGBook.h"
+#include "SVGWidget.h"
 #include "SpecialTableHandler.h"
 #include "Table2.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+
+#include <algorithm>
 
 namespace {
 
@@ -87,25 +96,53 @@ QString pdfText(const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// qem_prn in the installation's program folder, printing into PDF files
+// and answering its own boxes, while the object lives.
+struct PdfPrinter {
+    explicit PdfPrinter(Route& v) : folder(v.demo.path(QStringLiteral("../pdf")))
+    {
+        QDir().mkpath(folder);
+        const QString prn = v.demo.dovo() + QStringLiteral("/qem_prn");
+        ok = QFile::copy(QStringLiteral(QEM_PRN_PATH), prn)
+             && QFile::setPermissions(prn, QFile::permissions(QStringLiteral(QEM_PRN_PATH)));
+        qputenv("KALDOR_PRINT_TO_PDF", folder.toLocal8Bit());
+        qputenv("KALDOR_AUTO_ANSWER", "ok");
+    }
+    ~PdfPrinter()
+    {
+        qunsetenv("KALDOR_PRINT_TO_PDF");
+        qunsetenv("KALDOR_AUTO_ANSWER");
+    }
+    // The text of the first PDF printed, once it holds every one of wanted.
+    QString text(const QStringList& wanted) const
+    {
+        QString t;
+        if (!QTest::qWaitFor([&] { return !QDir(folder).entryList({"*.pdf"}, QDir::Files).isEmpty(); }, 60000)) {
+            ADD_FAILURE() << "nothing printed";
+            return t;
+        }
+        const QString pdf = folder + QLatin1Char('/') + QDir(folder).entryList({"*.pdf"}, QDir::Files).first();
+        const bool all = QTest::qWaitFor(
+            [&] {
+                t = pdfText(pdf);
+                return std::all_of(wanted.begin(), wanted.end(), [&t](const QString& w) { return t.contains(w); });
+            },
+            30000);
+        EXPECT_TRUE(all) << t.toStdString();
+        return t;
+    }
+
+    QString folder;
+    bool ok = false;
+};
+
 } // namespace
 
 TEST(WholeLookUp, FromTheFrameNumberToThePrintedAndSavedResultList)
 {
     Route v;
-    const QString pdfs = v.demo.path(QStringLiteral("../pdf"));
-    QDir().mkpath(pdfs);
-    const QString prn = v.demo.dovo() + QStringLiteral("/qem_prn");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QEM_PRN_PATH), prn));
-    QFile::setPermissions(prn, QFile::permissions(QStringLiteral(QEM_PRN_PATH)));
-    qputenv("KALDOR_PRINT_TO_PDF", pdfs.toLocal8Bit());
-    qputenv("KALDOR_AUTO_ANSWER", "ok");
-    struct Unset {
-        ~Unset()
-        {
-            qunsetenv("KALDOR_PRINT_TO_PDF");
-            qunsetenv("KALDOR_AUTO_ANSWER");
-        }
-    } unset;
+    PdfPrinter printer(v);
+    ASSERT_TRUE(printer.ok);
 
     // Frame KA10 1004567, BT001, F10: the search route; F6: the picture index.
     ASSERT_TRUE(v.openRoute());
@@ -152,16 +189,7 @@ TEST(WholeLookUp, FromTheFrameNumberToThePrintedAndSavedResultList)
 
     // F1: the print file goes through qem_prn into a PDF with both parts.
     pressOn(v, "G50100", 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !QDir(pdfs).entryList({"*.pdf"}, QDir::Files).isEmpty(); }, 60000));
-    const QString pdf = pdfs + QLatin1Char('/') + QDir(pdfs).entryList({"*.pdf"}, QDir::Files).first();
-    QString text;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            text = pdfText(pdf);
-            return text.contains(QStringLiteral("11001-54G00")) && text.contains(QStringLiteral("11041-54G10"));
-        },
-        30000))
-        << text.toStdString();
+    const QString text = printer.text({QStringLiteral("11001-54G00"), QStringLiteral("11041-54G10")});
     EXPECT_TRUE(text.contains(gasketName)) << gasketName.toStdString() << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(blockName)) << blockName.toStdString() << "\n" << text.toStdString();
 
@@ -283,4 +311,77 @@ TEST(WholeLookUp, TheResultListNarrowsByTheVehicleOfTheFrameNumber)
     ASSERT_NE(list, nullptr);
     EXPECT_GE(rowStarting(list, 4, QStringLiteral("11101-54G00")), 0);
     EXPECT_LT(rowStarting(list, 4, QStringLiteral("11101-54G10")), 0);
+}
+
+// The overseas package reads its catalogue from its disc: the exploded
+// diagram is a raster picture whose callouts are picked like hot spots, and
+// the picked part reaches the printed result list.
+TEST(WholeLookUp, OverseasPackageFromARasterPartToThePrintedResultList)
+{
+    Route v(DemoScreens::Area::EU);
+    PdfPrinter printer(v);
+    ASSERT_TRUE(printer.ok);
+
+    // Frame KE30 3001234, F10: the search route; F6: the picture index; the
+    // front brake on the second tab, F10: the diagram.
+    ASSERT_TRUE(v.openRoute());
+    ASSERT_TRUE(v.openPictureIndex());
+    v.fkey(8);
+    QWidget* tab = v.p(QStringLiteral("groupBox1").toLatin1().constData());
+    ASSERT_NE(tab, nullptr);
+    EmokujiTable* pictures = tab->findChild<EmokujiTable*>();
+    ASSERT_NE(pictures, nullptr);
+    CellEmokuji* cell = nullptr;
+    for (int i = 0; i < EmokujiTable::cellCount && !cell; ++i)
+        if (CellEmokuji* c = pictures->getCell(i); c && c->isVisible() && c->figNo() == QLatin1String("1201"))
+            cell = c;
+    ASSERT_NE(cell, nullptr);
+    v.click(cell);
+    pressOn(v, "G30300", 10);
+    ASSERT_TRUE(reached(v, "G30400"));
+
+    auto* diagram = qobject_cast<G30400Ctrl*>(v.demo.controller(QStringLiteral("G30400")));
+    ASSERT_NE(diagram, nullptr);
+    ASSERT_TRUE(diagram->isRaster());
+    auto* canvas = diagram->illustrationView()->findChild<IOCABunkaizuCanvas*>();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return canvas->hitAreaCount() > 0; }, 5000)) << "no raster picture";
+    EXPECT_FALSE(diagram->illustrationView()->isNoData());
+
+    // The callout of the front brake disc picked on the picture: its part
+    // name in the list.
+    const IOCAElement* disc = nullptr;
+    const SVGPage* page = diagram->illustrationBook()->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->GetSVG(page->GetCurrentSVG()), nullptr);
+    for (const IOCAElement& e : page->GetSVG(page->GetCurrentSVG())->hitAreas())
+        if (e.name() == QLatin1String("43512"))
+            disc = &e;
+    ASSERT_NE(disc, nullptr);
+    const QPoint at = canvas->imageView()->canvasRect(*disc).center();
+    QTest::mouseMove(canvas, at);
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(diagram->illustrationBook()->GetSelectionMap().count(QStringLiteral("43512")));
+    pressOn(v, "G30400", 7);
+    auto* parts = qobject_cast<Table2*>(v.demo.widget(QStringLiteral("G30400"), "table1"));
+    ASSERT_NE(parts, nullptr);
+    const int row = rowOf(parts, 0, QStringLiteral("43512"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(parts->text(row, 2), QStringLiteral("DISC, FRONT BRAKE"));
+    EXPECT_TRUE(parts->sptHandler()->isSelected(row));
+
+    // F10: the result list with the disc's part number; F1 prints it.
+    pressOn(v, "G30400", 10);
+    ASSERT_TRUE(reached(v, "G50100"));
+    EXPECT_EQ(CommonData::instance()->partNameCodeList, QStringList({"43512"}));
+    auto* list = qobject_cast<Table2*>(v.demo.widget(QStringLiteral("G50100"), "table1"));
+    ASSERT_NE(list, nullptr);
+    const int discRow = rowStarting(list, 4, QStringLiteral("43512-0K010"));
+    ASSERT_GE(discRow, 0);
+    clickCell(list, discRow, 4);
+    // No box on the way: the disc is there.
+    EXPECT_TRUE(v.demo.boxes.isEmpty()) << v.demo.boxes.join(QLatin1Char('\n')).toStdString();
+    pressOn(v, "G50100", 1);
+    printer.text({QStringLiteral("43512-0K010")});
 }

@@ -58,10 +58,18 @@ TEST_F(G30400Test, TheFirstFigureShowsAsAVectorDiagramWithItsThumbnails)
     EXPECT_TRUE(label("Label1_NODC").startsWith(QStringLiteral("0101")) || !label("Label3_NODC").trimmed().isEmpty());
     EXPECT_EQ(message(), messageOf("MG304000"));
 
-    // The figure's elements in the part list: three part numbers, the
-    // part-name key and the reference; the note has no row.
-    EXPECT_EQ(c->partRowKeys(), QStringList({"1100154G00", "1104154G10", "0890110125", "11041", "0201"}));
-    EXPECT_EQ(table1()->text(0, 0), QStringLiteral("11001-54G00"));
+    // The figure's elements in the part list: two part names, two standard
+    // parts and the reference; the note has no row. A part name shows its
+    // name on the hot spot and in the list, a standard part its number.
+    EXPECT_EQ(c->partRowKeys(), QStringList({"11001", "11041", "0890110125", "1100154G00", "0201"}));
+    EXPECT_EQ(table1()->text(0, 0), QStringLiteral("11001"));
+    EXPECT_EQ(table1()->text(0, 2), QString::fromUtf8("シリンダブロックASSY"));
+    ASSERT_NE(c->illustrationBook()->FindElement("11001"), nullptr);
+    EXPECT_EQ(c->illustrationBook()->FindElement("11001")->text(), QString::fromUtf8("11001\n\nシリンダブロックASSY"));
+    const int standard = rowOf(QStringLiteral("11001-54G00"));
+    ASSERT_GE(standard, 0);
+    EXPECT_EQ(table1()->text(standard, 2), QStringLiteral("** Std Part"));
+    EXPECT_EQ(c->illustrationBook()->FindElement("1100154G00")->text(), QStringLiteral("11001-54G00"));
     const int ref = rowOf(QStringLiteral("02-01"));
     ASSERT_GE(ref, 0);
     EXPECT_EQ(table1()->text(ref, 2), QStringLiteral("** Refer Fig"));
@@ -98,14 +106,14 @@ TEST_F(G30400Test, ThumbnailsAndPageKeysMoveBetweenTheFigures)
     ASSERT_NE(c, nullptr);
     clickThumbnail(1);
     EXPECT_EQ(label("textLabel4_NOBG"), QStringLiteral("02-01      "));
-    EXPECT_EQ(c->partRowKeys(), QStringList({"4351154G00", "4410154G20", "4412254G00", "0101"}));
+    EXPECT_EQ(c->partRowKeys(), QStringList({"43511", "44101", "44122", "0101"}));
     EXPECT_EQ(thumbnails()->firstSelected(), 1);
     EXPECT_TRUE(button(8)->isEnabled());
 
     // F9 on to the last figure: there F9 is off, F8 goes back.
     fkey(9);
     EXPECT_EQ(label("textLabel4_NOBG"), QStringLiteral("03-01      "));
-    EXPECT_EQ(c->partRowKeys(), QStringList({"1411154G00", "1430054G30", "1436554G00"}));
+    EXPECT_EQ(c->partRowKeys(), QStringList({"14111", "14300", "14365"}));
     EXPECT_FALSE(button(9)->isEnabled());
     EXPECT_EQ(thumbnails()->firstSelected(), 2);
     fkey(8);
@@ -148,6 +156,29 @@ TEST_F(G30400Test, F12CyclesTheValidityFilterFromTheVehiclesDefault)
     }
 }
 
+// With the feature filter a part name lists the part numbers that the
+// part search finds valid for the vehicle (the gasket's older number ended
+// before its production month); the other filters leave the column empty.
+TEST_F(G30400Test, TheFeatureFilterListsThePartNumbersOfAPartName)
+{
+    Hand h = jpHand();
+    h.frameExtra = QStringLiteral("2ABC");
+    open(h);
+    showList();
+    ASSERT_EQ(label("textLabel5_NOBG"), QString::fromUtf8("仕様有効"));
+    const int block = rowOf(QStringLiteral("11001"));
+    const int gasket = rowOf(QStringLiteral("11041"));
+    ASSERT_GE(block, 0);
+    ASSERT_GE(gasket, 0);
+    EXPECT_EQ(table1()->text(block, 3), QStringLiteral("11001-54G00"));
+    EXPECT_EQ(table1()->text(gasket, 3), QStringLiteral("11041-54G10"));
+    EXPECT_TRUE(table1()->text(rowOf(QStringLiteral("11001-54G00")), 3).isEmpty());
+
+    fkey(12);
+    ASSERT_EQ(label("textLabel5_NOBG"), QString::fromUtf8("型式有効"));
+    EXPECT_TRUE(table1()->text(rowOf(QStringLiteral("11041")), 3).isEmpty());
+}
+
 TEST_F(G30400Test, AReferenceRowOpensTheFigureAndEscapeComesBack)
 {
     open();
@@ -160,7 +191,7 @@ TEST_F(G30400Test, AReferenceRowOpensTheFigureAndEscapeComesBack)
     key(table1(), Qt::Key_Return);
     ASSERT_TRUE(c->illustrationBook()->HasHitIndex());
     EXPECT_EQ(label("textLabel4_NOBG"), QString::fromUtf8("02-01(参照)"));
-    EXPECT_EQ(c->partRowKeys(), QStringList({"4351154G00", "4410154G20", "4412254G00", "0101"}));
+    EXPECT_EQ(c->partRowKeys(), QStringList({"43511", "44101", "44122", "0101"}));
     EXPECT_EQ(c->savedFilter(), 2);
 
     // From there to the referenced figure's own reference: two levels.
@@ -202,36 +233,22 @@ TEST_F(G30400Test, WithoutFiguresTheScreenGoesBack)
     EXPECT_EQ(current(), QStringLiteral("G10100"));
 }
 
-TEST(G30400Years, EraYearsBecomeYears)
-{
-    struct Case {
-        const char* in;
-        bool domestic;
-        const char* out;
-    };
-    for (const Case& c : {Case{"1", true, "1989"}, Case{"29", true, "2017"}, Case{"30", true, "1955"},
-                          Case{"64", true, "1989"}, Case{"65", true, "ERR"}, Case{"999", true, "ERR"},
-                          Case{"1999", true, "1999"}, Case{"", true, ""}, Case{"X1", true, ""},
-                          Case{"2023", false, "2023"}, Case{"5", false, "ERR"}, Case{"0", false, ""}})
-        EXPECT_EQ(G30400Ctrl::eraYearToYear(QString::fromLatin1(c.in), c.domestic), QString::fromLatin1(c.out))
-            << c.in << (c.domestic ? " domestic" : " overseas");
-}
-
 class G30400RasterTest : public DiagramFixture {
 protected:
     G30400RasterTest() : DiagramFixture(DemoInstall::Area::EU) {}
 };
 
-// The kind of diagram follows the data-set check: the overseas catalogue's
-// data set lies on the hard disk, so its diagrams are vector diagrams
-// (the raster canvas is for data sets read from CD).
+// The kind of diagram follows the data-set check: the overseas package reads
+// its data set from its disc, so its diagrams are raster diagrams, without
+// the part-number column.
 TEST_F(G30400RasterTest, TheDataSetCheckChoosesTheCanvas)
 {
     open(euHand());
-    EXPECT_FALSE(ctrl()->isRaster());
-    EXPECT_EQ(QString(ctrl()->illustrationView()->metaObject()->className()), QStringLiteral("SVGBunkaizuWidget"));
-    EXPECT_FALSE(table1()->isColumnHidden(3));
+    EXPECT_TRUE(ctrl()->isRaster());
+    EXPECT_EQ(QString(ctrl()->illustrationView()->metaObject()->className()), QStringLiteral("IOCABunkaizuWidget"));
+    EXPECT_TRUE(table1()->isColumnHidden(3));
     EXPECT_EQ(label("textLabel4_NOBG"), QStringLiteral("12-01      "));
+    EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(QLatin1Char(' ')));
 }
 
 } // namespace

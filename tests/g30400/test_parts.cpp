@@ -2,6 +2,7 @@
 // quantities, the pre-selection, the hand-overs of F10 and F11, and the
 // figure print of F1.
 #include "DiagramFixture.h"
+#include "../common/LiveWindow.h"
 
 #include "SpecialTableHandler.h"
 #include "SVGBook.h"
@@ -88,19 +89,22 @@ TEST_F(G30400PartsTest, RowsAndHotSpotsStayInStep)
     EXPECT_TRUE(book->GetSelectionMap().count(QStringLiteral("11041")));
     ASSERT_EQ(ctrl()->selectedElements().size(), 1);
     EXPECT_EQ(ctrl()->selectedElements().first().prefix, QStringLiteral("0101"));
-    EXPECT_EQ(ctrl()->selectedElements().first().kind, int(SVGElement::PartNameKey));
+    EXPECT_EQ(ctrl()->selectedElements().first().kind, int(SVGElement::PartNameCode));
 
-    // A hot spot picked on the illustration selects its row.
+    // A hot spot picked on the illustration selects its row: here a
+    // standard part, whose row shows its number.
+    const int standard = rowOf(QStringLiteral("11001-54G00"));
+    ASSERT_GE(standard, 0);
     book->SelectElement(QStringLiteral("1100154G00"), false);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(table1()->sptHandler()->isSelected(0));
+    EXPECT_TRUE(table1()->sptHandler()->isSelected(standard));
     EXPECT_EQ(selectedKeys(), QStringList({"11041", "1100154G00"}));
-    EXPECT_EQ(ctrl()->selectedElements().last().kind, int(SVGElement::PartNumber));
+    EXPECT_EQ(ctrl()->selectedElements().last().kind, int(SVGElement::StandardPart));
 
     // Unselected on the illustration: the row lets go and the part leaves.
     book->DeselectElement(QStringLiteral("1100154G00"));
     QCoreApplication::processEvents();
-    EXPECT_FALSE(table1()->sptHandler()->isSelected(0));
+    EXPECT_FALSE(table1()->sptHandler()->isSelected(standard));
     EXPECT_EQ(selectedKeys(), QStringList({"11041"}));
 
     // Unselected in the list: the hot spot lets go.
@@ -120,12 +124,12 @@ TEST_F(G30400PartsTest, PartsTakenOffTogetherLeaveTheSelection)
     open();
     SVGBook* book = ctrl()->illustrationBook();
     SVGBookOwner* owner = ctrl();
-    for (const char* k : {"1100154G00", "1104154G10", "0890110125"})
+    for (const char* k : {"11001", "11041", "0890110125"})
         book->SelectElement(QLatin1String(k), false);
-    EXPECT_EQ(selectedKeys(), QStringList({"1100154G00", "1104154G10", "0890110125"}));
+    EXPECT_EQ(selectedKeys(), QStringList({"11001", "11041", "0890110125"}));
     EXPECT_EQ(table1()->sptHandler()->selectedRows.size(), 0);
-    owner->keysSelected(0, {QStringLiteral("1100154G00"), QStringLiteral("0890110125")});
-    EXPECT_EQ(selectedKeys(), QStringList({"1104154G10"}));
+    owner->keysSelected(0, {QStringLiteral("11001"), QStringLiteral("0890110125")});
+    EXPECT_EQ(selectedKeys(), QStringList({"11041"}));
 }
 
 TEST_F(G30400PartsTest, QuantitiesAreTwoDigitsFromOneTo99)
@@ -163,13 +167,15 @@ TEST_F(G30400PartsTest, F10HandsTheSelectionToTheResultList)
     fkey(10);
     EXPECT_EQ(message(), messageOf("ME304001"));
 
+    // Part names go on as their codes, standard parts as their numbers.
     clickRow(rowOf(QStringLiteral("11041")));
     clickRow(0);
     typeQuantity(0, "5");
+    clickRow(rowOf(QStringLiteral("08901-10125")));
     fkey(10);
     CommonData* d = CommonData::instance();
-    EXPECT_EQ(d->partNameCodeList, QStringList({"11041", "1100154G00"}));
-    EXPECT_EQ(d->partQuantityList, QStringList({"01", "05"}));
+    EXPECT_EQ(d->partNameCodeList, QStringList({"11041", "11001", "0890110125"}));
+    EXPECT_EQ(d->partQuantityList, QStringList({"01", "05", "01"}));
     EXPECT_TRUE(d->figureNameList.isEmpty());
     EXPECT_TRUE(d->figureKeyList.isEmpty());
     EXPECT_TRUE(iniFile().contains("ListMode=0"));
@@ -200,30 +206,36 @@ TEST_F(G30400PartsTest, HiddenListIsStoredAndF6ShowsTheSelectedParts)
 TEST_F(G30400PartsTest, ThePreselectionMarksItsParts)
 {
     CommonData* d = CommonData::instance();
-    preCodes = {QStringLiteral("1100154G00"), QStringLiteral(" 11041 "), QStringLiteral("4351154G00")};
+    preCodes = {QStringLiteral("11001"), QStringLiteral(" 11041 "), QStringLiteral("43511"),
+                QStringLiteral("1100154G00")};
     preQuantities = {QStringLiteral("3"), QStringLiteral("x")};
     SelectedElement saved;
     saved.prefix = QStringLiteral("0201");
-    saved.key = QStringLiteral("4351154G00");
+    saved.key = QStringLiteral("43511");
     preSaved = {saved};
     openWithList();
     const QList<SelectedElement>& s = ctrl()->selectedElements();
-    ASSERT_EQ(s.size(), 3);
-    EXPECT_EQ(s.at(0).kind, int(SVGElement::PartNumber));
+    ASSERT_EQ(s.size(), 4);
+    EXPECT_EQ(s.at(0).kind, int(SVGElement::PartNameCode));
     EXPECT_EQ(s.at(0).quantity, 3);
     EXPECT_EQ(s.at(1).key, QStringLiteral("11041"));
-    EXPECT_EQ(s.at(1).kind, int(SVGElement::PartNameKey));
     EXPECT_EQ(s.at(1).quantity, 1);
     EXPECT_EQ(s.at(2).prefix, QStringLiteral("0201"));
-    // The parts of the figure shown are marked on it and in its list.
-    EXPECT_TRUE(ctrl()->illustrationBook()->GetSelectionMap().count(QStringLiteral("1100154G00")));
+    // Keys of more than six characters are standard parts.
+    EXPECT_EQ(s.at(3).kind, int(SVGElement::StandardPart));
+    // The parts of the figure shown are marked on it and in its list; a
+    // part name takes its quantity along.
+    EXPECT_TRUE(ctrl()->illustrationBook()->GetSelectionMap().count(QStringLiteral("11001")));
     EXPECT_TRUE(table1()->sptHandler()->isSelected(0));
     EXPECT_EQ(table1()->text(0, 1), QStringLiteral("03"));
+    const int standard = rowOf(QStringLiteral("11001-54G00"));
+    ASSERT_GE(standard, 0);
+    EXPECT_TRUE(table1()->sptHandler()->isSelected(standard));
 
     // F11 keeps the selection for the part-name input.
     fkey(11);
-    ASSERT_EQ(d->savedSelection.size(), 3);
-    EXPECT_EQ(d->savedSelection.at(0).key, QStringLiteral("1100154G00"));
+    ASSERT_EQ(d->savedSelection.size(), 4);
+    EXPECT_EQ(d->savedSelection.at(0).key, QStringLiteral("11001"));
 }
 
 TEST_F(G30400PartsTest, F1WritesTheBitmapAndTheJobAndStartsThePrintProgram)
@@ -261,3 +273,26 @@ TEST_F(G30400PartsTest, AJobThatCannotBeWrittenStartsNothing)
 }
 
 } // namespace
+
+// The list as a clerk uses it, the window shown and active: a click on a
+// row opens its quantity, the keys type there and Tab takes the focus to
+// F1; then the screen rests.
+TEST_F(G30400PartsTest, AQuantityTypedInTheShownListStaysAndTheScreenRests)
+{
+    using namespace livewindow;
+    openWithList();
+    ASSERT_TRUE(showActive(screen("G30400")->getWindow()));
+    settle();
+    Table2* t = table1();
+    SpecialTableHandler* h = t->sptHandler();
+    const int row = rowOf(QStringLiteral("11041"));
+    ASSERT_GE(row, 0);
+    clickRow(row);
+    ASSERT_TRUE(overwriteInCellEditor(h, QStringLiteral("7"))) << focusName().toStdString();
+    EXPECT_EQ(t->currentRow(), row);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button(1)->hasFocus(); }, 2000)) << focusName().toStdString();
+    EXPECT_EQ(restlessFor(400), 0);
+    EXPECT_TRUE(button(1)->hasFocus()) << focusName().toStdString();
+    EXPECT_EQ(t->text(row, 1), QStringLiteral("07"));
+}

@@ -2,6 +2,7 @@
 // selection, the condition switch, Clear, the header inputs, pages, saving
 // and the re-search paths.
 #include "G50100Fixture.h"
+#include "../common/LiveWindow.h"
 
 #include "G50100Common.h"
 
@@ -452,6 +453,28 @@ TEST_F(G50100Keys, ReSearchWithAnotherSerialReidentifiesTheVehicle)
     fkey(12);   // the conditions come back on with the new vehicle
     EXPECT_GE(rowOf(QStringLiteral("11041-54G10")), 0);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(',').toStdString();
+}
+
+// A quantity as a clerk types it, the window shown and active: a click on
+// the row opens its quantity, the key goes there and Tab checks it and goes
+// on to F1; then the screen rests.
+TEST_F(G50100Keys, AQuantityTypedInTheShownListStaysAndTheScreenRests)
+{
+    using namespace livewindow;
+    seedPicks();
+    openList();
+    ASSERT_TRUE(showActive(screen("G50100")->getWindow()));
+    settle();
+    const int row = rowOf(QStringLiteral("43511-54G00"));
+    ASSERT_GE(row, 0);
+    clickRow(row, 4);
+    SpecialTableHandler* h = handler();
+    ASSERT_TRUE(overwriteInCellEditor(h, QStringLiteral("3"))) << focusName().toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keyButton(1)->hasFocus(); }, 2000)) << focusName().toStdString();
+    EXPECT_EQ(restlessFor(400), 0);
+    EXPECT_TRUE(keyButton(1)->hasFocus()) << focusName().toStdString();
+    EXPECT_EQ(table->text(row, 3), QStringLiteral("03"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // valid-from years 30 and 31), 1A02 (a part without valid-from) and 2B05
 // (its picture is missing).
 #include "GroupFixture.h"
+#include "../common/LiveWindow.h"
 
 #include "G40300Ctrl.h"
 #include "G40400Ctrl.h"
@@ -21,6 +22,17 @@ G40300Ctrl* openList(Screens& v)
         return nullptr;
     v.click(v.r<QPushButton>("BT006"));
     return v.top<G40300Ctrl>("G40300");
+}
+
+// The illustration of the first figure, opened from the list.
+G40400Ctrl* openIllustration(Screens& v)
+{
+    G40300Ctrl* list = openList(v);
+    if (!list)
+        return nullptr;
+    Screens::key(list, 2);
+    Screens::key(list, 10);
+    return v.top<G40400Ctrl>("G40400");
 }
 
 int rowOf(Table2* t, const char* partNo)
@@ -86,11 +98,7 @@ TEST(LocalFigures, ACatalogueWithoutLocalFiguresReturnsAtOnce)
 TEST(LocalFigures, TheIllustrationStepsThroughTheFiguresAndWritesThePartList)
 {
     Screens v(DemoScreens::Area::EU);
-    G40300Ctrl* list = openList(v);
-    ASSERT_NE(list, nullptr);
-    Screens::key(list, 2);
-    Screens::key(list, 10);
-    auto* ill = v.top<G40400Ctrl>("G40400");
+    auto* ill = openIllustration(v);
     ASSERT_NE(ill, nullptr);
     Table2* t = Screens::table(ill);
     ButtonBar* bar = ill->getButtonBar();
@@ -170,4 +178,29 @@ TEST(LocalFigures, TheIllustrationStepsThroughTheFiguresAndWritesThePartList)
         EXPECT_EQ(e.remarksText1, QLatin1String(expected[i].remarks));
         EXPECT_EQ(e.entryKind, 5);
     }
+}
+
+// A quantity as a clerk types it, the window shown and active: a click opens
+// the row's quantity, the key goes there, Return confirms it; the row shows
+// 05, the input stays open and the screen rests.
+TEST(LocalFigures, AQuantityTypedInTheShownIllustrationStaysAndTheScreenRests)
+{
+    using namespace livewindow;
+    Screens v(DemoScreens::Area::EU);
+    auto* ill = openIllustration(v);
+    ASSERT_NE(ill, nullptr);
+    ASSERT_TRUE(showActive(ill->getWindowBase()->getWindow()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !InputGrab::isActive(); }, 2000));
+    Table2* t = Screens::table(ill);
+    SpecialTableHandler* h = ill->getSpecialTableHandler(t);
+    const int pad = rowOf(t, "044650L001");
+    ASSERT_GE(pad, 0);
+    Screens::clickRow(ill, pad, G40400Ctrl::ColPartNo);
+    ASSERT_TRUE(overwriteInCellEditor(h, QStringLiteral("5"))) << focusName().toStdString();
+    EXPECT_EQ(t->currentRow(), pad);
+    QLineEdit* typed = h->currentEditor;
+    QTest::keyClick(typed, Qt::Key_Return);
+    EXPECT_EQ(restlessFor(400), 0);
+    EXPECT_EQ(t->text(pad, G40400Ctrl::ColQuantity), QStringLiteral("05"));
+    EXPECT_TRUE(typed->hasFocus()) << focusName().toStdString();
 }

@@ -5,6 +5,8 @@
 #include "CreateShortcut.h"
 #include "FolderOps.h"
 
+#include <QProcess>
+
 namespace {
 
 const QByteArray kIni = "[DIR]\nkaldor/dovo\nkaldor/temp\nkaldor/setfil\nkaldor/groupfil\n"
@@ -152,6 +154,30 @@ TEST_F(CopyTest, ReinstallationMovesTheOldTreeAsideAndCopiesItsFoldersBack)
     EXPECT_FALSE(QFileInfo::exists(c + "/kbk_kaldor/cdidx"));
     const QByteArray log = read(c + "/kaldor/temp/QEM_Install_log.txt");
     EXPECT_TRUE(log.contains(",CCopySystemFile,copyFolder_wexdata,end\n"));
+}
+
+// The sample medium of install/sample-medium.sh, made from a program folder
+// with the build's help texts beside it: the installation carries them into
+// "../help/" beside the installed program folder, where the help screen
+// reads them.
+TEST_F(CopyTest, TheSampleMediumCarriesTheHelpTexts)
+{
+    const QString prog = root + "/build/dovo";
+    QDir().mkpath(prog);
+    write(prog + "/qeminstall", "installer");
+    ASSERT_TRUE(QFile::link(QStringLiteral(KALDOR_BINARY_DIR "/root/kaldor/help"), root + "/build/help"));
+    QProcess script;
+    script.start("bash", {QStringLiteral(KALDOR_SOURCE_DIR "/install/sample-medium.sh"), prog, medium});
+    ASSERT_TRUE(script.waitForFinished(30000));
+    ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+    CInstInf::destroy();
+
+    ASSERT_EQ(copy(1, 1, 1), CCopySystemFile::Done);
+    const QDir built(QStringLiteral(KALDOR_BINARY_DIR "/root/kaldor/help"));
+    const QStringList texts = built.entryList({"*.txt"}, QDir::Files);
+    ASSERT_FALSE(texts.isEmpty());
+    for (const QString& name : texts)
+        EXPECT_EQ(read(c + "/kaldor/help/" + name), read(built.filePath(name))) << name.toStdString();
 }
 
 class OverwriteTest : public CopyTest {

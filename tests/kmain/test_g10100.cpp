@@ -6,6 +6,7 @@
 #include "ButtonBar.h"
 #include "ExceptionMessages.h"
 #include "FatalError.h"
+#include "Fonts.h"
 #include "InputGrab.h"
 #include "KmainScreens.h"
 #include "MenuBar.h"
@@ -14,6 +15,7 @@
 #include "Splash.h"
 #include "WindowBase.h"
 
+#include "CHinmeiCache.h"
 #include "CommonData.h"
 #include "EnvSettings.h"
 #include "MiscUtil.h"
@@ -350,13 +352,25 @@ TEST_F(G10100Test, HiddenShortcutOpensTheSettingsMenu)
     release(Qt::Key_A, QStringLiteral("a"));
     release(Qt::Key_NumberSign, QStringLiteral("#"));
     EXPECT_TRUE(argsOf(QStringLiteral("qemsetup")).isEmpty());
+    // A part name cached (the empty name of a missing file): the settings
+    // program may set up or receive data, so the names go after each run.
+    auto cacheAName = [] {
+        QString name;
+        CHinmeiCache::instance().lookup(QStringLiteral("A00010"), name, QStringLiteral("C:/none/HINMEI02.DAT"),
+                                        QStringLiteral("C:/none/HINMEI02.IA"));
+        return CHinmeiCache::instance().size();
+    };
+    ASSERT_EQ(cacheAName(), 1);
     // The shifted digit key counts as the character.
     release(Qt::Key_3, QStringLiteral("3"), Qt::ShiftModifier);
     EXPECT_EQ(argsOf(QStringLiteral("qemsetup")), QStringList{QStringLiteral("[]")});
     EXPECT_TRUE(window->getWindow()->isEnabled());
-    // F8 runs it at the data set-up.
+    EXPECT_EQ(CHinmeiCache::instance().size(), 0);
+    // F8 runs it at the data set-up (where data is received too).
+    ASSERT_EQ(cacheAName(), 1);
     ctrl->fkeyEvent(8);
     EXPECT_EQ(argsOf(QStringLiteral("qemsetup")).value(1), QStringLiteral("[G90200]"));
+    EXPECT_EQ(CHinmeiCache::instance().size(), 0);
 }
 
 TEST_F(G10100Test, DealerProgramsStartWithTheirArguments)
@@ -434,4 +448,45 @@ TEST(Splash, OpensCentredAndClosesOnClick)
     EXPECT_EQ(splashWindow(), nullptr);
     closeSplash();   // nothing open: nothing happens
     EXPECT_EQ(splashWindow(), nullptr);
+}
+
+// Every button on show lies whole inside each of its frames, at least as
+// high as its minimum: without the links, and (where the screen is not a
+// small one, whose window cannot hold the three menus) with WEX and BRAXI.
+TEST_F(G10100Test, EveryButtonOnShowLiesWholeInItsFrames)
+{
+    struct Config {
+        const char* name;
+        bool links;
+    };
+    QList<Config> configs = {{"no links", false}};
+    if (!Fonts::isSmallScreen())
+        configs.append({"WEX and BRAXI", true});
+    for (const Config& c : configs) {
+        SCOPED_TRACE(c.name);
+        if (c.links) {
+            delete app;
+            app = nullptr;
+            installStandin(QStringLiteral("wexmain"));
+            installStandin(QStringLiteral("braxmain"));
+        }
+        start(QByteArray(c.links ? "SystemKBN=3\n" : "") + "[DatasetSA01]\nA1=C,C,HD,20240315\n");
+        window->getWindow()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->getWindow()));
+        QWidget* form = ctrl->form();
+        int shown = 0;
+        for (QPushButton* b : form->findChildren<QPushButton*>()) {
+            if (!b->isVisibleTo(form))
+                continue;
+            ++shown;
+            EXPECT_GE(b->height(), b->minimumHeight()) << b->objectName().toStdString();
+            for (QWidget* frame = b->parentWidget(); frame && frame != form->parentWidget();
+                 frame = frame->parentWidget()) {
+                const QRect inFrame(b->mapTo(frame, QPoint(0, 0)), b->size());
+                EXPECT_TRUE(frame->rect().contains(inFrame))
+                    << b->objectName().toStdString() << " in " << frame->objectName().toStdString();
+            }
+        }
+        EXPECT_EQ(shown, c.links ? 8 + 1 + 4 + 1 : 8 + 1);
+    }
 }

@@ -1,6 +1,7 @@
 // The part-name input G30700: its entry checks, the rows that the group
 // codes and the exploded diagram hand over, and what F10 and F12 hand on.
 #include "PartNameFixture.h"
+#include "../common/LiveWindow.h"
 
 namespace {
 
@@ -198,3 +199,33 @@ TEST_F(G30700Test, EscapeEmptiesTheHandOverAndGoesBack)
 }
 
 } // namespace
+
+// The quantities as a clerk types them, the window shown and active: a
+// click opens the row's quantity, Up takes the input to the row above and
+// Backtab leaves the table for the search button; then the screen rests.
+TEST_F(G30700Test, QuantitiesTypedInTheShownListStayAndTheScreenRests)
+{
+    using namespace livewindow;
+    start();
+    CommonData* data = CommonData::instance();
+    data->handoverCodes = QStringList{QStringLiteral("11041"), QStringLiteral("43511")};
+    data->handoverNames = QStringList{QStringLiteral("A"), QStringLiteral("B")};
+    openFrom("G40200");
+    ASSERT_TRUE(showActive(front()->getWindow()));
+    settle();
+    Table2* t = table();
+    SpecialTableHandler* h = handler();
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(1, 1)).center());
+    ASSERT_TRUE(overwriteInCellEditor(h, QStringLiteral("4"))) << focusName().toStdString();
+    EXPECT_EQ(t->currentRow(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->currentRow() == 0 && h->currentEditor && h->currentEditor->hasFocus(); },
+                                2000))
+        << focusName().toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QPushButton* search = widget<QPushButton>("BT001");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return search->hasFocus(); }, 2000)) << focusName().toStdString();
+    EXPECT_EQ(restlessFor(400), 0);
+    EXPECT_TRUE(search->hasFocus()) << focusName().toStdString();
+    EXPECT_EQ(column(3), (QStringList{QStringLiteral("01"), QStringLiteral("04")}));
+}

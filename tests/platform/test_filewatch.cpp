@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -169,5 +173,90 @@ TEST(FileWatch, RelativeNamesGoFromTheWorkingFolder)
         ASSERT_TRUE(QDir::setCurrent(before));
         if (!watched)
             GTEST_SKIP() << "the temporary folder's file system does not report its changes";
+    }
+}
+
+namespace {
+
+// In a mount name space of its own (the process's user name space, or a new
+// one where the process may not mount), so that nothing leaks out of it.
+bool ownMountNameSpace()
+{
+    if (::unshare(CLONE_NEWNS) != 0) {
+        const uid_t uid = ::getuid();
+        const gid_t gid = ::getgid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return false;
+        auto put = [](const char* file, const std::string& text) {
+            const int fd = ::open(file, O_WRONLY);
+            const bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+            if (fd >= 0)
+                ::close(fd);
+            return ok;
+        };
+        if (!put("/proc/self/setgroups", "deny") || !put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1")
+            || !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+            return false;
+    }
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+} // namespace
+
+// What the kernel does not hear of through the watched folders: a data file
+// that is a mount point of its own over a file system that does not report
+// its changes, and any file on an overlay mount (a change to a lower layer
+// from outside reaches no watch). A file mounted from a file system that
+// reports is watched.
+TEST(FileWatch, LooksAtTheFileSystemOfTheFileItself)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(Folder&)> mountIt;   // false: could not be set up
+        std::string (*path)(Folder&);
+        bool watched;
+    };
+    const Case cases[] = {
+        {"a file mounted from /proc",
+         [](Folder& f) { return ::mount("/proc/self/status", f.file.c_str(), nullptr, MS_BIND, nullptr) == 0; },
+         [](Folder& f) { return f.file; }, false},
+        {"a folder of an overlay",
+         [](Folder& f) {
+             for (const char* d : {"/lower", "/upper", "/work", "/merged"})
+                 QDir().mkpath(QString::fromStdString(f.root + d));
+             Folder::write(f.root + "/lower/F.DAT", "lower");
+             const std::string options =
+                 "lowerdir=" + f.root + "/lower,upperdir=" + f.root + "/upper,workdir=" + f.root + "/work";
+             return ::mount("overlay", (f.root + "/merged").c_str(), "overlay", 0, options.c_str()) == 0;
+         },
+         [](Folder& f) { return f.root + "/merged/F.DAT"; }, false},
+        {"a file mounted from the same file system",
+         [](Folder& f) {
+             Folder::write(f.root + "/other/M.DAT", "mounted");
+             return ::mount((f.root + "/other/M.DAT").c_str(), f.file.c_str(), nullptr, MS_BIND, nullptr) == 0;
+         },
+         [](Folder& f) { return f.file; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder f;
+        if (!kaldor::FileWatch().watch({f.file}))
+            GTEST_SKIP() << "the temporary folder's file system does not report its changes";
+        // 0: refused, 1: watched, 2: the mount could not be made here.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!ownMountNameSpace() || !c.mountIt(f))
+                ::_exit(2);
+            ::_exit(kaldor::FileWatch().watch({c.path(f)}) ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 2) {
+            std::printf("skipped: %s cannot be mounted here\n", c.what);
+            continue;
+        }
+        EXPECT_EQ(WEXITSTATUS(status), c.watched ? 1 : 0);
     }
 }

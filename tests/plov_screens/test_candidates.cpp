@@ -6,12 +6,14 @@
 #include "G60100Ctrl.h"
 #include "G60200Ctrl.h"
 
+#include "MenuBar.h"
 #include "ScaledImage.h"
 
 #include "Codec.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 
 namespace {
 
@@ -114,6 +116,33 @@ TEST(PlovCandidates, OneCatalogueOfTheModelIsTakenAtOnce)
     p.key(Qt::Key_Escape);
     EXPECT_NE(p.ctrl("G30100"), nullptr);
     EXPECT_EQ(p.ctrl("G60200"), nullptr);
+}
+
+// The five columns keep their widths, wider than the table: the table's
+// scroll bar to the body builder and the production period lies above the
+// message bar, where the clerk can reach it.
+TEST(PlovCandidates, TheScrollBarToTheLastColumnsLiesAboveTheMessageBar)
+{
+    PlovDemo p;
+    ASSERT_TRUE(p.start());
+    PlovDemo::handOver({"PKA10A"});
+    p.open("G60100");
+    auto* table = p.w<Table2>("G60100", "table1");
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 2);
+    WindowBase* screen = p.ctrl("G60100")->getWindowBase();
+    QWidget* window = screen->getWindow();
+    QWidget* bar = screen->getMessageBar();
+    ASSERT_NE(bar, nullptr);
+    QScrollBar* scroll = table->horizontalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([scroll] { return scroll->isVisible(); }, 2000));
+    const int scrollBottom = scroll->mapTo(window, QPoint(0, scroll->height())).y();
+    EXPECT_LE(scrollBottom, bar->mapTo(window, QPoint(0, 0)).y());
+    // Scrolled to its end, it shows the production period.
+    scroll->setValue(scroll->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_GE(table->columnViewportPosition(4), 0);
+    EXPECT_LT(table->columnViewportPosition(4), table->viewport()->width());
 }
 
 TEST(PlovCandidates, ACatalogueOfAMissingDataSetIsNeverOffered)

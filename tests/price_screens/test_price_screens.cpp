@@ -1,6 +1,7 @@
 // The reference-price search G20400 and the list-price look-up G20401 on
 // the demonstration price files.
 #include "ScreenFixture.h"
+#include "../common/LiveWindow.h"
 
 #include "G20400.h"
 #include "G20400Ctrl.h"
@@ -21,12 +22,21 @@ namespace {
 
 class G20400Test : public ScreenFixture {
 protected:
-    void open(int systemKbn = 2)
+    // braxi: the dealer parts program is installed, so that BRAXI part
+    // numbers can be priced as well.
+    void open(int systemKbn = 2, bool braxi = false)
     {
         install(DemoInstall::Area::JP, systemKbn);
+        if (braxi) {
+            QFile program(demo->dovo() + QStringLiteral("/braxmain"));
+            ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        }
         ctrl = openFromMenu<G20400Ctrl>(6, "G20400");
         ASSERT_NE(ctrl, nullptr);
         ui = qobject_cast<G20400*>(ctrl->form());
+        // The window as the clerk has it: shown and active, keys taken.
+        ASSERT_TRUE(livewindow::showActive(window->getWindow()));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !InputGrab::isActive(); }, 2000));
     }
     void maker(const char* a, const char* b, const char* c, const char* quantity)
     {
@@ -36,7 +46,11 @@ protected:
         ui->IN002->setText(QLatin1String(b));
         ui->IN003->setText(QLatin1String(c));
         ui->IN004->setText(QLatin1String(quantity));
-        ui->BT001->click();
+        QTest::mouseClick(ui->BT001, Qt::LeftButton);
+        // Every outcome ends with the focus on a piece of the part number,
+        // after a row 200 ms later.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return ui->IN001->hasFocus() || ui->IN002->hasFocus(); }, 2000))
+            << livewindow::focusName().toStdString();
     }
     QStringList row(int r) const
     {
@@ -177,6 +191,62 @@ TEST_F(G20400Test, PrintFileAndOrderLink)
     EXPECT_EQ(d.orderQuantities, QStringList({" 5", "10"}));
     EXPECT_EQ(d.orderGroupNumbers, QStringList({"001", "001"}));
     EXPECT_NE(app->getScreen(QStringLiteral("G91030")), nullptr);
+}
+
+// As a clerk works: the window shown and active, each part number typed
+// into the field that has the focus and Return pressed there. Each row
+// comes, the focus goes back to the first field of the mode, and afterwards
+// the event loop has nothing left to do (no focus moving back and forth, no
+// editor made anew).
+TEST_F(G20400Test, PartNumbersTypedOneAfterTheOtherLeaveTheFocusOnTheFirstField)
+{
+    open(2, true);
+    using namespace livewindow;
+    EXPECT_TRUE(ui->IN001->hasFocus()) << focusName().toStdString();
+
+    const struct {
+        bool braxi;
+        const char* typed;
+        QStringList row;
+    } steps[] = {
+        {false, "1104154G10", {"", "11041-54G10", "3,200", "01", "3,200"}},
+        {false, "0890110125", {"", "08901-10125", "120", "01", "120"}},
+        {true, "DLR-A001", {"X", "DLR-A001", "12,000", "01", "12,000"}},
+    };
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(steps[n].typed);
+        QLineEdit* first = steps[n].braxi ? ui->IN005 : ui->IN001;
+        if (steps[n].braxi && !ui->OP002->isChecked()) {
+            QTest::mouseClick(ui->OP002, Qt::LeftButton);
+            QTest::mouseClick(ui->IN005, Qt::LeftButton);
+            ASSERT_TRUE(ui->IN005->hasFocus()) << focusName().toStdString();
+        }
+        typeIntoFocus(QLatin1String(steps[n].typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->table1->numRows() == n + 1; }, 2000)) << message().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return first->hasFocus(); }, 2000)) << focusName().toStdString();
+        EXPECT_EQ(restlessFor(400), 0);
+        EXPECT_TRUE(first->hasFocus()) << focusName().toStdString();
+        EXPECT_EQ(row(n), steps[n].row);
+        EXPECT_EQ(message(), text("MG204000"));
+    }
+
+    // A quantity changed in the table: a click on the row opens its editor,
+    // the clerk types 5 and clicks back into IN005; the row and the total
+    // follow at once and the focus stays where the clerk put it.
+    Table2* t = ui->table1;
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(0, 1)).center());
+    SpecialTableHandler* h = ctrl->getSpecialTableHandler(t);
+    ASSERT_TRUE(overwriteInCellEditor(h, QStringLiteral("5"))) << focusName().toStdString();
+    EXPECT_EQ(t->currentRow(), 0);
+    QTest::mouseClick(ui->IN005, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ui->IN005->hasFocus(); }, 2000)) << focusName().toStdString();
+    EXPECT_EQ(restlessFor(400), 0);
+    EXPECT_TRUE(ui->IN005->hasFocus()) << focusName().toStdString();
+    EXPECT_EQ(row(0), QStringList({"", "11041-54G10", "3,200", "05", "16,000"}));
+    EXPECT_EQ(ui->LB005_NOBG->text(), QStringLiteral("28,120"));
+    // At most the one editor of the current row's quantity is left.
+    EXPECT_LE(t->findChildren<QLineEdit*>().size(), 1);
 }
 
 TEST_F(G20400Test, WithoutAnOrderLinkF5StaysBlank)

@@ -375,6 +375,58 @@ TEST_F(DblTable, ManySearchesInARowStillSeeEveryChange)
     }
 }
 
+// A delivery rewrites the data file and the one level file in place and
+// adds a second level: the files kept open keep their inodes, and the new
+// level must be walked all the same, whether the engine looks the files up
+// by name (a few searches) or waits to be told of a change (many), also
+// when searches ran on the half-written index before the level came.
+TEST_F(DblTable, ALevelFileThatAppearsIsWalked)
+{
+    // Twelve blocks under two levels: walked as if its upper level were
+    // the last, the new index reaches only the first blocks.
+    QList<QByteArray> newer;
+    for (int i = 0; i < 3000; ++i)
+        newer << RecordBuilder(12, '.').put(0, "K" + QByteArray::number(i / 2).rightJustified(4, '0')).put(5, "NEW").bytes();
+    struct Case {
+        int searches;   // before the rewrite
+        int between;    // after the rewrite, before the new level comes
+    };
+    for (const Case& c : {Case{1, 0}, Case{20, 0}, Case{20, 20}}) {
+        SCOPED_TRACE(testing::Message() << c.searches << " searches, " << c.between << " between");
+        const int searches = c.searches;
+        Cd_AllCloseHandle();
+        QString error;
+        ASSERT_TRUE(kaldor::catw::writeTable(Form::Dbl, path("P.DAT"), path("P.IA"), records, layout, IndexOptions(),
+                                             &error));
+        QFile::remove(path("P.IA2"));
+        ASSERT_FALSE(QFile::exists(path("P.IA2")));
+        IndexOptions two;
+        two.entriesPerSector = 2;
+        two.maxLevels = 2;
+        ASSERT_TRUE(kaldor::catw::writeTable(Form::Dbl, path("N.DAT"), path("N.IA"), newer, layout, two, &error));
+        ASSERT_TRUE(QFile::exists(path("N.IA2")));
+        Query q = query;
+        q.dataFile = QFile::encodeName(path("P.DAT"));
+        q.indexFile = QFile::encodeName(path("P.IA"));
+        int rc = -1;
+        for (int i = 0; i < searches; ++i) {
+            ASSERT_EQ(search(Form::Dbl, q, &rc), records);
+            ASSERT_EQ(rc, CD_OK);
+        }
+        writeAll(path("P.DAT"), readAll(path("N.DAT")));
+        writeAll(path("P.IA1"), readAll(path("N.IA1")));
+        for (int i = 0; i < c.between; ++i)
+            (void)search(Form::Dbl, q, &rc);
+        ASSERT_TRUE(QFile::rename(path("N.IA2"), path("P.IA2")));
+        EXPECT_TRUE(search(Form::Dbl, q, &rc) == newer);
+        EXPECT_EQ(rc, CD_OK);
+        for (int k : {0, 150, 1400}) {
+            q.from = q.to = "K" + QByteArray::number(k).rightJustified(4, '0');
+            EXPECT_TRUE(search(Form::Dbl, q, &rc) == newer.mid(2 * k, 2)) << k;
+        }
+    }
+}
+
 TEST_F(DblTable, SameDataThroughAnotherIndexStemWalksThatIndex)
 {
     // A second index of the same data with a shorter key: its entries have

@@ -61,7 +61,7 @@ TEST(RasterDemo, ArchiveLoadsAndExpands)
                                        codes.data(), 1024, &codeCount),
                   0);
         EXPECT_EQ(codeCount, image.codeCount);
-        int partNumbers = 0, figureRefs = 0;
+        int partNames = 0, standardParts = 0, figureRefs = 0;
         for (int i = 0; i < codeCount; ++i) {
             // Fields of the packed entry copied out before comparing.
             const int x1 = codes[size_t(i)].x1, y1 = codes[size_t(i)].y1;
@@ -70,10 +70,12 @@ TEST(RasterDemo, ArchiveLoadsAndExpands)
             EXPECT_LT(y1, y2);
             EXPECT_LE(x2, image.width);
             EXPECT_LE(y2, image.height);
-            partNumbers += codes[size_t(i)].text[0] == '3';
+            partNames += codes[size_t(i)].text[0] == '3';
+            standardParts += codes[size_t(i)].text[0] == '4';
             figureRefs += codes[size_t(i)].text[0] == '1';
         }
-        EXPECT_GE(partNumbers, 5);
+        EXPECT_GE(partNames, 4);
+        EXPECT_EQ(standardParts, 1);
         EXPECT_EQ(figureRefs, 1);
 
         MiBitmapHandle bitmap = nullptr;

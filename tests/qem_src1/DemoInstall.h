@@ -47,6 +47,8 @@ public:
         if (area == Area::EU) {
             QFile::remove(m_dovo + QStringLiteral("/DOZIRO.INI"));
             QFile::copy(m_dovo + QStringLiteral("/DOZIRO_EU.INI"), m_dovo + QStringLiteral("/DOZIRO.INI"));
+            QFile::remove(m_dovo + QStringLiteral("/drives.ini"));
+            QFile::copy(m_dovo + QStringLiteral("/drives_EU.ini"), m_dovo + QStringLiteral("/drives.ini"));
         }
         QFile version(m_dovo + QStringLiteral("/VERSION.INI"));
         if (version.open(QIODevice::WriteOnly))
@@ -54,6 +56,7 @@ public:
         version.close();
         kaldor::DriveTable::instance().clear();
         kaldor::DriveTable::instance().set(QLatin1Char('C'), m_root);
+        setDiscDrives();
         QDir::setCurrent(m_dovo);
         kaldor::Dialogs::setHandler([this](const kaldor::Dialogs::Request& r) {
             boxes << r.id;
@@ -88,6 +91,22 @@ public:
 
     // A path below drive C:.
     QString path(const QString& relative) const { return m_root + QLatin1Char('/') + relative; }
+
+    // The discs that the installation's drives.ini names (the overseas
+    // package reads its data set from one), folders relative to the
+    // program folder.
+    void setDiscDrives()
+    {
+        QFile f(m_dovo + QStringLiteral("/drives.ini"));
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            return;
+        while (!f.atEnd()) {
+            const QString line = QString::fromUtf8(f.readLine()).trimmed();
+            if (line.size() > 2 && line.at(1) == QLatin1Char('='))
+                kaldor::DriveTable::instance().set(line.at(0), QDir(m_dovo).absoluteFilePath(line.mid(2)),
+                                                   kaldor::DriveKind::Cdrom);
+        }
+    }
     const QString& dovo() const { return m_dovo; }
 
     bool ok = false;

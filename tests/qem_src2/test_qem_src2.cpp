@@ -82,6 +82,68 @@ TEST_F(Src2, NameComesFromTheCacheUntilCleared)
     EXPECT_TRUE(name.isEmpty());
 }
 
+// A delivery replaces the part-name file under a running program: the
+// cached names (also the empty name of a code the old file lacked) go with
+// the old file, while a file that is only missing keeps them.
+TEST_F(Src2, CacheGoesWithAReplacedFileAndStaysWhileItIsMissing)
+{
+    const QString plain = dataFile("HINMEI02.DAT");
+    const QString folder = QFileInfo(kaldor::resolvePath(plain)).absolutePath();
+    // Every file of the name (data and index levels) renamed over HINMEI02.
+    auto renameOver = [&](const QString& from) {
+        for (const QString& f : QDir(folder).entryList({from + ".*"}, QDir::Files)) {
+            const QString to = folder + "/HINMEI02" + f.mid(from.size());
+            QFile::remove(to);
+            ASSERT_TRUE(QFile::rename(folder + '/' + f, to)) << f.toStdString();
+        }
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        QString a00010, a00030;   // the names after it
+    };
+    const Change changes[] = {
+        {"renamed over the old file",
+         [&] {
+             names({nameRec("A00010", "ボルトＢ"), nameRec("A00030", "ホース")}, "HINMEI99.DAT");
+             renameOver("HINMEI99");
+         },
+         "ボルトＢ", "ホース"},
+        {"removed", [&] {
+             for (const QString& f : QDir(folder).entryList({"HINMEI02.*"}, QDir::Files))
+                 QFile::remove(folder + '/' + f);
+         },
+         "ボルトＢ", "ホース"},
+        {"back in its enciphered form only", [&] { names({nameRec("A00010", "ナットＣ")}, "HINMEI02.acd"); },
+         "ナットＣ", ""},
+        {"rewritten in place, same size and modification time",
+         [&] {
+             const QByteArray real = QFile::encodeName(QDir(folder).absoluteFilePath("HINMEI02.acd"));
+             struct stat before;
+             ASSERT_EQ(::stat(real.constData(), &before), 0);
+             names({nameRec("A00010", "ナットＤ")}, "HINMEI02.acd");
+             const timespec times[2] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, real.constData(), times, 0), 0);
+         },
+         "ナットＤ", ""},
+    };
+
+    names({nameRec("A00010", "ボルト"), nameRec("A00020", "ナット")});
+    QString name;
+    ASSERT_TRUE(QEM_GetHinmei("A00010", name));
+    EXPECT_EQ(name.trimmed(), QString("ボルト"));
+    ASSERT_TRUE(QEM_GetHinmei("A00030", name));
+    EXPECT_TRUE(name.isEmpty());
+    for (const Change& c : changes) {
+        c.apply();
+        name = "x";
+        ASSERT_TRUE(QEM_GetHinmei("A00010", name)) << c.what;
+        EXPECT_EQ(name.trimmed(), c.a00010) << c.what;
+        ASSERT_TRUE(QEM_GetHinmei("A00030", name)) << c.what;
+        EXPECT_EQ(name.trimmed(), c.a00030) << c.what;
+    }
+}
+
 TEST_F(Src2, CodeKeyedExactlyAndAbsentCodeCachedEmpty)
 {
     standardFiles();

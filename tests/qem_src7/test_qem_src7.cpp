@@ -96,7 +96,7 @@ TEST_F(Src7, FigureNames)
     QList<QEM_FigNameRec> all;
     all.append(QEM_FigNameRec{"stale"});
     EXPECT_TRUE(QEM_GetEmokujiFigNameAll(all));
-    ASSERT_EQ(all.size(), 6);
+    ASSERT_EQ(all.size(), 22);   // with the body figures of 1410C1
     EXPECT_EQ(all.first().raw.left(4), QByteArray("0101"));
     EXPECT_EQ(errorCode(), 0);
 }
@@ -127,8 +127,8 @@ TEST(Src7Overseas, EncipheredFigureNamesAndRasterDiagrams)
     const QString base = files.first() + archive;
     int position = -1, length = -1;
     EXPECT_TRUE(QEM_GetBunkaizuPos("1302A01", base + ".ia0", base + ".ia", &position, &length));
-    EXPECT_EQ(position, 12184 + 1);
-    EXPECT_EQ(length, 8489);
+    EXPECT_EQ(position, 11858 + 1);
+    EXPECT_EQ(length, 8296);
     EXPECT_TRUE(QEM_GetBunkaizuPos("9999A99", base + ".ia0", base + ".ia", &position, &length));
     EXPECT_EQ(position, 0);
     EXPECT_EQ(length, 0);
@@ -236,8 +236,10 @@ TEST_F(Src7, SectionData)
 {
     QList<QEM_BlockNoRec> blocks;
     EXPECT_TRUE(QEM_GetBlockNo("1201A1", blocks));
-    ASSERT_EQ(blocks.size(), 4);
-    EXPECT_EQ(blocks.first().raw, QByteArray("A010A010S01"));
+    // In the order of the section search's tabs.
+    ASSERT_EQ(blocks.size(), 3);
+    EXPECT_EQ(blocks.first().raw, QByteArray("D040D040S01"));
+    EXPECT_EQ(blocks.at(1).raw, QByteArray("A010A010S01"));
 
     QString name = QStringLiteral("kept");
     EXPECT_TRUE(QEM_DaibunruiName("", "B020", name));
@@ -249,9 +251,10 @@ TEST_F(Src7, SectionData)
     QList<QEM_BuiBunruiRec> middles;
     EXPECT_TRUE(QEM_Buityubunrui("1201A1", "", "A1", middles));
     ASSERT_EQ(middles.size(), 8);
-    EXPECT_EQ(middles.at(2).parentCode, QString("B020"));
-    EXPECT_EQ(middles.at(2).middleCode, QString("B021"));
-    EXPECT_EQ(middles.at(2).imageKey, QString("B021S01"));
+    // The exhaust pipe under the engine's block.
+    EXPECT_EQ(middles.at(2).parentCode, QString("A010"));
+    EXPECT_EQ(middles.at(2).middleCode, QString("C031"));
+    EXPECT_EQ(middles.at(2).imageKey, QString("C031S01"));
 
     QString code;
     QEM_GetChuChuBunCode("A011", "0001", "1201A1", "A1", code);

@@ -144,3 +144,37 @@ TEST_F(FolderCopyTest, AFailedWriteStopsTheCopyAndLeavesNoPartFile)
     MiscUtil::requestFolderCopyStop(false);
     EXPECT_FALSE(exists("e/u/sub/b.txt"));
 }
+
+TEST_F(FolderCopyTest, AReplacingCopyThatFailsHalfWayKeepsEveryOldFileWhole)
+{
+    // The second file fails as on a full disk: the first is new, the
+    // second still the old one (never deleted before its successor is
+    // whole), the third untouched; no temporary file stays.
+    ASSERT_TRUE(MiscUtil::copyFolder(QStringLiteral("D:/src"), QStringLiteral("E:/t"), 0, nullptr));
+    put("d/src/a.txt", "new a");
+    put("d/src/sub/b.txt", "new b");
+    put("d/src/sub/deeper/c.txt", "new c");
+    QFile::setPermissions(base + "/e/t/sub/b.txt", QFile::ReadOwner);
+    static QStringList written;
+    written.clear();
+    MiscUtil::setFolderCopyHook([](const QString& to) {
+        written << QFileInfo(to).fileName();
+        return written.size() < 2;
+    });
+    EXPECT_FALSE(MiscUtil::copyFolderTree(QStringLiteral("D:/src"), QStringLiteral("E:/t"), 0, nullptr));
+    EXPECT_EQ(written, QStringList({"a.txt", "b.txt"}));
+    EXPECT_EQ(get("e/t/a.txt"), "new a");
+    EXPECT_EQ(get("e/t/sub/b.txt"), "b");
+    EXPECT_EQ(get("e/t/sub/deeper/c.txt"), "c");
+    for (const char* folder : {"e/t", "e/t/sub"})
+        EXPECT_EQ(QDir(base + "/" + folder).entryList(QDir::Files | QDir::Hidden), QDir(base + "/" + folder).entryList(QDir::Files))
+            << folder;
+
+    // A temporary file left by an interrupted copy is simply written again.
+    put("e/t/sub/.b.txt.qemcopy", "left over");
+    MiscUtil::setFolderCopyHook(nullptr);
+    ASSERT_TRUE(MiscUtil::copyFolderTree(QStringLiteral("D:/src"), QStringLiteral("E:/t"), 0, nullptr));
+    EXPECT_EQ(get("e/t/sub/b.txt"), "new b");
+    EXPECT_FALSE(exists("e/t/sub/.b.txt.qemcopy"));
+    EXPECT_TRUE(QFileInfo(base + "/e/t/sub/b.txt").isWritable());
+}

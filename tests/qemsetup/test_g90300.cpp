@@ -68,30 +68,90 @@ TEST_F(G90300Test, DomesticListsOfTheDemonstrationCatalogue)
     EXPECT_EQ(language->language(), QStringLiteral("02"));
 }
 
-TEST_F(G90300Test, OverseasListsLeaveJapaneseOutAndOfferTheLocalTexts)
+TEST_F(G90300Test, OverseasListsLeaveJapaneseOut)
 {
     useDemoIni("_EU");
-    write(QStringLiteral("DOZIRO.INI"), read(QStringLiteral("DOZIRO.INI")).replace("ScreenLANG=01", "ScreenLANG=99"));
+    write(QStringLiteral("DOZIRO.INI"), read(QStringLiteral("DOZIRO.INI")).replace("ScreenLANG=01", "ScreenLANG=02"));
     start({QStringLiteral("G90300")});
     EXPECT_EQ(entries("LS001"), QStringList{QStringLiteral("欧州")});
     EXPECT_EQ(current("LS001"), QStringLiteral("欧州"));
-    // The display language 99 has no names in the language file.
-    EXPECT_EQ(entries("LS003"), QStringList{QStringLiteral("ローカル")});
-    EXPECT_EQ(current("LS003"), QStringLiteral("ローカル"));
+    EXPECT_EQ(entries("LS002"), QStringList({QStringLiteral("English"), QStringLiteral("Deutsch")}));
+    // The demonstration catalogue has no local translation: it is not offered.
+    EXPECT_EQ(entries("LS003"), QStringList({QStringLiteral("English"), QStringLiteral("Deutsch")}));
+    EXPECT_EQ(current("LS003"), QStringLiteral("English"));
     EXPECT_EQ(loopStatusAfter([this] { pressComplete(); }), 0);
-    EXPECT_EQ(envValue(QStringLiteral("ScreenLANG")), QStringLiteral("99"));
+    EXPECT_EQ(envValue(QStringLiteral("ScreenLANG")), QStringLiteral("01"));
     EXPECT_EQ(envValue(QStringLiteral("CDAreaVer")), QStringLiteral("01"));
     EXPECT_EQ(envValue(QStringLiteral("DestKBN")), QStringLiteral("1"));
-    delete app;
-    app = nullptr;
-    delete language;
-    language = nullptr;
+}
 
-    write(QStringLiteral("DOZIRO.INI"), read(QStringLiteral("DOZIRO.INI")).replace("ScreenLANG=99", "ScreenLANG=02"));
-    start({QStringLiteral("G90300")});
-    EXPECT_EQ(entries("LS002"), QStringList({QStringLiteral("English"), QStringLiteral("Deutsch")}));
-    EXPECT_EQ(entries("LS003"), QStringList({QStringLiteral("English"), QStringLiteral("Deutsch"), QStringLiteral("ローカル")}));
-    EXPECT_EQ(current("LS003"), QStringLiteral("English"));
+TEST_F(G90300Test, TheLocalLanguageIsOfferedAndWrittenOnlyWhenItLoads)
+{
+    // A compiled translation (one message), the message file and the
+    // language list's names for the display language 99.
+    const QByteArray qm = QByteArray::fromHex("3cb86418caef9c95cd211cbf60a1bddda700000002656e42000000080403202b"
+                                              "000000006900000035030000000a004c006f00630061006c0800000000060000"
+                                              "000ce383ade383bce382abe383ab070000000a4739303330304374726c018800"
+                                              "0000020101");
+    const QByteArray names = QByteArray("9901English(local)").leftJustified(64, ' ')
+                             + QByteArray("9903Deutsch(lokal)").leftJustified(64, ' ');
+    const QByteArray list = read(QStringLiteral("../setfil/LNGKBN.DAT"));
+    auto install = [&](bool withQm, bool withMessages, bool withNames) {
+        QFile::remove(path(QStringLiteral("translations/pelkora_99.qm")));
+        QFile::remove(path(QStringLiteral("translations/pelkora_99.ini")));
+        if (withQm)
+            write(QStringLiteral("translations/pelkora_99.qm"), qm);
+        if (withMessages)
+            write(QStringLiteral("translations/pelkora_99.ini"), read(QStringLiteral("translations/pelkora_01.ini")));
+        write(QStringLiteral("../setfil/LNGKBN.DAT"), withNames ? list + names : list);
+    };
+    auto restart = [&](const char* screenLanguage) {
+        useDemoIni("_EU");
+        write(QStringLiteral("DOZIRO.INI"),
+              read(QStringLiteral("DOZIRO.INI")).replace("ScreenLANG=01", QByteArray("ScreenLANG=") + screenLanguage));
+        start({QStringLiteral("G90300")});
+    };
+    const struct {
+        const char* name;
+        bool qm, messages, names;
+        bool offered;
+    } cases[] = {{"complete", true, true, true, true},
+                 {"no compiled translation", false, true, true, false},
+                 {"no message file", true, false, true, false},
+                 {"no names in the language list", true, true, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        install(c.qm, c.messages, c.names);
+        restart("02");
+        EXPECT_EQ(entries("LS003").contains(QStringLiteral("ローカル")), c.offered);
+    }
+
+    // Chosen and completed, the local language is set and loaded.
+    install(true, true, true);
+    restart("02");
+    choose("LS003", QStringLiteral("ローカル"));
+    EXPECT_EQ(loopStatusAfter([this] { pressComplete(); }), 0);
+    EXPECT_EQ(envValue(QStringLiteral("ScreenLANG")), QStringLiteral("99"));
+    EXPECT_EQ(language->language(), QStringLiteral("99"));
+
+    // Its translation gone while the screen was open: refused, nothing written.
+    restart("02");
+    choose("LS003", QStringLiteral("ローカル"));
+    QFile::remove(path(QStringLiteral("translations/pelkora_99.qm")));
+    boxes.clear();
+    pressComplete();
+    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.value(0).startsWith(QStringLiteral("ME903001:"))) << qPrintable(boxes.value(0));
+    EXPECT_EQ(frontName(), QStringLiteral("G90300"));
+    EXPECT_EQ(envValue(QStringLiteral("ScreenLANG")), QStringLiteral("02"));
+
+    // A local language set while it cannot be loaded leaves a way back:
+    // the languages are named in English and another one can be chosen.
+    restart("99");
+    EXPECT_EQ(entries("LS002"), QStringList{QStringLiteral("English")});
+    EXPECT_EQ(entries("LS003"), QStringList{QStringLiteral("English")});
+    EXPECT_EQ(loopStatusAfter([this] { pressComplete(); }), 0);
+    EXPECT_EQ(envValue(QStringLiteral("ScreenLANG")), QStringLiteral("01"));
 }
 
 TEST_F(G90300Test, EachAreaWritesItsCodeAndDestination)

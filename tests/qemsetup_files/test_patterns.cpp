@@ -1,6 +1,7 @@
 // The link patterns: the pattern file, the list G91000 and the editor
 // G91010.
 #include "FilesFixture.h"
+#include "../common/LiveWindow.h"
 
 #include "LinkPattern.h"
 
@@ -246,4 +247,30 @@ TEST_F(PatternTest, FileTextRules)
     const CEnvSettings catalogue(QStringLiteral("../setfil/Add_Item.ini"));
     EXPECT_EQ(LinkPattern::idOfName(catalogue, QLatin1Char('S'), QStringLiteral("車台番号")), QStringLiteral("S02"));
     EXPECT_EQ(LinkPattern::idOfName(catalogue, QLatin1Char('S'), QStringLiteral("なし")), QStringLiteral("S04"));
+}
+
+// An item length as the clerk types it, the window shown and active: a click
+// on the selected item opens its length, the keys go there and a click into
+// the pattern name takes the input back; then the screen rests.
+TEST_F(PatternTest, ALengthTypedInTheShownEditorStaysAndTheScreenRests)
+{
+    using namespace livewindow;
+    openList();
+    click("BT002");
+    ASSERT_EQ(frontName(), QStringLiteral("G91010"));
+    pick("TBL001", 2);
+    click("BT003");
+    ASSERT_TRUE(showActive(front()->getWindow()));
+    settle();
+    auto* t = widget<Table2>("TBL003");
+    ASSERT_EQ(t->numRows(), 1);
+    SpecialTableHandler* h = ctrl()->getSpecialTableHandler(t);
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(0, 0)).center());
+    ASSERT_TRUE(overwriteInCellEditor(h, QStringLiteral("12"))) << focusName().toStdString();
+    auto* name = widget<QLineEdit>("IN001");
+    QTest::mouseClick(name, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return name->hasFocus(); }, 2000)) << focusName().toStdString();
+    EXPECT_EQ(restlessFor(400), 0);
+    EXPECT_TRUE(name->hasFocus()) << focusName().toStdString();
+    EXPECT_EQ(t->text(0, 1), QStringLiteral("12"));
 }

@@ -346,11 +346,11 @@ TEST(BvgRender, GoldenImagesOfTheDemonstration)
         bool print;
     } cases[] = {
         {"fig0101.png", bvg::explodedDiagram(figures[0]), {800, 600}, -1, 0, {}, {}, false},
-        {"fig0101_selected.png", bvg::explodedDiagram(figures[0]), {640, 400}, -1, 0, {"1100154G00", "0890110125"},
+        {"fig0101_selected.png", bvg::explodedDiagram(figures[0]), {640, 400}, -1, 0, {"11001", "0890110125"},
          {"11041"}, false},
         {"fig0201_zoom50.png", bvg::explodedDiagram(figures[1]), {500, 500}, -1, 50, {}, {}, false},
         {"sections_fit1.png", bvg::sectionOverview(bvg::demoSections()), {400, 300}, 1, 0, {"C030"}, {}, false},
-        {"fig0301_print.png", bvg::explodedDiagram(figures[2]), {300, 200}, -1, 0, {"1411154G00"}, {}, true},
+        {"fig0301_print.png", bvg::explodedDiagram(figures[2]), {300, 200}, -1, 0, {"14111"}, {}, true},
     };
     const QString goldens = QStringLiteral(KALDOR_TEST_DATA_DIR "/qemtoolkit");
     const QString actual = QStringLiteral(KALDOR_BINARY_DIR "/tests/qemtoolkit-actual");

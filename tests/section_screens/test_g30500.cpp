@@ -3,6 +3,7 @@
 // marks kept per section and the hand-over to the section diagram.
 #include "SectionFixture.h"
 
+#include "BitmapImgCell.h"
 #include "ButtonBar.h"
 
 #include "Codec.h"
@@ -12,15 +13,27 @@
 
 namespace {
 
-const QString kEngine = QString::fromUtf8("エクステリア・インテリア・エレクトリカル  ");
-const QString kDrive = QString::fromUtf8("エンジン・ドライブトレイン  ");
+const QString kExterior = QString::fromUtf8("エクステリア・インテリア・エレクトリカル  ");
+const QString kEngine = QString::fromUtf8("エンジン・ドライブトレイン  ");
 const QString kSteering = QString::fromUtf8("ステアリング・ブレーキ・サスペンション  ");
 
 // Inside the hot spots of the drawings (600 x 400 units).
 const QPoint kLayer1(170, 235);   // 0001 of A011
 const QPoint kLayer2(170, 100);   // 0002 of A011
 
-class G30500Test : public SectionFixture {};
+// The demonstration's blocks: body on the first tab, engine (with the
+// exhaust) on the second, chassis on the third.
+constexpr int kEngineTab = 1;
+
+class G30500Test : public SectionFixture {
+protected:
+    void openEngineTab()
+    {
+        openSearch();
+        fkey(8);
+        ASSERT_EQ(form->tabWidget1->currentIndex(), kEngineTab);
+    }
+};
 
 } // namespace
 
@@ -31,9 +44,9 @@ TEST_F(G30500Test, TabsFollowTheGroupOrderOnlyWhenItNamesThreeGroups)
         QStringList captions;
         QList<int> counts;   // sections per tab
     } cases[] = {
-        {{}, {kEngine, kDrive, kSteering}, {2, 3, 1}},
-        {{"C030", "A010"}, {kEngine, kDrive, kSteering}, {2, 3, 1}},
-        {{"C030", "A010", "B020"}, {kSteering, kEngine, kDrive}, {1, 2, 3}},
+        {{}, {kExterior, kEngine, kSteering}, {2, 3, 3}},
+        {{"B020", "A010"}, {kExterior, kEngine, kSteering}, {2, 3, 3}},
+        {{"B020", "D040", "A010"}, {kSteering, kExterior, kEngine}, {3, 2, 3}},
     };
     for (const Case& c : cases) {
         openSearch(c.groups);
@@ -52,19 +65,28 @@ TEST_F(G30500Test, ClickedSectionShowsItsDrawingAndCaption)
     EXPECT_EQ(message(), text("MG305000"));
     EXPECT_FALSE(search->getButtonBar()->getButton(7)->isEnabled());
     EXPECT_TRUE(search->getButtonBar()->getButton(8)->isEnabled());
+    fkey(8);
+    ASSERT_EQ(form->tabWidget1->currentIndex(), kEngineTab);
+    // Every section has its thumbnail.
+    ASSERT_NE(thumbnails(kEngineTab), nullptr);
+    for (int i = 0; i < thumbnails(kEngineTab)->count(); ++i) {
+        auto* cell = qobject_cast<BitmapImgCell*>(thumbnails(kEngineTab)->cell(i));
+        ASSERT_NE(cell, nullptr) << i;
+        EXPECT_FALSE(cell->pictureLabel()->pixmap().isNull()) << i << " " << cell->pictureLabel()->text().toStdString();
+    }
 
     const QString file = demo->path(QStringLiteral("kaldor/TEMP/BEM_1201A1_A011S01.bvg"));
     QFile::remove(file);
-    clickSection(0, 0);
-    EXPECT_EQ(form->LB0040_NOBG->text(), QString::fromUtf8("エンジン本体"));
+    clickSection(kEngineTab, 0);
+    EXPECT_EQ(form->LB0041_NOBG->text(), QString::fromUtf8("エンジン本体"));
     // The drawing, copied unchanged out of the part-position archive.
     const QByteArray drawingBytes = readFile(QStringLiteral("kaldor/TEMP/BEM_1201A1_A011S01.bvg"));
     const QByteArray archive = readFile(QStringLiteral("kaldor/qemdata/JP/1201A1/BEM1201A.DAT"));
     ASSERT_GT(drawingBytes.size(), 42);
     EXPECT_TRUE(archive.contains(drawingBytes));
     EXPECT_FALSE(QFile::exists(file + QStringLiteral(".part")));
-    ASSERT_NE(drawing(0), nullptr);
-    EXPECT_TRUE(drawing(0)->hasModelAndView());
+    ASSERT_NE(drawing(kEngineTab), nullptr);
+    EXPECT_TRUE(drawing(kEngineTab)->hasModelAndView());
 }
 
 TEST_F(G30500Test, MarksReachTheSectionDiagramTabByTab)
@@ -73,18 +95,17 @@ TEST_F(G30500Test, MarksReachTheSectionDiagramTabByTab)
     fkey(10);
     EXPECT_EQ(message(), text("ME305001"));
 
-    // Tab 2 first, then tab 0: the hand-over goes tab by tab.
+    // Tab 2 first, then tab 1: the hand-over goes tab by tab.
     fkey(8);
     fkey(8);
     EXPECT_EQ(form->tabWidget1->currentIndex(), 2);
     EXPECT_FALSE(search->getButtonBar()->getButton(8)->isEnabled());
     clickSection(2, 0);
-    clickDrawing(2, QPoint(150, 200));   // 0001 of C031
+    clickDrawing(2, QPoint(150, 200));   // 0001 of B021
     fkey(7);
-    fkey(7);
-    clickSection(0, 0);
-    clickDrawing(0, kLayer1);
-    clickDrawing(0, kLayer2);
+    clickSection(kEngineTab, 0);
+    clickDrawing(kEngineTab, kLayer1);
+    clickDrawing(kEngineTab, kLayer2);
     // Marks of the section shown count without another click.
     fkey(10);
     const QList<SectionEntry>& chosen = CommonData::instance()->sectionSelection;
@@ -93,22 +114,22 @@ TEST_F(G30500Test, MarksReachTheSectionDiagramTabByTab)
     EXPECT_EQ(chosen.at(0).keys, QStringList({"0001", "0002"}));
     EXPECT_EQ(chosen.at(0).file, QString("A011S01"));
     EXPECT_TRUE(chosen.at(0).extra.endsWith("TEMP/BEM_1201A1_A011S01.bvg")) << chosen.at(0).extra.toStdString();
-    EXPECT_EQ(chosen.at(1).name, QString("C031"));
+    EXPECT_EQ(chosen.at(1).name, QString("B021"));
     EXPECT_EQ(chosen.at(1).keys, QStringList({"0001"}));
     EXPECT_NE(app->getScreen(QStringLiteral("G30600")), nullptr);
 }
 
 TEST_F(G30500Test, ClickingTheShownSectionAgainKeepsItsMarksAndALeftSectionTurnsYellow)
 {
-    openSearch();
-    clickSection(0, 0);
-    clickDrawing(0, kLayer1);
-    clickSection(0, 0);
-    EXPECT_FALSE(thumbnails(0)->imageDefs().at(0)->selected);   // the shown section is never yellow
-    clickSection(0, 1);
-    EXPECT_TRUE(thumbnails(0)->imageDefs().at(0)->selected);
-    EXPECT_FALSE(thumbnails(0)->imageDefs().at(1)->selected);
-    EXPECT_EQ(form->LB0040_NOBG->text(), QString::fromUtf8("エンジン補機"));
+    openEngineTab();
+    clickSection(kEngineTab, 0);
+    clickDrawing(kEngineTab, kLayer1);
+    clickSection(kEngineTab, 0);
+    EXPECT_FALSE(thumbnails(kEngineTab)->imageDefs().at(0)->selected);   // the shown section is never yellow
+    clickSection(kEngineTab, 1);
+    EXPECT_TRUE(thumbnails(kEngineTab)->imageDefs().at(0)->selected);
+    EXPECT_FALSE(thumbnails(kEngineTab)->imageDefs().at(1)->selected);
+    EXPECT_EQ(form->LB0041_NOBG->text(), QString::fromUtf8("エンジン補機"));
     fkey(10);
     ASSERT_EQ(CommonData::instance()->sectionSelection.size(), 1);
     EXPECT_EQ(CommonData::instance()->sectionSelection.first().keys, QStringList({"0001"}));
@@ -116,13 +137,13 @@ TEST_F(G30500Test, ClickingTheShownSectionAgainKeepsItsMarksAndALeftSectionTurns
 
 TEST_F(G30500Test, ClearTakesEveryMarkAway)
 {
-    openSearch();
-    clickSection(0, 0);
-    clickDrawing(0, kLayer1);
-    clickSection(0, 1);
-    clickDrawing(0, QPoint(150, 200));
+    openEngineTab();
+    clickSection(kEngineTab, 0);
+    clickDrawing(kEngineTab, kLayer1);
+    clickSection(kEngineTab, 1);
+    clickDrawing(kEngineTab, QPoint(150, 200));
     fkey(1);
-    EXPECT_FALSE(thumbnails(0)->imageDefs().at(0)->selected);
+    EXPECT_FALSE(thumbnails(kEngineTab)->imageDefs().at(0)->selected);
     fkey(10);
     EXPECT_EQ(message(), text("ME305001"));
     EXPECT_TRUE(CommonData::instance()->sectionSelection.isEmpty());

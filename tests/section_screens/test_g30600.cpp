@@ -20,13 +20,14 @@ namespace {
 
 class G30600Test : public SectionFixture {
 protected:
-    // Two areas of the first section marked, F10: two sections.
+    // Two areas of the engine tab's first section marked, F10: two sections.
     void openDiagram()
     {
         openSearch();
-        clickSection(0, 0);
-        clickDrawing(0, QPoint(170, 235));   // 0001
-        clickDrawing(0, QPoint(170, 100));   // 0002
+        fkey(8);
+        clickSection(1, 0);
+        clickDrawing(1, QPoint(170, 235));   // 0001
+        clickDrawing(1, QPoint(170, 100));   // 0002
         fkey(10);
         window = app->getScreen(QStringLiteral("G30600"));
         ASSERT_NE(window, nullptr);
@@ -163,6 +164,41 @@ TEST_F(G30600Test, PrintWritesTheBitmapAndThePrintFileBeforeThePrintProgram)
     QTRY_COMPARE_WITH_TIMEOUT(programArgs(QStringLiteral("qem_prn")), QStringLiteral("2 G30600"), 10000);
 }
 
+// The keys that need a drawn picture follow the drawing: zoom-in is offered
+// once the picked figure has painted, and print, whole view and full
+// screen are off while the figure shows "No illust".
+TEST_F(G30600Test, KeysFollowTheDrawingOfThePickedFigure)
+{
+    openDiagram();
+    // The second figure's picture damaged in its archive.
+    QFile archive(demo->path(QStringLiteral("kaldor/qemdata/JP/IMAGE/FIG0201.dat")));
+    ASSERT_TRUE(archive.open(QIODevice::ReadWrite));
+    QByteArray bytes = archive.readAll();
+    ASSERT_GT(bytes.size(), 100);
+    bytes.replace(12, bytes.size() - 100, QByteArray(bytes.size() - 100, '\xff'));
+    ASSERT_TRUE(archive.seek(0));
+    ASSERT_EQ(archive.write(bytes), bytes.size());
+    archive.close();
+
+    ButtonBar* keys = diagram->getButtonBar();
+    clickCell(figureTable(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([keys] { return keys->getButton(2)->isEnabled(); }, 3000));
+    EXPECT_TRUE(itemEnabled(15));
+    for (int k : {1, 4, 6})
+        EXPECT_TRUE(keys->getButton(k)->isEnabled()) << k;
+    EXPECT_TRUE(itemEnabled(30));
+
+    clickCell(figureTable(), 1);
+    EXPECT_EQ(ui->LB024_NOBG->text(), QString("02-01      "));
+    QCoreApplication::processEvents();
+    for (int k : {1, 4, 6})
+        EXPECT_FALSE(keys->getButton(k)->isEnabled()) << k;
+    EXPECT_FALSE(itemEnabled(30));
+    EXPECT_FALSE(itemEnabled(17));
+    fkey(1);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(G30600Test, PickedPartGoesToTheResultListByItsKeyAndToTheDiagramWithItsFigure)
 {
     openDiagram();
@@ -171,18 +207,18 @@ TEST_F(G30600Test, PickedPartGoesToTheResultListByItsKeyAndToTheDiagramWithItsFi
     ASSERT_NE(view, nullptr);
     SVGCanvas* c = view->canvas();
     ASSERT_TRUE(c->hasModelAndView()) << "no diagram shown";
-    // Inside the cylinder block (part 1100154G00 of figure 0101).
+    // Inside the cylinder block (part name 11001 of figure 0101).
     const QPoint at = c->toWidget(QPoint(200, 300));
     QMouseEvent move(QEvent::MouseMove, at, c->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(c, &move);
     QTest::mouseClick(c, Qt::LeftButton, {}, at);
     settle();
     fkey(10);
-    EXPECT_EQ(CommonData::instance()->handoverCodes, QStringList({"1100154G00"}));
+    EXPECT_EQ(CommonData::instance()->handoverCodes, QStringList({"11001"}));
     // Back from the result list to the section diagram.
     key(Qt::Key_Escape);
     fkey(11);
-    EXPECT_EQ(CommonData::instance()->handoverCodes, QStringList({"01011100154G00"}));
+    EXPECT_EQ(CommonData::instance()->handoverCodes, QStringList({"010111001"}));
     EXPECT_EQ(CommonData::instance()->diagramFigures, QStringList({"0101"}));
 }
 
@@ -202,24 +238,15 @@ TEST_F(G30600Test, PartReleasedWhileAnotherFigureIsShownIsNoLongerHandedOver)
     // Figure 02-01 shown, the part dropped as the canvas drops it.
     clickCell(figureTable(), 1);
     EXPECT_EQ(ui->LB024_NOBG->text(), QString("02-01      "));
-    view->getSVGBook()->DeselectElement(QStringLiteral("1100154G00"));
+    view->getSVGBook()->DeselectElement(QStringLiteral("11001"));
     fkey(10);
     EXPECT_EQ(message(), text("ME306001"));
     fkey(11);
     EXPECT_TRUE(CommonData::instance()->handoverCodes.isEmpty());
 }
 
-TEST(G30600Rules, YearsLevelsListsAndThumbnailNames)
+TEST(G30600Rules, LevelsListsAndThumbnailNames)
 {
-    struct Year {
-        const char* text;
-        bool domestic;
-        const char* year;
-    } years[] = {{"63", true, "1988"}, {"30", true, "1955"}, {"1", true, "1989"}, {"65", true, "ERR"},
-                 {"1995", true, "1995"}, {"", true, ""}, {"63", false, "ERR"}, {"1995", false, "1995"}};
-    for (const Year& y : years)
-        EXPECT_EQ(G30600Ctrl::yearText(y.text, y.domestic), QString(y.year)) << y.text << y.domestic;
-
     EXPECT_EQ(G30600Ctrl::defaultLevel("", "1"), 2);
     EXPECT_EQ(G30600Ctrl::defaultLevel("", "2"), 2);
     EXPECT_EQ(G30600Ctrl::defaultLevel("P1", "1X"), 2);

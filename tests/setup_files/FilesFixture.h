@@ -13,6 +13,7 @@
 #include "Codec.h"
 
 #include <QHash>
+#include <QMap>
 #include <QProcess>
 #include <QCheckBox>
 #include <QPushButton>
@@ -55,6 +56,23 @@ protected:
     void installIndexMaker()
     {
         ASSERT_TRUE(QFile::link(QStringLiteral(KALDOR_PROGRAM_DIR "/qem_mkidx"), path(QStringLiteral("qem_mkidx"))));
+    }
+
+    // A stand-in of the index maker in the program folder: a script with
+    // that body (it gets the maker's five values).
+    void installIndexMakerStandIn(const QByteArray& body)
+    {
+        QFile::remove(path(QStringLiteral("qem_mkidx")));
+        write(QStringLiteral("qem_mkidx"), "#!/bin/sh\n" + body + "\n");
+        QFile::setPermissions(path(QStringLiteral("qem_mkidx")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // Every file of the folder, hidden ones too, with its bytes.
+    static QMap<QString, QByteArray> filesOf(const QString& folder)
+    {
+        QMap<QString, QByteArray> out;
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            out.insert(name, readFile(folder + QLatin1Char('/') + name));
+        return out;
     }
 
     QString local(const QString& name) const { return path(QStringLiteral("../LOCAL/") + name); }

@@ -172,6 +172,7 @@ TEST_F(G90400Test, ReflectReplacesTheFilesAndKeepsTheOldEnvironment)
     EXPECT_EQ(read(QStringLiteral("translations/pelkora_01.ini")), "MG000001=new\n");
     EXPECT_EQ(read(QStringLiteral("translations/pelkora_02.ini")), ownTexts);
     EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(read(QStringLiteral("DOZIRO_REFLECT.BAK")), ownIni);
 
     // No screen file in the transfer folder at all.
     QFile::remove(transfer(QStringLiteral("translations/pelkora_01.ini")));
@@ -221,4 +222,24 @@ TEST_F(G90400Test, SetUpMenuOpensTheFileScreensAndTheyReturnToIt)
         settle();
         ASSERT_EQ(frontName(), QStringLiteral("G90100"));
     }
+}
+
+TEST_F(G90400Test, TheReflectBackupOutlivesTheNextSettingsWrite)
+{
+    writeFile(transfer(QStringLiteral("DOZIRO.INI")), "[ENVSET]\r\nSystemENV=1\r\nPkgKBN=0\r\nPrinter=0\r\n");
+    open();
+    const QByteArray ownIni = read(QStringLiteral("DOZIRO.INI"));
+    click("CH001");
+    chooseDrive(1);
+    pressKey(6);
+    ASSERT_EQ(read(QStringLiteral("DOZIRO.INI")), readFile(transfer(QStringLiteral("DOZIRO.INI"))));
+
+    // The printer kind saved on the transferred file: DOZIRO.BAK mirrors
+    // the file written, the reflect's backup still holds the old one.
+    start({QStringLiteral("G91500")});
+    ASSERT_EQ(frontName(), QStringLiteral("G91500"));
+    EXPECT_EQ(loopStatusAfter([this] { pressKey(8); }), 0);
+    EXPECT_EQ(envValue(QStringLiteral("Printer")), QStringLiteral("0"));
+    EXPECT_EQ(read(QStringLiteral("DOZIRO.BAK")), read(QStringLiteral("DOZIRO.INI")));
+    EXPECT_EQ(read(QStringLiteral("DOZIRO_REFLECT.BAK")), ownIni);
 }

@@ -4,6 +4,10 @@
 // leave the old master and its index alone.
 #include "FilesFixture.h"
 
+#include "SmallDisk.h"
+
+#include "MiscUtil.h"
+
 #include <QLabel>
 
 namespace {
@@ -236,4 +240,71 @@ TEST_F(G90500Test, KindChangeAndCancelledDialogKeepTheRightChoice)
     EXPECT_TRUE(widget<QRadioButton>("OP001")->isChecked());
     EXPECT_TRUE(label().isEmpty());
     EXPECT_FALSE(f8Enabled());
+}
+
+TEST_F(G90500Test, AFailedReplacementKeepsTheOldMasterAndItsWholeIndex)
+{
+    // An indexed master of two records, then a replacement that fails.
+    installIndexMaker();
+    writeFile(source("a.csv"), "M2,X\nM4,X\n");
+    writeFile(source("b.csv"), "M1,Y\nM3,Y\n");
+    open();
+    choose("OP002", source("a.csv"));
+    answers[QStringLiteral("MB905002")] = {Answer::No};
+    pressKey(8);
+    const QMap<QString, QByteArray> before = filesOf(local(QString()));
+    ASSERT_TRUE(before.contains(QStringLiteral("LOCALP1.IA1")));
+    const QByteArray found = engineRecords(local(QStringLiteral("LOCALP1.D")), local(QStringLiteral("LOCALP1.IA")), 62,
+                                           12, "M1", "M9");
+    ASSERT_EQ(found.count('\n'), 2);
+
+    const struct {
+        const char* name;
+        QByteArray maker;   // the index maker's stand-in ("" the real one)
+        bool diskFull;
+        const char* message;
+    } cases[] = {{"disk full while the master is written", "", true, "ME904004"},
+                 {"the index maker fails", "echo cannot >&2; exit 1", false, "ME904008"},
+                 {"the index maker writes no index", "exit 0", false, "ME904008"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path(QStringLiteral("qem_mkidx")));
+        if (c.maker.isEmpty())
+            installIndexMaker();
+        else
+            installIndexMakerStandIn(c.maker);
+        MiscUtil::setFolderCopyHook(c.diskFull ? MiscUtil::FolderCopyHook([](const QString&) { return false; }) : nullptr);
+        boxes.clear();
+        choose("OP002", source("b.csv"));
+        answers[QStringLiteral("MB905001")] = {Answer::No};
+        pressKey(8);
+        MiscUtil::setFolderCopyHook(nullptr);
+        EXPECT_EQ(message(), messageOf(QLatin1String(c.message)));
+        EXPECT_EQ(boxes, QStringList{QStringLiteral("MB905001")});
+        EXPECT_TRUE(filesOf(local(QString())) == before);
+        EXPECT_EQ(engineRecords(local(QStringLiteral("LOCALP1.D")), local(QStringLiteral("LOCALP1.IA")), 62, 12, "M1",
+                                "M9"),
+                  found);
+        // The run can be repeated.
+        EXPECT_TRUE(f8Enabled());
+    }
+}
+
+TEST_F(G90500Test, AReadOnlyFolderKeepsTheOldMaster)
+{
+    installIndexMaker();
+    writeFile(local(QStringLiteral("LOCALP1.D")), QByteArray(62, 'o'));
+    writeFile(local(QStringLiteral("LOCALP1.IA1")), "old level");
+    writeFile(source("a.csv"), "M2,X\n");
+    SmallDisk disk;
+    const QString why = disk.makeReadOnly(local(QString()));
+    if (!why.isEmpty())
+        GTEST_SKIP() << qPrintable(why);
+    open();
+    choose("OP002", source("a.csv"));
+    answers[QStringLiteral("MB905001")] = {Answer::No};
+    pressKey(8);
+    EXPECT_EQ(message(), messageOf(QStringLiteral("ME904004")));
+    EXPECT_EQ(readFile(local(QStringLiteral("LOCALP1.D"))), QByteArray(62, 'o'));
+    EXPECT_EQ(readFile(local(QStringLiteral("LOCALP1.IA1"))), "old level");
 }

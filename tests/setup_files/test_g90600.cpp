@@ -155,3 +155,19 @@ TEST_F(G90600Test, BadOrUnreadableSourceLeavesThePriceFilesAlone)
     pressKey(8);
     EXPECT_EQ(readFile(price(QStringLiteral("KAKAKU.D"))).size(), 100);
 }
+
+TEST_F(G90600Test, AFailingIndexMakerKeepsBothOldPriceFiles)
+{
+    // A new type 3 price file would replace KAKAKU.D as well; its index
+    // cannot be made.
+    writeOldPriceFiles();
+    writeFile(source("PRIC3001.CSV"), "P1,1,2,3\n");
+    installIndexMakerStandIn("exit 2");
+    const QMap<QString, QByteArray> before = filesOf(price(QString()));
+    open();
+    choose("OP004", source("PRIC3001.CSV"));
+    pressKey(8);
+    EXPECT_EQ(message(), messageOf(QStringLiteral("ME904008")));
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("MB906001")});
+    EXPECT_TRUE(filesOf(price(QString())) == before);
+}

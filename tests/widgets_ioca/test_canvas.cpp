@@ -201,6 +201,62 @@ TEST(IOCARasterView, HighlightsKeepTheLinesBlack)
     EXPECT_EQ(back.pixel(300, 200), qRgb(255, 255, 255));
 }
 
+// A sheet reduced to the diagram screen's canvas (odd in both directions):
+// its one-pixel frame is there on all four sides and a one-pixel leader
+// stays unbroken, in black and white only.
+TEST(IOCARasterView, ReducedPictureKeepsThinLinesBlack)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("sheet.bmp");
+    {
+        QImage img(QImage(writePicture(dir, "frame.bmp", QSize(2336, 1652))).convertToFormat(QImage::Format_Mono));
+        for (int x = 300; x < 1300; ++x)
+            img.setPixel(x, 400 + (x - 300) / 2, img.color(0) == qRgb(0, 0, 0) ? 0 : 1);
+        ASSERT_TRUE(img.save(file, "BMP"));
+    }
+    QWidget owner;
+    owner.resize(603, 375);
+    IOCARasterView view(&owner);
+    ASSERT_TRUE(view.load(QFile::encodeName(file).constData()));
+    const double fit = std::min(375.0 / view.imageSize().height(), 603.0 / view.imageSize().width());
+    view.setScale(fit);
+    ASSERT_TRUE(view.render());
+    const QImage back = view.backBuffer().copy(0, 0, 603, 375);
+
+    QRect black;
+    for (int y = 0; y < back.height(); ++y)
+        for (int x = 0; x < back.width(); ++x) {
+            const int g = qGray(back.pixel(x, y));
+            ASSERT_TRUE(g == 0 || g == 255) << x << "," << y << " grey " << g;
+            if (g == 0)
+                black |= QRect(x, y, 1, 1);
+        }
+    const auto blackRun = [&](bool row, int at, int from, int to) {
+        int n = 0;
+        for (int i = from; i <= to; ++i)
+            n += qGray(row ? back.pixel(i, at) : back.pixel(at, i)) == 0;
+        return n;
+    };
+    // The frame: the outermost black rows and columns are whole lines.
+    ASSERT_GT(black.width(), 500);
+    EXPECT_EQ(blackRun(true, black.top(), black.left(), black.right()), black.width());
+    EXPECT_EQ(blackRun(true, black.bottom(), black.left(), black.right()), black.width());
+    EXPECT_EQ(blackRun(false, black.left(), black.top(), black.bottom()), black.height());
+    EXPECT_EQ(blackRun(false, black.right(), black.top(), black.bottom()), black.height());
+    EXPECT_LE(black.top(), 1);
+    // The leader: a black pixel in every column it crosses.
+    const QPoint start = view.toCanvas(QPoint(301, 400)), end = view.toCanvas(QPoint(1298, 899));
+    for (int x = start.x(); x <= end.x(); ++x)
+        EXPECT_GT(blackRun(false, x, start.y() - 2, end.y() + 2), 0) << "gap at " << x;
+
+    // Zoomed and scrolled to the top left corner: the view starts at the
+    // picture's first row and column.
+    view.setScale(0.5);
+    view.setCentreX(0);
+    view.setCentreY(0);
+    EXPECT_EQ(view.visibleOrigin(), QPoint(0, 0));
+}
+
 TEST(IOCACanvas, FitAndZoomSteps)
 {
     Diagram d("IOCA_TYPE_BUNKAIZU", QSize(500, 1000));

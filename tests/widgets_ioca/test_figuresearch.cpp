@@ -146,10 +146,10 @@ TEST(FigureSearchRules, Applicability)
 
 TEST(FigureSearchRules, ElementTexts)
 {
-    EXPECT_EQ(CFigureSearch::partNameKeyText("ABCDEFGHIJK"), QString("ABCDE-FGHIJ-K"));
-    EXPECT_EQ(CFigureSearch::partNameKeyText("123456789012"), QString("12345-67890-12"));
-    EXPECT_EQ(CFigureSearch::partNameKeyText("123456"), QString("12345-6"));
-    EXPECT_EQ(CFigureSearch::partNameKeyText("12345"), QString("12345"));
+    EXPECT_EQ(CFigureSearch::dashedPartNumber("ABCDEFGHIJK"), QString("ABCDE-FGHIJ-K"));
+    EXPECT_EQ(CFigureSearch::dashedPartNumber("123456789012"), QString("12345-67890-12"));
+    EXPECT_EQ(CFigureSearch::dashedPartNumber("123456"), QString("12345-6"));
+    EXPECT_EQ(CFigureSearch::dashedPartNumber("12345"), QString("12345"));
     EXPECT_EQ(CFigureSearch::figureReferenceText("ABCD", "X"), QString("AB-CD\nX"));
     EXPECT_EQ(CFigureSearch::figureReferenceText("1302", ""), QString("13-02"));
 

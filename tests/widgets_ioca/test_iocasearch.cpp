@@ -74,21 +74,25 @@ TEST_F(IOCASearchTest, LoadsAPictureWithItsCallouts)
     EXPECT_EQ(bmp.size(), QSize(2336, 1652));
     EXPECT_EQ(readBytes(item->name()).left(2), QByteArray("BM"));
 
-    // Callouts: six part numbers and one figure reference.
+    // Callouts: five part names, one standard part and one figure reference.
     ASSERT_EQ(item->hitAreas().size(), 7);
     const IOCAElement& first = item->hitAreas().first();
-    EXPECT_EQ(first.name(), QString("435120K010"));
+    EXPECT_EQ(first.name(), QString("43512"));
     EXPECT_EQ(first.kind(), 3);
     EXPECT_EQ(first.rect().topLeft(), QPoint(120, 140));
     const IOCAElement& ref = item->hitAreas().last();
     EXPECT_EQ(ref.name(), QString("1302"));
     EXPECT_EQ(ref.kind(), 1);
-    const SVGElement* part = book.FindElement("435120K010");
+    const SVGElement* part = book.FindElement("43512");
     ASSERT_NE(part, nullptr);
-    EXPECT_EQ(part->kind(), SVGElement::PartNumber);
-    EXPECT_EQ(part->text(), QString("435120K010\n\nNAME OF 435120K010"));
-    EXPECT_EQ(part->attr(2), QString("NAME OF 435120K010"));
+    EXPECT_EQ(part->kind(), SVGElement::PartNameCode);
+    EXPECT_EQ(part->text(), QString("43512\n\nNAME OF 43512"));
+    EXPECT_EQ(part->attr(2), QString("NAME OF 43512"));
     EXPECT_EQ(part->attr(1), QString("01"));
+    const SVGElement* standard = book.FindElement("477750K020");
+    ASSERT_NE(standard, nullptr);
+    EXPECT_EQ(standard->kind(), SVGElement::StandardPart);
+    EXPECT_EQ(standard->text(), QString("47775-0K020"));
     const SVGElement* figureRef = book.FindElement("1302");
     ASSERT_NE(figureRef, nullptr);
     EXPECT_EQ(figureRef->kind(), SVGElement::FigureReference);
@@ -113,7 +117,7 @@ TEST_F(IOCASearchTest, LastPictureAndWantedPartNumbers)
     f.write(rec);
     f.close();
 
-    const QMap<QString, QString> wanted{{"477750K020", ""}};
+    const QMap<QString, QString> wanted{{"43512", ""}};
     search.appendPage("1201", &book, 0, 1);
     search.loadHit("1201", "1", &book, 0, -9, &wanted);
     SVGPage* page = book.GetPage(0);
@@ -213,13 +217,13 @@ TEST(FigureElements, FigureReferencesShareOneElement)
     s.addElement(&book, &item, SVGElement::FigureReference, "1302 A", nullptr);
     EXPECT_EQ(book.FindElement("1302")->text(), QString("13-02\nA"));
 
-    s.addElement(&book, &item, SVGElement::PartNameKey, "123456789012", nullptr);
+    s.addElement(&book, &item, SVGElement::StandardPart, "123456789012", nullptr);
     EXPECT_EQ(book.FindElement("123456789012")->text(), QString("12345-67890-12"));
     EXPECT_EQ(book.FindElement("123456789012")->attr(0), QString("3"));
 
     const QMap<QString, QString> wanted{{"PN1", ""}};
-    EXPECT_TRUE(s.addElement(&book, &item, SVGElement::PartNumber, "PN1", &wanted));
-    EXPECT_FALSE(s.addElement(&book, &item, SVGElement::PartNumber, "PN2", &wanted));
+    EXPECT_TRUE(s.addElement(&book, &item, SVGElement::PartNameCode, "PN1", &wanted));
+    EXPECT_FALSE(s.addElement(&book, &item, SVGElement::PartNameCode, "PN2", &wanted));
     EXPECT_EQ(book.FindElement("PN1")->text(), QString("PN1\n\nBOLT"));
     CFigureCache::setLookup({});
     CFigureCache::instance()->clear();

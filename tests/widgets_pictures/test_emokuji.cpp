@@ -18,6 +18,10 @@
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <functional>
 #include <memory>
 
 namespace {
@@ -284,6 +288,94 @@ TEST_F(EmokujiTest, CacheFilesAreNamedByTheWholeArchivePath)
     // A key that would leave the cache folder is not cached.
     EXPECT_EQ(again.cacheFile("../../x"), QString());
     EXPECT_EQ(again.cacheFile("ab/cdef"), QString());
+}
+
+// A delivery changes the archive under an open picture index: the open
+// table, a table opened afterwards and the cache files show the new
+// pictures, and the cache files of the old archive go; while the archive is
+// missing (the CD taken out) what was shown stays.
+TEST_F(EmokujiTest, CachedPicturesGoWithTheArchiveTheyCameFrom)
+{
+    const QString cache = dir() + "/TEMP";
+    QDir().mkpath(cache);
+    const QString stem = archive("EMK1", {{pictureKey(0), pngBytes(Qt::red)}, {pictureKey(1), pngBytes(Qt::green)}});
+    // The colour name of the picture, "" for none.
+    auto colourOf = [](EmokujiTable& t, int n) {
+        std::unique_ptr<QImage> image(t.loadImage(pictureKey(n), nullptr, nullptr));
+        return image ? QColor(image->pixel(1, 1)).name() : QString();
+    };
+    EmokujiTable open(stem, 5, 3, nullptr, "F064", "", "");
+    open.setImageDir(cache);
+    ASSERT_EQ(colourOf(open, 0), "#ff0000");
+    ASSERT_EQ(colourOf(open, 1), "#00ff00");
+    ASSERT_TRUE(QFile::exists(open.cacheFile(pictureKey(1))));
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        QString picture0;
+    };
+    const Change changes[] = {
+        {"renamed over the old archive",
+         [&] {
+             archive("NEW", {{pictureKey(0), pngBytes(Qt::blue)}});
+             for (const char* ext : {".dat", ".ia0"}) {
+                 QFile::remove(stem + ext);
+                 ASSERT_TRUE(QFile::rename(dir() + "/NEW" + ext, stem + ext));
+             }
+         },
+         "#0000ff"},
+        {"rewritten in place with its old times",
+         [&] {
+             const QByteArray dat = QFile::encodeName(stem + ".dat");
+             struct stat before;
+             ASSERT_EQ(::stat(dat.constData(), &before), 0);
+             archive("EMK1", {{pictureKey(0), pngBytes(Qt::yellow)}});
+             const timespec times[2] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, dat.constData(), times, 0), 0);
+         },
+         "#ffff00"},
+        {"missing", [&] { QFile::remove(stem + ".dat"); }, "#ffff00"},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        EXPECT_EQ(colourOf(open, 0), c.picture0);
+        EmokujiTable later(stem, 5, 3, nullptr, "F064", "", "");
+        later.setImageDir(cache);
+        EXPECT_EQ(colourOf(later, 0), c.picture0);
+        EXPECT_EQ(QColor(QImage(open.cacheFile(pictureKey(0))).pixel(1, 1)).name(), c.picture0);
+        // The old archive's picture of a key the new one lacks is gone too.
+        EXPECT_FALSE(QFile::exists(open.cacheFile(pictureKey(1))));
+        EXPECT_EQ(colourOf(later, 1), "");
+    }
+}
+
+// Decoded pictures are kept in memory in front of the cache files: the
+// business menu empties ../TEMP, and the next picture index shows them
+// without writing them again; a picture not shown before is written.
+TEST_F(EmokujiTest, PicturesShownBeforeComeFromMemory)
+{
+    const QString cache = dir() + "/TEMP";
+    QDir().mkpath(cache);
+    const QString stem = archive("EMK1", {{pictureKey(0), pngBytes(Qt::red)}, {pictureKey(1), pngBytes(Qt::green)}});
+    {
+        EmokujiTable first(stem, 5, 3, nullptr, "F064", "", "");
+        first.setImageDir(cache);
+        std::unique_ptr<QImage> image(first.loadImage(pictureKey(0), nullptr, nullptr));
+        ASSERT_TRUE(image);
+    }
+    QFile::remove(QDir(cache).filePath(QDir(cache).entryList(QDir::Files).value(0)));
+    ASSERT_TRUE(QDir(cache).isEmpty());
+    EmokujiTable again(stem, 5, 3, nullptr, "F064", "", "");
+    again.setImageDir(cache);
+    std::unique_ptr<QImage> shown(again.loadImage(pictureKey(0), nullptr, nullptr));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(QColor(shown->pixel(1, 1)), QColor(Qt::red));
+    EXPECT_FALSE(QFile::exists(again.cacheFile(pictureKey(0))));
+    std::unique_ptr<QImage> fresh(again.loadImage(pictureKey(1), nullptr, nullptr));
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(QFile::exists(again.cacheFile(pictureKey(1))));
 }
 
 TEST(EmokujiRecords, TabFilterAndStringQuad)

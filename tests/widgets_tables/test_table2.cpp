@@ -3,6 +3,7 @@
 #include "TableItem.h"
 
 #include <QDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -103,6 +104,70 @@ TEST_F(TableTest, NoFrameWhileTheHorizontalSliderIsDragged)
                         Qt::NoModifier);
     QCoreApplication::sendEvent(bar, &release);
     EXPECT_EQ(table->currentLineRect().y(), table->viewport()->pos().y() + table->rowViewportPosition(4));
+}
+
+// ---- lines fitted to their cells ----------------------------------------------------------
+
+// A line of a cell wider than its cell shows broken further, and its row
+// grows in proportion; the cell's own text stays. A wider column, or the
+// fitting switched off, gives the row the height it was given back; a
+// height set while the row is grown becomes its new base.
+TEST_F(TableTest, LinesWiderThanTheirCellShowBrokenFurtherAndTheRowGrows)
+{
+    const QString wide(6, QChar(0x5BD2));   // six full-width characters
+    const QFontMetrics fm(table->font());
+    // Room for five of them in the cell's text area, not for six.
+    table->setColumnWidth(0, fm.horizontalAdvance(wide.left(5)) + 12);
+    table->setText(0, 0, wide + QStringLiteral("\nab"));
+    table->setText(1, 0, QStringLiteral("ab   "));
+    table->setRowHeight(0, 48);
+    table->setFitLinesToCells(true);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(table->text(0, 0), wide + QStringLiteral("\nab"));
+    EXPECT_EQ(table->shownText(0, 0), wide.left(5) + QStringLiteral("\n") + wide.mid(5) + QStringLiteral("\nab"));
+    EXPECT_EQ(table->rowHeight(0), 72);
+    // Blanks at the end of a line take no room; other columns and rows stay.
+    EXPECT_EQ(table->shownText(1, 0), QStringLiteral("ab   "));
+    EXPECT_EQ(table->shownText(0, 1), QStringLiteral("r0c1"));
+    EXPECT_EQ(table->rowHeight(1), 24);
+    // A cell spanning the columns has the room of them all.
+    table->setText(5, 0, wide);
+    table->setSpan(5, 0, 1, 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table->shownText(5, 0), wide);
+    EXPECT_EQ(table->rowHeight(5), 24);
+
+    // A new text of the cell is fitted too.
+    table->setText(1, 0, wide);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table->rowHeight(1), 48);
+
+    table->setColumnWidth(0, fm.horizontalAdvance(wide) + 12);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table->shownText(0, 0), table->text(0, 0));
+    EXPECT_EQ(table->rowHeight(0), 48);
+    EXPECT_EQ(table->rowHeight(1), 24);
+
+    table->setColumnWidth(0, fm.horizontalAdvance(wide.left(5)) + 12);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(table->rowHeight(1), 48);
+    table->setRowHeight(1, 30);
+    table->setText(1, 0, wide.left(5) + QChar(0x5BD3));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table->rowHeight(1), 60);
+
+    // A row inserted above keeps each grown row's base with its row.
+    table->insertRow(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table->rowHeight(1), 72);
+    table->removeRow(0);
+
+    table->setFitLinesToCells(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table->shownText(0, 0), table->text(0, 0));
+    EXPECT_EQ(table->rowHeight(0), 48);
+    EXPECT_EQ(table->rowHeight(1), 30);
 }
 
 // ---- keys ---------------------------------------------------------------------------------

@@ -3,7 +3,9 @@
 // follows the font), when the width is set and again whenever it lays out
 // a stretched column.
 #include "QSpecialTableWidget.h"
+#include "Fonts.h"
 #include "Table2.h"
+#include "../common/CellText.h"
 
 #include <QDialog>
 #include <QHeaderView>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -58,5 +61,69 @@ TEST(ColumnWidths, NarrowWidthsSurviveLayoutAndResize)
         // A hidden column (width 0) does not lower the minimum to 0.
         t->setColumnWidth(2, 0);
         EXPECT_GE(t->horizontalHeader()->minimumSectionSize(), 1);
+    }
+}
+
+// A narrow column that holds numbers widens until its widest number shows
+// whole, whenever the number is written or the width given; other texts,
+// hidden and stretched columns keep their widths, and no column narrows.
+TEST(ColumnWidths, NumbersShowWholeInNarrowColumns)
+{
+    const Case tables[] = {
+        {"Table2", [](QWidget* p) { return static_cast<Qt3Table*>(new Table2(p, "table1")); }},
+        {"QSpecialTableWidget", [](QWidget* p) { return static_cast<Qt3Table*>(new QSpecialTableWidget(p, "table1")); }},
+    };
+    struct Column {
+        const char* what;
+        int width;
+        const char* text;
+        bool widened;
+    };
+    const Column columns[] = {
+        {"running number", 30, "001", true},
+        {"running number with a line break", 30, "002\n", true},
+        {"amount", 30, "999,999,999", true},
+        {"number already fitting", 100, "001", false},
+        {"text", 12, "ABCDEFGH", false},
+        {"given the width 0", 0, "001", false},
+        {"stretched", 30, "0000000000000000000000000001", false},
+    };
+    const int n = int(std::size(columns));
+    for (const Case& c : tables) {
+        SCOPED_TRACE(c.name);
+        auto form = std::make_unique<QDialog>();
+        form->resize(600, 200);
+        Qt3Table* t = c.make(form.get());
+        // The list font of the domestic screens on a screen of normal size,
+        // in which three digits need more than 30 pixels.
+        Fonts::installSubstitutes();
+        t->setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 12));
+        t->setGeometry(0, 0, 600, 200);
+        t->setNumCols(n);
+        t->setNumRows(2);
+        for (int col = 0; col < n; ++col)
+            t->setColumnWidth(col, columns[col].width);
+        t->setColumnStretchable(n - 1, true);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        for (int col = 0; col < n; ++col)
+            t->setText(0, col, QLatin1String(columns[col].text));
+        for (int col = 0; col < n - 1; ++col) {
+            SCOPED_TRACE(columns[col].what);
+            EXPECT_EQ(t->columnWidth(col) > qMax(columns[col].width, t->horizontalHeader()->minimumSectionSize()),
+                      columns[col].widened)
+                << t->columnWidth(col);
+            if (columns[col].widened)
+                EXPECT_TRUE(celltext::showsWhole(t, 0, col));
+        }
+        // The stretched column takes the rest, however long its number.
+        EXPECT_EQ(t->columnPos(n - 1) + t->columnWidth(n - 1), t->viewport()->width());
+        // The width given again later does not cut the number either, and
+        // an item set anew is fitted as well.
+        t->setColumnWidth(0, 30);
+        EXPECT_TRUE(celltext::showsWhole(t, 0, 0));
+        auto* item = new QTableWidgetItem(QStringLiteral("12345"));
+        t->setItem(1, 0, item);
+        EXPECT_TRUE(celltext::showsWhole(t, 1, 0));
     }
 }

@@ -122,21 +122,21 @@ QList<DemoFigure> demoFigures()
     const auto u = [](const char* s) { return QString::fromUtf8(s); };
     return {
         {"0101", u("シリンダブロック"), "FIG0101.bvg",
-         {{"1100154G00", 3, u("1100154G00"), 520, 120},
-          {"1104154G10", 3, u("1104154G10"), 560, 300},
-          {"0890110125", 3, u("0890110125"), 120, 470},
-          {"11041", 4, u("11041 ガスケット"), 600, 430},
+         {{"11001", 3, u("11001"), 520, 120},
+          {"11041", 3, u("11041"), 560, 300},
+          {"0890110125", 4, u("08901-10125"), 120, 470},
+          {"1100154G00", 4, u("11001-54G00"), 560, 430},
           {"0201", 5, u("02-01"), 660, 540},
           {"N01", 6, u("※1"), 60, 560}}},
         {"0201", u("フロントブレーキ"), "FIG0201.bvg",
-         {{"4351154G00", 3, u("4351154G00"), 560, 110},
-          {"4410154G20", 3, u("4410154G20"), 120, 120},
-          {"4412254G00", 3, u("4412254G00"), 580, 420},
+         {{"43511", 3, u("43511"), 560, 110},
+          {"44101", 3, u("44101"), 120, 120},
+          {"44122", 3, u("44122"), 580, 420},
           {"0101", 5, u("01-01"), 660, 540}}},
         {"0301", u("エキゾーストパイプ・マフラー"), "FIG0301.bvg",
-         {{"1411154G00", 3, u("1411154G00"), 110, 120},
-          {"1430054G30", 3, u("1430054G30"), 560, 130},
-          {"1436554G00", 3, u("1436554G00"), 400, 470}}},
+         {{"14111", 3, u("14111"), 110, 120},
+          {"14300", 3, u("14300"), 560, 130},
+          {"14365", 3, u("14365"), 400, 470}}},
     };
 }
 
@@ -188,13 +188,13 @@ QByteArray explodedDiagram(const DemoFigure& f)
             circle(p, 330, 300, 120);
             circle(p, 330, 300, 40);
         });
-        w.layer(LayerKind::SelectablePath, find(f, 1)->key, {"4410154G20-BRACKET"});
+        w.layer(LayerKind::SelectablePath, find(f, 1)->key, {"44101-BRACKET"});
         shape(w, "fill:#b0c4de;stroke:#202020;stroke-width:1.2", [](Writer& p) {
             p.pathData('M', {180, 180}).pathData('Q', {230, 130, 280, 180}).pathData('T', {380, 180});
             p.pathData('V', {210}).pathData('H', {180}).pathData('Z');
         });
         w.endLayer();
-        w.layer(LayerKind::ChildSelectablePath, "4410154G20-BRACKET");
+        w.layer(LayerKind::ChildSelectablePath, "44101-BRACKET");
         shape(w, kOutline, [](Writer& p) { rectangle(p, 200, 212, 160, 14); });
         w.endLayer();
         w.layer(LayerKind::SelectableText, find(f, 1)->key);

@@ -3,11 +3,12 @@
 // diagram per section.
 //
 // Every selectable layer's id is the element key that the catalogue data
-// names for it: a part number (kind 3 of the picture's element table), a
-// part-name code (kind 4), a figure number as a figure reference (kind 5) or
-// a note key (kind 6); the sections' layers carry the four-character section
-// codes. A part is drawn as a selectable-path layer and labelled by a
-// selectable-text layer with the same id.
+// names for it: a part-name code of up to six characters (kind 3 of the
+// picture's element table), the part number of a standard part (kind 4), a
+// figure number as a figure reference (kind 5) or a note key (kind 6); the
+// sections' layers carry the four-character section codes. A part is drawn
+// as a selectable-path layer and labelled by a selectable-text layer with
+// the same id.
 #pragma once
 
 #include <QByteArray>
@@ -18,7 +19,7 @@ namespace bvg {
 
 struct DemoCallout {
     QByteArray key;     // layer id
-    int kind = 3;       // 3 part number, 4 part-name code, 5 figure reference, 6 note
+    int kind = 3;       // 3 part-name code, 4 standard part, 5 figure reference, 6 note
     QString label;      // callout text
     float x = 0;        // where the label stands
     float y = 0;

@@ -9,7 +9,9 @@
 //   root/kaldor/qemdata/info.ini         delivery mark of the JP hard-disk copy
 //   root/kaldor/qemdata/JP/...           JP data set (components A1, A2)
 //   root/kaldor/qemdata/FL/...           JP frame-number data (F1)
-//   root/VEDAZUV3/qemdata/EU/...         EU data set (component A1)
+//   root/VEDAZUV3/qemdata/EU/...         EU data set (component A1), laid
+//                                        out as its disc, which drive D:
+//                                        shows (drives_EU.ini)
 //   root/VEDAZUV3/qemdata/FL/OV/...      EU frame-number data (F1)
 // and install.sh, which copies root/ into an installation root, and
 // contents.txt, a listing of catalogues, models, frame numbers and VINs.
@@ -105,7 +107,16 @@ struct Area {
     QList<FrameModel> frames;
     QString frameFolder;   // below <root>/qemdata/: "FL/" or "FL/OV/"
     bool rasterPictures = false;   // the raster diagrams (else the vector ones)
+    // The drive letter of the disc the data set is read from ("" when it is
+    // copied to the hard disk). A disc holds its illustrations in IMAGE/ and
+    // its label cdinfo.ini at its root; a hard-disk copy keeps them in the
+    // component's folder.
+    QString discDrive;
 };
+
+// The data-set folder as the disc's root shows it, seen from the program
+// folder (for the drive table).
+QString discFolderFromProgram(const Area& area);
 
 Area jpArea();
 Area euArea();
@@ -150,19 +161,19 @@ struct SectionDrawingData {
     QList<QByteArray> copies;      // figures of the layers (F084)
     QList<QByteArray> positions;   // part-position index records (F086)
     QByteArray archive;            // the drawings back to back
+    QList<QPair<QString, QByteArray>> thumbnails;   // the drawings' thumbnails (BES), by picture key
 };
 // The names of the middle and sub-classes (F085), in the area's language.
 QList<QByteArray> sectionDrawingNames(const Area& area);
-// Fills data for the catalogue and writes its section thumbnails (BES) in base.
-bool addSectionDrawings(const Area& area, const Catalogue& c, const QString& base, SectionDrawingData* data,
-                        QString* error);
+// Fills data for the catalogue.
+void addSectionDrawings(const Area& area, const Catalogue& c, SectionDrawingData* data);
 bool writeSettings(const QString& root, const QList<Area>& areas, QString* error);
 // The group files of the installation (both areas' catalogues).
 bool writeGroups(const QString& root, const QList<Area>& areas, QString* error);
 // The LOCAL figures of the area's first catalogue with their pictures.
 bool writeLocalFigures(const QString& root, const Area& area, QString* error);
-// The section-group pictures (BES archives) of the catalogues with sections.
-bool writeSectionGroupPictures(const QString& root, const Area& area, QString* error);
+// The picture of a section block (PNG) that the search route shows.
+QByteArray sectionGroupPicture(const QString& block);
 bool writeInstallScript(const QString& out, QString* error);
 bool writeContents(const QString& out, const QList<Area>& areas, QString* error);
 

@@ -182,6 +182,16 @@ Area jpArea()
         model("KD50-TWN", "JK1KD50TW", "202201", "999999", "KD50", {"4G15"}, {"4AT"}),
     };
     gamma.figures = {engineFigures.at(0), engineFigures.at(3), engineFigures.at(4)};
+    // Enough body figures for a second page of the picture index's body tab.
+    const char* const bodyFigures[] = {"リヤドア", "フード", "フロントフェンダ", "ラジエータグリル",
+                                       "フロントバンパ", "リヤバンパ", "ルーフパネル", "サイドパネル",
+                                       "フロアパネル", "ドアミラー", "ウインドシールドガラス", "リヤウインドガラス",
+                                       "シート,フロント", "シート,リヤ", "インストルメントパネル", "トリム,ドア"};
+    int bodyNo = 402;
+    for (const char* name : bodyFigures) {
+        const QString no = QString::number(bodyNo++).rightJustified(4, QLatin1Char('0'));
+        gamma.figures << Figure{no, 'D', no + QStringLiteral("A01"), u(name), QString(), QString()};
+    }
     gamma.features = jpFeatures();
 
     Catalogue old;
@@ -248,7 +258,10 @@ Area euArea()
     a.destination = QStringLiteral("EUROPE");
     a.components = {QStringLiteral("A1")};
     a.frameFolder = QStringLiteral("FL/OV/");
+    // The overseas dealer reads the catalogue from its disc: raster
+    // diagrams.
     a.rasterPictures = true;
+    a.discDrive = QStringLiteral("D");
 
     const QList<Figure> figures = {
         {QStringLiteral("1101"), 'A', QStringLiteral("1101A01"), QStringLiteral("ENGINE ASSY"), QString(), QString()},

@@ -17,10 +17,10 @@
 // 1A01 holds a part listed twice and valid-from years 30 and 31; 1A02 a part
 // without valid-from; the picture of 2B05 is missing.
 //
-// Section-group pictures (data-file id F086 with "BES" for "BEM"): per
-// catalogue with section data BES<cat>.dat / BES<cat>.ia0 beside the
-// section files, one drawing per section block, keyed by the block's
-// picture key ("A010S01" ...).
+// Section-group pictures: one drawing per section block, which the section
+// writer puts into the catalogue's section picture archive (BES, data-file
+// id F086 with "BES" for "BEM") under the block's picture key ("A010S01"
+// ...), beside the thumbnails of the section drawings.
 #include "DemoCatalogue.h"
 
 #include "CatWriter.h"
@@ -49,7 +49,7 @@ QByteArray field(const QString& text, int bytes)
 
 // A car from the side with the region of the section tinted (the program
 // draws without fonts: it runs without a GUI).
-QByteArray sectionPicture(int index)
+QByteArray groupPicture(int index)
 {
     QImage image(276, 177, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -188,20 +188,16 @@ bool writeGroups(const QString& root, const QList<Area>& areas, QString* error)
            && writeText(folder + QStringLiteral("GHINMEI.D"), members, error);
 }
 
-bool writeSectionGroupPictures(const QString& root, const Area& area, QString* error)
+QByteArray sectionGroupPicture(const QString& block)
 {
-    const QString folder = dataFolder(root, area);
-    const char* keys[4] = {"A010S01", "B020S01", "C030S01", "D040S01"};
-    for (const Catalogue& c : area.catalogues) {
-        if (!c.sections)
-            continue;
-        QList<QPair<QString, QByteArray>> pictures;
-        for (int i = 0; i < 4; ++i)
-            pictures.append({QLatin1String(keys[i]), sectionPicture(i)});
-        if (!kaldor::catw::writePictureArchive(folder + c.code + "/BES" + c.code.left(5), pictures, error))
-            return false;
-    }
-    return true;
+    // The car's region of the block: front (engine), underside (chassis),
+    // rear (exhaust), cabin (body).
+    const QString blocks[4] = {QStringLiteral("A010"), QStringLiteral("B020"), QStringLiteral("C030"),
+                               QStringLiteral("D040")};
+    for (int i = 0; i < 4; ++i)
+        if (block == blocks[i])
+            return groupPicture(i);
+    return groupPicture(0);
 }
 
 } // namespace democat

@@ -4,6 +4,7 @@
 
 #include "BvgDemo.h"
 #include "CatWriter.h"
+#include "PictureArchive.h"
 
 #include <Paths.h>
 
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
+
+#include <algorithm>
 
 namespace democat {
 
@@ -28,15 +31,20 @@ QByteArray le32(quint32 v)
 }
 
 // The folder of the illustration archives and of the illustration index:
-// with the delivery mark of the JP copy the area folder's IMAGE/ and the
-// area folder itself; otherwise the component's folder for both.
+// on a disc, and with the delivery mark of the JP copy, the area folder's
+// IMAGE/ and the area folder itself; otherwise the component's folder for
+// both.
+bool discLayout(const Area& area)
+{
+    return area.name == QLatin1String("JP") || !area.discDrive.isEmpty();
+}
 QString imageFolder(const QString& root, const Area& area)
 {
-    return dataFolder(root, area) + (area.name == QLatin1String("JP") ? QStringLiteral("IMAGE/") : QStringLiteral("A1/"));
+    return dataFolder(root, area) + (discLayout(area) ? QStringLiteral("IMAGE/") : QStringLiteral("A1/"));
 }
 QString illustrationIndexFolder(const QString& root, const Area& area)
 {
-    return dataFolder(root, area) + (area.name == QLatin1String("JP") ? QString() : QStringLiteral("A1/"));
+    return dataFolder(root, area) + (discLayout(area) ? QString() : QStringLiteral("A1/"));
 }
 
 // Every figure of an area once, in catalogue order.
@@ -270,11 +278,13 @@ bool writeSections(const QString& root, const Area& area, const QString& demoDir
         const char* euName;
         QList<QByteArray> middles;
     };
+    // The blocks in the order of the section search's tabs: exterior,
+    // interior and electrical; engine and drivetrain (with the exhaust);
+    // steering, brakes and suspension.
     const QList<Section> sections = {
-        {"A010", "エンジン", "ENGINE", {"A011", "A012"}},
-        {"B020", "足まわり・ブレーキ", "CHASSIS AND BRAKES", {"B021", "B022", "B023"}},
-        {"C030", "排気系", "EXHAUST", {"C031"}},
         {"D040", "ボデー", "BODY", {"D041", "D042"}},
+        {"A010", "エンジン", "ENGINE", {"A011", "A012", "C031"}},
+        {"B020", "足まわり・ブレーキ", "CHASSIS AND BRAKES", {"B021", "B022", "B023"}},
     };
     // Large-class names of the area, in the data language.
     QList<QByteArray> names;
@@ -294,7 +304,10 @@ bool writeSections(const QString& root, const Area& area, const QString& demoDir
         const QString cat = c.code.left(5);
         const QString base = folder + c.code + "/";
         QList<QByteArray> blocks, middles, subs, copies, positions;
-        int n = 0;
+        QList<QByteArray> byCode;
+        for (const Section& s : sections)
+            byCode << s.middles;
+        std::sort(byCode.begin(), byCode.end());
         for (const Section& s : sections) {
             blocks << RecordBuilder(11).putText(0, 4, s.code).putText(4, 7, QByteArray(s.code) + "S01").bytes();
             for (const QByteArray& m : s.middles) {
@@ -302,15 +315,15 @@ bool writeSections(const QString& root, const Area& area, const QString& demoDir
                 middles << RecordBuilder(15).putText(0, 4, s.code).putText(4, 4, m).putText(8, 7, image).bytes();
                 subs << RecordBuilder(12).putText(0, 4, m).putText(4, 4, QByteArray("0001")).putText(8, 4, m.left(1) + "1" + m.right(2)).bytes();
                 // Block-copy entries: the section's middle classes with the
-                // figures' image keys.
-                const Figure& f = c.figures.at(n++ % c.figures.size());
+                // figures' image keys, handed out in the order of the
+                // middle-class codes.
+                const Figure& f = c.figures.at(int(byCode.indexOf(m)) % c.figures.size());
                 copies << RecordBuilder(19).putText(0, 8, QByteArray(s.code) + m).putText(8, 4, sjis(f.figureNo))
                               .putText(12, 7, sjis(f.imageKey)).bytes();
             }
         }
         SectionDrawingData drawings;
-        if (!addSectionDrawings(area, c, base, &drawings, error))
-            return false;
+        addSectionDrawings(area, c, &drawings);
         subs << drawings.subs;
         copies << drawings.copies;
         // Part-position images: the raster pictures, then the vector
@@ -349,6 +362,14 @@ bool writeSections(const QString& root, const Area& area, const QString& demoDir
                 || !writeText(base + "BEM" + cat + ".DAT", archive, error))
                 return false;
         }
+        // The section pictures: the blocks' pictures for the search route and
+        // the drawings' thumbnails for the section search.
+        QList<QPair<QString, QByteArray>> pictures;
+        for (const Section& s : sections)
+            pictures.append({QLatin1String(s.code) + QStringLiteral("S01"), sectionGroupPicture(QLatin1String(s.code))});
+        pictures << drawings.thumbnails;
+        if (!kaldor::catw::writePictureArchive(base + "BES" + cat, pictures, error))
+            return false;
     }
     return true;
 }

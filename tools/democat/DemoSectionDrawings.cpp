@@ -1,7 +1,7 @@
 // The vector section drawings of the catalogues with section data: one
 // middle-index drawing (BVG) per middle class, whose hot spots are the
 // class's layers, stored in the part-position archive (F086) beside the
-// raster pictures; a thumbnail of each drawing in the section picture
+// raster pictures; a thumbnail of each drawing for the section picture
 // archive (BES, PNG); and the data that leads from a marked layer to its
 // figures: the sub-class of each layer (F083), the layer's figures (F084)
 // and the names of the middle and sub-classes (F085).
@@ -9,7 +9,6 @@
 
 #include "BvgWriter.h"
 #include "CatWriter.h"
-#include "PictureArchive.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -143,8 +142,7 @@ QList<QByteArray> sectionDrawingNames(const Area& area)
     return names;
 }
 
-bool addSectionDrawings(const Area& area, const Catalogue& c, const QString& base, SectionDrawingData* data,
-                        QString* error)
+void addSectionDrawings(const Area& area, const Catalogue& c, SectionDrawingData* data)
 {
     // The figures a layer leads to: the catalogue's figures with a vector
     // illustration first.
@@ -156,9 +154,8 @@ bool addSectionDrawings(const Area& area, const Catalogue& c, const QString& bas
         if (f.illustration.isEmpty())
             figures << f;
     if (figures.isEmpty())
-        return true;
+        return;
 
-    QList<QPair<QString, QByteArray>> thumbnails;
     int n = 0;
     for (const Middle& m : middles()) {
         const QByteArray code(m.code);
@@ -181,9 +178,8 @@ bool addSectionDrawings(const Area& area, const Catalogue& c, const QString& bas
                                .put(11, le32(quint32(bvg.size())))
                                .bytes();
         data->archive += bvg;
-        thumbnails.append({image, thumbnail(m)});
+        data->thumbnails.append({image, thumbnail(m)});
     }
-    return kaldor::catw::writePictureArchive(base + "BES" + c.code.left(5), thumbnails, error);
 }
 
 } // namespace democat

@@ -19,6 +19,11 @@ QString dataFolder(const QString& root, const Area& area)
     return root + "/" + area.root + "/qemdata/" + area.name + "/";
 }
 
+QString discFolderFromProgram(const Area& area)
+{
+    return "../../" + area.root + "/qemdata/" + area.name;
+}
+
 QByteArray sjis(const QString& text)
 {
     return kaldor::toSjis(text);
@@ -87,6 +92,21 @@ bool writeSettings(const QString& root, const QList<Area>& areas, QString* error
                                            QStringLiteral("[Price]"), QStringLiteral("Date=") + a.priceDate});
             if (!writeText(dataFolder(root, a) + component + "/cdinfo.ini", cdinfo, error))
                 return false;
+        }
+        // A disc carries its label at its root, and the disc of A1 the
+        // program folder.
+        if (!a.discDrive.isEmpty()) {
+            const QByteArray label = ini({QStringLiteral("[CD_label]"), QStringLiteral("Destination=") + a.destination,
+                                          QStringLiteral("CdNo=") + a.components.first(),
+                                          QStringLiteral("Date=") + a.date, QStringLiteral("[Price]"),
+                                          QStringLiteral("Date=") + a.priceDate});
+            if (!writeText(dataFolder(root, a) + "cdinfo.ini", label, error))
+                return false;
+            if (!QDir().mkpath(dataFolder(root, a) + "DOVO")) {
+                if (error)
+                    *error = QStringLiteral("cannot make the program folder of the disc");
+                return false;
+            }
         }
     }
     // The delivery mark of the domestic hard-disk copy (area 4).
@@ -157,15 +177,23 @@ bool writeSettings(const QString& root, const QList<Area>& areas, QString* error
         QStringLiteral("debug=0"), QStringLiteral("[DataFile]"), QStringLiteral("LocalFileDrv="),
         QStringLiteral("PriceFileDrv="), QStringLiteral("[DatasetSA01]")};
     for (const QString& c : eu.components)
-        overseas << c + QStringLiteral("=,C,HD,") + eu.date;
+        overseas << c + (eu.discDrive.isEmpty() ? QStringLiteral("=,C,HD,") : QStringLiteral("=%1,,CD,").arg(eu.discDrive))
+                        + eu.date;
     overseas << QStringLiteral("[FDatasetSA1]") << QStringLiteral("F1=,C,HD,") + eu.date;
 
     // The orderer's header of the PLOV order form, empty until the first
     // order form is printed.
     const QStringList orderer = {QStringLiteral("Order="), QStringLiteral("Dep="), QStringLiteral("Name="),
                                  QStringLiteral("Tel="), QStringLiteral("Fax=")};
+    // The overseas package's drive table: its disc. An installation takes
+    // it as drives.ini beside DOZIRO.INI.
+    QByteArray drives;
+    if (!eu.discDrive.isEmpty())
+        drives = "[Drives]\n" + eu.discDrive.toLatin1() + "=" + discFolderFromProgram(eu).toLatin1() + "\n"
+                 + eu.discDrive.toLatin1() + "Type=cdrom\n";
     return writeText(root + "/kaldor/dovo/DOZIRO.INI", ini(domestic), error)
            && writeText(root + "/kaldor/dovo/DOZIRO_EU.INI", ini(overseas), error)
+           && writeText(root + "/kaldor/dovo/drives_EU.ini", drives, error)
            && writeText(root + "/kaldor/dovo/plovorder.ini", ini(orderer), error);
 }
 
@@ -176,7 +204,7 @@ bool writeInstallScript(const QString& out, QString* error)
         "# install.sh ROOT [JP|EU]: copies the demonstration catalogue into the\n"
         "# installation root ROOT (drive C:, program folder ROOT/kaldor/dovo) with\n"
         "# its DOZIRO.INI: the domestic one (JP, area 4) or, with EU, the overseas\n"
-        "# one (overseas package, area 1).\n"
+        "# one (overseas package, area 1) with the drive table of its disc.\n"
         "set -eu\n"
         "if [ $# -lt 1 ]; then echo \"usage: install.sh ROOT [JP|EU]\" >&2; exit 64; fi\n"
         "HERE=$(cd \"$(dirname \"$0\")\" && pwd)\n"
@@ -186,6 +214,7 @@ bool writeInstallScript(const QString& out, QString* error)
         "cp -R \"$HERE/root/.\" \"$ROOT/\"\n"
         "if [ \"$AREA\" = EU ]; then\n"
         "  cp \"$ROOT/kaldor/dovo/DOZIRO_EU.INI\" \"$ROOT/kaldor/dovo/DOZIRO.INI\"\n"
+        "  cp \"$ROOT/kaldor/dovo/drives_EU.ini\" \"$ROOT/kaldor/dovo/drives.ini\"\n"
         "fi\n";
     const QString path = out + "/install.sh";
     if (!writeText(path, script, error))

@@ -40,7 +40,6 @@ int main(int argc, char** argv)
              && democat::writeFeatures(root, a, &error) && democat::writePictureIndex(root, a, &error)
              && democat::writePictureArchives(root, a, &error)
              && democat::writeDiagrams(root, a, out, &error) && democat::writeSections(root, a, out, &error)
-             && democat::writeSectionGroupPictures(root, a, &error)
              && democat::writeParts(root, a, &error);
     }
     ok = ok && democat::writeSettings(root, areas, &error) && democat::writeGroups(root, areas, &error) && democat::writeDealerParts(root, areas, &error)

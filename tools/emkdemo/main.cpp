@@ -42,8 +42,11 @@ bool install(const QString& demoDir, const QString& root, bool overseas)
     if (overseas) {
         QFile::remove(dovo + QStringLiteral("/DOZIRO.INI"));
         QFile::copy(dovo + QStringLiteral("/DOZIRO_EU.INI"), dovo + QStringLiteral("/DOZIRO.INI"));
+        QFile::remove(dovo + QStringLiteral("/drives.ini"));
+        QFile::copy(dovo + QStringLiteral("/drives_EU.ini"), dovo + QStringLiteral("/drives.ini"));
     }
-    kaldor::DriveTable::instance().clear();
+    // The installation's drive table: C: and, for the overseas package, its disc.
+    kaldor::setProgramDir(dovo);
     kaldor::DriveTable::instance().set(QLatin1Char('C'), root);
     return QDir::setCurrent(dovo);
 }

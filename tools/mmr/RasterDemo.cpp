@@ -29,15 +29,18 @@ struct Sheet {
     QList<kaldor::catw::ImageCode> codes;
 
     // A callout box with its text at (x, y), a leader line to the part at
-    // (tx, ty) and the code entry of the box: kind "3" part number, "1"
-    // figure reference.
+    // (tx, ty) and the code entry of the box: kind "3" part-name code, "4"
+    // standard part (its number shown with dashes), "1" figure reference.
     void callout(char kind, const QString& text, int x, int y, int tx, int ty)
     {
         const int margin = 8;
-        const int w = MonoImage::textWidth(text, kTextScale) - kTextScale + 2 * margin;
+        QString shown = text;
+        if (kind == '4' && shown.size() > 5)
+            shown.insert(5, QLatin1Char('-'));
+        const int w = MonoImage::textWidth(shown, kTextScale) - kTextScale + 2 * margin;
         const int h = 7 * kTextScale + 2 * margin;
         img.frame(x, y, x + w - 1, y + h - 1, kind == '1' ? 4 : 2);
-        img.text(x + margin, y + margin, text, kTextScale);
+        img.text(x + margin, y + margin, shown, kTextScale);
         // Leader from the nearer side of the box, with a dot on the part.
         const int lx = tx < x ? x : (tx > x + w ? x + w - 1 : x + w / 2);
         const int ly = tx >= x && tx <= x + w ? (ty < y ? y : y + h - 1) : y + h / 2;
@@ -118,12 +121,12 @@ Sheet frontBrake()
     s.dashedLine(1460, 600, 1850, 600, 16);
     s.dashedLine(1460, 840, 1850, 840, 16);
 
-    s.callout('3', QStringLiteral("435120K010"), 120, 140, cx - 250, cy - 260);
-    s.callout('3', QStringLiteral("477300K030"), 1120, 200, 1300, 460);
-    s.callout('3', QStringLiteral("044650K290"), 1500, 1100, 1680, 920);
-    s.callout('3', QStringLiteral("901190A010"), 1880, 320, 1960, 570);
-    s.callout('3', QStringLiteral("901190A012"), 1880, 1010, 1960, 870);
-    s.callout('3', QStringLiteral("477750K020"), 120, 1300, cx - 300, cy + 300);
+    s.callout('3', QStringLiteral("43512"), 120, 140, cx - 250, cy - 260);
+    s.callout('3', QStringLiteral("47730"), 1120, 200, 1300, 460);
+    s.callout('3', QStringLiteral("04465"), 1500, 1100, 1680, 920);
+    s.callout('3', QStringLiteral("90119"), 1880, 320, 1960, 570);
+    s.callout('3', QStringLiteral("90119"), 1880, 1010, 1960, 870);
+    s.callout('4', QStringLiteral("477750K020"), 120, 1300, cx - 300, cy + 300);
     s.callout('1', QStringLiteral("1302"), 900, 1320, cx + 60, cy + 40);
     return s;
 }
@@ -159,11 +162,11 @@ Sheet rearHub()
     s.img.line(2110, cy + 40, 2210, cy + 40, 2);
     s.dashedLine(820, cy, 2210, cy, 18);
 
-    s.callout('3', QStringLiteral("423110K040"), 140, 420, 400, cy - 50);
-    s.callout('3', QStringLiteral("423100K050"), 900, 200, 1180, cy - 320);
-    s.callout('3', QStringLiteral("904360A001"), 1520, 1100, 1720, cy + 200);
-    s.callout('3', QStringLiteral("904160A035"), 1900, 320, 2015, cy - 150);
-    s.callout('3', QStringLiteral("903850A011"), 1980, 1060, 2160, cy + 80);
+    s.callout('3', QStringLiteral("42311"), 140, 420, 400, cy - 50);
+    s.callout('3', QStringLiteral("42310"), 900, 200, 1180, cy - 320);
+    s.callout('3', QStringLiteral("90436"), 1520, 1100, 1720, cy + 200);
+    s.callout('4', QStringLiteral("904160A035"), 1900, 320, 2015, cy - 150);
+    s.callout('3', QStringLiteral("90385"), 1980, 1060, 2160, cy + 80);
     s.callout('1', QStringLiteral("1201"), 900, 1320, 1180, cy + 320);
     return s;
 }

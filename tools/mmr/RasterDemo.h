@@ -1,7 +1,7 @@
 // The raster exploded diagrams of the demonstration catalogue: an image
-// archive with two MMR-coded figures and their code entries (part numbers
-// and figure references with the rectangles of their callouts), and the
-// archive's position index.
+// archive with two MMR-coded figures and their code entries (part-name
+// codes, standard parts and figure references with the rectangles of their
+// callouts), and the archive's position index.
 #pragma once
 
 #include <QtCore/QList>

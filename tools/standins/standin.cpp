@@ -24,9 +24,15 @@ void copyHanded(const QString& logDir, const QString& program, const QString& pa
     const QFileInfo info(path);
     if (!info.isFile())
         return;
+    // The copy is made aside and renamed: whoever waits for the record
+    // never finds it there half written.
     const QString target = logDir + QLatin1Char('/') + program + QLatin1Char('-') + info.fileName();
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(info.absoluteFilePath(), part))
+        return;
     QFile::remove(target);
-    QFile::copy(info.absoluteFilePath(), target);
+    QFile::rename(part, target);
 }
 } // namespace
 

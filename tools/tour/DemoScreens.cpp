@@ -51,6 +51,9 @@ DemoScreens::DemoScreens(Area area, const QString& folder, const QString& progra
     if (area == Area::EU || area == Area::SetupEU) {
         QFile::remove(ini);
         QFile::copy(m_dovo + QStringLiteral("/DOZIRO_EU.INI"), ini);
+        // The disc of the overseas package: setProgramDir() reads it in.
+        QFile::remove(m_dovo + QStringLiteral("/drives.ini"));
+        QFile::copy(m_dovo + QStringLiteral("/drives_EU.ini"), m_dovo + QStringLiteral("/drives.ini"));
     }
     if (!iniLines.isEmpty()) {
         QFile f(ini);

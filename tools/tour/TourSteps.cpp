@@ -237,7 +237,7 @@ void overseasDiagram(Tour& t)
 }
 
 // The section search as the search route opens it for catalogue 1201A1,
-// the first section clicked and two of its areas marked.
+// the first section of the engine tab clicked and two of its areas marked.
 void sectionSearch(Tour& t)
 {
     // kmain starts the vector toolkit after its start.
@@ -251,12 +251,13 @@ void sectionSearch(Tour& t)
     if (WindowBaseController* menu = t.demo().controller(QStringLiteral("G10100")))
         menu->gotoscreen(QStringLiteral("G30500"), 1, 0);
     t.settle();
-    QWidget* thumbnails = t.demo().widget(QStringLiteral("G30500"), "groupBox0_NOBG");
+    t.key(Qt::Key_F8);
+    QWidget* thumbnails = t.demo().widget(QStringLiteral("G30500"), "groupBox1_NOBG");
     auto* table = thumbnails ? thumbnails->findChild<ImgTableWidget*>() : nullptr;
     if (table && table->cell(0))
         QTest::mouseClick(table->cell(0), Qt::LeftButton, {}, table->cell(0)->rect().center());
     t.settle();
-    QWidget* area = t.demo().widget(QStringLiteral("G30500"), "groupBox00");
+    QWidget* area = t.demo().widget(QStringLiteral("G30500"), "groupBox11");
     auto* view = area ? area->findChild<SVGWidget*>() : nullptr;
     SVGCanvas* canvas = view ? view->canvas() : nullptr;
     for (const QPoint& model : {QPoint(170, 235), QPoint(430, 160)}) {

@@ -143,7 +143,7 @@ bool CFigureSearch::addElement(SVGBook* book, SVGItem* item, int kind, const QSt
         SVGElement e(kind, key);
         e.setAttr(1, QStringLiteral("01"));
         switch (kind) {
-        case SVGElement::PartNumber: {
+        case SVGElement::PartNameCode: {
             QString name;
             CFigureCache::instance()->lookup(key, &name);
             name = name.simplified();
@@ -152,8 +152,8 @@ bool CFigureSearch::addElement(SVGBook* book, SVGItem* item, int kind, const QSt
             wanted = visited && visited->contains(key);
             break;
         }
-        case SVGElement::PartNameKey:
-            e.setText(partNameKeyText(key));
+        case SVGElement::StandardPart:
+            e.setText(dashedPartNumber(key));
             e.setAttr(0, QStringLiteral("3"));
             break;
         case SVGElement::Note: {

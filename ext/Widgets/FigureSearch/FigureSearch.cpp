@@ -376,7 +376,7 @@ void CFigureSearch::captionTitles(const QByteArray& record, QString* title1, QSt
         *title3 = kaldor::decode8(joined.left(52));
 }
 
-QString CFigureSearch::partNameKeyText(const QString& key)
+QString CFigureSearch::dashedPartNumber(const QString& key)
 {
     QString text = key;
     if (text.size() > 10) {

@@ -90,7 +90,7 @@ public:
     // pageIndex of the book: -1 first appends the figure's page and loads
     // record 0, -9 loads the last record at the book's level. Only records
     // whose state is at least `state` get their picture and callouts. The
-    // first picture that shows a part number of `visited` (may be null)
+    // first picture that shows a part-name code of `visited` (may be null)
     // becomes the page's current picture.
     virtual void loadHit(const QString& figure, const QString& state, SVGBook* book, int pageIndex, int hit,
                          const QMap<QString, QString>* visited) = 0;
@@ -117,9 +117,10 @@ public:
     // characters 52-125, 126-199 and 0-51 of their joined texts.
     void captionTitles(const QByteArray& record, QString* title1, QString* title2, QString* title3) const;
 
-    // The element text of a part-name key: "-" after the tenth and then the
-    // fifth character when longer than 10, after the fifth when longer than 5.
-    static QString partNameKeyText(const QString& key);
+    // A part number as the diagrams and lists show it (the text of a
+    // standard part): "-" after the tenth and then the fifth character when
+    // longer than 10, after the fifth when longer than 5.
+    static QString dashedPartNumber(const QString& key);
     // The element text of a figure reference: head "NN-NN", then the rest
     // after a line break.
     static QString figureReferenceText(const QString& head, const QString& rest);
@@ -141,10 +142,10 @@ protected:
     static void finishHit(SVGPage* page, const SVGItem& item, int hit, bool current);
 
     // Element building shared by both searches: kind is the book's element
-    // kind (3 part number, 4 part-name key, 5 figure reference, 6 note,
-    // anything else plain). For kind 5 the key is "HHHH" + "?" + rest (the
-    // head, one separator character and the sub-key). Returns whether the
-    // picture shows a part number of `visited`.
+    // kind (3 part-name code, 4 standard part number, 5 figure reference,
+    // 6 note, anything else plain). For kind 5 the key is "HHHH" + "?" +
+    // rest (the head, one separator character and the sub-key). Returns
+    // whether the picture shows a part-name code of `visited`.
     bool addElement(SVGBook* book, SVGItem* item, int kind, const QString& key,
                     const QMap<QString, QString>* visited);
 

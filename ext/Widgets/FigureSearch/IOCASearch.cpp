@@ -100,8 +100,8 @@ void CIOCASearch::loadHit(const QString& figure, const QString& state, SVGBook* 
                     switch (kind) {
                     case '1': elementKind = SVGElement::FigureReference; break;
                     case '2': elementKind = SVGElement::Note; break;
-                    case '3': elementKind = SVGElement::PartNumber; break;
-                    case '4': elementKind = SVGElement::PartNameKey; break;
+                    case '3': elementKind = SVGElement::PartNameCode; break;
+                    case '4': elementKind = SVGElement::StandardPart; break;
                     default: break;
                     }
                     if (addElement(book, &item, elementKind, text, visited) && !m_wantedChosen) {

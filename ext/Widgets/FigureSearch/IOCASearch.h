@@ -23,6 +23,6 @@ public:
     static bool writeBitmapFile(const QString& path, const unsigned char* record, int recordBytes = -1);
 
 private:
-    // A picture was made current by a wanted part number in this search.
+    // A picture was made current by a wanted part-name code in this search.
     bool m_wantedChosen = false;
 };

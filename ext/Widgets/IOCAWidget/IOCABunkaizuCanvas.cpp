@@ -1,20 +1,16 @@
 #include "IOCABunkaizuCanvas.h"
 
-#include "CViewRegistry.h"
 #include "IOCAMapCanvas.h"
 #include "IOCARasterView.h"
 #include "SVGBook.h"
 #include "SVGWidget.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QFrame>
-#include <QGridLayout>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -22,17 +18,6 @@
 namespace {
 
 const double kMaxScale = 5.0;
-// Scales at or above 1 grow and shrink by the zoom step, smaller ones by 0.1
-// (with room for the rounding of repeated tenths).
-bool stepsByZoomStep(double scale)
-{
-    return scale >= 1.0 - 1e-9;
-}
-
-bool isPart(const SVGElement* e)
-{
-    return e && (e->kind() == SVGElement::PartNumber || e->kind() == SVGElement::PartNameKey);
-}
 
 bool isPartArea(const IOCAElement* a)
 {
@@ -43,33 +28,14 @@ bool isPartArea(const IOCAElement* a)
 
 // ------------------------------------------------------------------- construction
 
-IOCADiagramCanvas::IOCADiagramCanvas(QWidget* parent, bool viewOnly) : SVGCanvas(parent), m_viewOnly(viewOnly)
+IOCADiagramCanvas::IOCADiagramCanvas(QWidget* parent, bool viewOnly)
+    : DiagramCanvas(parent, viewOnly, "IOCA_TYPE_MAP", "IOCABunkaizuCanvas")
 {
-    m_fitted = false;
-    m_fitScale = 100;
-    m_zoomStep = 20;
-    m_showMap = true;
-    m_mapSize = QSize(120, 120);
-
-    auto* frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("_NOBG"));
-    frame->setGeometry(0, 0, m_mapSize.width(), m_mapSize.height());
-    frame->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    frame->setLineWidth(2);
-    auto* layout = new QGridLayout(frame);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->setSpacing(1);
-    QWidget* map = CViewRegistry::instance()->create(frame, "IOCA_TYPE_MAP");
-    m_mapFrame = frame;
-    m_mapWidget = qobject_cast<SVGWidget*>(map);
-    if (map) {
-        map->setObjectName(QStringLiteral("_NOBG"));
-        map->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        layout->addWidget(map, 0, 0);
-        if (m_mapWidget && m_mapWidget->canvas())
-            connect(m_mapWidget->canvas(), &SVGCanvas::clickCenterPoint, this, &IOCADiagramCanvas::mapClick);
+    if (QLayout* layout = m_mapFrame->layout()) {
+        layout->setContentsMargins(1, 1, 1, 1);
+        layout->setSpacing(1);
     }
-    frame->setVisible(m_viewOnly && m_showMap);
+    m_mapFrame->setVisible(m_viewOnly && m_showMap);
 
     m_view = new IOCARasterView(this);
     m_view->setSelected(&m_selected);
@@ -87,15 +53,7 @@ IOCABunkaizuCanvas::IOCABunkaizuCanvas(QWidget* parent) : IOCADiagramCanvas(pare
 
 IOCABunkaizuViewCanvas::IOCABunkaizuViewCanvas(QWidget* parent) : IOCADiagramCanvas(parent, true) {}
 
-QScrollBar* IOCADiagramCanvas::hBar() const
-{
-    return m_pSVGWidget ? m_pSVGWidget->horizontalBar() : nullptr;
-}
-
-QScrollBar* IOCADiagramCanvas::vBar() const
-{
-    return m_pSVGWidget ? m_pSVGWidget->verticalBar() : nullptr;
-}
+bool IOCADiagramCanvas::hasPicture() const { return m_view->hasImage(); }
 
 void IOCADiagramCanvas::setBars(int h, int v)
 {
@@ -111,28 +69,7 @@ void IOCADiagramCanvas::requestRepaint()
         update();
 }
 
-void IOCADiagramCanvas::reportViewChange()
-{
-    if (SVGBook* b = book(); b && b->GetOwner())
-        b->GetOwner()->confirm(2, QString(), 0);
-}
-
 // ------------------------------------------------------------------- loading
-
-void IOCADiagramCanvas::customEvent(QEvent* event)
-{
-    if (event->type() != SVGLoadEvent::Type) {
-        qDebug("Unknown customEvent");
-        return;
-    }
-    load(static_cast<SVGLoadEvent*>(event)->file(), true);
-}
-
-void IOCADiagramCanvas::loadFile(const QString& file)
-{
-    if (!m_viewOnly)
-        load(file, false);
-}
 
 void IOCADiagramCanvas::load(const QString& file, bool byEvent)
 {
@@ -165,25 +102,14 @@ void IOCADiagramCanvas::load(const QString& file, bool byEvent)
 
 void IOCADiagramCanvas::clearView()
 {
-    m_painted = false;
-    m_dragging = false;
-    m_panning = false;
-    m_fitted = false;
-    m_fitScale = 100;
-    m_zoomStep = 20;
-    m_zoomed = false;
-    m_showMap = true;
+    resetDiagramState();
     m_fileName.clear();
     m_fileLoaded = false;
-    m_barsReady = true;
-    m_mapAllowed = false;
     m_hover = nullptr;
-    m_press = m_current = QPoint();
     m_loadResult = false;
     m_selected.clear();
     m_selectedSet.clear();
     m_areas.clear();
-    m_band = QRect();
     m_view->reset();
     m_view->setSelected(&m_selected);
     requestRepaint();
@@ -205,28 +131,12 @@ QRect IOCADiagramCanvas::modelRect()
         const int h = m_view->imageSize().height();
         if (w > 0 && h > 0) {
             if (w < h)
-                m_mapFrame->resize(120, h * 120 / w);
+                m_mapFrame->resize(kMapExtent, h * kMapExtent / w);
             else
-                m_mapFrame->resize(w * 120 / h, 120);
+                m_mapFrame->resize(w * kMapExtent / h, kMapExtent);
         }
     }
     return m_mapRect;
-}
-
-void IOCADiagramCanvas::resetScrollBars()
-{
-    m_zoomed = false;
-    m_dragging = false;
-    m_press = m_current = QPoint();
-    // The bars' values drop to 0 without moving the view.
-    const bool ready = m_barsReady;
-    m_barsReady = false;
-    for (QScrollBar* b : {hBar(), vBar()}) {
-        if (b)
-            b->setRange(0, 0);
-    }
-    m_barsReady = ready;
-    modelRect();
 }
 
 void IOCADiagramCanvas::updateScrollBars()
@@ -284,37 +194,7 @@ void IOCADiagramCanvas::fitToWindow()
     requestRepaint();
 }
 
-void IOCADiagramCanvas::setMapSize(const QSize& size)
-{
-    m_mapSize = size;
-    if (m_mapFrame)
-        m_mapFrame->resize(size);
-    requestRepaint();
-}
-
-void IOCADiagramCanvas::setShowMap(bool show)
-{
-    m_showMap = show;
-    if (m_mapFrame)
-        m_mapFrame->setVisible(m_showMap && m_mapAllowed);
-}
-
-void IOCADiagramCanvas::showMapFrame()
-{
-    if (m_mapFrame && m_showMap && m_mapAllowed && !m_mapFrame->isVisible())
-        m_mapFrame->show();
-}
-
-void IOCADiagramCanvas::hideMap()
-{
-    if (m_mapFrame && m_mapFrame->isVisible())
-        m_mapFrame->hide();
-}
-
-bool IOCADiagramCanvas::canZoomIn() const
-{
-    return m_scale < kMaxScale && m_painted;
-}
+double IOCADiagramCanvas::maxScaleValue() const { return kMaxScale; }
 
 bool IOCABunkaizuCanvas::canZoomOut() const
 {
@@ -351,34 +231,10 @@ void IOCADiagramCanvas::vScroll(int value)
     requestRepaint();
 }
 
-void IOCADiagramCanvas::zoomIn()
-{
-    if (!m_view->hasImage())
-        return;
-    if (m_scale <= m_fitScaleValue)
-        m_mapAllowed = true;
-    applyZoom(std::min(kMaxScale, m_scale + (stepsByZoomStep(m_scale) ? m_zoomStepValue : 0.1)));
-}
-
-void IOCADiagramCanvas::zoomOut()
-{
-    if (!m_view->hasImage())
-        return;
-    applyZoom(std::max(m_fitScaleValue, m_scale - (stepsByZoomStep(m_scale) ? m_zoomStepValue : 0.1)));
-}
-
-void IOCADiagramCanvas::applyZoom(double scale)
+void IOCADiagramCanvas::setScaleValue(double scale)
 {
     m_scale = scale;
     m_view->setScale(m_scale);
-    if (m_scale != m_fitScaleValue) {
-        m_zoomed = true;
-        updateScrollBars();
-    } else {
-        m_zoomed = false;
-        fitToWindow();
-    }
-    requestRepaint();
 }
 
 void IOCADiagramCanvas::zoomFit()
@@ -402,8 +258,9 @@ void IOCADiagramCanvas::mapClick(int x, int y)
     requestRepaint();
 }
 
-void IOCADiagramCanvas::resizeEvent(QResizeEvent*)
+void IOCADiagramCanvas::resizeEvent(QResizeEvent* event)
 {
+    DiagramCanvas::resizeEvent(event);
     if (m_view->hasImage()) {
         m_view->setScale(m_view->scale());
         requestRepaint();
@@ -476,7 +333,7 @@ bool IOCABunkaizuCanvas::toggleSelection()
         m_view->setCurrent(m_hover);
     } else {
         const SVGElement* e = b->FindElement(name);
-        if (e && e->kind() == SVGElement::PartNumber && b->GetOwner()
+        if (e && e->kind() == SVGElement::PartNameCode && b->GetOwner()
             && b->GetOwner()->confirm(1, QString(), b->GetSelectCount()) != 0) {
             result = false;
         } else {
@@ -509,88 +366,31 @@ void IOCADiagramCanvas::viewClick()
 
 // ------------------------------------------------------------------- painting
 
-void IOCADiagramCanvas::paintEvent(QPaintEvent* event)
+bool IOCADiagramCanvas::paintFirst(QPainter& painter)
 {
-    QPainter p(this);
-    SVGBook* b = book();
-    if (m_pSVGWidget && m_pSVGWidget->isNoData()) {
-        m_painted = false;
-        m_mapAllowed = false;
-        hideMap();
-        paintMessage(p, QCoreApplication::translate("IOCABunkaizuCanvas", "該当データ無し"));
-        resetScrollBars();
-        reportViewChange();
-        return;
-    }
-    if (!b || !m_fileLoaded || b->GetCurrentPage() < 0) {
-        m_painted = false;
-        m_mapAllowed = false;
-        hideMap();
-        p.fillRect(rect(), Qt::white);
-        resetScrollBars();
-        reportViewChange();
-        return;
-    }
-    bool drawn;
-    if (!m_fitted) {
-        m_painted = false;
-        m_mapAllowed = false;
-        hideMap();
-        m_fitted = true;
-        fitToWindow();
-        drawn = m_view->paint(p, rect());
-    } else {
-        drawn = m_view->paint(p, event->rect());
-        if (drawn) {
-            m_painted = true;
-            updateScrollBars();
-            if (auto* map = qobject_cast<IOCAMapWidget*>(m_mapWidget)) {
-                const QPoint o = m_view->visibleOrigin();
-                const int left = o.x() - m_view->inset();
-                const double s = m_view->scale();
-                map->setMarkedRect(QRect(QPoint(left, o.y()),
-                                         QPoint(int(left + width() / s - 1), int(o.y() + height() / s - 1))));
-            }
-            showMapFrame();
-        }
-    }
-    if (!drawn) {
-        m_painted = false;
-        m_mapAllowed = false;
-        hideMap();
-        paintMessage(p, QStringLiteral("No illust"), 14);
-        resetScrollBars();
-        reportViewChange();
-        m_fitted = true;
-        return;
-    }
-    if (!m_band.isNull()) {
-        QPen pen(m_bandColour, 2, Qt::DashLine);
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(m_band);
-    }
-    if (m_viewOnly) {
-        const QRect r = event->rect();
-        qDebug("****************** %d::%d::%d::%d", r.left(), r.top(), r.width(), r.height());
+    fitToWindow();
+    return m_view->paint(painter, rect());
+}
+
+bool IOCADiagramCanvas::paintPicture(QPainter& painter, const QRect& area)
+{
+    return m_view->paint(painter, area);
+}
+
+void IOCADiagramCanvas::markMap()
+{
+    if (auto* map = qobject_cast<IOCAMapWidget*>(m_mapWidget)) {
+        const QPoint o = m_view->visibleOrigin();
+        const int left = o.x() - m_view->inset();
+        const double s = m_view->scale();
+        map->setMarkedRect(QRect(QPoint(left, o.y()), QPoint(int(left + width() / s - 1), int(o.y() + height() / s - 1))));
     }
 }
 
-void IOCADiagramCanvas::setBand(const QRect& band, const QColor& colour)
+void IOCADiagramCanvas::paintDone(const QRect& area)
 {
-    const QRect old = m_band;
-    m_band = band.normalized();
-    m_bandColour = colour;
-    update(old.united(m_band).adjusted(-3, -3, 3, 3));
-}
-
-void IOCADiagramCanvas::clearBand()
-{
-    if (m_band.isNull())
-        return;
-    const QRect old = m_band;
-    m_band = QRect();
-    update(old.adjusted(-3, -3, 3, 3));
+    if (m_viewOnly)
+        qDebug("****************** %d::%d::%d::%d", area.left(), area.top(), area.width(), area.height());
 }
 
 // ------------------------------------------------------------------- mouse
@@ -620,15 +420,9 @@ void IOCADiagramCanvas::hover(const QPoint& pos)
         const SVGElement* e = b ? b->FindElement(area->name()) : nullptr;
         if (e && !e->text().isEmpty()) {
             m_view->setCurrent(area);
-            if (area->name() != m_hoverKey) {
-                m_hoverKey = area->name();
-                setToolTip(e->text());
-                QToolTip::showText(mapToGlobal(pos), e->text(), this);
-            }
+            showTooltip(area->name(), e->text(), pos);
         } else {
-            m_hoverKey.clear();
-            setToolTip(QString());
-            QToolTip::hideText();
+            clearTooltip();
         }
         const QRect region = areaRegion(*area, g);
         if (m_viewOnly)
@@ -636,9 +430,7 @@ void IOCADiagramCanvas::hover(const QPoint& pos)
         update(region);
         return;
     }
-    m_hoverKey.clear();
-    setToolTip(QString());
-    QToolTip::hideText();
+    clearTooltip();
     m_view->clearCurrent();
     if (m_hover) {
         const QRect region = areaRegion(*m_hover, m_viewOnly ? g : 2 * g);
@@ -649,24 +441,11 @@ void IOCADiagramCanvas::hover(const QPoint& pos)
     }
 }
 
-void IOCADiagramCanvas::mousePressEvent(QMouseEvent* event)
+void IOCADiagramCanvas::startPan()
 {
-    if (!m_view->hasImage())
-        return;
-    m_dragging = false;
-    const Qt::MouseButton button = event->button();
-    const bool accepted = m_viewOnly ? button == Qt::RightButton : (button == Qt::LeftButton || button == Qt::RightButton);
-    if (!accepted)
-        return;
-    m_press = m_current = event->position().toPoint();
-    m_dragging = true;
-    m_dragButton = button;
-    m_panning = m_panWithRight;
-    if (button == Qt::RightButton && m_panning) {
-        m_panStart = m_press;
-        m_panBarH = hBar() ? hBar()->value() : 0;
-        m_panBarV = vBar() ? vBar()->value() : 0;
-    }
+    m_panStart = m_press;
+    m_panBarH = hBar() ? hBar()->value() : 0;
+    m_panBarV = vBar() ? vBar()->value() : 0;
 }
 
 void IOCADiagramCanvas::autoScroll(const QPoint& pos)
@@ -701,40 +480,31 @@ void IOCADiagramCanvas::autoScroll(const QPoint& pos)
         update();
 }
 
-void IOCADiagramCanvas::pan(const QPoint& pos)
+void IOCADiagramCanvas::panTo(const QPoint& pos)
 {
-    if (!m_zoomed)
-        return;
     const double s = m_view->scale();
     setBars(int(m_panBarH - (pos.x() - m_panStart.x()) / s), int(m_panBarV - (pos.y() - m_panStart.y()) / s));
     m_press = pos;
     update();
 }
 
-void IOCADiagramCanvas::mouseMoveEvent(QMouseEvent* event)
+void IOCADiagramCanvas::releaseStarts()
 {
-    if (!m_view->hasImage())
-        return;
-    const QPoint pos = event->position().toPoint();
-    if (!m_dragging) {
-        hover(pos);
-        return;
-    }
-    if (m_dragButton == Qt::LeftButton) {
-        autoScroll(pos);
-        m_current = pos;
-        setBand(QRect(m_press, m_current), QColor(QStringLiteral("#FFFF00")));
-    } else if (m_dragButton == Qt::RightButton && m_panning) {
-        pan(pos);
-        m_current = pos;
-    } else if (m_dragButton == Qt::RightButton) {
-        m_current = pos;
-        setBand(QRect(m_press, m_current), QColor(QStringLiteral("#00FFFF")));
-    }
+    m_repaintEnabled = false;
+    if (!m_viewOnly)
+        qDebug("changelayerstatelst:0");
 }
 
-void IOCADiagramCanvas::leftRelease(const QRect& band)
+void IOCADiagramCanvas::releaseEnds()
 {
+    m_repaintEnabled = true;
+    requestRepaint();
+}
+
+void IOCADiagramCanvas::leftRelease(const QPoint&)
+{
+    // The rectangle of the last corner drawn.
+    const QRect band = QRect(m_press, m_current).normalized();
     if (band.width() < 2 || band.height() < 2) {
         m_clickInProgress = true;
         toggleSelection();
@@ -742,37 +512,20 @@ void IOCADiagramCanvas::leftRelease(const QRect& band)
         return;
     }
     qDebug("changelayerstatelst:1");
-    clearBand();
-    SVGBook* b = book();
-    if (!b)
-        return;
     m_rubberBandInProgress = true;
     IOCAElementList::Out inside;
     m_areas.intersecting(QRect(m_view->toImage(band.topLeft()), m_view->toImage(band.bottomRight())), &inside);
     QStringList names;
-    for (IOCAElement* a : std::as_const(inside)) {
-        const QString& name = a->name();
-        if (b->GetSelectionList().contains(name) || names.contains(name))
-            continue;
-        const SVGElement* e = b->FindElement(name);
-        if (!isPart(e))
-            continue;
-        if (e->kind() == SVGElement::PartNumber && b->GetOwner()
-            && b->GetOwner()->confirm(1, QString(), b->GetSelectCount()) != 0)
-            continue;
-        b->SelectElement(name, true);
-        names << name;
-        selectAreasNamed(name, false);
-    }
-    if (b->GetOwner())
-        b->GetOwner()->keysSelected(1, names);
+    for (const IOCAElement* a : std::as_const(inside))
+        names << a->name();
+    selectParts(names, [this](const QString& name) { selectAreasNamed(name, false); });
     m_view->setSelected(&m_selected);
     m_rubberBandInProgress = false;
 }
 
-void IOCADiagramCanvas::rightRelease(const QRect& band, const QPoint& releasePos)
+void IOCADiagramCanvas::rightRelease(const QPoint& releasePos)
 {
-    clearBand();
+    const QRect band = QRect(m_press, m_current).normalized();
     const double fit = m_fitScaleValue;
     if (band.width() < 2 || band.height() < 2) {
         const QPoint p = m_view->toImage(releasePos, false);
@@ -785,7 +538,6 @@ void IOCADiagramCanvas::rightRelease(const QRect& band, const QPoint& releasePos
         setBars(h, v);
         m_mapAllowed = true;
         m_zoomed = true;
-        reportViewChange();
         return;
     }
     const double s = m_view->scale();
@@ -805,39 +557,4 @@ void IOCADiagramCanvas::rightRelease(const QRect& band, const QPoint& releasePos
     setBars(h, v);
     m_mapAllowed = scale != fit;
     m_zoomed = true;
-    reportViewChange();
-}
-
-void IOCADiagramCanvas::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_hoverKey.clear();
-    setToolTip(QString());
-    QToolTip::hideText();
-    if (!m_view->hasImage())
-        return;
-    m_repaintEnabled = false;
-    if (!m_viewOnly)
-        qDebug("changelayerstatelst:0");
-    const QRect band = m_dragging ? QRect(m_press, m_current).normalized() : QRect();
-    const Qt::MouseButton button = event->button();
-    if (!m_viewOnly && m_dragging && button == Qt::LeftButton)
-        leftRelease(band);
-    else if (m_dragging && button == Qt::RightButton && !m_panning)
-        rightRelease(band, event->position().toPoint());
-    else if (m_viewOnly && !m_dragging) {
-        m_clickInProgress = true;
-        viewClick();
-        m_clickInProgress = false;
-    }
-    clearBand();
-    m_repaintEnabled = true;
-    requestRepaint();
-    m_press = m_current = QPoint();
-    m_dragging = false;
-    m_panning = false;
-    m_dragButton = Qt::NoButton;
-    if (!m_viewOnly) {
-        if (SVGBook* b = book(); b && b->GetOwner())
-            b->GetOwner()->interactionDone();
-    }
 }

@@ -13,30 +13,23 @@
 // click, and zooms into a dragged rectangle (or pans, with setFlag(true)).
 #pragma once
 
+#include "DiagramCanvas.h"
 #include "IOCAElementList.h"
-#include "SVGCanvas.h"
 
-#include <QColor>
 #include <QPoint>
 #include <QRect>
 #include <QSet>
 
 class IOCARasterView;
-class QScrollBar;
 
-class IOCADiagramCanvas : public SVGCanvas {
+class IOCADiagramCanvas : public DiagramCanvas {
     Q_OBJECT
 public:
     ~IOCADiagramCanvas() override;
 
-    void loadFile(const QString& file) override;
     QRect modelRect() override;
-    void resetScrollBars() override;
     void updateScrollBars() override;
     void fitToWindow() override;
-    void setMapSize(const QSize& size) override;
-    void setShowMap(bool show) override;
-    bool canZoomIn() const override;
     void applySelectionMarks() override;
     void setWeight() override {}
     void clearView() override;
@@ -49,10 +42,8 @@ public:
 
     IOCARasterView* imageView() const { return m_view; }
     double scale() const { return m_scale; }
-    double fitScaleValue() const { return m_fitScaleValue; }
-    double zoomStepValue() const { return m_zoomStepValue; }
-    bool isZoomed() const { return m_zoomed; }
-    bool isMapAllowed() const { return m_mapAllowed; }
+    double fitScaleValue() const override { return m_fitScaleValue; }
+    double zoomStepValue() const override { return m_zoomStepValue; }
     const QVector<IOCAElement*>& selectedAreas() const { return m_selected; }
     IOCAElement* hoverArea() const { return m_hover; }
     int hitAreaCount() const { return m_areas.count(); }
@@ -60,33 +51,38 @@ public:
 public slots:
     void hScroll(int value) override;
     void vScroll(int value) override;
-    void zoomIn() override;
-    void zoomOut() override;
     void zoomFit() override;
-    void mapClick(int x, int y);
+    void mapClick(int x, int y) override;
 
 protected:
     // viewOnly: the view canvas's differences.
     IOCADiagramCanvas(QWidget* parent, bool viewOnly);
 
-    void customEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
-    // The release of a left-button gesture on the working diagram.
-    virtual void leftRelease(const QRect& band);
-    // A click on the view canvas (any button, no drag).
-    void viewClick();
+    bool hasPicture() const override;
+    void load(const QString& file, bool byEvent) override;
+    bool paintFirst(QPainter& painter) override;
+    bool paintPicture(QPainter& painter, const QRect& area) override;
+    void markMap() override;
+    void paintDone(const QRect& area) override;
+    void hover(const QPoint& pos) override;
+    void autoScroll(const QPoint& pos) override;
+    void startPan() override;
+    void panTo(const QPoint& pos) override;
+    void leftRelease(const QPoint& release) override;
+    void rightRelease(const QPoint& release) override;
+    void viewClick() override;
+    void releaseStarts() override;
+    void releaseEnds() override;
 
-    void load(const QString& file, bool byEvent);
+    double scaleValue() const override { return m_scale; }
+    double maxScaleValue() const override;
+    double unitScale() const override { return 1.0; }
+    void setScaleValue(double scale) override;
+
     void requestRepaint();
-    // The scale of a zoom step; at the fit scale the picture is fitted anew.
-    void applyZoom(double scale);
-    void hover(const QPoint& pos);
     // The canvas region repainted for an area: its rectangle, the left and
     // top edges moved out by g, the right and bottom by 2 g.
     QRect areaRegion(const IOCAElement& area, double g) const;
@@ -94,19 +90,8 @@ protected:
     void removeSelected(IOCAElement* area);
     // Every hit area of the name (of kind 3 or 4 when partsOnly) marked once.
     void selectAreasNamed(const QString& name, bool partsOnly);
-    void showMapFrame();
-    void hideMap();
-    void setBand(const QRect& band, const QColor& colour);
-    void clearBand();
-    void rightRelease(const QRect& band, const QPoint& releasePos);
-    void autoScroll(const QPoint& pos);
-    void pan(const QPoint& pos);
-    void reportViewChange();
-    QScrollBar* hBar() const;
-    QScrollBar* vBar() const;
     void setBars(int h, int v);
 
-    const bool m_viewOnly;
     IOCARasterView* m_view = nullptr;
     IOCAElementList m_areas;
     IOCAElement* m_hover = nullptr;
@@ -114,25 +99,13 @@ protected:
     QSet<IOCAElement*> m_selectedSet;
     bool m_repaintEnabled = true;
     QRect m_mapRect = QRect(0, 0, -1, -1);
-    bool m_dragging = false;
-    bool m_panning = false;
-    Qt::MouseButton m_dragButton = Qt::NoButton;
-    QPoint m_press;
-    QPoint m_current;
     QPoint m_panStart;
     int m_panBarH = -1;
     int m_panBarV = -1;
-    bool m_zoomed = false;
     double m_fitScaleValue = 1.0;
     double m_scale = 1.0;
     double m_zoomStepValue = 0.4;
-    bool m_fileLoaded = false;
-    bool m_barsReady = true;
-    bool m_mapAllowed = false;
     bool m_loadResult = false;
-    // The rubber band drawn over the picture while a button is dragged.
-    QRect m_band;
-    QColor m_bandColour;
 };
 
 class IOCABunkaizuCanvas : public IOCADiagramCanvas {

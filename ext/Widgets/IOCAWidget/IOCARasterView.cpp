@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -26,6 +27,36 @@ QImage loadMono(const QString& file)
         img.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     }
     return img;
+}
+
+// The one-bit picture reduced to the scale (below 1): a pixel is black when
+// any picture pixel that falls into it is black, so that lines one pixel
+// thin stay black and unbroken instead of fading into grey.
+QImage reduceMono(const QImage& mono, double scale)
+{
+    const int w = std::max(1, int(std::ceil(mono.width() * scale)));
+    const int h = std::max(1, int(std::ceil(mono.height() * scale)));
+    QImage out(w, h, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    // Picture colour index of black (loadMono makes it 1).
+    const uint black = mono.colorCount() == 2 && qGray(mono.color(0)) < qGray(mono.color(1)) ? 0 : 1;
+    std::vector<int> column(size_t(mono.width()));
+    for (int x = 0; x < mono.width(); ++x)
+        column[size_t(x)] = std::min(w - 1, int(x * scale));
+    const uchar skip = black ? 0x00 : 0xff;
+    for (int y = 0; y < mono.height(); ++y) {
+        const uchar* line = mono.constScanLine(y);
+        auto* target = reinterpret_cast<QRgb*>(out.scanLine(std::min(h - 1, int(y * scale))));
+        for (int x = 0; x < mono.width(); x += 8) {
+            const uchar bits = line[x >> 3];
+            if (bits == skip)
+                continue;
+            for (int b = 0; b < 8 && x + b < mono.width(); ++b)
+                if (((bits >> (7 - b)) & 1u) == black)
+                    target[column[size_t(x + b)]] = qRgb(0, 0, 0);
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -59,6 +90,7 @@ bool IOCARasterView::load(const char* file)
     if (img.width() == 0) {
         m_image = QImage();
         m_drawn = QImage();
+        m_reduced = QImage();
         return false;
     }
     // A picture narrower than the canvas's aspect gets blank columns on both
@@ -74,6 +106,7 @@ bool IOCARasterView::load(const char* file)
     }
     m_image = img;
     m_drawn = QImage();
+    m_reduced = QImage();
     centreOnImage();
     return true;
 }
@@ -81,6 +114,7 @@ bool IOCARasterView::load(const char* file)
 void IOCARasterView::reset()
 {
     m_drawn = QImage();
+    m_reduced = QImage();
     m_fileName.clear();
     m_current = nullptr;
     m_selected = nullptr;
@@ -139,8 +173,10 @@ void IOCARasterView::recompute()
     const double sh = m_image.height() * m_scale;
     m_marginX = sw < canvas.width() ? int(int((canvas.width() - sw) / 2) / m_scale) : 0;
     m_marginY = sh < canvas.height() ? int(int((canvas.height() - sh) / 2) / m_scale) : 0;
-    const int left = std::max(0, int(m_centreX - (canvas.width() / 2) / m_scale));
-    const int top = std::max(0, int(m_centreY - (canvas.height() / 2) / m_scale));
+    // Half the canvas exactly: with an odd canvas size a halved integer
+    // would cut the picture's first rows or columns (its frame) off.
+    const int left = std::max(0, int(m_centreX - canvas.width() * 0.5 / m_scale));
+    const int top = std::max(0, int(m_centreY - canvas.height() * 0.5 / m_scale));
     m_visible = QRect(left, top, int(std::ceil(canvas.width() / m_scale)), int(std::ceil(canvas.height() / m_scale)));
     invalidate();
 }
@@ -194,13 +230,24 @@ bool IOCARasterView::render()
     m_back.fill(Qt::white);
 
     QPainter p(&m_back);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, m_scale < 1.0);
-    p.scale(m_scale, m_scale);
-    const int w = std::max(m_visible.width(), int(std::ceil(canvas.width() / m_scale)) + 1);
-    const int h = std::max(m_visible.height(), int(std::ceil(canvas.height() / m_scale)) + 1);
-    if (m_drawn.isNull())
-        m_drawn = m_image.convertToFormat(QImage::Format_RGB32);
-    p.drawImage(QRectF(m_marginX, m_marginY, w, h), m_drawn, QRectF(m_visible.left(), m_visible.top(), w, h));
+    if (m_scale < 1.0) {
+        // Reduced once per scale; placed where the scaled picture would lie.
+        if (m_reduced.isNull() || m_reducedScale != m_scale) {
+            m_reduced = reduceMono(m_image, m_scale);
+            m_reducedScale = m_scale;
+        }
+        p.drawImage(QPointF(std::round((m_marginX - m_visible.left()) * m_scale),
+                            std::round((m_marginY - m_visible.top()) * m_scale)),
+                    m_reduced);
+        p.scale(m_scale, m_scale);
+    } else {
+        p.scale(m_scale, m_scale);
+        const int w = std::max(m_visible.width(), int(std::ceil(canvas.width() / m_scale)) + 1);
+        const int h = std::max(m_visible.height(), int(std::ceil(canvas.height() / m_scale)) + 1);
+        if (m_drawn.isNull())
+            m_drawn = m_image.convertToFormat(QImage::Format_RGB32);
+        p.drawImage(QRectF(m_marginX, m_marginY, w, h), m_drawn, QRectF(m_visible.left(), m_visible.top(), w, h));
+    }
 
     // Highlights are ANDed onto the picture: its black lines stay black.
     p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
@@ -260,6 +307,7 @@ bool IOCAMapView::load(const char* file)
     m_fileName = QFile::decodeName(file);
     m_image = loadMono(m_fileName);
     m_drawn = QImage();
+    m_reduced = QImage();
     invalidate();
     if (m_image.width() == 0) {
         m_image = QImage();

@@ -91,6 +91,8 @@ protected:
     QImage m_image;
     QImage m_back;
     QImage m_drawn;   // the picture in the back buffer's format, made at the first paint
+    QImage m_reduced;   // the picture reduced to m_reducedScale (scales below 1)
+    double m_reducedScale = 0;
     double m_scale = 1.0;
     int m_centreX = 0;
     int m_centreY = 0;

@@ -26,7 +26,7 @@ const char* const kRule = "#####################################################
 
 SVGElement::SVGElement(int kind, const QString& key, const QString& text) : m_kind(kind), m_key(key), m_text(text)
 {
-    if (kind == PartNameKey || kind == FigureReference || kind == Note)
+    if (kind == StandardPart || kind == FigureReference || kind == Note)
         m_attrs[0] = QStringLiteral("3");
     m_attrs[1] = QStringLiteral("01");
 }
@@ -429,10 +429,10 @@ SVGElement* SVGBook::FindElement(const QString& key)
 bool SVGBook::select(SVGElement* element)
 {
     const int kind = element->kind();
-    if ((kind != SVGElement::PartNumber && kind != SVGElement::PartNameKey) || !m_selection.insert(element->key()).second)
+    if ((kind != SVGElement::PartNameCode && kind != SVGElement::StandardPart) || !m_selection.insert(element->key()).second)
         return false;
     m_selectionOrder.append(element->key());
-    if (kind == SVGElement::PartNumber)
+    if (kind == SVGElement::PartNameCode)
         ++m_selectCount;
     return true;
 }
@@ -454,7 +454,7 @@ void SVGBook::SelectElement(const QString& key, bool silent)
 void SVGBook::AddSelection(const QString& key, const QString& quantity)
 {
     SVGElement* element = FindElement(key);
-    if (element && select(element) && element->kind() == SVGElement::PartNumber && !quantity.isEmpty())
+    if (element && select(element) && element->kind() == SVGElement::PartNameCode && !quantity.isEmpty())
         element->setAttr(1, quantity);
 }
 
@@ -476,7 +476,7 @@ void SVGBook::DeselectElement(const QString& key)
     if (!element || !m_selection.erase(key))
         return;
     m_selectionOrder.removeAll(key);
-    if (element->kind() == SVGElement::PartNumber)
+    if (element->kind() == SVGElement::PartNameCode)
         --m_selectCount;
     if (m_owner)
         m_owner->selectionChanged(false, element);

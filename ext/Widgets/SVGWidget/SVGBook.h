@@ -23,11 +23,13 @@ class SVGWidget;
 
 using SVGKeySet = std::set<QString>;
 
-// One key of the book: a part number (kind 3), a part-name key shown with
-// hyphens (4), a reference to another figure (5) or a note (6).
+// One key of the book: a part-name code of up to six characters (kind 3),
+// whose name and valid part numbers the look-ups give; a standard part, a
+// part number of more than six characters shown with hyphens (4); a
+// reference to another figure (5) or a note (6).
 class SVGElement {
 public:
-    enum Kind { PartNumber = 3, PartNameKey = 4, FigureReference = 5, Note = 6, Unknown = 9 };
+    enum Kind { PartNameCode = 3, StandardPart = 4, FigureReference = 5, Note = 6, Unknown = 9 };
 
     SVGElement() = default;
     // A new element of the picture's element table: attribute 1 (quantity)
@@ -38,8 +40,9 @@ public:
     void setKind(int kind) { m_kind = kind; }
     const QString& key() const { return m_key; }
     void setKey(const QString& key) { m_key = key; }
-    // 0 display mode, 1 quantity, 2 the part's description (kind 3); further
-    // numbers as the screens use them. A missing attribute reads as "".
+    // 0 display mode, 1 quantity, 2 the part name (kind 3), 3 and up the part
+    // numbers valid for a part-name code; further numbers as the screens use
+    // them. A missing attribute reads as "".
     void setAttr(int n, const QString& value) { m_attrs[n] = value; }
     QString attr(int n) const { return m_attrs.value(n); }
     const QMap<int, QString>& attrs() const { return m_attrs; }

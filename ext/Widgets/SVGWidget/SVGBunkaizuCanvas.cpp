@@ -1,17 +1,13 @@
 #include "SVGBunkaizuCanvas.h"
 
-#include "CViewRegistry.h"
 #include "SVGBook.h"
 #include "SVGMapCanvas.h"
 
 #include <QCoreApplication>
-#include <QFrame>
-#include <QGridLayout>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QToolTip>
 #include <QtDebug>
 #include <cmath>
 #include <new>
@@ -34,104 +30,19 @@ ZRViewServiceOptions svgDiagramOptions(std::int32_t optionWord)
     return o;
 }
 
-// ------------------------------------------------------------- rubber band
-
-SVGRubberBand::SVGRubberBand(QWidget* canvas) : QWidget(canvas)
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-    hide();
-}
-
-void SVGRubberBand::showBand(const QRect& r, const QColor& colour)
-{
-    m_rect = r.normalized();
-    m_colour = colour;
-    setGeometry(parentWidget()->rect());
-    raise();
-    show();
-    update();
-}
-
-void SVGRubberBand::hideBand()
-{
-    m_rect = QRect();
-    hide();
-}
-
-void SVGRubberBand::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    QPen pen(m_colour, 2, Qt::DashLine);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(m_rect);
-}
-
 // ------------------------------------------------------------------ canvas
 
-SVGBunkaizuCanvas::SVGBunkaizuCanvas(QWidget* parent, bool viewOnly) : SVGCanvas(parent), m_viewOnly(viewOnly)
+SVGBunkaizuCanvas::SVGBunkaizuCanvas(QWidget* parent, bool viewOnly)
+    : DiagramCanvas(parent, viewOnly, "SVG_TYPE_MAP", "SVGBunkaizuCanvas")
 {
     m_options = svgDiagramOptions(1);
-    m_fitScale = 100;
-    m_zoomStep = 20;
-    m_showMap = true;
-    m_mapSize = QSize(kMapExtent, kMapExtent);
-    m_fitted = false;
-
-    m_frame = new QFrame(this);
-    m_frame->setObjectName(QStringLiteral("_NOBG"));
-    m_frame->setGeometry(0, 0, kMapExtent, kMapExtent);
-    m_frame->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    m_frame->setLineWidth(2);
-    auto* grid = new QGridLayout(m_frame);
-    grid->setContentsMargins(2, 2, 2, 2);
-    m_mapFrame = m_frame;
-    m_mapWidget = qobject_cast<SVGWidget*>(CViewRegistry::instance()->create(m_frame, "SVG_TYPE_MAP"));
-    if (m_mapWidget) {
-        m_mapWidget->setObjectName(QStringLiteral("_NOBG"));
-        m_mapWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        grid->addWidget(m_mapWidget, 0, 0);
-        if (SVGCanvas* map = m_mapWidget->canvas())
-            connect(map, &SVGCanvas::clickCenterPoint, this, &SVGBunkaizuCanvas::mapClick);
-    }
-    m_frame->hide();
-    m_band = new SVGRubberBand(this);
 }
 
 SVGBunkaizuCanvas::~SVGBunkaizuCanvas() = default;
 
-void SVGBunkaizuCanvas::hideMap()
-{
-    m_frame->hide();
-}
-
-void SVGBunkaizuCanvas::showMapIfAllowed()
-{
-    m_frame->setVisible(m_showMap && m_mapAllowed);
-    if (m_mapWidget)
-        m_mapWidget->setVisible(m_showMap && m_mapAllowed);
-}
-
 // ------------------------------------------------------------------ loading
 
-void SVGBunkaizuCanvas::customEvent(QEvent* e)
-{
-    if (e->type() == SVGLoadEvent::Type) {
-        load(static_cast<SVGLoadEvent*>(e)->file());
-        return;
-    }
-    if (m_viewOnly)
-        qDebug("Unknown customEvent");
-}
-
-void SVGBunkaizuCanvas::loadFile(const QString& file)
-{
-    if (!m_viewOnly)
-        load(file);
-}
-
-void SVGBunkaizuCanvas::load(const QString& file)
+void SVGBunkaizuCanvas::load(const QString& file, bool)
 {
     m_fileLoaded = true;
     // The map shows the same picture.
@@ -139,23 +50,10 @@ void SVGBunkaizuCanvas::load(const QString& file)
         m_mapWidget->postLoad(file);
 }
 
-void SVGBunkaizuCanvas::resetState()
-{
-    m_dragging = false;
-    m_fitted = false;
-    m_fitScale = m_currentScale = 100;
-    m_zoomStep = 20;
-    m_zoomed = false;
-    m_showMap = true;
-    m_scrollBarsReady = true;
-    m_mapAllowed = false;
-    m_pressPoint = m_currentPoint = QPoint();
-}
-
 void SVGBunkaizuCanvas::clearView()
 {
-    m_painted = false;
-    resetState();
+    resetDiagramState();
+    m_currentScale = 100;
     releaseModel();
     hideMap();
     update();
@@ -170,29 +68,13 @@ QRect SVGBunkaizuCanvas::modelRect()
     m_modelRect = viewBox();
     const int w = m_modelRect.width();
     const int h = m_modelRect.height();
-    if (w > 0 && h > 0) {
+    if (w > 0 && h > 0 && m_mapFrame) {
         if (w >= h)
-            m_frame->resize(kMapExtent, kMapExtent * h / w);
+            m_mapFrame->resize(kMapExtent, kMapExtent * h / w);
         else
-            m_frame->resize(kMapExtent * w / h, kMapExtent);
+            m_mapFrame->resize(kMapExtent * w / h, kMapExtent);
     }
     return m_modelRect;
-}
-
-void SVGBunkaizuCanvas::resetScrollBars()
-{
-    m_zoomed = false;
-    m_dragging = false;
-    m_pressPoint = m_currentPoint = QPoint();
-    if (SVGWidget* w = svgWidget()) {
-        m_scrollBarsReady = false;
-        if (w->verticalBar())
-            w->verticalBar()->setRange(0, 0);
-        if (w->horizontalBar())
-            w->horizontalBar()->setRange(0, 0);
-        m_scrollBarsReady = true;
-    }
-    modelRect();
 }
 
 void SVGBunkaizuCanvas::updateScrollBars()
@@ -200,10 +82,9 @@ void SVGBunkaizuCanvas::updateScrollBars()
     ZRViewInfo info;
     if (!hasModelAndView() || !viewInfo(info, ZR_VIEWINFO_VISIBLE))
         return;
-    SVGWidget* w = svgWidget();
-    QScrollBar* v = w ? w->verticalBar() : nullptr;
-    QScrollBar* h = w ? w->horizontalBar() : nullptr;
-    m_scrollBarsReady = false;
+    QScrollBar* v = vBar();
+    QScrollBar* h = hBar();
+    m_barsReady = false;
     if (v) {
         const int d = m_modelRect.height() - int(info.visibleHeight);
         if (d < 0) {
@@ -226,21 +107,20 @@ void SVGBunkaizuCanvas::updateScrollBars()
             h->setValue(0);
         }
     }
-    m_scrollBarsReady = true;
+    m_barsReady = true;
 }
 
 void SVGBunkaizuCanvas::barsToOrigin()
 {
     ZRViewInfo info;
-    SVGWidget* w = svgWidget();
-    if (!w || !viewInfo(info, ZR_VIEWINFO_VISIBLE))
+    if (!viewInfo(info, ZR_VIEWINFO_VISIBLE))
         return;
-    m_scrollBarsReady = false;
-    if (w->horizontalBar())
-        w->horizontalBar()->setValue(int(info.visibleX));
-    if (w->verticalBar())
-        w->verticalBar()->setValue(int(info.visibleY));
-    m_scrollBarsReady = true;
+    m_barsReady = false;
+    if (QScrollBar* h = hBar())
+        h->setValue(int(info.visibleX));
+    if (QScrollBar* v = vBar())
+        v->setValue(int(info.visibleY));
+    m_barsReady = true;
 }
 
 void SVGBunkaizuCanvas::fitToWindow()
@@ -276,21 +156,6 @@ void SVGBunkaizuCanvas::fitToWindow()
     setUpdatesEnabled(true);
     update();
 }
-
-void SVGBunkaizuCanvas::setMapSize(const QSize& size)
-{
-    m_mapSize = size;
-    m_frame->resize(size);
-    update();
-}
-
-void SVGBunkaizuCanvas::setShowMap(bool show)
-{
-    m_showMap = show;
-    showMapIfAllowed();
-}
-
-bool SVGBunkaizuCanvas::canZoomIn() const { return m_currentScale < kMaxScale && m_painted; }
 
 bool SVGBunkaizuCanvas::canZoomOut() const { return m_currentScale != m_fitScale && m_painted; }
 
@@ -331,16 +196,16 @@ void SVGBunkaizuCanvas::setWeight()
             zrSetPair(r, ZRMarkColourA, false);
             zrSetPair(r, ZRMarkColourB, false);
         } else if (level == 1 || level == 2) {
-            const bool on = element->kind() != SVGElement::PartNumber;
+            const bool on = element->kind() != SVGElement::PartNameCode;
             zrSetPair(r, ZRMarkColourA, on, 0x00000000);
             zrSetPair(r, ZRMarkColourB, on, 0x00FFFFFF);
         } else if (level == 3) {
             const int kind = element->kind();
-            if (kind == SVGElement::PartNumber) {
+            if (kind == SVGElement::PartNameCode) {
                 zrSetPair(r, ZRMarkColourA, true, element->attr(0) == QLatin1String("3") ? 0x00000000 : 0x0099FFFF);
                 zrSetPair(r, ZRMarkColourB, true, 0x00FFFFFF);
             } else {
-                const bool on = kind == SVGElement::PartNameKey || kind == SVGElement::FigureReference;
+                const bool on = kind == SVGElement::StandardPart || kind == SVGElement::FigureReference;
                 zrSetPair(r, ZRMarkColourA, on, 0x00000000);
                 zrSetPair(r, ZRMarkColourB, on, 0x00FFFFFF);
             }
@@ -357,7 +222,7 @@ void SVGBunkaizuCanvas::setWeight()
 void SVGBunkaizuCanvas::scrollTo(bool horizontal, int v)
 {
     ZRViewInfo info;
-    if (!hasModelAndView() || !m_scrollBarsReady || !viewInfo(info, ZR_VIEWINFO_VISIBLE))
+    if (!hasModelAndView() || !m_barsReady || !viewInfo(info, ZR_VIEWINFO_VISIBLE))
         return;
     (horizontal ? info.visibleX : info.visibleY) = float(v);
     setViewInfo(info, ZR_VIEWINFO_VISIBLE);
@@ -368,42 +233,10 @@ void SVGBunkaizuCanvas::hScroll(int v) { scrollTo(true, v); }
 
 void SVGBunkaizuCanvas::vScroll(int v) { scrollTo(false, v); }
 
-void SVGBunkaizuCanvas::zoomIn()
+void SVGBunkaizuCanvas::setScaleValue(double scale)
 {
-    if (!hasModelAndView())
-        return;
-    if (m_currentScale <= m_fitScale)
-        m_mapAllowed = true;
-    m_currentScale += m_currentScale >= 100 ? m_zoomStep : 10;
-    m_currentScale = std::min(m_currentScale, int(kMaxScale));
+    m_currentScale = int(scale);
     setZoomPercent(m_currentScale);
-    if (m_currentScale == m_fitScale) {
-        m_zoomed = false;
-        fitToWindow();
-    } else {
-        m_zoomed = true;
-        updateScrollBars();
-    }
-    update();
-}
-
-void SVGBunkaizuCanvas::zoomOut()
-{
-    if (!hasModelAndView())
-        return;
-    m_currentScale -= m_currentScale >= 100 ? m_zoomStep : 10;
-    m_currentScale = std::max(m_currentScale, m_fitScale);
-    setZoomPercent(m_currentScale);
-    if (m_currentScale == m_fitScale) {
-        m_zoomed = false;
-        fitToWindow();
-        m_mapAllowed = false;
-        hideMap();
-    } else {
-        m_zoomed = true;
-        updateScrollBars();
-    }
-    update();
 }
 
 void SVGBunkaizuCanvas::zoomFit()
@@ -423,87 +256,39 @@ void SVGBunkaizuCanvas::mapClick(int x, int y)
 
 // ------------------------------------------------------------------ painting
 
-void SVGBunkaizuCanvas::noPicture(QPainter& painter)
+bool SVGBunkaizuCanvas::paintFirst(QPainter& painter)
 {
-    m_painted = false;
-    m_mapAllowed = false;
-    hideMap();
+    // The view learns its window, then the picture is fitted to it; the
+    // fit repaints.
     painter.fillRect(rect(), Qt::white);
-}
-
-void SVGBunkaizuCanvas::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    SVGWidget* w = svgWidget();
-    SVGBook* b = book();
-    SVGBookOwner* owner = b ? b->GetOwner() : nullptr;
-    if (w && w->isNoData()) {
-        noPicture(painter);
-        paintMessage(painter, QCoreApplication::translate("SVGBunkaizuCanvas", "該当データ無し"));
-        resetScrollBars();
-        if (owner)
-            owner->confirm(2, QString(), 0);
-        return;
-    }
-    if (!w || !b || !m_fileLoaded || b->GetCurrentPage() < 0) {
-        noPicture(painter);
-        resetScrollBars();
-        if (owner)
-            owner->confirm(2, QString(), 0);
-        return;
-    }
-    if (m_fitted) {
-        if (hasView() && ZRUpdateView(m_hViewService, &painter) == 0) {
-            m_painted = true;
-            updateScrollBars();
-            ZRViewInfo info;
-            if (m_mapWidget && viewInfo(info, ZR_VIEWINFO_VISIBLE)) {
-                const int left = int(std::lround(info.visibleX));
-                const int top = int(std::lround(info.visibleY));
-                const QRect marked(QPoint(left, top),
-                                   QPoint(int(std::lround(info.visibleX + info.visibleWidth)) - 1,
-                                          int(std::lround(info.visibleY + info.visibleHeight)) - 1));
-                if (auto* map = qobject_cast<SVGMapWidget*>(m_mapWidget))
-                    map->setMarkedRect(marked);
-            }
-            showMapIfAllowed();
-        } else {
-            noPicture(painter);
-            paintMessage(painter, QStringLiteral("No illust"), 14);
-            resetScrollBars();
-            if (owner)
-                owner->confirm(2, QString(), 0);
-            m_fitted = true;
-        }
-        return;
-    }
-    // The first paint after a load: the view learns its window, then the
-    // picture is fitted to it.
-    noPicture(painter);
     if (hasView()) {
         QImage scratch(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
         QPainter p(&scratch);
         ZRUpdateView(m_hViewService, &p);
     }
-    m_fitted = true;
     fitToWindow();
+    return true;
 }
 
-void SVGBunkaizuCanvas::resizeEvent(QResizeEvent* e)
+bool SVGBunkaizuCanvas::paintPicture(QPainter& painter, const QRect&)
 {
-    QWidget::resizeEvent(e);
-    if (m_band->isVisible())
-        m_band->setGeometry(rect());
+    return hasView() && ZRUpdateView(m_hViewService, &painter) == 0;
+}
+
+void SVGBunkaizuCanvas::markMap()
+{
+    ZRViewInfo info;
+    if (!m_mapWidget || !viewInfo(info, ZR_VIEWINFO_VISIBLE))
+        return;
+    const int left = int(std::lround(info.visibleX));
+    const int top = int(std::lround(info.visibleY));
+    const QRect marked(QPoint(left, top), QPoint(int(std::lround(info.visibleX + info.visibleWidth)) - 1,
+                                                 int(std::lround(info.visibleY + info.visibleHeight)) - 1));
+    if (auto* map = qobject_cast<SVGMapWidget*>(m_mapWidget))
+        map->setMarkedRect(marked);
 }
 
 // ------------------------------------------------------------------ mouse
-
-void SVGBunkaizuCanvas::clearTooltip()
-{
-    m_hoverKey.clear();
-    setToolTip(QString());
-    QToolTip::hideText();
-}
 
 void SVGBunkaizuCanvas::hover(const QPoint& pos)
 {
@@ -519,31 +304,29 @@ void SVGBunkaizuCanvas::hover(const QPoint& pos)
         clearTooltip();
         return;
     }
-    if (key == m_hoverKey)
-        return;
-    setToolTip(element->text());
-    QToolTip::showText(mapToGlobal(pos), element->text(), this);
-    m_hoverKey = key;
+    showTooltip(key, element->text(), pos);
 }
 
-void SVGBunkaizuCanvas::mousePressEvent(QMouseEvent* e)
+void SVGBunkaizuCanvas::startPan()
 {
-    if (!hasModelAndView())
+    ZRViewInfo info;
+    viewInfo(info, ZR_VIEWINFO_VISIBLE);
+    m_panOrigin = QPointF(info.visibleX, info.visibleY);
+    m_panOffset = QPoint();
+}
+
+void SVGBunkaizuCanvas::panTo(const QPoint& pos)
+{
+    ZRViewInfo info;
+    if (!viewInfo(info, ZR_VIEWINFO_VISIBLE) || width() <= 0 || height() <= 0)
         return;
-    m_dragging = false;
-    const Qt::MouseButton button = e->button();
-    if (button == Qt::RightButton || (!m_viewOnly && button == Qt::LeftButton)) {
-        m_pressPoint = m_currentPoint = e->position().toPoint();
-        m_dragging = true;
-        m_dragButton = button;
-        m_panning = m_panWithRight;
-        if (button == Qt::RightButton && m_panning) {
-            ZRViewInfo info;
-            viewInfo(info, ZR_VIEWINFO_VISIBLE);
-            m_panOrigin = QPointF(info.visibleX, info.visibleY);
-            m_panOffset = QPoint();
-        }
-    }
+    m_panOffset += pos - m_current;
+    info.visibleX = float(m_panOrigin.x() - m_panOffset.x() * info.visibleWidth / width());
+    info.visibleY = float(m_panOrigin.y() - m_panOffset.y() * info.visibleHeight / height());
+    setViewInfo(info, ZR_VIEWINFO_VISIBLE);
+    update();
+    updateScrollBars();
+    barsToOrigin();
 }
 
 void SVGBunkaizuCanvas::autoScroll(const QPoint& pos)
@@ -559,8 +342,8 @@ void SVGBunkaizuCanvas::autoScroll(const QPoint& pos)
         if (!crossed)
             return;
         origin += units;
-        m_pressPoint -= QPoint(dx, dy);
-        m_currentPoint -= QPoint(dx, dy);
+        m_press -= QPoint(dx, dy);
+        m_current -= QPoint(dx, dy);
         moved = true;
     };
     step(pos.x() < 0, info.visibleX, -ux, -10, 0);
@@ -573,78 +356,50 @@ void SVGBunkaizuCanvas::autoScroll(const QPoint& pos)
     }
 }
 
-void SVGBunkaizuCanvas::mouseMoveEvent(QMouseEvent* e)
+void SVGBunkaizuCanvas::leftRelease(const QPoint& release)
 {
-    if (!hasModelAndView())
-        return;
-    const QPoint pos = e->position().toPoint();
-    if (!m_dragging) {
-        hover(pos);
-        return;
-    }
-    if (m_dragButton == Qt::LeftButton) {
-        autoScroll(pos);
-        m_currentPoint = pos;
-        m_band->showBand(QRect(m_pressPoint, m_currentPoint), QColor(QStringLiteral("#FFFF00")));
-    } else if (m_panning) {
-        if (!m_zoomed)
-            return;
-        ZRViewInfo info;
-        if (!viewInfo(info, ZR_VIEWINFO_VISIBLE) || width() <= 0 || height() <= 0)
-            return;
-        m_panOffset += pos - m_currentPoint;
-        info.visibleX = float(m_panOrigin.x() - m_panOffset.x() * info.visibleWidth / width());
-        info.visibleY = float(m_panOrigin.y() - m_panOffset.y() * info.visibleHeight / height());
-        setViewInfo(info, ZR_VIEWINFO_VISIBLE);
-        update();
-        m_currentPoint = pos;
-        updateScrollBars();
-        barsToOrigin();
+    if (std::abs(release.x() - m_press.x()) < 2 || std::abs(release.y() - m_press.y()) < 2) {
+        m_clickInProgress = true;
+        toggleSelection();
+        m_clickInProgress = false;
     } else {
-        m_currentPoint = pos;
-        m_band->showBand(QRect(m_pressPoint, m_currentPoint), QColor(QStringLiteral("#00FFFF")));
+        selectInRect(QRect(m_press, release).normalized());
     }
 }
 
 void SVGBunkaizuCanvas::selectInRect(const QRect& r)
 {
-    SVGBook* b = book();
-    if (!b)
-        return;
     update();
     m_rubberBandInProgress = true;
     ZRLayerList all, inside;
     searchAll(all);
     searchInRect(r, inside);
-    QStringList recorded;
+    QStringList keys;
+    for (ZRLayer* layer : std::as_const(inside))
+        keys << layer->key();
     ZRDisplayAttributes marks = zrDisplayRecord();
     marks.flags = ZRMarkSelected;
     marks.selected = 1;
     zrSetPair(marks, ZRMarkWeight, true, 700);
     zrSetPair(marks, ZRMarkHighlight1, true, kSelectColour1);
     zrSetPair(marks, ZRMarkHighlight2, true, kSelectColour2);
-    for (ZRLayer* layer : std::as_const(inside)) {
-        const QString key = layer->key();
-        if (b->GetSelectionList().contains(key) || recorded.contains(key))
-            continue;
-        const SVGElement* element = b->FindElement(key);
-        if (!element || (element->kind() != SVGElement::PartNumber && element->kind() != SVGElement::PartNameKey))
-            continue;
-        if (element->kind() == SVGElement::PartNumber && b->GetOwner() &&
-            b->GetOwner()->confirm(1, QString(), b->GetSelectCount()) != 0)
-            continue;
-        b->SelectElement(key, true);
-        recorded.append(key);
+    selectParts(keys, [&](const QString& key) {
         for (ZRLayer* drawn : std::as_const(all))
             if (drawn->key() == key)
                 drawn->apply(marks);
-    }
-    if (b->GetOwner())
-        b->GetOwner()->keysSelected(1, recorded);
+    });
     deleteLayers(all);
     deleteLayers(inside);
     invalidate();
     m_rubberBandInProgress = false;
+}
+
+void SVGBunkaizuCanvas::rightRelease(const QPoint& release)
+{
+    const QRect r = QRect(m_press, release).normalized();
+    zoomIntoRect(QRect(r.topLeft(), QSize(std::abs(release.x() - m_press.x()), std::abs(release.y() - m_press.y()))),
+                 release);
+    update();
 }
 
 void SVGBunkaizuCanvas::zoomIntoRect(const QRect& r, const QPoint& release)
@@ -687,51 +442,21 @@ void SVGBunkaizuCanvas::zoomIntoRect(const QRect& r, const QPoint& release)
     m_zoomed = true;
 }
 
-void SVGBunkaizuCanvas::mouseReleaseEvent(QMouseEvent* e)
+void SVGBunkaizuCanvas::viewClick()
 {
-    clearTooltip();
-    if (!hasModelAndView())
-        return;
-    m_band->hideBand();
-    const QPoint release = e->position().toPoint();
-    const QRect r = QRect(m_pressPoint, release).normalized();
-    const int dx = std::abs(release.x() - m_pressPoint.x());
-    const int dy = std::abs(release.y() - m_pressPoint.y());
     SVGBook* b = book();
-    if (m_dragging && m_dragButton == Qt::LeftButton && !m_viewOnly && e->button() == Qt::LeftButton) {
-        if (dx < 2 || dy < 2) {
-            m_clickInProgress = true;
-            toggleSelection();
-            m_clickInProgress = false;
-        } else {
-            selectInRect(r);
-        }
-    } else if (m_dragging && m_dragButton == Qt::RightButton && e->button() == Qt::RightButton && !m_panning) {
-        zoomIntoRect(QRect(r.topLeft(), QSize(dx, dy)), release);
-        update();
-        if (b && b->GetOwner())
-            b->GetOwner()->confirm(2, QString(), 0);
-    } else if (!m_dragging && m_viewOnly && b && m_currentLayer) {
-        m_clickInProgress = true;
-        const QString key = m_currentLayer->key();
-        const SVGElement* element = b->FindElement(key);
-        if (element && element->kind() == SVGElement::FigureReference) {
-            if (m_currentLayer->isSelected()) {
-                b->DeselectElement(key);
-            } else {
-                b->SelectElement(key, false);
-                qDebug("zrview:addselectedlayerkey");
-            }
-        }
-        m_clickInProgress = false;
+    if (!b || !m_currentLayer)
+        return;
+    const QString key = m_currentLayer->key();
+    const SVGElement* element = b->FindElement(key);
+    if (!element || element->kind() != SVGElement::FigureReference)
+        return;
+    if (m_currentLayer->isSelected()) {
+        b->DeselectElement(key);
+    } else {
+        b->SelectElement(key, false);
+        qDebug("zrview:addselectedlayerkey");
     }
-    update();
-    m_pressPoint = m_currentPoint = QPoint();
-    m_dragging = false;
-    m_panning = false;
-    m_dragButton = Qt::NoButton;
-    if (!m_viewOnly && b && b->GetOwner())
-        b->GetOwner()->interactionDone();
 }
 
 void SVGBunkaizuCanvas::wheelEvent(QWheelEvent* e) { e->ignore(); }

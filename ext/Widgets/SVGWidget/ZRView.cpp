@@ -311,7 +311,7 @@ bool ZRView::toggleSelection()
     SVGElement* element = book ? book->FindElement(key) : nullptr;
     if (!element || element->kind() == SVGElement::Note)
         return false;
-    const bool part = element->kind() == SVGElement::PartNumber || element->kind() == SVGElement::PartNameKey;
+    const bool part = element->kind() == SVGElement::PartNameCode || element->kind() == SVGElement::StandardPart;
     ZRDisplayAttributes common = zrDisplayRecord();
     bool result = false;
     if (m_currentLayer->isSelected()) {
@@ -327,7 +327,7 @@ bool ZRView::toggleSelection()
         }
         book->DeselectElement(key);
     } else {
-        if (book->GetOwner() && element->kind() == SVGElement::PartNumber &&
+        if (book->GetOwner() && element->kind() == SVGElement::PartNameCode &&
             book->GetOwner()->confirm(1, QString(), book->GetSelectCount()) != 0)
             return false;
         if (part) {

@@ -1,0 +1,425 @@
+// The data set-up G90200 as an administrator meets its failures: a disk
+// that fills up half way (a write-failure seam, and a real small tmpfs), a
+// read-only target, Escape during the copy, a settings write that fails,
+// kill -9 at each step of a run and of the recovery at the next start. Every data file afterwards is the old one or the new one, byte
+// for byte, the box says which, and no holding folder or marker is left.
+#include "G90200Fixture.h"
+
+#include "SmallDisk.h"
+
+#include "EnvSettings.h"
+
+#include <QDirIterator>
+#include <QProcess>
+
+namespace {
+
+// Every entry below the folder, hidden ones too: files with their bytes,
+// folders as "<folder>". The programs' lock file of the data folder
+// (qemsys.lck, held with flock for a program's life) is not data.
+QMap<QString, QByteArray> treeOf(const QString& folder)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(folder).relativeFilePath(path);
+        if (rel == QLatin1String("qemsys.lck"))
+            continue;
+        if (it.fileInfo().isDir()) {
+            out.insert(rel, "<folder>");
+        } else {
+            QFile f(path);
+            out.insert(rel, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
+        }
+    }
+    return out;
+}
+
+std::string describe(const QMap<QString, QByteArray>& tree)
+{
+    QStringList out;
+    for (auto it = tree.begin(); it != tree.end(); ++it)
+        out << it.key() + QLatin1Char('=') + QString::fromLatin1(it.value().left(16));
+    return out.join(QLatin1Char('\n')).toStdString();
+}
+
+// How a run fails.
+enum class Failure { None, DiskFull, Escape, SettingsWrite };
+
+struct Counter {
+    static inline int files = 0;
+    static inline int failAt = 0;
+    static inline std::function<void()> escape;
+    static bool hook(const QString&)
+    {
+        ++files;
+        if (escape && files == failAt) {
+            escape();
+            return true;
+        }
+        return failAt == 0 || files < failAt;
+    }
+};
+
+// Once the run is confirmed, the settings cannot be written: a folder
+// stands in the place of their copy DOZIRO.BAK (nothing is written then),
+// or takes its place while the first value is written (DOZIRO.INI is
+// written, its copy is not, and nothing more can be written).
+struct IniBlocker {
+    static inline QString backup;
+    static void block()
+    {
+        QFile::remove(backup);
+        QDir().mkpath(backup + QStringLiteral("/blocked"));
+    }
+    static void unblock() { kaldor::removeTree(backup); }
+};
+
+// The data set-up in a process of its own (setup_driver), killed with
+// SIGKILL where it halts.
+class Driver {
+public:
+    explicit Driver(const QString& prog) : m_prog(prog) {}
+    ~Driver()
+    {
+        if (m_p.state() != QProcess::NotRunning) {
+            m_p.kill();
+            m_p.waitForFinished(5000);
+        }
+    }
+    // Starts it ("run" with the table and row, or "open"); with a seam it
+    // is killed there. True when it halted and was killed, or (without a
+    // seam) ended with status 0.
+    bool go(const QStringList& args, const QString& seam = QString())
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("KALDOR_AUTO_ANSWER"), QStringLiteral("yes"));
+        if (seam.isEmpty())
+            env.remove(QStringLiteral("KALDOR_HALT"));
+        else
+            env.insert(QStringLiteral("KALDOR_HALT"), seam);
+        m_p.setProcessEnvironment(env);
+        m_p.setWorkingDirectory(m_prog);
+        m_p.setReadChannel(QProcess::StandardError);
+        m_err.clear();
+        m_p.start(QStringLiteral(KALDOR_TEST_DIR "/setup_driver"), QStringList{m_prog} + args);
+        if (!m_p.waitForStarted(10000))
+            return false;
+        if (seam.isEmpty())
+            return m_p.waitForFinished(30000) && m_p.exitStatus() == QProcess::NormalExit && m_p.exitCode() == 0;
+        const QByteArray marker = "halt:" + seam.toLatin1() + "\n";
+        while (!m_err.contains(marker)) {
+            if (!m_p.waitForReadyRead(30000))
+                return false;
+            m_err += m_p.readAllStandardError();
+        }
+        m_p.kill();
+        return m_p.waitForFinished(10000);
+    }
+    QByteArray errors() { return m_err + m_p.readAllStandardError(); }
+
+private:
+    QString m_prog;
+    QProcess m_p;
+    QByteArray m_err;
+};
+
+class G90200KeepTest : public G90200Test {
+protected:
+    void TearDown() override
+    {
+        CEnvSettings::setCommitHook(nullptr);
+        IniBlocker::unblock();
+        Counter::escape = nullptr;
+        disk.release();
+        G90200Test::TearDown();
+    }
+    void restartProgram()
+    {
+        delete app;
+        app = nullptr;
+        delete language;
+        language = nullptr;
+    }
+    void failWith(Failure failure, int atFile)
+    {
+        Counter::files = 0;
+        Counter::failAt = failure == Failure::DiskFull || failure == Failure::Escape ? atFile : 0;
+        Counter::escape = nullptr;
+        if (failure == Failure::Escape)
+            Counter::escape = [this] { QTest::keyClick(front()->getButtonBar()->getButton(1), Qt::Key_Escape); };
+        MiscUtil::setFolderCopyHook(&Counter::hook);
+        IniBlocker::backup = path(QStringLiteral("DOZIRO.BAK"));
+        onBox = [failure](const QString& id) {
+            if (id == QLatin1String("MB902003") && failure == Failure::SettingsWrite)
+                IniBlocker::block();
+        };
+    }
+    QString caption() const { return front()->caption(); }
+    QString qemdata() const { return root + QStringLiteral("/kaldor/qemdata"); }
+
+    // The main catalogue A1 set up again from a newer CD while A2 is newer
+    // still (so the whole area folder is replaced), on the usual layout
+    // where A1's target is the local data folder ../qemdata/JP/. The area
+    // holds an old hidden holding of a set-up of long ago, which stays.
+    void mainCatalogue(int fileSize = 16)
+    {
+        ini("[DatasetSA04]\nA1=D,C,HD,20240401\nA2=D,C,HD,20240601\n");
+        insertCd("A1", "J", "20240501");
+        cdFile("DOVO/PGM/VERSION.INI", "5 20 01\r\n");
+        cdFile("shamei.dat", "new names");
+        cdFile("hinmei.dat", "new part names");
+        for (int i = 0; i < 9; ++i)
+            cdFile(QStringLiteral("SECT/s%1.dat").arg(i), QByteArray(fileSize, char('0' + i)));
+        cdFile("image/pic.ioc", "new picture");
+        cdFile("bunzkr.dat", "new index");
+        cdFile("bunzkr.ia1", "new index level");
+        writeAt(data("JP/shamei.dat"), "old names");
+        writeAt(data("JP/SECT/old.dat"), "old section");
+        writeAt(data("JP/SECT/s0.dat"), "old s0");
+        writeAt(data("JP/A1/cdinfo.ini"), "[CD_label]\nCdNo=A1\nDate=20240401\n");
+        writeAt(data("JP/A2/pic2.ioc"), "A2 picture");
+        writeAt(data("JP/.zz.dat.qemsetup-hold"), "set aside long ago");
+        writeAt(data("EU/other.dat"), "another area");
+    }
+    QMap<QString, QByteArray> newMainCatalogue(const QMap<QString, QByteArray>& old) const
+    {
+        QMap<QString, QByteArray> out;
+        for (auto it = old.begin(); it != old.end(); ++it)
+            if (!it.key().startsWith(QLatin1String("JP/")) || it.key() == QLatin1String("JP/.zz.dat.qemsetup-hold"))
+                out.insert(it.key(), it.value());
+        out.insert(QStringLiteral("JP/shamei.dat"), "new names");
+        out.insert(QStringLiteral("JP/hinmei.dat"), "new part names");
+        out.insert(QStringLiteral("JP/SECT"), "<folder>");
+        for (int i = 0; i < 9; ++i)
+            out.insert(QStringLiteral("JP/SECT/s%1.dat").arg(i), readAt(cd + QStringLiteral("/SECT/s%1.dat").arg(i)));
+        out.insert(QStringLiteral("JP/A1"), "<folder>");
+        out.insert(QStringLiteral("JP/A1/pic.ioc"), "new picture");
+        out.insert(QStringLiteral("JP/A1/bunzkr.dat"), "new index");
+        out.insert(QStringLiteral("JP/A1/bunzkr.ia1"), "new index level");
+        out.insert(QStringLiteral("JP/A1/cdinfo.ini"), readAt(cd + QStringLiteral("/cdinfo.ini")));
+        return out;
+    }
+    // A frame number CD whose files partly replace, partly join the frame number data in place.
+    void frameNumberCd()
+    {
+        kaldor::removeTree(qemdata());
+        ini("[FDatasetSA0]\nF2=D,C,HD,20230101\n");
+        insertCd("F2", "J", "20240101");
+        cdFile("NewCD.DAT", "");
+        cdFile("FRAME/a.dat", "new a");
+        cdFile("FRAME/b.dat", "new b");
+        cdFile("FRAME/newdir/n.dat", "new n");
+        cdFile("FRAME/sub/c.dat", "new c");
+        cdFile("FRAME/sub/new.dat", "new file");
+        writeAt(data("FL/DM/a.dat"), "old a");
+        writeAt(data("FL/DM/b.dat"), "old b");
+        writeAt(data("FL/DM/keep.dat"), "not on the CD");
+        writeAt(data("FL/DM/sub/c.dat"), "old c");
+    }
+    void runFirstRow(const char* table)
+    {
+        start({QStringLiteral("G90200")});
+        boxes.clear();
+        clickRow(table, 0);
+        pressKey(10);
+    }
+
+    SmallDisk disk;
+};
+
+} // namespace
+
+TEST_F(G90200KeepTest, TheMainCatalogueSetUpAgainIsTheWholeOldOrTheWholeNewArea)
+{
+    const struct {
+        const char* name;
+        Failure failure;
+        int atFile;
+        const char* boxes;
+        bool replaced;
+    } cases[] = {
+        {"completed", Failure::None, 0, "MB902003 MB902102", true},
+        {"disk full at the third file", Failure::DiskFull, 3, "MB902003 MG902003", false},
+        {"disk full near the end", Failure::DiskFull, 14, "MB902003 MG902003", false},
+        {"Escape during the copy", Failure::Escape, 4, "MB902003", false},
+        {"the settings write fails", Failure::SettingsWrite, 0, "MB902003 ME902108", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kaldor::removeTree(qemdata());
+        mainCatalogue();
+        const QMap<QString, QByteArray> before = treeOf(qemdata());
+        const QMap<QString, QByteArray> after = newMainCatalogue(before);
+        failWith(c.failure, c.atFile);
+        runFirstRow("TBL001");
+        IniBlocker::unblock();
+        EXPECT_EQ(boxIds(), std::string(c.boxes));
+        const QMap<QString, QByteArray> now = treeOf(qemdata());
+        EXPECT_TRUE(now == (c.replaced ? after : before)) << describe(now);
+        EXPECT_EQ(datasetValue("DatasetSA04", "A1"), c.replaced ? "D,C,HD,20240501" : "D,C,HD,20240401");
+        EXPECT_EQ(datasetValue("DatasetSA04", "A2"), c.replaced ? "D,C,HD," : "D,C,HD,20240601");
+        // The caption shows the date of the data in place.
+        EXPECT_TRUE(caption().contains(c.replaced ? QStringLiteral("JP:20240501") : QStringLiteral("JP:20240401")))
+            << qPrintable(caption());
+        EXPECT_FALSE(SetupStaging::isPending(QStringLiteral("cd")));
+        EXPECT_FALSE(SetupStaging::isPending(QStringLiteral("run")));
+        EXPECT_TRUE(front()->getButtonBar()->getButton(10)->isEnabled());
+        restartProgram();
+    }
+}
+
+TEST_F(G90200KeepTest, FrameNumberDataIsSetAsideLikeTheOtherData)
+{
+    const struct {
+        const char* name;
+        int failAt;   // the file whose write fails (0: none)
+        bool replaced;
+    } cases[] = {{"completed", 0, true},
+                 {"disk full at a replaced file", 2, false},
+                 {"disk full at a new file in an old folder", 5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frameNumberCd();
+        const QMap<QString, QByteArray> before = treeOf(qemdata());
+        failWith(c.failAt ? Failure::DiskFull : Failure::None, c.failAt);
+        runFirstRow("TBL002");
+        EXPECT_EQ(boxIds(), c.replaced ? "MB902003 MB902102" : "MB902003 MG902003");
+        QMap<QString, QByteArray> expected = before;
+        if (c.replaced) {
+            expected.insert(QStringLiteral("FL/DM/a.dat"), "new a");
+            expected.insert(QStringLiteral("FL/DM/b.dat"), "new b");
+            expected.insert(QStringLiteral("FL/DM/newdir"), "<folder>");
+            expected.insert(QStringLiteral("FL/DM/newdir/n.dat"), "new n");
+            expected.insert(QStringLiteral("FL/DM/sub/c.dat"), "new c");
+            expected.insert(QStringLiteral("FL/DM/sub/new.dat"), "new file");
+        }
+        const QMap<QString, QByteArray> now = treeOf(qemdata());
+        EXPECT_TRUE(now == expected) << describe(now);
+        EXPECT_EQ(datasetValue("FDatasetSA0", "F2"), c.replaced ? "D,C,HD,20240101" : "D,C,HD,20230101");
+        restartProgram();
+    }
+}
+
+TEST_F(G90200KeepTest, ARealSmallDiskThatFillsUpKeepsTheOldArea)
+{
+    // C:'s data folder on a tmpfs of 8 MB with about 500 kB free; the CD
+    // brings about 900 kB (less than the whole MB the space check counts).
+    const QString why = disk.mountTmpfs(qemdata(), 8 * 1024 * 1024);
+    if (!why.isEmpty())
+        GTEST_SKIP() << qPrintable(why);
+    mainCatalogue(100 * 1024);
+    ASSERT_TRUE(SmallDisk::fillUpTo(qemdata(), 500 * 1024));
+    const QMap<QString, QByteArray> before = treeOf(qemdata());
+    runFirstRow("TBL001");
+    EXPECT_EQ(boxIds(), "MB902003 MG902003");
+    EXPECT_TRUE(treeOf(qemdata()) == before) << describe(treeOf(qemdata()));
+    EXPECT_EQ(datasetValue("DatasetSA04", "A1"), QStringLiteral("D,C,HD,20240401"));
+}
+
+TEST_F(G90200KeepTest, AReadOnlyTargetKeepsTheOldArea)
+{
+    mainCatalogue();
+    const QString why = disk.makeReadOnly(data("JP"));
+    if (!why.isEmpty())
+        GTEST_SKIP() << qPrintable(why);
+    const QMap<QString, QByteArray> before = treeOf(qemdata());
+    runFirstRow("TBL001");
+    EXPECT_EQ(boxIds(), "MB902003 MG902003");
+    EXPECT_TRUE(treeOf(qemdata()) == before) << describe(treeOf(qemdata()));
+    EXPECT_EQ(datasetValue("DatasetSA04", "A1"), QStringLiteral("D,C,HD,20240401"));
+}
+
+TEST_F(G90200KeepTest, OldDataThatCannotBePutBackIsPutBackByTheNextStart)
+{
+    // The first date reaches DOZIRO.INI but not its copy, and from then on
+    // no settings write succeeds: the old date cannot be written back.
+    mainCatalogue();
+    const QMap<QString, QByteArray> before = treeOf(qemdata());
+    IniBlocker::backup = path(QStringLiteral("DOZIRO.BAK"));
+    onBox = [](const QString& id) {
+        if (id == QLatin1String("MB902003"))
+            CEnvSettings::setCommitHook(&IniBlocker::block);
+    };
+    runFirstRow("TBL001");
+    CEnvSettings::setCommitHook(nullptr);
+    EXPECT_EQ(boxIds(), "MB902003 ME902109");
+    // Until then the marker keeps the other programs away.
+    EXPECT_TRUE(QFileInfo::exists(data("qemsys.loc")));
+    EXPECT_TRUE(SetupStaging::isPending(QStringLiteral("cd")));
+
+    // The next start, with the settings writable again, puts it back.
+    IniBlocker::unblock();
+    restartProgram();
+    start({QStringLiteral("G90200")});
+    EXPECT_TRUE(treeOf(qemdata()) == before) << describe(treeOf(qemdata()));
+    EXPECT_EQ(datasetValue("DatasetSA04", "A1"), QStringLiteral("D,C,HD,20240401"));
+    EXPECT_FALSE(SetupStaging::isPending(QStringLiteral("cd")));
+    EXPECT_FALSE(SetupStaging::isPending(QStringLiteral("run")));
+    EXPECT_TRUE(read(QStringLiteral("../log/qemsetup.log")).contains("the previous data was put back"));
+    EXPECT_TRUE(caption().contains(QStringLiteral("JP:20240401"))) << qPrintable(caption());
+}
+
+TEST_F(G90200KeepTest, KilledAtAnyStepTheNextStartFinishesOrUndoesTheRun)
+{
+    // Killed during the run, then (where given) killed again during the
+    // recovery of the next start, then started once more: every data file
+    // is the old or the new one, no holding folder, journal or marker is
+    // left, and the log tells what was done.
+    const struct {
+        const char* seam;
+        const char* recoverySeam;
+        bool replaced;
+    } cases[] = {{"setup-held", "undo#2", false},      {"setup-file#2", "undid#3", false},
+                 {"setup-file#9", "", false},          {"setup-copied", "undo#5", false},
+                 {"setup-dated", "undo#1", false},     {"setup-committed", "finish#2", true},
+                 {"finish#3", "", true},               {"undo#1", "", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.seam) + " / " + c.recoverySeam);
+        kaldor::removeTree(qemdata());
+        kaldor::removeTree(root + QStringLiteral("/kaldor/log"));
+        mainCatalogue();
+        const QMap<QString, QByteArray> before = treeOf(qemdata());
+        const QMap<QString, QByteArray> after = newMainCatalogue(before);
+        Driver driver(prog);
+        ASSERT_TRUE(driver.go({QStringLiteral("run"), QStringLiteral("TBL001"), QStringLiteral("0")},
+                              QLatin1String(c.seam)))
+            << driver.errors().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(data("qemsys.loc")));
+        if (*c.recoverySeam) {
+            ASSERT_TRUE(driver.go({QStringLiteral("open")}, QLatin1String(c.recoverySeam)))
+                << driver.errors().toStdString();
+        }
+        ASSERT_TRUE(driver.go({QStringLiteral("open")})) << driver.errors().toStdString();
+        const QMap<QString, QByteArray> now = treeOf(qemdata());
+        EXPECT_TRUE(now == (c.replaced ? after : before)) << describe(now);
+        EXPECT_EQ(datasetValue("DatasetSA04", "A1"), c.replaced ? "D,C,HD,20240501" : "D,C,HD,20240401");
+        EXPECT_EQ(datasetValue("DatasetSA04", "A2"), c.replaced ? "D,C,HD," : "D,C,HD,20240601");
+        EXPECT_EQ(QDir(root + QStringLiteral("/kaldor/log")).entryList({QStringLiteral("*.jnl")}, QDir::Files),
+                  QStringList());
+        const QByteArray log = read(QStringLiteral("../log/qemsetup.log"));
+        EXPECT_TRUE(log.contains("setup-run: cut short")) << log.toStdString();
+        if (QByteArray(c.seam) != "undo#1") {
+            EXPECT_TRUE(log.contains(c.replaced ? "the new data was completed" : "the previous data was put back"))
+                << log.toStdString();
+        }
+    }
+}
+
+TEST_F(G90200KeepTest, KilledDuringAFrameNumberCopyTheNextStartPutsTheOldFilesBack)
+{
+    for (const char* seam : {"setup-file#3", "setup-copied"}) {
+        SCOPED_TRACE(seam);
+        frameNumberCd();
+        const QMap<QString, QByteArray> before = treeOf(qemdata());
+        Driver driver(prog);
+        ASSERT_TRUE(driver.go({QStringLiteral("run"), QStringLiteral("TBL002"), QStringLiteral("0")}, QLatin1String(seam)))
+            << driver.errors().toStdString();
+        ASSERT_TRUE(driver.go({QStringLiteral("open")})) << driver.errors().toStdString();
+        EXPECT_TRUE(treeOf(qemdata()) == before) << describe(treeOf(qemdata()));
+        EXPECT_EQ(datasetValue("FDatasetSA0", "F2"), QStringLiteral("D,C,HD,20230101"));
+    }
+}
