@@ -42,6 +42,12 @@ public:
     int size() const { return static_cast<int>(m_names.size()); }
     bool contains(const QString& code) const { return m_names.contains(code); }
 
+    // Looks at master as a look-up does (emptying the map when the file is
+    // another one or was replaced) and answers how many times the map has
+    // been emptied: a cache in front of this one that kept the number with
+    // its own names knows them to be current while the number stays.
+    int generation(const QString& master);
+
 private:
     CHinmeiCache() = default;
 
@@ -53,4 +59,5 @@ private:
     QString m_master;      // as the data-file table gave it
     QString m_file;        // the same, absolute and clean
     kaldor::FileState m_state;   // of the file the names were read from; size -1: none yet
+    int m_generation = 0;        // times the map was emptied
 };

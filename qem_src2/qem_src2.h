@@ -18,6 +18,7 @@
 //   71       QEM_HinmeiCDKensaku2
 //   80       QEM_GetHinmei3
 //   81       QEM_GetHinmeiClear
+//   -        QEM_GetHinmeiGeneration (bound by name only)
 //
 // A look-up whose data file is not set up stores code 1000 in qem_src0's
 // error record and returns false; callers read the record right after the
@@ -66,6 +67,12 @@ QEM_SRC2_EXPORT bool QEM_GetHinmei(const QString& code, QString& name);
 
 // 81: empties the name cache.
 QEM_SRC2_EXPORT void QEM_GetHinmeiClear();
+
+// How many times the name cache behind QEM_GetHinmei has been emptied, after
+// looking at the part-name file as a look-up does (a replaced file empties
+// it). A cache in front of QEM_GetHinmei keeps the number with its names and
+// drops them when it moves.
+QEM_SRC2_EXPORT int QEM_GetHinmeiGeneration();
 
 // 80: the name of code read from the file, without the cache. An empty
 // master receives the master and index names of "F008" from the data-file

@@ -63,6 +63,7 @@ CHinmeiCache& CHinmeiCache::instance()
 
 void CHinmeiCache::clear()
 {
+    ++m_generation;
     m_names.clear();
     m_master.clear();
     m_file.clear();
@@ -74,6 +75,7 @@ void CHinmeiCache::follow(const QString& master)
     if (master != m_master) {
         const QString file = QDir::cleanPath(QDir::current().absoluteFilePath(kaldor::resolvePath(master)));
         if (file != m_file) {
+            ++m_generation;
             m_names.clear();
             m_state = kaldor::FileState();
         }
@@ -84,9 +86,17 @@ void CHinmeiCache::follow(const QString& master)
     // by the next look-up.
     kaldor::FileState now;
     if (partNameFileState(m_file, &now) && now != m_state) {
+        ++m_generation;
         m_names.clear();
         m_state = now;
     }
+}
+
+int CHinmeiCache::generation(const QString& master)
+{
+    if (!master.isEmpty())
+        follow(master);
+    return m_generation;
 }
 
 bool CHinmeiCache::lookup(const QString& code, QString& name, const QString& master, const QString& index)
@@ -160,6 +170,13 @@ bool QEM_GetHinmei(const QString& code, QString& name)
 void QEM_GetHinmeiClear()
 {
     CHinmeiCache::instance().clear();
+}
+
+int QEM_GetHinmeiGeneration()
+{
+    QString master, index;
+    partNameFiles(&master, &index, QString(), false);
+    return CHinmeiCache::instance().generation(master);
 }
 
 bool QEM_GetHinmei2(const QString& code, QString& name, const QString& language)

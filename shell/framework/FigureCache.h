@@ -1,5 +1,7 @@
 // The process-wide cache of part names by part-name code, in front of the
-// part-name search library. Failed look-ups are not cached.
+// part-name search library. Failed look-ups are not cached. The names are
+// dropped when the library's own cache was emptied since they were stored
+// (the part-name file replaced).
 #pragma once
 
 #include <QMap>
@@ -25,4 +27,5 @@ public:
 private:
     CFigureCache() = default;
     QMap<QString, QString> m_names;
+    int m_generation = -1;   // of the library's cache when m_names was filled
 };
