@@ -55,7 +55,8 @@ const DataWidget kDataWidgets[] = {
     {"G30100", "LB030_NOBG"}, {"G40100", "LB004_NOBG"}, {"G80200", "LB024_NOBG"}, {"G50100", "LB021_NOBG"},
     // names of figures and sections of the catalogue
     {"G30300", "textLabel2"}, {"G30400", "label2"}, {"G30400", "Label3_NODC"}, {"G30500", "label1"},
-    {"G30500", "LB0040_NOBG"}, {"G30600", "label1"}, {"G30600", "label2"},
+    {"G30500", "LB0040_NOBG"}, {"G30500", "LB0041_NOBG"}, {"G30500", "LB0042_NOBG"}, {"G30600", "label1"},
+    {"G30600", "label2"},
     // the accessory catalogue: the car and its period, item names, the
     // model list's own column headings, the kana index of the item names
     {"G70110", "LB001_NOBG"}, {"G70110", "table1"}, {"G70200", "LB001_NOBG"}, {"G70300", "LB001_NOBG"},
