@@ -1,7 +1,8 @@
 // The screens in English: every step of the tour walked with the screen
 // language 01 (the overseas package as it is delivered, the domestic one
 // switched to 01 for its own screens), the reception and restore programs
-// too; no fixed text that a clerk sees may still hold Japanese. Texts that
+// too; no fixed text that a clerk sees, on the screen or in a message box,
+// may still hold Japanese. Texts that
 // come from the catalogue data or the clerk's input are known by their
 // widget. And the compiled translations of the build give every text the
 // forms and the code hand to the translation: the Japanese one (02)
@@ -172,7 +173,12 @@ TEST(ScreenTexts, EveryScreenOfTheTourShowsItsFixedTextsInEnglish)
             QTest::qWait(100);
         }
         Tour tour(*demo);
+        const qsizetype boxesBefore = demo->boxes.size();
         step.walk(tour);
+        // The message boxes of the step speak English too.
+        for (qsizetype b = boxesBefore; b < demo->boxes.size(); ++b)
+            if (unreadable(demo->boxes.at(b)))
+                faults << QLatin1String(step.shot) + QStringLiteral(" box ") + demo->boxes.at(b);
         const QString id = QString::fromLatin1(step.shot).section(QLatin1Char('_'), 0, 0);
         WindowBase* screen = demo->screen(id);
         if (!screen || !screen->getWindow()) {
