@@ -2,9 +2,8 @@
 // language 01 (the overseas package as it is delivered, the domestic one
 // switched to 01 for its own screens), the reception and restore programs
 // too; no fixed text that a clerk sees, on the screen or in a message box,
-// may still hold Japanese. Texts that
-// come from the catalogue data or the clerk's input are known by their
-// widget. And the compiled translations of the build give every text the
+// may still hold Japanese. Texts that come from the catalogue data or the
+// clerk's input are known by their widget. And the compiled translations of the build give every text the
 // forms and the code hand to the translation: the Japanese one (02)
 // unchanged, the English one (01) translated.
 #include "ProgramTour.h"
