@@ -160,7 +160,7 @@ QList<Tok> tokenize(const QString& s)
                                       || s.at(p) == QLatin1Char('L') || s.at(p) == QLatin1Char('8')
                                       || s.at(p) == QLatin1Char('R')))
             ++p;
-        if (p < n && s.at(p) == QLatin1Char('"') && (p == i || !isIdChar(s.at(i)) || true)) {
+        if (p < n && s.at(p) == QLatin1Char('"')) {
             const QString prefix = s.mid(i, p - i);
             const bool prefixOk = prefix.isEmpty() || prefix == QLatin1String("u8") || prefix == QLatin1String("u")
                                   || prefix == QLatin1String("U") || prefix == QLatin1String("L")
@@ -285,8 +285,8 @@ private:
     struct Frame {
         Scope kind;
         QString cls;
-        QString fname;      // a function's or lambda's name
-        QStringList params; // and its parameters' names
+        QString fname = {}; // a function's or lambda's name
+        QStringList params = {}; // and its parameters' names
     };
 
     bool isPun(int i, const char* p) const
@@ -298,22 +298,6 @@ private:
         return i >= 0 && i < m_t.size() && m_t.at(i).kind == Tok::Id && (!p || m_t.at(i).text == QLatin1String(p));
     }
 
-    int matching(int open) const
-    {
-        const QString o = m_t.at(open).text;
-        const QString c = o == QLatin1String("(") ? QStringLiteral(")") : o == QLatin1String("[") ? QStringLiteral("]")
-                                                                                                  : QStringLiteral("}");
-        int depth = 0;
-        for (int i = open; i < m_t.size(); ++i) {
-            if (m_t.at(i).kind != Tok::Pun)
-                continue;
-            if (m_t.at(i).text == o)
-                ++depth;
-            else if (m_t.at(i).text == c && --depth == 0)
-                return i;
-        }
-        return m_t.size();
-    }
     int matchingBack(int close) const
     {
         const QString c = m_t.at(close).text;
