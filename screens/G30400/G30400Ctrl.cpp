@@ -49,6 +49,7 @@
 #include <QStackedWidget>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -1065,8 +1066,10 @@ void G30400Ctrl::openReference(const QString& key)
 {
     if (hasFile("F034"))
         book->OpenSubPage(key);
-    else if (SpecialTableHandler* h = getSpecialTableHandler(ui->table1))
+    else if (SpecialTableHandler* h = getSpecialTableHandler(ui->table1)) {
+        const QScopedValueRollback<bool> quiet(busy, true);
         h->unselectRow(rowOfKey(key));
+    }
 }
 
 void G30400Ctrl::figureReference(const QString& key) { openReference(key); }
@@ -1323,7 +1326,7 @@ void G30400Ctrl::selectionChanged(bool selected, SVGElement* element)
             if (row < 0) {
                 addSelectedElement(key);
             } else if (h && !h->isSelected(row)) {
-                h->selectRow(row);
+                followIllustration(row, true);
                 ui->table1->setCurrentCell(row, 1);
             }
         } else {
@@ -1336,7 +1339,7 @@ void G30400Ctrl::selectionChanged(bool selected, SVGElement* element)
             if (row < 0)
                 removeSelectedElement(key);
             else if (h && h->isSelected(row))
-                h->unselectRow(row);
+                followIllustration(row, false);
         } else {
             removeSelectedElement(key);
             fillSelectedTable(true);
@@ -1366,13 +1369,13 @@ void G30400Ctrl::keysSelected(int selected, const QStringList& keys)
         const int row = rowOfKey(k);
         if (selected) {
             if (listMode == 0 && row >= 0 && h && !h->isSelected(row)) {
-                h->selectRow(row);
+                followIllustration(row, true);
                 ui->table1->setCurrentCell(row, 1);
             } else if (listMode == 1 || row < 0) {
                 addSelectedElement(k);
             }
         } else if (listMode == 0 && row >= 0 && h && h->isSelected(row)) {
-            h->unselectRow(row);
+            followIllustration(row, false);
         } else {
             // Removed as one unselected element is: the result list must
             // not get parts that the clerk took off the illustration.
@@ -1383,6 +1386,26 @@ void G30400Ctrl::keysSelected(int selected, const QStringList& keys)
         fillSelectedTable(true);
     table3EditOK = true;
     commitInput();
+}
+
+// The row of a part picked or let go on the illustration follows it. The
+// row is selected with the row handler kept quiet: the illustration has
+// already asked whether the part may be picked, and the part joins or
+// leaves the selection here, not through the clerk's row click.
+void G30400Ctrl::followIllustration(int row, bool selected)
+{
+    SpecialTableHandler* h = getSpecialTableHandler(ui->table1);
+    if (!h)
+        return;
+    {
+        const QScopedValueRollback<bool> quiet(busy, true);
+        if (selected)
+            h->selectRow(row);
+        else
+            h->unselectRow(row);
+    }
+    if (h->isSelected(row) == selected)
+        followRow(row, selected);
 }
 
 // ============================================================ part lists
@@ -1564,42 +1587,55 @@ void G30400Ctrl::tableLineSelection(QTable& table, int row, bool selected)
     }
     if (&table != ui->table1)
         return;
-    const QString key = rowKey(row);
-    SVGElement* e = book->FindElement(key);
+    SVGElement* e = book->FindElement(rowKey(row));
     if (!e || e->kind() == SVGElement::FigureReference)
         return;
-    const QString rowMark = QString::number(row) + QLatin1Char('@');
-    bool quiet = false;
-    if (selected) {
-        if (e->kind() == SVGElement::PartNameCode && book->GetSelectCount() >= 999 && !fillingRow) {
-            busy = true;
+    if (selected && e->kind() == SVGElement::PartNameCode && book->GetSelectCount() >= 999 && !fillingRow) {
+        {
+            const QScopedValueRollback<bool> quiet(busy, true);
             if (SpecialTableHandler* h = getSpecialTableHandler(ui->table1))
                 h->unselectRow(row);
-            busy = false;
-            selectedRows.replace(QLatin1Char('@') + rowMark, QStringLiteral("@"));
-            showMessage(QStringLiteral("ME304002"));
-            quiet = true;
-        } else {
-            selectedRows.replace(QLatin1Char('@') + rowMark, QStringLiteral("@"));
-            selectedRows += rowMark;
-            book->SelectElement(key, true);
-            addSelectedElement(key, std::max(1, quantityValue(quantityText(ui->table1, row))));
         }
+        selectedRows.replace(QLatin1Char('@') + QString::number(row) + QLatin1Char('@'), QStringLiteral("@"));
+        showMessage(QStringLiteral("ME304002"));
+        redrawSelection();
+        checkQuantities(true);
+        return;
+    }
+    followRow(row, selected);
+}
+
+// The part of a selected or unselected row of the part list joins or
+// leaves the book's selection and the screen's.
+void G30400Ctrl::followRow(int row, bool selected)
+{
+    const QString key = rowKey(row);
+    const QString rowMark = QString::number(row) + QLatin1Char('@');
+    selectedRows.replace(QLatin1Char('@') + rowMark, QStringLiteral("@"));
+    if (selected) {
+        selectedRows += rowMark;
+        book->SelectElement(key, true);
+        addSelectedElement(key, std::max(1, quantityValue(quantityText(ui->table1, row))));
     } else {
-        busy = true;
-        book->DeselectElement(key);
-        busy = false;
+        {
+            const QScopedValueRollback<bool> quiet(busy, true);
+            book->DeselectElement(key);
+        }
         removeSelectedElement(key);
-        selectedRows.replace(QLatin1Char('@') + rowMark, QStringLiteral("@"));
         if (quantityValue(quantityText(ui->table1, row)) == 0)
             setQuantity(ui->table1, row, QStringLiteral("01"));
     }
+    redrawSelection();
+    checkQuantities(false);
+}
+
+void G30400Ctrl::redrawSelection()
+{
     if (view) {
         view->applySelectionMarks();
         if (view->canvas())
             view->canvas()->refreshView();
     }
-    checkQuantities(quiet);
 }
 
 QString G30400Ctrl::quantityText(Table2* table, int row) const

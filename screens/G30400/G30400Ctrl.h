@@ -131,6 +131,9 @@ private:
     void clearAllSelections();
     void addSelectedElement(const QString& key, int quantity = 1);
     void removeSelectedElement(const QString& key);
+    void followIllustration(int row, bool selected);
+    void followRow(int row, bool selected);
+    void redrawSelection();
     int rowOfKey(const QString& key) const;
     QString rowKey(int row) const;
     void setQuantity(Table2* table, int row, const QString& text);
