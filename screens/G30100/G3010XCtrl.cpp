@@ -10,6 +10,7 @@
 #include "WindowBase.h"
 
 #include "CommonData.h"
+#include "EraYear.h"
 #include "FileSettings.h"
 #include "FixedFields.h"
 #include "MiscUtil.h"
@@ -395,7 +396,7 @@ void G3010XCtrl::fkeyEvent(int key)
 bool G3010XCtrl::yearIsValid()
 {
     auto* year = widget<QSpinBox>("LS003");
-    if (!year || toWesternYear(year->text()) != QLatin1String("ERR"))
+    if (!year || eraYearToYear(year->text(), domestic) != QLatin1String("ERR"))
         return true;
     showMessage(QStringLiteral("ME301004"));
     year->selectAll();
@@ -1713,25 +1714,6 @@ bool G3010XCtrl::isFixedInput(const QLineEdit* e)
     // change runs the window is disabled, and a dealer system's vehicle put
     // into the inputs then is still typed-in text, not a fixed value.
     return e && !e->text().trimmed().isEmpty() && (!e->isEnabledTo(e->window()) || e->isReadOnly());
-}
-
-QString G3010XCtrl::toWesternYear(QString text, bool domesticPackage)
-{
-    int n = text.trimmed().toInt();
-    bool invalid = false;
-    if (domesticPackage) {
-        if (n >= 65 && n <= 999)
-            invalid = true;
-        else if (n >= 30 && n <= 64)
-            n += 1925;
-        else if (n >= 1 && n <= 29)
-            n += 1988;
-    } else if (n >= 1 && n <= 999) {
-        invalid = true;
-    }
-    if (invalid)
-        return QStringLiteral("ERR");
-    return n == 0 ? QString() : QString::number(n);
 }
 
 QString G3010XCtrl::formatListLine()

@@ -46,10 +46,6 @@ public:
         StateComplete = 13
     };
 
-    // The registration year typed in LS003 as a four-digit year: "ERR" when
-    // invalid, "" for 0 or no number.
-    static QString toWesternYear(QString text, bool domesticPackage);
-    QString toWesternYear(const QString& text) { return toWesternYear(text, domestic); }
     // True when the trimmed text is not empty and the edit is read-only or
     // disabled.
     static bool isFixedInput(const QLineEdit* edit);

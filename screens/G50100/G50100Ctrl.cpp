@@ -13,6 +13,7 @@
 #include "WindowBase.h"
 
 #include "CommonData.h"
+#include "EraYear.h"
 #include "HinbanInfoSearch.h"
 #include "MiscUtil.h"
 #include "QemException.h"
@@ -459,7 +460,7 @@ void G50100Ctrl::copyVehicle()
     // The year stands right-justified in its four characters ("   5" for an
     // era year): split first, then convert.
     const QString registration = d->productionDates.isEmpty() ? QString() : d->productionDates.first();
-    m_year = toWesternYearText(registration.left(4));
+    m_year = eraYearToYear(registration.left(4), m_domestic);
     m_month = registration.size() > 4 ? registration.mid(4).trimmed() : QString();
     m_featureTable = d->featureCodeList;
     const QStringList shared = sharedFeatures(m_featureTable);

@@ -50,8 +50,6 @@ public:
     bool collectPriceRows();
 
     // ---- inputs (G50100Inputs.cpp)
-    int toWesternYear(int year);
-    QString toWesternYearText(const QString& year);
     void setSerialFieldLook(bool edit);
     bool validateFields();
     void stepQuantity(int step);

@@ -9,6 +9,7 @@
 #include "Table2.h"
 
 #include "CommonData.h"
+#include "EraYear.h"
 #include "qem_src0.h"
 #include "qem_src1.h"
 #include "qem_src3.h"
@@ -50,35 +51,6 @@ int status()
 }
 
 } // namespace
-
-// ---- registration year ---------------------------------------------------------------------
-
-int G50100Ctrl::toWesternYear(int y)
-{
-    if (m_domestic) {
-        if (y >= 65 && y <= 999)
-            return 0;
-        if (y >= 30 && y <= 64)
-            return y + 1925;
-        if (y >= 1 && y <= 29)
-            return y + 1988;
-        return y;
-    }
-    return y >= 1 && y <= 999 ? 0 : y;
-}
-
-QString G50100Ctrl::toWesternYearText(const QString& year)
-{
-    const int y = number(year);
-    int w = toWesternYear(y);
-    if (w == 0 && y != 0)
-        w = -1;
-    if (w == -1)
-        return QStringLiteral("ERR");
-    if (w <= 0)
-        return QString();
-    return QString::number(w);
-}
 
 // ---- serial look and checks -------------------------------------------------------------------
 
@@ -123,9 +95,9 @@ bool G50100Ctrl::validateFields()
             fail(in2);
         }
     }
-    if (in3 && toWesternYearText(in3->text()) == QLatin1String("ERR"))
+    if (in3 && eraYearToYear(in3->text(), m_domestic) == QLatin1String("ERR"))
         fail(in3);
-    const int y = in3 ? toWesternYear(in3->value()) : 0;
+    const int y = in3 ? eraYearToYear(QString::number(in3->value()), m_domestic).toInt() : 0;
     const int m = in4 ? in4->value() : -1;
     if (in4 && m_monthEmpty && in4->text() != m_snapshot.value(2) && y < 1 && m > 0)
         fail(in3);
@@ -531,7 +503,7 @@ void G50100Ctrl::resetInput()
             in7->clear();
         const QString reg = d->productionDates.isEmpty() ? QString() : d->productionDates.first();
         // The year as the header shows it, Western for the searches.
-        m_year = toWesternYearText(reg.left(4));
+        m_year = eraYearToYear(reg.left(4), m_domestic);
         m_month = reg.mid(4).trimmed();
         const int y = number(reg.left(4)), m = number(m_month);
         setSpin(child<QSpinBox>("IN003"), m_userEmptied[1] || y < 1 ? -1 : y, m_userEmptied[1]);

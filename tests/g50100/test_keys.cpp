@@ -171,12 +171,6 @@ TEST_F(G50100Keys, ValidatorsAndYears)
         EXPECT_EQ(e->validator()->validate(t, pos) == QValidator::Acceptable, c.accepted)
             << c.field << " " << c.text.toStdString();
     }
-    const std::pair<const char*, const char*> years[] = {{"29", "2017"}, {"30", "1955"}, {"64", "1989"},
-                                                         {"65", "ERR"},  {"15", "2003"}, {"2004", "2004"},
-                                                         {" ", ""}};
-    for (const auto& [in, out] : years)
-        EXPECT_EQ(ctrl->toWesternYearText(QLatin1String(in)), QLatin1String(out)) << in;
-
     // The memo is cut to 30 bytes of its 8-bit form.
     auto* memo = widget<QLineEdit>("IN007");
     memo->setText(QString(16, QChar(0x3042)));
