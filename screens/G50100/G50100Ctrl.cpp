@@ -8,6 +8,7 @@
 #include "KmainScreens.h"
 #include "MenuBar.h"
 #include "ProgramRunner.h"
+#include "RegistrationBox.h"
 #include "SpecialTableHandler.h"
 #include "Table2.h"
 #include "WindowBase.h"
@@ -144,6 +145,8 @@ G50100Ctrl::G50100Ctrl(WindowBase* window) : WindowBaseController(window)
         MiscUtil::setLineEditMode(in3, 4);
     if (in4)
         MiscUtil::setLineEditMode(in4, 2);
+    m_yearBox = new RegistrationBox(in3, RegistrationBox::Year, this);
+    m_monthBox = new RegistrationBox(in4, RegistrationBox::Month, this);
     if (m_domestic)
         for (const char* name : {"IN001", "IN002", "IN005", "IN006"})
             if (QWidget* w = child(name))
@@ -477,14 +480,10 @@ void G50100Ctrl::setSpin(QSpinBox* box, int value, bool guarded)
 {
     if (!box)
         return;
-    const int i = box->objectName() == QLatin1String("IN003") ? 0 : 1;
-    if (guarded && box->value() != value)
-        m_spinGuard[i] = true;
-    box->setValue(value);
-    if (guarded) {
-        m_spinGuard[i] = false;
-        m_spinValue[i] = value > 0 ? value : -1;
-    }
+    if (guarded)
+        (box == m_yearBox->box() ? m_yearBox : m_monthBox)->set(value);
+    else
+        box->setValue(value);
 }
 
 void G50100Ctrl::showFeatureLabels(const QStringList& first1, const QStringList& second)

@@ -5,6 +5,7 @@
 #include "G50100Common.h"
 
 #include "ButtonBar.h"
+#include "RegistrationBox.h"
 #include "SpecialTableHandler.h"
 #include "Table2.h"
 
@@ -136,35 +137,8 @@ QLineEdit* spinEdit(QSpinBox* box) { return box ? box->findChild<QLineEdit*>() :
 
 } // namespace
 
-// The value slots of the two spin boxes (i 0 year, 1 month).
-void G50100Ctrl::spinValueChanged(int i, int v)
-{
-    if (m_spinGuard[i]) {
-        m_spinValue[i] = v > 0 ? v : -1;
-        m_spinGuard[i] = false;
-        return;
-    }
-    auto* box = child<QSpinBox>(i == 0 ? "IN003" : "IN004");
-    if (m_spinValue[i] < 0 && v == 0) {
-        // Stepped up from the blank value: the current year or month.
-        m_spinValue[i] = i == 0 ? kaldor::today().year() : kaldor::today().month();
-        if (box)
-            box->setValue(m_spinValue[i]);
-        return;
-    }
-    if (v < 0) {
-        m_spinValue[i] = -1;
-    } else if (v == 0) {
-        m_spinValue[i] = 1;
-        if (box)
-            box->setValue(1);
-    } else {
-        m_spinValue[i] = v;
-    }
-}
-
-void G50100Ctrl::IN003_valueChanged(int v) { spinValueChanged(0, v); }
-void G50100Ctrl::IN004_valueChanged(int v) { spinValueChanged(1, v); }
+void G50100Ctrl::IN003_valueChanged(int v) { m_yearBox->valueChanged(v); }
+void G50100Ctrl::IN004_valueChanged(int v) { m_monthBox->valueChanged(v); }
 
 void G50100Ctrl::IN002_textChanged(const QString& text)
 {
@@ -206,9 +180,8 @@ void G50100Ctrl::IN004_textChanged(const QString& text)
         m_spinPrevious[1] = t;
         return;
     }
-    if (number(t) > 12 || t == QLatin1String("00")) {
-        if (box && spinEdit(box))
-            spinEdit(box)->clear();
+    if (RegistrationBox::isNoMonth(t)) {
+        m_monthBox->clear();
         m_spinPrevious[1].clear();
         return;
     }
