@@ -301,12 +301,14 @@ G50100Ctrl::G50100Ctrl(WindowBase* window) : WindowBaseController(window)
     } else if (m_savedState == 2) {
         m_page = m_savedNumber + 1;
     } else {
-        const quint8 flag = data->workCopyFlag;
         data->workCopyFlag = 1;
         loadPage(m_savedName, QStringLiteral("%1").arg(m_savedNumber, 2, 10, QLatin1Char('0')), false, &partList());
-        data->workCopyFlag = flag;
         m_page = m_savedNumber;
     }
+    // The work copy that F4 left for the way back through the search route
+    // has served: every later save of this look-up goes to the saved data
+    // (its files, SAVEINF.WRK and the export number box).
+    data->workCopyFlag = 0;
     m_pageCount = m_page;
 
     // 15: by the calling screen.
@@ -324,11 +326,8 @@ G50100Ctrl::G50100Ctrl(WindowBase* window) : WindowBaseController(window)
         m_condition = 1;
         if (auto* l = child<QLabel>("LB031_NOBG"))
             l->setText(tr(conditionText(1)));
-        const quint8 flag = data->workCopyFlag;
-        data->workCopyFlag = 0;
         QEM_PartNoInfoList loaded;
         loadPage(m_savedName, QStringLiteral("%1").arg(recalledPage, 2, 10, QLatin1Char('0')), true, &loaded);
-        data->workCopyFlag = flag;
         partList() = loaded;
         buildResultList(&m_record);
         showResultRows(true);
