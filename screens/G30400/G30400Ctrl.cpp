@@ -47,6 +47,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -218,11 +219,11 @@ G30400Ctrl::G30400Ctrl(WindowBase* window) : WindowBaseController(window)
         w->installEventFilter(this);
     if (small)
         ui->widgetStack1->setMinimumSize(206, ui->widgetStack1->height());
+    fitListPane();
     ui->splitter1->setChildrenCollapsible(false);
     ui->splitter1->setStretchFactor(0, 1);
     ui->splitter1->setStretchFactor(1, 1);
-    // The list pane starts wide enough for the part names to be read.
-    ui->splitter1->setSizes({32767, std::max(ui->widgetStack1->minimumWidth(), 380)});
+    ui->splitter1->setSizes({32767, ui->widgetStack1->minimumWidth()});
     if (SpecialTableHandler* h = getSpecialTableHandler(ui->table1)) {
         connect(h, &SpecialTableHandler::altArrow, this, &G30400Ctrl::altArrowPressed);
         connect(h, &SpecialTableHandler::shiftPressed, this, &G30400Ctrl::shiftPressed);
@@ -411,6 +412,10 @@ void G30400Ctrl::setUpTables()
     for (int c : {0, 2, 3})
         ui->table1->setColumnReadOnly(c, true);
     ui->table1->setColumnLabels({tr30400("品名C/品番/FIG"), tr30400("数量"), tr30400("品名"), tr30400("品番")});
+    // The name column is wider than the pane: its caption stands where its
+    // names begin.
+    if (QTableWidgetItem* h = ui->table1->horizontalHeaderItem(2))
+        h->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     if (SpecialTableHandler* h = createSpecialTableHandler(ui->table1, SpecialTableHandler::ToggleSelection))
         h->setInputColumn(1, 2, validator, QStringLiteral("ME304003"));
     connect(ui->table1, &Table2::valueChanged, this, &G30400Ctrl::valueChanged);
@@ -430,6 +435,22 @@ void G30400Ctrl::setUpTables()
         ui->table1->setColumnReadOnly(1, true);
         ui->table3->setColumnReadOnly(1, true);
     }
+}
+
+// The list pane is at least as wide as the code and quantity columns of the
+// part list and a part name of twelve characters beside them, so that the
+// clerk reads the names as the screen opens. The width it needs beyond its
+// own minimum comes out of the illustration's minimum: the screen's width
+// is shared as before, and the illustration fits its drawing to the rest.
+void G30400Ctrl::fitListPane()
+{
+    Table2* t = ui->table1;
+    const int names = QFontMetrics(t->font()).horizontalAdvance(QString(12, QChar(0x30A2))) + 6;
+    const int wanted = 2 * t->frameWidth() + t->columnWidth(0) + t->columnWidth(1) + names
+                       + t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t);
+    const int extra = std::max(0, wanted - ui->widgetStack1->minimumWidth());
+    ui->widgetStack1->setMinimumWidth(ui->widgetStack1->minimumWidth() + extra);
+    ui->groupBox1_NOBG->setMinimumWidth(ui->groupBox1_NOBG->minimumWidth() - extra);
 }
 
 void G30400Ctrl::setUpMenus()

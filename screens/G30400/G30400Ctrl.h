@@ -90,6 +90,7 @@ private:
     void buildThumbnails();
     void setUpTables();
     void setUpMenus();
+    void fitListPane();
     void preselect();
 
     // ---- keys, menus and labels
