@@ -6,10 +6,12 @@
 #include "KmainScreens.h"
 #include "MenuBar.h"
 #include "ProgramRunner.h"
+#include "RegistrationBox.h"
 #include "ScreenTexts.h"
 #include "WindowBase.h"
 
 #include "CommonData.h"
+#include "EraYear.h"
 #include "FileSettings.h"
 #include "FixedFields.h"
 #include "MiscUtil.h"
@@ -50,9 +52,6 @@ namespace {
 const char kSource[] = "G3010XCtrl";
 const char kGuidance[] = "MG301000";
 const char kSerialPattern[] = "(([A-Z]|[a-z])[0-9]+)|([0-9]+)";
-// The month box takes any two digits as they are typed: "05" is month 5,
-// "13" and "00" are emptied by its text slot rather than refused half-way.
-const char kMonthTypingPattern[] = "[0-9]{0,2}";
 // Letters, digits, "-" and "@": the characters of values that become
 // parts of file names (frame models, serials, catalogue codes, VINs).
 const char kCodePattern[] = "[A-Za-z0-9@-]*";
@@ -123,8 +122,8 @@ G3010XCtrl::G3010XCtrl(WindowBase* window, const char* className)
     auto* month = widget<QSpinBox>("LS004");
     MiscUtil::setLineEditMode(year, 4);
     MiscUtil::setLineEditMode(month, 2);
-    if (QLineEdit* e = innerEdit(month))
-        e->setValidator(CRegExpValidatorFactory::instance()->validator(QLatin1String(kMonthTypingPattern)));
+    yearBox = new RegistrationBox(year, RegistrationBox::Year, this);
+    monthBox = new RegistrationBox(month, RegistrationBox::Month, this);
     if (year)
         for (QLineEdit* e : year->findChildren<QLineEdit*>()) {
             connect(e, &QLineEdit::textChanged, this, &G3010XCtrl::LS003_textChanged);
@@ -224,14 +223,11 @@ G3010XCtrl::G3010XCtrl(WindowBase* window, const char* className)
     for (QSpinBox* box : {year, month}) {
         if (!box)
             continue;
-        box->installEventFilter(this);
         connect(box, qOverload<int>(&QSpinBox::valueChanged), this,
                 box == year ? &G3010XCtrl::LS003_valueChanged : &G3010XCtrl::LS004_valueChanged);
         box->setSpecialValueText(QStringLiteral(" "));
     }
-    setSpinValue(year, &yearChangeGuard, -1);
-    setSpinValue(month, &monthChangeGuard, -1);
-    yearValue = monthValue = -1;
+    clearRegistration();
     for (const char* name : {"LS003", "LS004", "IN007", "IN008"})
         if (QWidget* w = widget(name))
             w->setEnabled(false);
@@ -284,13 +280,10 @@ void G3010XCtrl::blankFunctionKey(int key)
     }
 }
 
-void G3010XCtrl::setSpinValue(QSpinBox* box, bool* guard, int value)
+void G3010XCtrl::clearRegistration()
 {
-    if (!box)
-        return;
-    *guard = true;
-    box->setValue(value);
-    *guard = false;
+    yearBox->set(-1);
+    monthBox->set(-1);
 }
 
 void G3010XCtrl::openScreen(const QString& id, int permanent, int flags)
@@ -395,7 +388,7 @@ void G3010XCtrl::fkeyEvent(int key)
 bool G3010XCtrl::yearIsValid()
 {
     auto* year = widget<QSpinBox>("LS003");
-    if (!year || toWesternYear(year->text()) != QLatin1String("ERR"))
+    if (!year || eraYearToYear(year->text(), domestic) != QLatin1String("ERR"))
         return true;
     showMessage(QStringLiteral("ME301004"));
     year->selectAll();
@@ -863,9 +856,7 @@ void G3010XCtrl::resetScreen(bool clearLink)
     data->compareDateList.clear();
     setInputEditable(edit("IN001"), true);
     clearInputFields();
-    setSpinValue(widget<QSpinBox>("LS003"), &yearChangeGuard, -1);
-    setSpinValue(widget<QSpinBox>("LS004"), &monthChangeGuard, -1);
-    yearValue = monthValue = -1;
+    clearRegistration();
     for (const char* name : {"LS003", "LS004", "IN007", "IN008"})
         if (QWidget* w = widget(name))
             w->setEnabled(false);
@@ -977,47 +968,9 @@ void G3010XCtrl::openModelList(int mode)
 
 // ---- field behaviour ---------------------------------------------------------------------------
 
-void G3010XCtrl::LS003_valueChanged(int v)
-{
-    spinValueChanged(widget<QSpinBox>("LS003"), &yearChangeGuard, &yearValue, kaldor::today().year(), v);
-}
+void G3010XCtrl::LS003_valueChanged(int v) { yearBox->valueChanged(v); }
 
-void G3010XCtrl::LS004_valueChanged(int v)
-{
-    spinValueChanged(widget<QSpinBox>("LS004"), &monthChangeGuard, &monthValue, kaldor::today().month(), v);
-}
-
-void G3010XCtrl::spinValueChanged(QSpinBox* box, bool* guard, int* last, int current, int v)
-{
-    if (*guard) {
-        *last = v > 0 ? v : -1;
-        *guard = false;
-        return;
-    }
-    // Typed digits are typed digits: a "0" typed first (the start of "05"
-    // or "00") is no value yet, and no step out of the blank box. Only the
-    // arrow keys, the wheel and the spin buttons step.
-    if (v <= 0 && !spinStepping) {
-        *last = -1;
-        return;
-    }
-    if (*last < 0 && v <= 0) {
-        // Leaving the blank by a step shows the current year or month.
-        *last = current;
-        if (box)
-            box->setValue(current);
-        return;
-    }
-    if (v < 0) {
-        *last = -1;
-    } else if (v == 0) {
-        *last = 1;
-        if (box)
-            box->setValue(1);
-    } else {
-        *last = v;
-    }
-}
+void G3010XCtrl::LS004_valueChanged(int v) { monthBox->valueChanged(v); }
 
 void G3010XCtrl::LS003_textChanged(const QString& text)
 {
@@ -1041,16 +994,13 @@ void G3010XCtrl::LS004_textChanged(const QString& text)
     auto* box = widget<QSpinBox>("LS004");
     const QString trimmed = text.trimmed();
 
-    const bool invalid = trimmed.toInt() > 12 || trimmed == QLatin1String("00");
+    const bool invalid = RegistrationBox::isNoMonth(trimmed);
     if (text.contains(QLatin1Char(' '))) {
         if (QLineEdit* e = innerEdit(box); e && e->text() != trimmed)
             e->setText(trimmed);
     } else if (invalid) {
         // Blank again: not the month typed before the second digit.
-        setSpinValue(box, &monthChangeGuard, -1);
-        monthValue = -1;
-        if (QLineEdit* e = innerEdit(box))
-            e->clear();
+        monthBox->clear();
     } else if (QWidget* colour = widget("IN007"); colour && colour->isEnabled() && trimmed.size() >= 2) {
         const int last = lastMonthText.toInt();
         const int n = trimmed.toInt();
@@ -1106,25 +1056,6 @@ void G3010XCtrl::fillReportLanguages()
 
 bool G3010XCtrl::eventFilter(QObject* watched, QEvent* event)
 {
-    if (qobject_cast<QSpinBox*>(watched)) {
-        // The year and month boxes keep their own keys; the filter only
-        // notes whether what comes next is a step or typing.
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            const int k = static_cast<QKeyEvent*>(event)->key();
-            spinStepping = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown;
-            break;
-        }
-        case QEvent::Wheel:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            spinStepping = true;
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
@@ -1713,25 +1644,6 @@ bool G3010XCtrl::isFixedInput(const QLineEdit* e)
     // change runs the window is disabled, and a dealer system's vehicle put
     // into the inputs then is still typed-in text, not a fixed value.
     return e && !e->text().trimmed().isEmpty() && (!e->isEnabledTo(e->window()) || e->isReadOnly());
-}
-
-QString G3010XCtrl::toWesternYear(QString text, bool domesticPackage)
-{
-    int n = text.trimmed().toInt();
-    bool invalid = false;
-    if (domesticPackage) {
-        if (n >= 65 && n <= 999)
-            invalid = true;
-        else if (n >= 30 && n <= 64)
-            n += 1925;
-        else if (n >= 1 && n <= 29)
-            n += 1988;
-    } else if (n >= 1 && n <= 999) {
-        invalid = true;
-    }
-    if (invalid)
-        return QStringLiteral("ERR");
-    return n == 0 ? QString() : QString::number(n);
 }
 
 QString G3010XCtrl::formatListLine()

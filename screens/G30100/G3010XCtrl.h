@@ -24,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QSpinBox;
+class RegistrationBox;
 
 class G3010XCtrl : public WindowBaseController {
     Q_OBJECT
@@ -46,10 +47,6 @@ public:
         StateComplete = 13
     };
 
-    // The registration year typed in LS003 as a four-digit year: "ERR" when
-    // invalid, "" for 0 or no number.
-    static QString toWesternYear(QString text, bool domesticPackage);
-    QString toWesternYear(const QString& text) { return toWesternYear(text, domestic); }
     // True when the trimmed text is not empty and the edit is read-only or
     // disabled.
     static bool isFixedInput(const QLineEdit* edit);
@@ -234,10 +231,8 @@ private:
     void handOverCatalogue();
     void copySavedSearch();
     void readVinPrefixes();
-    void setSpinValue(QSpinBox* box, bool* guard, int value);
-    // The value slot of the year or month box: last is yearValue or
-    // monthValue, current the year or month of today.
-    void spinValueChanged(QSpinBox* box, bool* guard, int* last, int current, int v);
+    // Both registration boxes blank.
+    void clearRegistration();
     void blankFunctionKey(int key);
     // The file of the vehicle data could not be read or written.
     void showFileError(const QString& id, const QString& path);
@@ -252,13 +247,9 @@ private:
     bool hasAccessoryData = false;
     bool hasTechData = false;
     bool hasM1Data = false;
-    bool yearChangeGuard = false;
-    bool monthChangeGuard = false;
-    // The last input to LS003 or LS004 was a step (arrow key, wheel, spin
-    // button), not a typed key.
-    bool spinStepping = false;
-    int yearValue = -1;
-    int monthValue = -1;
+    // LS003 and LS004.
+    RegistrationBox* yearBox = nullptr;
+    RegistrationBox* monthBox = nullptr;
     QString lastYearText, lastMonthText;
     QString linkRegistrationCopy;
     bool searchFromF10 = false;

@@ -7,6 +7,7 @@
 
 #include "CSVReader.h"
 #include "CommonData.h"
+#include "EraYear.h"
 #include "FileSettings.h"
 
 #include "qem_src0.h"
@@ -314,7 +315,7 @@ int G3010XCtrl::collectCampaignCodes(QList<QEM_ShakataJohoRec>& candidates, bool
         auto* monthBox = widget<QSpinBox>("LS004");
         // The year as typed may be an era year: the candidates' periods are
         // compared with the western year it stands for.
-        year = toWesternYear(yearBox ? yearBox->text() : QString());
+        year = eraYearToYear(yearBox ? yearBox->text() : QString(), domestic);
         if (year == QLatin1String("ERR")) {
             showMessage(QStringLiteral("ME301004"));
             if (yearBox) {

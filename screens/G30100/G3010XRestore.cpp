@@ -535,9 +535,7 @@ void G3010XCtrl::restoreOther(const QString& from)
             b->setEnabled(hasFrameData);
         setInputEditable(edit("IN003"), true);
         setInputEditable(edit("IN004"), true);
-        setSpinValue(widget<QSpinBox>("LS003"), &yearChangeGuard, -1);
-        setSpinValue(widget<QSpinBox>("LS004"), &monthChangeGuard, -1);
-        yearValue = monthValue = -1;
+        clearRegistration();
         restoreInputs();
         modelNote.clear();
     }

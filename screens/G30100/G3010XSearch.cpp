@@ -9,6 +9,7 @@
 #include "CSVReader.h"
 #include "CommonData.h"
 #include "EnvSettings.h"
+#include "EraYear.h"
 #include "FileSettings.h"
 #include "FixedFields.h"
 
@@ -338,7 +339,7 @@ QStringList G3010XCtrl::frameNoManagementDates(const QString& frameModel, const 
     auto* monthBox = widget<QSpinBox>("LS004");
     QString year = QStringLiteral("0"), month = QStringLiteral("0");
     if (yearBox && yearBox->value() >= 1)
-        year = toWesternYear(yearBox->text());
+        year = eraYearToYear(yearBox->text(), domestic);
     if (monthBox && monthBox->value() >= 1)
         month = QString::number(monthBox->value()).rightJustified(2, QLatin1Char('0'));
     const bool yearGiven = year != QLatin1String("0") && !year.isEmpty();

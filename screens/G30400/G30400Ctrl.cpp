@@ -47,8 +47,10 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -217,11 +219,11 @@ G30400Ctrl::G30400Ctrl(WindowBase* window) : WindowBaseController(window)
         w->installEventFilter(this);
     if (small)
         ui->widgetStack1->setMinimumSize(206, ui->widgetStack1->height());
+    fitListPane();
     ui->splitter1->setChildrenCollapsible(false);
     ui->splitter1->setStretchFactor(0, 1);
     ui->splitter1->setStretchFactor(1, 1);
-    // The list pane starts wide enough for the part names to be read.
-    ui->splitter1->setSizes({32767, std::max(ui->widgetStack1->minimumWidth(), 380)});
+    ui->splitter1->setSizes({32767, ui->widgetStack1->minimumWidth()});
     if (SpecialTableHandler* h = getSpecialTableHandler(ui->table1)) {
         connect(h, &SpecialTableHandler::altArrow, this, &G30400Ctrl::altArrowPressed);
         connect(h, &SpecialTableHandler::shiftPressed, this, &G30400Ctrl::shiftPressed);
@@ -410,6 +412,10 @@ void G30400Ctrl::setUpTables()
     for (int c : {0, 2, 3})
         ui->table1->setColumnReadOnly(c, true);
     ui->table1->setColumnLabels({tr30400("品名C/品番/FIG"), tr30400("数量"), tr30400("品名"), tr30400("品番")});
+    // The name column is wider than the pane: its caption stands where its
+    // names begin.
+    if (QTableWidgetItem* h = ui->table1->horizontalHeaderItem(2))
+        h->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     if (SpecialTableHandler* h = createSpecialTableHandler(ui->table1, SpecialTableHandler::ToggleSelection))
         h->setInputColumn(1, 2, validator, QStringLiteral("ME304003"));
     connect(ui->table1, &Table2::valueChanged, this, &G30400Ctrl::valueChanged);
@@ -429,6 +435,22 @@ void G30400Ctrl::setUpTables()
         ui->table1->setColumnReadOnly(1, true);
         ui->table3->setColumnReadOnly(1, true);
     }
+}
+
+// The list pane is at least as wide as the code and quantity columns of the
+// part list and a part name of twelve characters beside them, so that the
+// clerk reads the names as the screen opens. The width it needs beyond its
+// own minimum comes out of the illustration's minimum: the screen's width
+// is shared as before, and the illustration fits its drawing to the rest.
+void G30400Ctrl::fitListPane()
+{
+    Table2* t = ui->table1;
+    const int names = QFontMetrics(t->font()).horizontalAdvance(QString(12, QChar(0x30A2))) + 6;
+    const int wanted = 2 * t->frameWidth() + t->columnWidth(0) + t->columnWidth(1) + names
+                       + t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t);
+    const int extra = std::max(0, wanted - ui->widgetStack1->minimumWidth());
+    ui->widgetStack1->setMinimumWidth(ui->widgetStack1->minimumWidth() + extra);
+    ui->groupBox1_NOBG->setMinimumWidth(ui->groupBox1_NOBG->minimumWidth() - extra);
 }
 
 void G30400Ctrl::setUpMenus()
@@ -1068,8 +1090,10 @@ void G30400Ctrl::openReference(const QString& key)
 {
     if (hasFile("F034"))
         book->OpenSubPage(key);
-    else if (SpecialTableHandler* h = getSpecialTableHandler(ui->table1))
+    else if (SpecialTableHandler* h = getSpecialTableHandler(ui->table1)) {
+        const QScopedValueRollback<bool> quiet(busy, true);
         h->unselectRow(rowOfKey(key));
+    }
 }
 
 void G30400Ctrl::figureReference(const QString& key) { openReference(key); }
@@ -1326,7 +1350,7 @@ void G30400Ctrl::selectionChanged(bool selected, SVGElement* element)
             if (row < 0) {
                 addSelectedElement(key);
             } else if (h && !h->isSelected(row)) {
-                h->selectRow(row);
+                followIllustration(row, true);
                 ui->table1->setCurrentCell(row, 1);
             }
         } else {
@@ -1339,7 +1363,7 @@ void G30400Ctrl::selectionChanged(bool selected, SVGElement* element)
             if (row < 0)
                 removeSelectedElement(key);
             else if (h && h->isSelected(row))
-                h->unselectRow(row);
+                followIllustration(row, false);
         } else {
             removeSelectedElement(key);
             fillSelectedTable(true);
@@ -1369,13 +1393,13 @@ void G30400Ctrl::keysSelected(int selected, const QStringList& keys)
         const int row = rowOfKey(k);
         if (selected) {
             if (listMode == 0 && row >= 0 && h && !h->isSelected(row)) {
-                h->selectRow(row);
+                followIllustration(row, true);
                 ui->table1->setCurrentCell(row, 1);
             } else if (listMode == 1 || row < 0) {
                 addSelectedElement(k);
             }
         } else if (listMode == 0 && row >= 0 && h && h->isSelected(row)) {
-            h->unselectRow(row);
+            followIllustration(row, false);
         } else {
             // Removed as one unselected element is: the result list must
             // not get parts that the clerk took off the illustration.
@@ -1386,6 +1410,26 @@ void G30400Ctrl::keysSelected(int selected, const QStringList& keys)
         fillSelectedTable(true);
     table3EditOK = true;
     commitInput();
+}
+
+// The row of a part picked or let go on the illustration follows it. The
+// row is selected with the row handler kept quiet: the illustration has
+// already asked whether the part may be picked, and the part joins or
+// leaves the selection here, not through the clerk's row click.
+void G30400Ctrl::followIllustration(int row, bool selected)
+{
+    SpecialTableHandler* h = getSpecialTableHandler(ui->table1);
+    if (!h)
+        return;
+    {
+        const QScopedValueRollback<bool> quiet(busy, true);
+        if (selected)
+            h->selectRow(row);
+        else
+            h->unselectRow(row);
+    }
+    if (h->isSelected(row) == selected)
+        followRow(row, selected);
 }
 
 // ============================================================ part lists
@@ -1567,42 +1611,55 @@ void G30400Ctrl::tableLineSelection(QTable& table, int row, bool selected)
     }
     if (&table != ui->table1)
         return;
-    const QString key = rowKey(row);
-    SVGElement* e = book->FindElement(key);
+    SVGElement* e = book->FindElement(rowKey(row));
     if (!e || e->kind() == SVGElement::FigureReference)
         return;
-    const QString rowMark = QString::number(row) + QLatin1Char('@');
-    bool quiet = false;
-    if (selected) {
-        if (e->kind() == SVGElement::PartNameCode && book->GetSelectCount() >= 999 && !fillingRow) {
-            busy = true;
+    if (selected && e->kind() == SVGElement::PartNameCode && book->GetSelectCount() >= 999 && !fillingRow) {
+        {
+            const QScopedValueRollback<bool> quiet(busy, true);
             if (SpecialTableHandler* h = getSpecialTableHandler(ui->table1))
                 h->unselectRow(row);
-            busy = false;
-            selectedRows.replace(QLatin1Char('@') + rowMark, QStringLiteral("@"));
-            showMessage(QStringLiteral("ME304002"));
-            quiet = true;
-        } else {
-            selectedRows.replace(QLatin1Char('@') + rowMark, QStringLiteral("@"));
-            selectedRows += rowMark;
-            book->SelectElement(key, true);
-            addSelectedElement(key, std::max(1, quantityValue(quantityText(ui->table1, row))));
         }
+        selectedRows.replace(QLatin1Char('@') + QString::number(row) + QLatin1Char('@'), QStringLiteral("@"));
+        showMessage(QStringLiteral("ME304002"));
+        redrawSelection();
+        checkQuantities(true);
+        return;
+    }
+    followRow(row, selected);
+}
+
+// The part of a selected or unselected row of the part list joins or
+// leaves the book's selection and the screen's.
+void G30400Ctrl::followRow(int row, bool selected)
+{
+    const QString key = rowKey(row);
+    const QString rowMark = QString::number(row) + QLatin1Char('@');
+    selectedRows.replace(QLatin1Char('@') + rowMark, QStringLiteral("@"));
+    if (selected) {
+        selectedRows += rowMark;
+        book->SelectElement(key, true);
+        addSelectedElement(key, std::max(1, quantityValue(quantityText(ui->table1, row))));
     } else {
-        busy = true;
-        book->DeselectElement(key);
-        busy = false;
+        {
+            const QScopedValueRollback<bool> quiet(busy, true);
+            book->DeselectElement(key);
+        }
         removeSelectedElement(key);
-        selectedRows.replace(QLatin1Char('@') + rowMark, QStringLiteral("@"));
         if (quantityValue(quantityText(ui->table1, row)) == 0)
             setQuantity(ui->table1, row, QStringLiteral("01"));
     }
+    redrawSelection();
+    checkQuantities(false);
+}
+
+void G30400Ctrl::redrawSelection()
+{
     if (view) {
         view->applySelectionMarks();
         if (view->canvas())
             view->canvas()->refreshView();
     }
-    checkQuantities(quiet);
 }
 
 QString G30400Ctrl::quantityText(Table2* table, int row) const

@@ -90,6 +90,7 @@ private:
     void buildThumbnails();
     void setUpTables();
     void setUpMenus();
+    void fitListPane();
     void preselect();
 
     // ---- keys, menus and labels
@@ -131,6 +132,9 @@ private:
     void clearAllSelections();
     void addSelectedElement(const QString& key, int quantity = 1);
     void removeSelectedElement(const QString& key);
+    void followIllustration(int row, bool selected);
+    void followRow(int row, bool selected);
+    void redrawSelection();
     int rowOfKey(const QString& key) const;
     QString rowKey(int row) const;
     void setQuantity(Table2* table, int row, const QString& text);

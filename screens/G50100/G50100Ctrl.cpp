@@ -8,11 +8,13 @@
 #include "KmainScreens.h"
 #include "MenuBar.h"
 #include "ProgramRunner.h"
+#include "RegistrationBox.h"
 #include "SpecialTableHandler.h"
 #include "Table2.h"
 #include "WindowBase.h"
 
 #include "CommonData.h"
+#include "EraYear.h"
 #include "HinbanInfoSearch.h"
 #include "MiscUtil.h"
 #include "QemException.h"
@@ -143,6 +145,8 @@ G50100Ctrl::G50100Ctrl(WindowBase* window) : WindowBaseController(window)
         MiscUtil::setLineEditMode(in3, 4);
     if (in4)
         MiscUtil::setLineEditMode(in4, 2);
+    m_yearBox = new RegistrationBox(in3, RegistrationBox::Year, this);
+    m_monthBox = new RegistrationBox(in4, RegistrationBox::Month, this);
     if (m_domestic)
         for (const char* name : {"IN001", "IN002", "IN005", "IN006"})
             if (QWidget* w = child(name))
@@ -297,12 +301,14 @@ G50100Ctrl::G50100Ctrl(WindowBase* window) : WindowBaseController(window)
     } else if (m_savedState == 2) {
         m_page = m_savedNumber + 1;
     } else {
-        const quint8 flag = data->workCopyFlag;
         data->workCopyFlag = 1;
         loadPage(m_savedName, QStringLiteral("%1").arg(m_savedNumber, 2, 10, QLatin1Char('0')), false, &partList());
-        data->workCopyFlag = flag;
         m_page = m_savedNumber;
     }
+    // The work copy that F4 left for the way back through the search route
+    // has served: every later save of this look-up goes to the saved data
+    // (its files, SAVEINF.WRK and the export number box).
+    data->workCopyFlag = 0;
     m_pageCount = m_page;
 
     // 15: by the calling screen.
@@ -320,11 +326,8 @@ G50100Ctrl::G50100Ctrl(WindowBase* window) : WindowBaseController(window)
         m_condition = 1;
         if (auto* l = child<QLabel>("LB031_NOBG"))
             l->setText(tr(conditionText(1)));
-        const quint8 flag = data->workCopyFlag;
-        data->workCopyFlag = 0;
         QEM_PartNoInfoList loaded;
         loadPage(m_savedName, QStringLiteral("%1").arg(recalledPage, 2, 10, QLatin1Char('0')), true, &loaded);
-        data->workCopyFlag = flag;
         partList() = loaded;
         buildResultList(&m_record);
         showResultRows(true);
@@ -459,7 +462,7 @@ void G50100Ctrl::copyVehicle()
     // The year stands right-justified in its four characters ("   5" for an
     // era year): split first, then convert.
     const QString registration = d->productionDates.isEmpty() ? QString() : d->productionDates.first();
-    m_year = toWesternYearText(registration.left(4));
+    m_year = eraYearToYear(registration.left(4), m_domestic);
     m_month = registration.size() > 4 ? registration.mid(4).trimmed() : QString();
     m_featureTable = d->featureCodeList;
     const QStringList shared = sharedFeatures(m_featureTable);
@@ -476,14 +479,10 @@ void G50100Ctrl::setSpin(QSpinBox* box, int value, bool guarded)
 {
     if (!box)
         return;
-    const int i = box->objectName() == QLatin1String("IN003") ? 0 : 1;
-    if (guarded && box->value() != value)
-        m_spinGuard[i] = true;
-    box->setValue(value);
-    if (guarded) {
-        m_spinGuard[i] = false;
-        m_spinValue[i] = value > 0 ? value : -1;
-    }
+    if (guarded)
+        (box == m_yearBox->box() ? m_yearBox : m_monthBox)->set(value);
+    else
+        box->setValue(value);
 }
 
 void G50100Ctrl::showFeatureLabels(const QStringList& first1, const QStringList& second)

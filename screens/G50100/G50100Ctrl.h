@@ -23,6 +23,7 @@ class QEvent;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class RegistrationBox;
 class QTable;
 class SpecialTableHandler;
 class Table2;
@@ -50,8 +51,6 @@ public:
     bool collectPriceRows();
 
     // ---- inputs (G50100Inputs.cpp)
-    int toWesternYear(int year);
-    QString toWesternYearText(const QString& year);
     void setSerialFieldLook(bool edit);
     bool validateFields();
     void stepQuantity(int step);
@@ -144,7 +143,6 @@ private:
     void showVehicleHeader(bool fromG40400);
     void showFeatureLabels(const QStringList& first, const QStringList& second);
     void setSpin(QSpinBox* box, int value, bool guarded);
-    void spinValueChanged(int i, int value);
     // The value all candidates share at each position of the 23-entry
     // feature table, else "".
     static QStringList sharedFeatures(const QStringList& table);
@@ -220,8 +218,8 @@ private:
     QPalette m_serialPalette;
 
     // header inputs
-    int m_spinValue[2] = {-1, -1};
-    bool m_spinGuard[2] = {false, false};
+    RegistrationBox* m_yearBox = nullptr;    // IN003
+    RegistrationBox* m_monthBox = nullptr;   // IN004
     QString m_spinPrevious[2];
     bool m_filling = false;
     QStringList m_snapshot;   // IN002 ... IN006, LB023 ... LB028

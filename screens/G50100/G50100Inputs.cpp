@@ -5,10 +5,12 @@
 #include "G50100Common.h"
 
 #include "ButtonBar.h"
+#include "RegistrationBox.h"
 #include "SpecialTableHandler.h"
 #include "Table2.h"
 
 #include "CommonData.h"
+#include "EraYear.h"
 #include "qem_src0.h"
 #include "qem_src1.h"
 #include "qem_src3.h"
@@ -50,35 +52,6 @@ int status()
 }
 
 } // namespace
-
-// ---- registration year ---------------------------------------------------------------------
-
-int G50100Ctrl::toWesternYear(int y)
-{
-    if (m_domestic) {
-        if (y >= 65 && y <= 999)
-            return 0;
-        if (y >= 30 && y <= 64)
-            return y + 1925;
-        if (y >= 1 && y <= 29)
-            return y + 1988;
-        return y;
-    }
-    return y >= 1 && y <= 999 ? 0 : y;
-}
-
-QString G50100Ctrl::toWesternYearText(const QString& year)
-{
-    const int y = number(year);
-    int w = toWesternYear(y);
-    if (w == 0 && y != 0)
-        w = -1;
-    if (w == -1)
-        return QStringLiteral("ERR");
-    if (w <= 0)
-        return QString();
-    return QString::number(w);
-}
 
 // ---- serial look and checks -------------------------------------------------------------------
 
@@ -123,9 +96,9 @@ bool G50100Ctrl::validateFields()
             fail(in2);
         }
     }
-    if (in3 && toWesternYearText(in3->text()) == QLatin1String("ERR"))
+    if (in3 && eraYearToYear(in3->text(), m_domestic) == QLatin1String("ERR"))
         fail(in3);
-    const int y = in3 ? toWesternYear(in3->value()) : 0;
+    const int y = in3 ? eraYearToYear(QString::number(in3->value()), m_domestic).toInt() : 0;
     const int m = in4 ? in4->value() : -1;
     if (in4 && m_monthEmpty && in4->text() != m_snapshot.value(2) && y < 1 && m > 0)
         fail(in3);
@@ -164,35 +137,8 @@ QLineEdit* spinEdit(QSpinBox* box) { return box ? box->findChild<QLineEdit*>() :
 
 } // namespace
 
-// The value slots of the two spin boxes (i 0 year, 1 month).
-void G50100Ctrl::spinValueChanged(int i, int v)
-{
-    if (m_spinGuard[i]) {
-        m_spinValue[i] = v > 0 ? v : -1;
-        m_spinGuard[i] = false;
-        return;
-    }
-    auto* box = child<QSpinBox>(i == 0 ? "IN003" : "IN004");
-    if (m_spinValue[i] < 0 && v == 0) {
-        // Stepped up from the blank value: the current year or month.
-        m_spinValue[i] = i == 0 ? kaldor::today().year() : kaldor::today().month();
-        if (box)
-            box->setValue(m_spinValue[i]);
-        return;
-    }
-    if (v < 0) {
-        m_spinValue[i] = -1;
-    } else if (v == 0) {
-        m_spinValue[i] = 1;
-        if (box)
-            box->setValue(1);
-    } else {
-        m_spinValue[i] = v;
-    }
-}
-
-void G50100Ctrl::IN003_valueChanged(int v) { spinValueChanged(0, v); }
-void G50100Ctrl::IN004_valueChanged(int v) { spinValueChanged(1, v); }
+void G50100Ctrl::IN003_valueChanged(int v) { m_yearBox->valueChanged(v); }
+void G50100Ctrl::IN004_valueChanged(int v) { m_monthBox->valueChanged(v); }
 
 void G50100Ctrl::IN002_textChanged(const QString& text)
 {
@@ -234,9 +180,8 @@ void G50100Ctrl::IN004_textChanged(const QString& text)
         m_spinPrevious[1] = t;
         return;
     }
-    if (number(t) > 12 || t == QLatin1String("00")) {
-        if (box && spinEdit(box))
-            spinEdit(box)->clear();
+    if (RegistrationBox::isNoMonth(t)) {
+        m_monthBox->clear();
         m_spinPrevious[1].clear();
         return;
     }
@@ -531,7 +476,7 @@ void G50100Ctrl::resetInput()
             in7->clear();
         const QString reg = d->productionDates.isEmpty() ? QString() : d->productionDates.first();
         // The year as the header shows it, Western for the searches.
-        m_year = toWesternYearText(reg.left(4));
+        m_year = eraYearToYear(reg.left(4), m_domestic);
         m_month = reg.mid(4).trimmed();
         const int y = number(reg.left(4)), m = number(m_month);
         setSpin(child<QSpinBox>("IN003"), m_userEmptied[1] || y < 1 ? -1 : y, m_userEmptied[1]);

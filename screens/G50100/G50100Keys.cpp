@@ -95,8 +95,10 @@ void G50100Ctrl::fkeyEvent(int key)
         if (showMessageBox(caption, QStringLiteral("MB501001"), tr("はい", "G50100"), tr("いいえ", "G50100")) != 0)
             break;
         d->workCopyFlag = 1;
-        if (!savePage())
+        if (!savePage()) {
+            d->workCopyFlag = 0;
             break;
+        }
         d->handoverCodes.clear();
         d->handoverNames.clear();
         d->handoverQuantities.clear();

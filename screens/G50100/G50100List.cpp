@@ -9,6 +9,7 @@
 #include "Table2.h"
 
 #include "CommonData.h"
+#include "EraYear.h"
 #include "MiscUtil.h"
 #include "RegExpValidatorFactory.h"
 #include "qem_src0.h"
@@ -54,7 +55,7 @@ bool G50100Ctrl::buildResultList(CG501310* record)
     const QString cdNumber = d->cdNumberList.value(0);
     // The header may show an era year; the frame-number periods are kept
     // under the Western year.
-    QString year = toWesternYearText(child<QSpinBox>("IN003") ? child<QSpinBox>("IN003")->text() : QString());
+    QString year = eraYearToYear(child<QSpinBox>("IN003") ? child<QSpinBox>("IN003")->text() : QString(), m_domestic);
     if (year == QLatin1String("ERR"))
         year.clear();
     QString month = child<QSpinBox>("IN004") ? child<QSpinBox>("IN004")->text().trimmed() : QString();

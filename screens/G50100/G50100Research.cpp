@@ -10,6 +10,7 @@
 #include "Table2.h"
 
 #include "CommonData.h"
+#include "EraYear.h"
 #include "MiscUtil.h"
 #include "qem_src0.h"
 #include "qem_src1.h"
@@ -294,7 +295,7 @@ bool G50100Ctrl::runReSearch()
     {
         auto* in3 = child<QSpinBox>("IN003");
         auto* in4 = child<QSpinBox>("IN004");
-        const int y = in3 ? toWesternYear(in3->value()) : 0;
+        const int y = in3 ? eraYearToYear(QString::number(in3->value()), m_domestic).toInt() : 0;
         const int m = in4 ? in4->value() : -1;
         CommonData* d = CommonData::instance();
         int lower = 999999, upper = -1;
@@ -331,7 +332,9 @@ bool G50100Ctrl::runReSearch()
         m_serial.prepend(QLatin1Char('@'));
     auto* in3 = child<QSpinBox>("IN003");
     auto* in4 = child<QSpinBox>("IN004");
-    m_year = in3 && toWesternYear(in3->value()) > 0 ? toWesternYearText(in3->text()) : QString();
+    m_year = in3 && eraYearToYear(QString::number(in3->value()), m_domestic).toInt() > 0
+                 ? eraYearToYear(in3->text(), m_domestic)
+                 : QString();
     m_month = in4 && in4->value() > 0 ? in4->text().trimmed() : QString();
     m_colour = textOf("IN005").trimmed();
     m_trim = textOf("IN006").trimmed();

@@ -11,9 +11,11 @@
 #include "ButtonBar.h"
 #include "InputGrab.h"
 #include "KeyTimer.h"
+#include "MenuBar.h"
 #include "ScreenTexts.h"
 #include "WindowBase.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -79,6 +81,17 @@ public:
         QCoreApplication::processEvents();
     }
     void fkey(int k) { pressKey(Qt::Key(Qt::Key_F1 + k - 1)); }
+    // An item of a menu of the screen chosen, as a click on it does.
+    void chooseMenuItem(const char* screen, int menu, int item)
+    {
+        WindowBaseController* c = demo.controller(QLatin1String(screen));
+        ASSERT_NE(c, nullptr) << screen;
+        QAction* a = c->getMenuBar()->itemAction(menu, item);
+        ASSERT_NE(a, nullptr) << screen << " " << item;
+        a->trigger();
+        (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
+        QCoreApplication::processEvents();
+    }
     // The main window shown and active, as the clerk has it.
     bool activate() const
     {

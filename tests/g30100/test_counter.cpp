@@ -71,16 +71,6 @@ void openResultList(VehicleInput& v, const QStringList& codes)
     ASSERT_EQ(v.current(), QStringLiteral("G50100"));
 }
 
-void triggerMenuItem(VehicleInput& v, const char* screen, int menu, int item)
-{
-    WindowBaseController* c = v.demo.controller(QLatin1String(screen));
-    ASSERT_NE(c, nullptr);
-    QAction* a = c->getMenuBar()->itemAction(menu, item);
-    ASSERT_NE(a, nullptr) << screen << " " << item;
-    a->trigger();
-    settle();
-}
-
 // The model-code search typed into IN006 and started with Enter.
 void typeModelCode(VehicleInput& v, const char* code)
 {
@@ -253,11 +243,11 @@ TEST(CounterDay, AVehicleFoundByVinIsSavedAndRecalledOnTheVehicleInput)
     const int row = rowOf(list, QStringLiteral("43512-0K010"));
     ASSERT_GE(row, 0);
     selectRow(list, row, 4);
-    triggerMenuItem(v, "G50100", 0, 28);   // save
+    v.chooseMenuItem("G50100", 0, 28);   // save
     ASSERT_TRUE(QFile::exists(v.demo.path(QStringLiteral("../SAVE/SAVEINF.WRK"))));
 
     // A new look-up: the business menu, the vehicle input, the recall.
-    triggerMenuItem(v, "G50100", 1, 35);
+    v.chooseMenuItem("G50100", 1, 35);
     ASSERT_EQ(v.current(), QStringLiteral("G10100"));
     v.fkey(2);
     ASSERT_EQ(v.current(), v.id);

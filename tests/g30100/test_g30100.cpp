@@ -200,20 +200,8 @@ TEST(VehicleInputFields, YearAndMonthBoxes)
     EXPECT_EQ(month->value(), kaldor::today().month());
 }
 
-TEST(VehicleInputFields, WesternYearsAndFixedInputs)
+TEST(VehicleInputFields, FixedInputs)
 {
-    struct Case {
-        const char* typed;
-        bool domestic;
-        const char* year;
-    } cases[] = {{"30", true, "1955"},   {"64", true, "1989"},  {"1", true, "1989"},  {"29", true, "2017"},
-                 {"65", true, "ERR"},    {"999", true, "ERR"},  {"1000", true, "1000"}, {"-5", true, "-5"},
-                 {"", true, ""},         {" 7 ", true, "1995"}, {"30", false, "ERR"}, {"2005", false, "2005"},
-                 {"abc", false, ""}};
-    for (const Case& c : cases)
-        EXPECT_EQ(G3010XCtrl::toWesternYear(QLatin1String(c.typed), c.domestic), QLatin1String(c.year))
-            << c.typed << (c.domestic ? " domestic" : " overseas");
-
     QLineEdit e;
     e.setText(QStringLiteral("KA10"));
     EXPECT_FALSE(G3010XCtrl::isFixedInput(&e));

@@ -12,6 +12,7 @@
 #include "G30400Ctrl.h"
 #include "G501310Record.h"
 #include "G50100Ctrl.h"
+#include "SavedFiles.h"
 #include "IOCABunkaizuCanvas.h"
 #include "IOCAElement.h"
 #include "IOCARasterView.h"
@@ -295,6 +296,28 @@ TEST(WholeLookUp, BackToTheRouteForMorePartsOfTheSameVehicle)
     ASSERT_NO_FATAL_FAILURE(pick(QStringLiteral("08901-10125"), QStringLiteral("08901-10125"), true));
     EXPECT_EQ(marked(), "08901-10125 11001-54G00 11041-54G10");
     EXPECT_EQ(boxes.join(QLatin1Char(',')).toStdString(), "MB501001,MB501001");
+
+    // Saved now (menu 保存), the page reaches the saved data with its box,
+    // and the recall from the business menu brings it back with all three
+    // parts marked.
+    const QString savedId = data->savedDataName;
+    v.chooseMenuItem("G50100", 0, 28);
+    EXPECT_EQ(boxes.join(QLatin1Char(',')).toStdString(), "MB501001,MB501001,MB501004");
+    const QList<QByteArray> lines = savedfiles::readKanri(v.demo.path(QStringLiteral("../SAVE/SAVEINF.WRK")));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().startsWith(savedId.toLatin1() + "01")) << lines.first().toStdString();
+    v.chooseMenuItem("G50100", 1, 35);
+    ASSERT_TRUE(reached(v, "G10100"));
+    pressOn(v, "G10100", 7);
+    ASSERT_TRUE(reached(v, "G20500"));
+    auto* recall = qobject_cast<Table2*>(v.demo.widget(QStringLiteral("G20500"), "table1"));
+    ASSERT_NE(recall, nullptr);
+    ASSERT_EQ(recall->numRows(), 1);
+    EXPECT_EQ(recall->text(0, 1), savedId);
+    clickCell(recall, 0, 1);
+    pressOn(v, "G20500", 10);
+    ASSERT_TRUE(reached(v, "G50100"));
+    EXPECT_EQ(marked(), "08901-10125 11001-54G00 11041-54G10");
 }
 
 // The result list narrows by what the vehicle input found for the frame

@@ -9,10 +9,26 @@
 #include "SVGCanvas.h"
 #include "SVGWidget.h"
 
+#include <QFontMetrics>
 #include <QSplitter>
 #include <QStackedWidget>
 
 namespace {
+
+// The part list in the window as it opens, its pane shown: every name can
+// be read whole, its column lying inside the table's view.
+void expectNamesReadable(Table2* t)
+{
+    QWidget* window = t->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QCoreApplication::processEvents();
+    ASSERT_GT(t->numRows(), 0);
+    const QFontMetrics fm(t->font());
+    const int room = t->viewport()->width() - t->columnViewportPosition(2);
+    for (int r = 0; r < t->numRows(); ++r)
+        EXPECT_GE(room, fm.horizontalAdvance(t->text(r, 2)) + 6) << t->text(r, 2).toStdString();
+}
 
 class G30400Test : public DiagramFixture {
 protected:
@@ -97,6 +113,13 @@ TEST_F(G30400Test, TheFirstFigureShowsAsAVectorDiagramWithItsThumbnails)
     EXPECT_TRUE(button(3)->isEnabled());
     fkey(4);
     EXPECT_FALSE(button(3)->isEnabled());
+}
+
+TEST_F(G30400Test, ThePartListShowsTheNamesAtTheDefaultSize)
+{
+    open();
+    showList();
+    expectNamesReadable(table1());
 }
 
 TEST_F(G30400Test, ThumbnailsAndPageKeysMoveBetweenTheFigures)
@@ -249,6 +272,13 @@ TEST_F(G30400RasterTest, TheDataSetCheckChoosesTheCanvas)
     EXPECT_TRUE(table1()->isColumnHidden(3));
     EXPECT_EQ(label("textLabel4_NOBG"), QStringLiteral("12-01      "));
     EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(QLatin1Char(' ')));
+}
+
+TEST_F(G30400RasterTest, ThePartListShowsTheNamesAtTheDefaultSize)
+{
+    open(euHand());
+    fkey(7);
+    expectNamesReadable(table1());
 }
 
 } // namespace

@@ -6,10 +6,13 @@
 
 #include "SpecialTableHandler.h"
 #include "SVGBook.h"
+#include "SVGCanvas.h"
+#include "SVGWidget.h"
 
 #include <QDataStream>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QStackedWidget>
 
@@ -130,6 +133,57 @@ TEST_F(G30400PartsTest, PartsTakenOffTogetherLeaveTheSelection)
     EXPECT_EQ(table1()->sptHandler()->selectedRows.size(), 0);
     owner->keysSelected(0, {QStringLiteral("11001"), QStringLiteral("0890110125")});
     EXPECT_EQ(selectedKeys(), QStringList({"11041"}));
+}
+
+// The 999th part name can be picked on the drawing as in the list; the
+// next one is refused with ME304002, while standard parts can still be
+// picked. The parts picked on other figures are put into the book here.
+TEST_F(G30400PartsTest, TheLastPartNameAllowedIsPickedOnTheDrawing)
+{
+    openWithList();
+    QWidget* window = table1()->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    SVGBook* book = ctrl()->illustrationBook();
+    SVGCanvas* canvas = ctrl()->illustrationView()->canvas();
+    QTRY_VERIFY_WITH_TIMEOUT(canvas->hasModelAndView() && canvas->isFitted(), 3000);
+    for (int i = 1; i <= 998; ++i) {
+        const QString key = QStringLiteral("Z%1").arg(i, 5, 10, QLatin1Char('0'));
+        book->SetElement(SVGElement(SVGElement::PartNameCode, key));
+        book->AddSelection(key, QStringLiteral("01"));
+    }
+    ASSERT_EQ(book->GetSelectCount(), 998);
+
+    // A click on the callout label of a part (drawing units).
+    auto clickDrawing = [&](const QPoint& at, const char* key) {
+        const QPoint p = canvas->toWidget(at);
+        QTest::mouseMove(canvas, p);
+        QMouseEvent move(QEvent::MouseMove, p, canvas->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &move);
+        ASSERT_EQ(canvas->hoverKey(), QLatin1String(key));
+        QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, p);
+        settle();
+        QCoreApplication::processEvents();
+    };
+    struct Case {
+        QPoint at;
+        const char* key;
+        const char* row;
+        bool taken;
+    };
+    for (const Case& c : {Case{{575, 296}, "11041", "11041", true}, Case{{535, 116}, "11001", "11001", false},
+                          Case{{590, 426}, "1100154G00", "11001-54G00", true}}) {
+        ASSERT_NO_FATAL_FAILURE(clickDrawing(c.at, c.key));
+        const int row = rowOf(QLatin1String(c.row));
+        ASSERT_GE(row, 0) << c.row;
+        EXPECT_EQ(table1()->sptHandler()->isSelected(row), c.taken) << c.key;
+        EXPECT_EQ(table1()->isRowSelected(row), c.taken) << c.key;
+        EXPECT_EQ(book->GetSelectionMap().count(QLatin1String(c.key)) > 0, c.taken) << c.key;
+        EXPECT_EQ(selectedKeys().contains(QLatin1String(c.key)), c.taken) << c.key;
+        EXPECT_EQ(message() == messageOf("ME304002"), !c.taken) << c.key << " " << message().toStdString();
+    }
+    EXPECT_EQ(book->GetSelectCount(), 999);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(',').toStdString();
 }
 
 TEST_F(G30400PartsTest, QuantitiesAreTwoDigitsFromOneTo99)

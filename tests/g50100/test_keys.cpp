@@ -172,12 +172,6 @@ TEST_F(G50100Keys, ValidatorsAndYears)
         EXPECT_EQ(e->validator()->validate(t, pos) == QValidator::Acceptable, c.accepted)
             << c.field << " " << c.text.toStdString();
     }
-    const std::pair<const char*, const char*> years[] = {{"29", "2017"}, {"30", "1955"}, {"64", "1989"},
-                                                         {"65", "ERR"},  {"15", "2003"}, {"2004", "2004"},
-                                                         {" ", ""}};
-    for (const auto& [in, out] : years)
-        EXPECT_EQ(ctrl->toWesternYearText(QLatin1String(in)), QLatin1String(out)) << in;
-
     // The memo is cut to 30 bytes of its 8-bit form.
     auto* memo = widget<QLineEdit>("IN007");
     memo->setText(QString(16, QChar(0x3042)));
@@ -416,6 +410,47 @@ TEST_F(G50100Keys, EscapeLeavesReSearchWithTheRows)
     EXPECT_EQ(table->numRows(), rows);
     EXPECT_EQ(table->text(1, 4), first);
     EXPECT_EQ(current(), QStringLiteral("G50100"));
+}
+
+// The registration month typed in re-search mode as on the vehicle input:
+// "05" and "12" are the months typed and take the focus on to the colour
+// code, "13" and "00" empty the box; only a step leaves the blank for the
+// current month.
+TEST_F(G50100Keys, TheRegistrationMonthTakesTheDigitsTyped)
+{
+    struct Case {
+        const char* typed;   // empty: the Up key
+        int value;           // -1: blank
+        const char* focus;
+    };
+    for (const Case& c : {Case{"05", 5, "IN005"}, Case{"12", 12, "IN005"}, Case{"13", -1, "IN004"},
+                          Case{"00", -1, "IN004"}, Case{"", 6, "IN004"}}) {
+        SCOPED_TRACE(c.typed);
+        delete app;
+        app = nullptr;
+        seedPicks();
+        mutateSeed = [] { CommonData::instance()->productionDates.clear(); };
+        openList();
+        QWidget* window = table->window();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        fkey(11);
+        auto* month = widget<QSpinBox>("IN004");
+        ASSERT_TRUE(month->isEnabled());
+        ASSERT_EQ(QApplication::focusWidget(), widget<QSpinBox>("IN003"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2021"));
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), month);
+        if (*c.typed)
+            QTest::keyClicks(month, QLatin1String(c.typed));
+        else
+            QTest::keyClick(month, Qt::Key_Up);
+        settle();
+        EXPECT_EQ(month->value(), c.value);
+        EXPECT_EQ(month->text().trimmed(), c.value > 0 ? QString::number(c.value) : QString());
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(c.focus));
+    }
 }
 
 // Another frame serial typed in re-search mode: the vehicle is identified
