@@ -250,7 +250,7 @@ struct Reference {
                 }
             } else if (name.startsWith(QLatin1String("HINMEI"))) {
                 for (const QByteArray& r : it.value())
-                    insert("INSERT INTO partname VALUES(?,?)", {field(r, 0, 6), field(r, 6, 60).trimmed()});
+                    insert("INSERT INTO partname VALUES(?,?)", {field(r, 0, 6), field(r, 6, 60)});
             } else if (name == QLatin1String("DAIHIN")) {
                 for (const QByteArray& r : it.value())
                     insert("INSERT INTO substitute VALUES(?,?,?,?,?,?)",
@@ -420,12 +420,24 @@ TekiyouRowList referenceSearch()
     return reference().search(kPartNo, QStringLiteral("A1"), QStringLiteral("1000"), QStringLiteral("000"));
 }
 
-bool sameRow(const TekiyouRow& a, const TekiyouRow& b)
+// The first field in which two rows differ, "" when none does.
+std::string differingField(const TekiyouRow& a, const TekiyouRow& b)
 {
-    return a.partNo == b.partNo && a.hinmeiCode == b.hinmeiCode && a.hinmei == b.hinmei
-        && a.catalogCode == b.catalogCode && a.remarks == b.remarks && a.carName == b.carName
-        && a.fromYm == b.fromYm && a.toYm == b.toYm && a.quantity == b.quantity
-        && a.replacementPartNo == b.replacementPartNo && a.remarks2 == b.remarks2;
+    const struct {
+        const char* name;
+        QString TekiyouRow::*field;
+    } fields[] = {{"part number", &TekiyouRow::partNo},    {"part-name code", &TekiyouRow::hinmeiCode},
+                  {"part name", &TekiyouRow::hinmei},      {"catalogue", &TekiyouRow::catalogCode},
+                  {"remarks", &TekiyouRow::remarks},       {"car name", &TekiyouRow::carName},
+                  {"from", &TekiyouRow::fromYm},           {"to", &TekiyouRow::toYm},
+                  {"quantity", &TekiyouRow::quantity},     {"replacement", &TekiyouRow::replacementPartNo},
+                  {"second remarks", &TekiyouRow::remarks2}};
+    for (const auto& f : fields) {
+        if (a.*f.field != b.*f.field)
+            return std::string(f.name) + " \"" + (a.*f.field).toStdString() + "\" / \"" + (b.*f.field).toStdString()
+                   + "\"";
+    }
+    return std::string();
 }
 
 // Empty when the reference gives the library's rows (in the screen's
@@ -441,10 +453,9 @@ std::string referenceDiffers()
         return "the reference gives " + std::to_string(theirs.size()) + " rows, the library "
                + std::to_string(ours.size());
     for (int i = 0; i < ours.size(); ++i) {
-        if (!sameRow(ours[i], theirs[i]))
-            return "row " + std::to_string(i) + " differs: " + ours[i].catalogCode.toStdString() + " "
-                   + ours[i].remarks.toStdString() + " / " + theirs[i].catalogCode.toStdString() + " "
-                   + theirs[i].remarks.toStdString();
+        const std::string field = differingField(ours[i], theirs[i]);
+        if (!field.empty())
+            return "row " + std::to_string(i) + ", " + field;
     }
     return std::string();
 }
