@@ -508,6 +508,10 @@ void Search(benchmark::State& state)
 void Wrap(benchmark::State& state)
 {
     const QStringList texts = remarks();
+    if (texts.size() != kCatalogues * kEntries) {
+        state.SkipWithError("the fixture does not give 1,000 remarks");
+        return;
+    }
     const QFont font = Fonts::listFont();
     for (auto _ : state)
         for (const QString& t : texts)
@@ -540,6 +544,10 @@ QString wrapWhole(const QString& text, int width, const QFont& font)
 void WrapWhole(benchmark::State& state)
 {
     const QStringList texts = remarks();
+    if (texts.size() != kCatalogues * kEntries) {
+        state.SkipWithError("the fixture does not give 1,000 remarks");
+        return;
+    }
     const QFont font = Fonts::listFont();
     for (auto _ : state)
         for (const QString& t : texts)
@@ -550,6 +558,10 @@ void WrapWhole(benchmark::State& state)
 void PrintLines(benchmark::State& state)
 {
     const TekiyouRowList& r = rows();
+    if (r.size() != kCatalogues * kEntries) {
+        state.SkipWithError("the fixture does not give 1,000 rows");
+        return;
+    }
     for (auto _ : state)
         for (const TekiyouRow& row : r)
             benchmark::DoNotOptimize(G20100Ctrl::printLines(row, true));
