@@ -180,12 +180,13 @@ TEST(ScreenTexts, EveryScreenOfTheTourShowsItsFixedTextsInEnglish)
                 faults << QLatin1String(step.shot) + QStringLiteral(" box ") + demo->boxes.at(b);
         const QString id = QString::fromLatin1(step.shot).section(QLatin1Char('_'), 0, 0);
         WindowBase* screen = demo->screen(id);
-        if (!screen || !screen->getWindow()) {
+        QWidget* window = tour.picture(id) ? tour.picture(id) : screen ? screen->getWindow() : nullptr;
+        if (!window) {
             faults << QLatin1String(step.shot) + QStringLiteral(": not reached");
             continue;
         }
         ++reached;
-        for (const QString& t : japaneseTexts(id, screen->getWindow()))
+        for (const QString& t : japaneseTexts(id, window))
             faults << QLatin1String(step.shot) + QStringLiteral(": ") + t;
     }
     demo.reset();
