@@ -54,7 +54,8 @@ const DataWidget kDataWidgets[] = {
     // the vehicle's model name
     {"G30100", "LB030_NOBG"}, {"G40100", "LB004_NOBG"}, {"G80200", "LB024_NOBG"}, {"G50100", "LB021_NOBG"},
     // names of figures and sections of the catalogue
-    {"G30300", "textLabel2"}, {"G30400", "label2"}, {"G30400", "Label3_NODC"}, {"G30500", "label1"},
+    {"G30300", "textLabel2"}, {"G30400", "label2"}, {"G30400", "Label3_NODC"}, {"G30401", "label2"},
+    {"G30401", "Label3_NODC"}, {"G30500", "label1"},
     {"G30500", "LB0040_NOBG"}, {"G30500", "LB0041_NOBG"}, {"G30500", "LB0042_NOBG"}, {"G30600", "label1"},
     {"G30600", "label2"},
     // the accessory catalogue: the car and its period, item names, the

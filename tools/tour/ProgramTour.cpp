@@ -103,7 +103,9 @@ int shoot(const QString& out, const char* program, const QStringList& ids, void 
             QTest::qWait(Tour::quick() ? 50 : 300);
             if (help)
                 w = controller->getScreen(id);
-            const QString file = out + QLatin1Char('/') + id + suffix + QStringLiteral(".png");
+            // Every program has a help display: its picture names the program.
+            const QString name = id == QLatin1String("G80400") ? id + QLatin1Char('_') + QLatin1String(program) : id;
+            const QString file = out + QLatin1Char('/') + name + suffix + QStringLiteral(".png");
             QWidget* window = w ? static_cast<QWidget*>(w->getWindow()) : nullptr;
             if (window && visit) {
                 if (!visit(id, window))
