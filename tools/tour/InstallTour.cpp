@@ -10,6 +10,7 @@
 #include "UpdaterApp.h"
 
 #include "Dialogs.h"
+#include "LockFile.h"
 #include "Paths.h"
 
 #include <QApplication>
@@ -322,10 +323,15 @@ int showUpdateDialog(const QString& root, Shots& shots, bool domestic)
     kaldor::DriveTable::instance().clear();
     kaldor::DriveTable::instance().set(QLatin1Char('S'), root + QStringLiteral("/server"), kaldor::DriveKind::Remote);
     CUpdaterApp::setLauncher([](const QString&, const QStringList&) {});
+    // The locks of this client alone: the dialog as it shows while kmain is
+    // not running, whatever else runs on the machine.
+    kaldor::NamedMutex::setLockFolder(root + QStringLiteral("/locks"));
+    QDir().mkpath(root + QStringLiteral("/locks"));
     CUpdaterApp updater;
     if (updater.start(prog) != CUpdaterApp::Start::UpdateDue) {
         std::fprintf(stderr, "tour: binrefresh (%s package): no update is due, the dialog was not reached\n",
                      domestic ? "domestic" : "overseas");
+        kaldor::NamedMutex::setLockFolder(QString());
         return 1;
     }
     CUpdateDlg dialog(&updater);
@@ -334,6 +340,7 @@ int showUpdateDialog(const QString& root, Shots& shots, bool domestic)
     QTest::qWait(100);
     const bool ok = shots.take(QStringLiteral("binrefresh"), QStringLiteral("UpdateDlg"), &dialog);
     dialog.hide();
+    kaldor::NamedMutex::setLockFolder(QString());
     return ok ? 0 : 1;
 }
 
