@@ -40,11 +40,26 @@ function(kaldor_test_timeout out seconds)
   set(${out} ${scaled} PARENT_SCOPE)
 endfunction()
 
+# The test programs' own code. The libraries and programs under test are
+# built as configured (Release in scripts/setup.sh, as a packager builds
+# them); the tests themselves compile without optimisation and each test
+# program's sources as one translation unit, which takes about half the
+# time of the whole build off and changes nothing that is tested. A source
+# that cannot share a unit with the others of its program is marked
+# SKIP_UNITY_BUILD_INCLUSION in its folder.
+option(KALDOR_UNITY_TESTS "Compile the sources of each test program as one unit" ON)
+set(KALDOR_TEST_OPTIMIZE -O0 CACHE STRING
+  "Optimisation of the test programs' own code (empty: as the build type says)")
+
 # kaldor_add_gtest(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [ENV K=V ...] [TIMEOUT s])
 # One GoogleTest program per module, registered with ctest as one test.
 function(kaldor_add_gtest)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  if(KALDOR_TEST_OPTIMIZE)
+    target_compile_options(${T_NAME} PRIVATE ${KALDOR_TEST_OPTIMIZE})
+  endif()
+  set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ${KALDOR_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 0)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALDOR_TEST_DIR})
   target_compile_definitions(${T_NAME} PRIVATE

@@ -241,7 +241,8 @@ class FontCache {
 public:
     static FontCache& instance()
     {
-        static FontCache cache;
+        // Never destroyed: still there for a call from an exit handler.
+        static FontCache& cache = *new FontCache;
         return cache;
     }
 
