@@ -66,6 +66,9 @@ function(kaldor_add_gtest)
   endif()
   if(KALDOR_UNITY_TESTS AND NOT T_NAME IN_LIST KALDOR_TESTS_FILE_BY_FILE)
     set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+    # A fixture in a file's unnamed namespace is a base of its tests there;
+    # included into the unit, GCC would warn about every one of them.
+    target_compile_options(${T_NAME} PRIVATE -Wno-subobject-linkage)
   endif()
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALDOR_TEST_DIR})
