@@ -146,7 +146,8 @@ QPixmap SystemProperties::applicationIcon()
 
 ScreenDefaults& SystemProperties::getScreenDefaults()
 {
-    // Never destroyed: still there for a call from an exit handler.
+    // Never destroyed: still there for a call from an exit handler, and its
+    // pixmap is not released after the application object is gone.
     static ScreenDefaults& defaults = *new ScreenDefaults;
     if (defaults.applicationIcon.isNull())
         defaults.applicationIcon = applicationIcon();
