@@ -23,13 +23,15 @@ namespace {
 
 QMutex& pathsMutex()
 {
-    static QMutex m;
+    // Never destroyed: still there for a call from an exit handler.
+    static QMutex& m = *new QMutex;
     return m;
 }
 
 QString& programDirOverride()
 {
-    static QString dir;
+    // Never destroyed: still there for a call from an exit handler.
+    static QString& dir = *new QString;
     return dir;
 }
 
@@ -185,7 +187,8 @@ DriveTable::DriveTable() : d(new Data) {}
 
 DriveTable& DriveTable::instance()
 {
-    static DriveTable table;
+    // Never destroyed: still there for a call from an exit handler.
+    static DriveTable& table = *new DriveTable;
     return table;
 }
 

@@ -34,7 +34,8 @@ CEnvSettings* librarySettings()
 
 FileSettings& fileSettings()
 {
-    static FileSettings settings(librarySettings);
+    // Never destroyed: still there for a call from an exit handler.
+    static FileSettings& settings = *new FileSettings(librarySettings);
     return settings;
 }
 

@@ -370,13 +370,6 @@ G20100Ctrl::G20100Ctrl(WindowBase* window) : WindowBaseController(window)
 
 G20100Ctrl::~G20100Ctrl() = default;
 
-template <class T>
-T* G20100Ctrl::child(const char* name) const
-{
-    QWidget* f = form();
-    return f ? f->findChild<T*>(QLatin1String(name)) : nullptr;
-}
-
 // ---- slots -----------------------------------------------------------------------------------
 
 void G20100Ctrl::tableClicked(QTable&, int, int, int, const QPoint&) {}

@@ -330,7 +330,8 @@ struct ServerCache {
 
 ServerCache& serverCache()
 {
-    static ServerCache cache;
+    // Never destroyed: still there for a call from an exit handler.
+    static ServerCache& cache = *new ServerCache;
     return cache;
 }
 
