@@ -302,6 +302,17 @@ TEST_F(G90200KeepTest, OldDataThatCannotBePutBackIsPutBackByTheNextStart)
     EXPECT_TRUE(QFileInfo::exists(data("qemsys.loc")));
     EXPECT_TRUE(SetupStaging::isPending(QStringLiteral("cd")));
 
+    // F10 again on the same screen while the old data is still set aside
+    // claims nothing of the kind and changes nothing.
+    // (the row stays chosen)
+    onBox = nullptr;
+    boxes.clear();
+    ASSERT_TRUE(selected("TBL001", 0));
+    pressKey(10);
+    EXPECT_EQ(boxIds(), "MB902003 ME902109");
+    EXPECT_TRUE(SetupStaging::isPending(QStringLiteral("cd")));
+    EXPECT_TRUE(QFileInfo::exists(data("qemsys.loc")));
+
     // A start while the settings still cannot be written leaves it set
     // aside, and the marker stays with it.
     restartProgram();
