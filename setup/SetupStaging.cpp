@@ -71,7 +71,7 @@ QString freeHoldingPath(const QString& path)
     return holding;
 }
 
-void log(const QString& text)
+void writeLog(const QString& text)
 {
     QFile f(kaldor::resolvePath(kLog));
     QDir().mkpath(QFileInfo(f.fileName()).absolutePath());
@@ -83,6 +83,8 @@ void log(const QString& text)
 bool anything(const QString&) { return true; }
 
 } // namespace
+
+void SetupStaging::log(const QString& text) { writeLog(text); }
 
 SetupStaging::~SetupStaging()
 {

@@ -422,3 +422,58 @@ TEST_F(G90200KeepTest, KilledDuringAFrameNumberCopyTheNextStartEndsWithTheOldOrT
             << log.toStdString();
     }
 }
+
+TEST_F(G90200KeepTest, ARestoreCutBetweenItsRenamesIsSettledBeforeTheSetUpTouchesTheDataFolder)
+{
+    // The restore program replaced the data folder as a whole and was cut
+    // after the old tree went to its retired name, before the complete
+    // copy took its place: no data folder stands now. The set-up takes the
+    // folder's lock, settles that job first (the old tree comes back), and
+    // then sets the main catalogue up on it.
+    mainCatalogue();
+    const QMap<QString, QByteArray> before = treeOf(qemdata());
+    const QMap<QString, QByteArray> after = newMainCatalogue(before);
+    const QString live = qemdata();
+    {
+        kaldor::Journal cut;
+        ASSERT_TRUE(cut.begin(root + QStringLiteral("/kaldor/log/qem_back20261219080000.rst"), QStringLiteral("swap"),
+                              {{QStringLiteral("data"), live + QLatin1Char('/')}}));
+        ASSERT_TRUE(cut.scratch(live + QStringLiteral(".new")));
+        writeAt(live + QStringLiteral(".new/JP/shamei.dat"), "restored names");
+        ASSERT_TRUE(cut.move(live, live + QStringLiteral(".old")));
+    }
+    runFirstRow("TBL001");
+    EXPECT_EQ(boxIds(), "MB902003 MB902102");
+    EXPECT_TRUE(treeOf(qemdata()) == after) << describe(treeOf(qemdata()));
+    EXPECT_FALSE(QFileInfo::exists(live + QStringLiteral(".old")));
+    EXPECT_FALSE(QFileInfo::exists(live + QStringLiteral(".new")));
+    EXPECT_EQ(QDir(root + QStringLiteral("/kaldor/log")).entryList({QStringLiteral("*.rst"), QStringLiteral("*.jnl")}),
+              QStringList());
+    EXPECT_TRUE(read(QStringLiteral("../log/qemsetup.log")).contains("swap"))
+        << read(QStringLiteral("../log/qemsetup.log")).toStdString();
+}
+
+TEST_F(G90200KeepTest, ARestoreThatCannotBeSettledKeepsTheSetUpFromStarting)
+{
+    // The same cut restore, but a data folder with data stands again where
+    // the old tree must go back: the restore cannot be settled, and the
+    // set-up changes nothing and says why.
+    const QString live = qemdata();
+    writeAt(live + QStringLiteral("/JP/shamei.dat"), "retired names");
+    {
+        kaldor::Journal cut;
+        ASSERT_TRUE(cut.begin(root + QStringLiteral("/kaldor/log/qem_back20261219080000.rst"), QStringLiteral("swap"),
+                              {{QStringLiteral("data"), live + QLatin1Char('/')}}));
+        ASSERT_TRUE(cut.scratch(live + QStringLiteral(".new")));
+        ASSERT_TRUE(cut.move(live, live + QStringLiteral(".old")));
+    }
+    mainCatalogue();
+    const QMap<QString, QByteArray> before = treeOf(qemdata());
+    runFirstRow("TBL001");
+    EXPECT_EQ(boxIds(), "MB902003 ME902110");
+    EXPECT_TRUE(treeOf(qemdata()) == before) << describe(treeOf(qemdata()));
+    EXPECT_EQ(readAt(live + QStringLiteral(".old/JP/shamei.dat")), "retired names");
+    EXPECT_EQ(datasetValue("DatasetSA04", "A1"), QStringLiteral("D,C,HD,20240401"));
+    EXPECT_FALSE(SetupStaging::isPending(QStringLiteral("run")));
+    EXPECT_TRUE(front()->getButtonBar()->getButton(10)->isEnabled());
+}
