@@ -5,6 +5,7 @@
 #include "BackSetup.h"
 
 #include "Codec.h"
+#include "Journal.h"
 
 #include <QFileInfo>
 
@@ -205,7 +206,7 @@ TEST_F(KilledRestore, ARollBackFindsAReceptionCutOffAndUndoesOnlyThat)
     EXPECT_EQ(inst.snapshot(), old);
 }
 
-TEST_F(KilledRestore, ARollBackWhileAnotherProgramHoldsTheDataSaysSoAndChangesNothing)
+TEST_F(KilledRestore, ARollBackWhileAnotherProgramOrACutSetUpHoldsTheDataSaysSoAndChangesNothing)
 {
     ASSERT_TRUE(kaldor::delivery::writeGeneration(inst.generationFile("001"), runsetup::generation1()));
     ASSERT_EQ(backsetup::runAutomaticReception(inst), 0);
@@ -219,6 +220,25 @@ TEST_F(KilledRestore, ARollBackWhileAnotherProgramHoldsTheDataSaysSoAndChangesNo
     EXPECT_TRUE(lastErr.contains("ME914011")) << lastErr.constData();
     EXPECT_FALSE(lastErr.contains("ME914001")) << lastErr.constData();
     EXPECT_EQ(inst.snapshot(), received);
+
+    // A data set-up of the settings program cut short on the folder holds
+    // it as well, until the settings program puts it right.
+    const QString marker = inst.data() + "/qemsys.loc";
+    const QString journal = inst.root() + "/kaldor/log/qemsetup-run.jnl";
+    {
+        kaldor::Journal run;
+        ASSERT_TRUE(run.begin(journal, "setup-run", {{"what", marker}}));
+        ASSERT_TRUE(run.scratch(marker));
+        inst.write(marker, "");
+    }
+    const QMap<QString, QByteArray> marked = inst.snapshot();
+    drive("rollback");
+    EXPECT_TRUE(lastErr.contains("ME914011")) << lastErr.constData();
+    EXPECT_EQ(inst.snapshot(), marked);
+    EXPECT_TRUE(QFile::exists(marker));
+    QFile::remove(journal);
+    QFile::remove(marker);
+
     // Once it is free, the roll-back goes through.
     ASSERT_EQ(drive("rollback"), 0) << lastErr.constData();
     EXPECT_EQ(inst.snapshot(), old);

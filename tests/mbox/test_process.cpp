@@ -5,6 +5,8 @@
 #include "MboxInstall.h"
 #include "RunSetup.h"
 
+#include "Journal.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -352,4 +354,35 @@ TEST_F(MboxProcess, ARecoveryThatAppliesTheGenerationAgainWritesItsDate)
     EXPECT_EQ(inst.qzValue(), "\\\\qzbox\\share,D,X,20260201");
     EXPECT_TRUE(inst.receptionLog().contains(",001,中断された受信を元に戻しました。\r\n"));
     EXPECT_TRUE(inst.receptionLog().contains(",001,正常終了\r\n"));
+}
+
+TEST_F(MboxProcess, ADataSetUpCutShortKeepsTheReceptionOffTheFolder)
+{
+    // The settings program was killed during a CD set-up on this data
+    // folder: its marker stands and old data may still be set aside. The
+    // scheduler's reception leaves the folder alone, marker included,
+    // until the settings program has put it right.
+    const QString marker = inst.data() + "/qemsys.loc";
+    const QString journal = inst.root() + "/kaldor/log/qemsetup-run.jnl";
+    {
+        kaldor::Journal run;
+        ASSERT_TRUE(run.begin(journal, "setup-run", {{"what", marker}}));
+        ASSERT_TRUE(run.scratch(marker));
+        inst.write(marker, "");
+    }
+    const QMap<QString, QByteArray> before = inst.snapshot();
+    Mbox cut(inst);
+    EXPECT_EQ(cut.run({"0"}), 0) << cut.err.constData();
+    EXPECT_EQ(inst.snapshot(), before);
+    EXPECT_TRUE(QFile::exists(marker));
+    EXPECT_TRUE(inst.receptionLog().contains("データのセットアップが中断されたままのため、受信できませんでした。"))
+        << inst.receptionLog().toStdString();
+
+    // Settled (the settings program removed its journal and marker), the
+    // next reception applies the generation.
+    QFile::remove(journal);
+    QFile::remove(marker);
+    Mbox next(inst);
+    EXPECT_EQ(next.run({"0"}), 0) << next.err.constData();
+    EXPECT_EQ(inst.snapshot(), applied(old, runsetup::generation1()));
 }
