@@ -477,3 +477,75 @@ TEST_F(G90200KeepTest, ARestoreThatCannotBeSettledKeepsTheSetUpFromStarting)
     EXPECT_FALSE(SetupStaging::isPending(QStringLiteral("run")));
     EXPECT_TRUE(front()->getButtonBar()->getButton(10)->isEnabled());
 }
+
+namespace {
+
+// Every file below from, copied to the same place below to.
+void copyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(file, target);
+    }
+}
+
+} // namespace
+
+TEST_F(G90200KeepTest, TheDemonstrationCatalogueSetUpAgainAndKilledIsTheOldOrTheNewTree)
+{
+    // The demonstration catalogue's whole data folder installed; a CD of
+    // its main catalogue with a newer label (its master files and
+    // catalogue folders, one file changed). The run is killed at its steps
+    // and again in the recovery; the next start leaves the whole data
+    // folder, byte for byte, as it was or as a run that went through.
+    ini("[DatasetSA04]\nA1=D,C,HD,20240401\nA2=D,C,HD,20240601\n");
+    auto install = [this] {
+        kaldor::removeTree(qemdata());
+        kaldor::removeTree(root + QStringLiteral("/kaldor/log"));
+        copyTree(demo(QStringLiteral("kaldor/qemdata")), qemdata());
+        ini("[DatasetSA04]\nA1=D,C,HD,20240401\nA2=D,C,HD,20240601\n");
+    };
+    install();
+    insertCd("A1", "J", "20240501");
+    copyTree(demo(QStringLiteral("kaldor/qemdata/JP")), cd);
+    writeAt(cd + QStringLiteral("/cdinfo.ini"), "[CD_label]\nCdNo=A1\nDestination=J\nDate=20240501\n");
+    cdFile("DOVO/PGM/VERSION.INI", "5 20 01\r\n");
+    writeAt(cd + QStringLiteral("/HINMEI02.DAT"), readAt(cd + QStringLiteral("/HINMEI02.DAT")) + "changed");
+    const QMap<QString, QByteArray> before = treeOf(qemdata());
+    ASSERT_GT(before.size(), 50);
+    SetupDriver driver(prog);
+    ASSERT_TRUE(driver.go({QStringLiteral("run"), QStringLiteral("TBL001"), QStringLiteral("0")}))
+        << driver.errors().toStdString();
+    const QMap<QString, QByteArray> after = treeOf(qemdata());
+    ASSERT_NE(after, before);
+    ASSERT_EQ(datasetValue("DatasetSA04", "A1"), QStringLiteral("D,C,HD,20240501"));
+
+    const struct {
+        const char* seam;
+        const char* recoverySeam;
+        bool replaced;
+    } cases[] = {{"setup-held", "undo#3", false},   {"setup-file#20", "undid#4", false},
+                 {"setup-copied", "", false},       {"setup-dated", "undo#1", false},
+                 {"setup-committed", "finish#3", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.seam) + " / " + c.recoverySeam);
+        install();
+        ASSERT_TRUE(treeOf(qemdata()) == before);
+        ASSERT_TRUE(driver.go({QStringLiteral("run"), QStringLiteral("TBL001"), QStringLiteral("0")},
+                              QLatin1String(c.seam)))
+            << driver.errors().toStdString();
+        if (*c.recoverySeam) {
+            ASSERT_TRUE(driver.go({QStringLiteral("open")}, QLatin1String(c.recoverySeam)))
+                << driver.errors().toStdString();
+        }
+        ASSERT_TRUE(driver.go({QStringLiteral("open")})) << driver.errors().toStdString();
+        const QMap<QString, QByteArray> now = treeOf(qemdata());
+        EXPECT_TRUE(now == (c.replaced ? after : before)) << describe(now);
+        EXPECT_EQ(datasetValue("DatasetSA04", "A1"), c.replaced ? "D,C,HD,20240501" : "D,C,HD,20240401");
+        EXPECT_EQ(QDir(root + QStringLiteral("/kaldor/log")).entryList({QStringLiteral("*.jnl")}, QDir::Files),
+                  QStringList());
+    }
+}
