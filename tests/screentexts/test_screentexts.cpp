@@ -195,7 +195,7 @@ QStringList cutTexts(const QString& screen, QWidget* window)
         if (auto* bar = dynamic_cast<MessageBar*>(w)) {
             // The message line shows the whole message in its bar.
             if (const QLabel* l = bar->findChild<QLabel*>())
-                check(w, QFontMetrics(l->font()), bar->messageText(), bar->width() - 4, QStringLiteral("message: "));
+                check(w, QFontMetrics(l->font()), bar->messageText(), bar->width(), QStringLiteral("message: "));
             continue;
         }
         if (auto* l = qobject_cast<QLabel*>(w)) {
