@@ -3,6 +3,13 @@
 // half sets) is written into the demonstration catalogue's copy, the
 // cover's hand-over is put into the common data, and the time runs from
 // the screen's construction through the pool until its first page shows.
+// Each iteration checks that the selection holds every accessory and that
+// the first page shows its pictures. A page shows nine pictures whatever
+// the car's number of accessories: past the reading of the CSV files the
+// time should not grow with it, which the ratio of the largest car to the
+// middle one printed at the end shows.
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include "DemoScreens.h"
@@ -13,6 +20,7 @@
 #include "KmainScreens.h"
 #include "PelApplication.h"
 #include "WindowBaseController.h"
+#include "YouhinCellWidget.h"
 #include "YouhinTable.h"
 
 #include "Codec.h"
@@ -22,7 +30,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+
+#include <cstdio>
 
 namespace {
 
@@ -78,10 +89,22 @@ void BM_AccessorySelection(benchmark::State& state)
         openKmainScreen(menu, QStringLiteral("G70300"), 1, 0);
         auto* ctrl = qobject_cast<G70300Ctrl*>(demo.controller(QStringLiteral("G70300")));
         QCoreApplication::processEvents();
-        if (!ctrl || !ctrl->pictureTable() || ctrl->pictureTable()->all().size() != int(state.range(0))) {
-            state.SkipWithError("the selection did not show the pictures");
+        YouhinTable* table = ctrl ? ctrl->pictureTable() : nullptr;
+        if (!table || table->all().size() != int(state.range(0))) {
+            state.SkipWithError("the selection does not hold every accessory");
             break;
         }
+        // The first page: its nine accessories, each with its picture.
+        for (int k = 0; k < 9; ++k) {
+            const YouhinCell* cell = table->cell(k);
+            if (!cell || k >= table->shown().size() || cell->pictureFile() != table->shown().at(k)->imgfname
+                || cell->widget()->pixLabel()->pixmap().isNull()) {
+                state.SkipWithError("the first page does not show its pictures");
+                break;
+            }
+        }
+        if (state.error_occurred())
+            break;
         state.PauseTiming();
         menu->gotoStartScreen();
         menu->deleteScreen(QStringLiteral("G70300"));
@@ -90,7 +113,7 @@ void BM_AccessorySelection(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_AccessorySelection)->Arg(200)->Arg(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AccessorySelection)->Arg(200)->Arg(600)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -99,7 +122,10 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     PelApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kaldor::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    std::printf("\n");
+    reporter.printRatio("accessories, 2,000 against 600", "BM_AccessorySelection/2000", "BM_AccessorySelection/600");
     return 0;
 }
