@@ -251,8 +251,6 @@ public:
 // program folder), kept while the benchmark runs for the same catalogue.
 std::unique_ptr<Walk> g_walk;
 bool g_walkLarge = false;
-// The milliseconds of each step of the last run, small and large catalogue.
-std::map<std::string, double> g_steps[2];
 
 Walk* walkFor(bool large, QString* error)
 {
@@ -293,10 +291,8 @@ void wholeLookUp(benchmark::State& state, bool large)
             break;
         }
     }
-    for (const auto& s : steps) {
+    for (const auto& s : steps)
         state.counters[s.first] = benchmark::Counter(s.second / double(state.iterations()));
-        g_steps[large][s.first] = s.second / double(state.iterations());
-    }
 }
 
 void BM_WholeLookUpSmall(benchmark::State& state) { wholeLookUp(state, false); }
@@ -305,16 +301,25 @@ void BM_WholeLookUpLarge(benchmark::State& state) { wholeLookUp(state, true); }
 BENCHMARK(BM_WholeLookUpSmall)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_WholeLookUpLarge)->Unit(benchmark::kMillisecond)->MinTime(3);
 
+// Keeps the time of each run and of its picture-index step (of a repeated
+// run, the medians, which are reported after the repetitions).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration && r.iterations > 0)
+            if (!r.error_occurred
+                && ((r.run_type == Run::RT_Iteration && r.iterations > 0)
+                    || (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median"))) {
                 times[r.run_name.function_name] = r.GetAdjustedRealTime();
+                const auto index = r.counters.find("index");
+                if (index != r.counters.end())
+                    indexSteps[r.run_name.function_name] = index->second.value;
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    std::map<std::string, double> indexSteps;
 };
 
 } // namespace
@@ -342,9 +347,9 @@ int main(int argc, char** argv)
     if (s != reporter.times.end() && l != reporter.times.end() && s->second > 0)
         std::printf("\nwhole look-up: large / small = %.2f (%.3f ms, %.3f ms), goal: at most 1.20\n",
                     l->second / s->second, l->second, s->second);
-    const auto si = g_steps[0].find("index");
-    const auto li = g_steps[1].find("index");
-    if (si != g_steps[0].end() && li != g_steps[1].end() && si->second > 0)
+    const auto si = reporter.indexSteps.find("BM_WholeLookUpSmall");
+    const auto li = reporter.indexSteps.find("BM_WholeLookUpLarge");
+    if (si != reporter.indexSteps.end() && li != reporter.indexSteps.end() && si->second > 0)
         std::printf("picture index step: large / small = %.2f (%.3f ms, %.3f ms), goal: at most 1.20\n",
                     li->second / si->second, li->second, si->second);
     benchmark::Shutdown();

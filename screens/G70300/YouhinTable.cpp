@@ -258,6 +258,9 @@ void YouhinTable::addImage(QString tanpin, QString no, QString name, QString cod
     e->price = price;
     e->time = time;
     e->imgfname = imgfname;
+    // The shown list lets go of the whole list first, which then grows in
+    // place instead of being copied for every entry.
+    shownImages.clear();
     allImages << e;
     shownImages = allImages;
 }
