@@ -1,9 +1,15 @@
 #include "Codec.h"
+#include "CharWidths.h"
 
 #include <QTextCodec>
 
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <atomic>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace kaldor {
 
@@ -100,6 +106,34 @@ int charLength(const QString& text, int i)
     return 1;
 }
 
+// The byte widths of the code points of the basic plane under one codec,
+// 0 until first asked for.
+struct WidthTable {
+    QTextCodec* codec = nullptr;
+    std::atomic<unsigned char> width[0x10000] = {};
+};
+
+WidthTable* widthTableOf(QTextCodec* codec)
+{
+    static QMutex mutex;
+    static std::vector<std::unique_ptr<WidthTable>> tables;
+    static std::atomic<WidthTable*> last{nullptr};
+    WidthTable* t = last.load(std::memory_order_acquire);
+    if (t && t->codec == codec)
+        return t;
+    QMutexLocker lock(&mutex);
+    for (const auto& table : tables) {
+        if (table->codec == codec) {
+            last.store(table.get(), std::memory_order_release);
+            return table.get();
+        }
+    }
+    tables.push_back(std::make_unique<WidthTable>());
+    tables.back()->codec = codec;
+    last.store(tables.back().get(), std::memory_order_release);
+    return tables.back().get();
+}
+
 } // namespace
 
 bool setFileCodec(const QByteArray& name)
@@ -150,6 +184,25 @@ QString fromSjis(const char* bytes, int len)
 int byteWidth(const QString& text)
 {
     return int(encode8(text).size());
+}
+
+int charByteWidth(char32_t ucs4)
+{
+    QTextCodec* codec = fileCodec();
+    if (!codec)
+        return 1;
+    if (ucs4 < 0x80)
+        return 1;
+    if (ucs4 >= 0x10000)
+        return int(encodeWith(codec, QString::fromUcs4(&ucs4, 1)).size());
+    std::atomic<unsigned char>& slot = widthTableOf(codec)->width[ucs4];
+    int w = slot.load(std::memory_order_relaxed);
+    if (w == 0) {
+        const QChar c{char16_t(ucs4)};
+        w = int(encodeWith(codec, QString(c)).size());
+        slot.store(static_cast<unsigned char>(w), std::memory_order_relaxed);
+    }
+    return w;
 }
 
 QString cutToBytes(const QString& text, int maxBytes)

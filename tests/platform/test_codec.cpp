@@ -1,3 +1,4 @@
+#include "CharWidths.h"
 #include "Codec.h"
 #include "PrintText.h"
 
@@ -121,3 +122,32 @@ TEST(Codec, LatinOneWhenTheLanguageSwitchSaysSo)
 }
 
 } // namespace
+
+// The width of every character of the basic plane is that of its encoded
+// form under the codec in force, also after the codec changed back and forth.
+TEST(Codec, CharacterWidthsAreThoseOfTheEncodedCharacter)
+{
+    const auto allAgree = [] {
+        int wrong = 0;
+        for (char32_t u = 0; u < 0x10000; ++u) {
+            if (u >= 0xD800 && u < 0xE000)
+                continue;
+            if (charByteWidth(u) != byteWidth(QString(QChar(char16_t(u)))) && ++wrong < 5)
+                ADD_FAILURE() << "U+" << std::hex << unsigned(u) << " in " << fileCodecName().constData();
+        }
+        return wrong == 0;
+    };
+    ASSERT_TRUE(setFileCodec("Shift-JIS"));
+    EXPECT_EQ(charByteWidth(U'A'), 1);
+    EXPECT_EQ(charByteWidth(U'\uFF71'), 1);   // half-width katakana A
+    EXPECT_EQ(charByteWidth(U'\u30A2'), 2);   // katakana A
+    EXPECT_EQ(charByteWidth(U'\u524D'), 2);
+    EXPECT_EQ(charByteWidth(U'\U00020BB7'), byteWidth(QString::fromUcs4(U"\U00020BB7", 1)));
+    EXPECT_TRUE(allAgree());
+    ASSERT_TRUE(setFileCodec("ISO-8859-1"));
+    EXPECT_EQ(charByteWidth(U'\u524D'), 1);
+    EXPECT_EQ(charByteWidth(U'\u00E9'), 1);
+    EXPECT_TRUE(allAgree());
+    ASSERT_TRUE(setFileCodec("Shift-JIS"));
+    EXPECT_EQ(charByteWidth(U'\u524D'), 2);
+}

@@ -54,7 +54,8 @@ const DataWidget kDataWidgets[] = {
     // the vehicle's model name
     {"G30100", "LB030_NOBG"}, {"G40100", "LB004_NOBG"}, {"G80200", "LB024_NOBG"}, {"G50100", "LB021_NOBG"},
     // names of figures and sections of the catalogue
-    {"G30300", "textLabel2"}, {"G30400", "label2"}, {"G30400", "Label3_NODC"}, {"G30500", "label1"},
+    {"G30300", "textLabel2"}, {"G30400", "label2"}, {"G30400", "Label3_NODC"}, {"G30401", "label2"},
+    {"G30401", "Label3_NODC"}, {"G30500", "label1"},
     {"G30500", "LB0040_NOBG"}, {"G30500", "LB0041_NOBG"}, {"G30500", "LB0042_NOBG"}, {"G30600", "label1"},
     {"G30600", "label2"},
     // the accessory catalogue: the car and its period, item names, the
@@ -180,12 +181,13 @@ TEST(ScreenTexts, EveryScreenOfTheTourShowsItsFixedTextsInEnglish)
                 faults << QLatin1String(step.shot) + QStringLiteral(" box ") + demo->boxes.at(b);
         const QString id = QString::fromLatin1(step.shot).section(QLatin1Char('_'), 0, 0);
         WindowBase* screen = demo->screen(id);
-        if (!screen || !screen->getWindow()) {
+        QWidget* window = tour.picture(id) ? tour.picture(id) : screen ? screen->getWindow() : nullptr;
+        if (!window) {
             faults << QLatin1String(step.shot) + QStringLiteral(": not reached");
             continue;
         }
         ++reached;
-        for (const QString& t : japaneseTexts(id, screen->getWindow()))
+        for (const QString& t : japaneseTexts(id, window))
             faults << QLatin1String(step.shot) + QStringLiteral(": ") + t;
     }
     demo.reset();
