@@ -39,6 +39,52 @@ QByteArray encodeWith(QTextCodec* codec, const QString& text)
     return codec->fromUnicode(text);
 }
 
+// Shift-JIS decoding. A converter of its own for each call (what the codec
+// does without a state) costs more than decoding most catalogue fields, so
+// each thread keeps one. Text of bytes below 0x80 needs none: each such byte
+// is a character of its own, which a table gives (the codec maps a few
+// control bytes to other controls).
+struct SjisSingleBytes {
+    char16_t chars[128] = {};
+    bool known = true;
+
+    explicit SjisSingleBytes(QTextCodec* codec)
+    {
+        for (int i = 0; i < 128; ++i) {
+            const char b = char(i);
+            const QString one = codec->toUnicode(&b, 1);
+            known = known && one.size() == 1;
+            chars[i] = one.isEmpty() ? u'\0' : one.at(0).unicode();
+        }
+    }
+};
+
+QString decodeSjis(QTextCodec* codec, const char* bytes, int len)
+{
+    static const SjisSingleBytes single(codec);
+    if (single.known) {
+        QString text(len, Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(text.data());
+        int i = 0;
+        for (; i < len; ++i) {
+            const unsigned char b = static_cast<unsigned char>(bytes[i]);
+            if (b >= 0x80)
+                break;
+            out[i] = single.chars[b];
+        }
+        if (i == len)
+            return text;
+    }
+    thread_local QTextCodec::ConverterState state;
+    const QString text = codec->toUnicode(bytes, len, &state);
+    // A converter of its own would drop an unfinished double-byte character
+    // at the end; the kept one holds it back for the next call. A line
+    // break after it ends it, and what that gives is not this text's.
+    if (len > 0 && static_cast<unsigned char>(bytes[len - 1]) >= 0x80)
+        codec->toUnicode("\n", 1, &state);
+    return text;
+}
+
 QString decodeWith(QTextCodec* codec, const char* bytes, int len)
 {
     if (!bytes)
@@ -47,6 +93,8 @@ QString decodeWith(QTextCodec* codec, const char* bytes, int len)
         len = int(std::strlen(bytes));
     if (!codec)
         return QString::fromUtf8(bytes, len);
+    if (codec == sjisCodec())
+        return decodeSjis(codec, bytes, len);
     return codec->toUnicode(bytes, len);
 }
 

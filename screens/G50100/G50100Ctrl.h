@@ -167,6 +167,7 @@ private:
     void focusFirstEmptyInput();
     void selectAllRows();
     void deletePartFile();
+    QColor partColour(const QString& code, const QString& partText, bool record);
     void placeColour(int row, const QString& code, const QString& partText, bool record);
     void placeAbbreviation(int row, const QString& text);
     int recordIndex(const QString& key, int* entry, QChar* letter) const;

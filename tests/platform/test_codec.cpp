@@ -4,6 +4,8 @@
 
 #include "QtPrint.h"
 
+#include <QTextCodec>
+
 #include <gtest/gtest.h>
 
 using namespace kaldor;
@@ -74,6 +76,34 @@ TEST(PrintText, MarkUpWordsOfThePrintProgramLoseTheirMeaning)
         EXPECT_EQ(withoutPrintMarks(QString::fromUtf8(c.text)), QString::fromUtf8(c.written)) << c.text;
     // The substitute is one byte longer in Shift-JIS.
     EXPECT_EQ(byteWidth(withoutPrintMarks(QStringLiteral("<b>"))), 4);
+}
+
+// Fields decoded one after the other give what each gives on its own, also
+// after a field that ends in the middle of a double-byte character or holds
+// bytes that are no characters.
+TEST(Codec, FieldsDecodedInTurnEachAsOnItsOwn)
+{
+    QTextCodec* sjis = QTextCodec::codecForName("Shift-JIS");
+    ASSERT_NE(sjis, nullptr);
+    const QByteArray fields[] = {
+        QByteArray("KX10-0001   "),
+        QByteArray("\x95\x94\x95\x69", 4),   // 部品
+        QByteArray("AB\x95", 3),               // ends in a lead byte
+        QByteArray("\x69\x96\xbc", 3),        // its would-be trail, then a lead byte again
+        QByteArray("\xb1\xb2\xb3", 3),        // half-width kana
+        QByteArray("\x81", 1),
+        QByteArray("\x0a", 1),
+        QByteArray("\x81\x30\xfd\xff\xa0", 5),   // a lead byte before no trail, bytes of no character
+        QByteArray("\x00" "A" "\x00", 3),
+        QByteArray("\x5c\x7e\x1a\x1c\x7f", 5),   // bytes the codec maps to other ones
+        QByteArray(),
+        QByteArray("\x88\x9f", 2),             // 亜
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const QByteArray& f : fields) {
+            EXPECT_EQ(fromSjis(f), sjis->toUnicode(f)) << f.toHex().constData();
+            EXPECT_EQ(decode8(f.constData(), int(f.size())), sjis->toUnicode(f)) << f.toHex().constData();
+        }
 }
 
 TEST(Codec, LatinOneWhenTheLanguageSwitchSaysSo)
