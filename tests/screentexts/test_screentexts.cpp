@@ -7,6 +7,7 @@
 // clerk's input are known by their widget. And the compiled translations of the build give every text the
 // forms and the code hand to the translation: the Japanese one (02)
 // unchanged, the English one (01) translated.
+#include "InstallTour.h"
 #include "ProgramTour.h"
 #include "Tour.h"
 
@@ -234,9 +235,11 @@ void inLanguage(DemoScreens& demo, const char* language)
 }
 
 // Every step of the tour walked with the screen language given, then the
-// reception and restore programs: visit gets each screen reached (its id,
-// its window, the texts of the message boxes its step brought); a step
-// whose screen is not reached is a fault.
+// reception and restore programs, then the installer's splash window and
+// wizard pages and the updater's dialog of the package that speaks that
+// language (the overseas one for 01, the domestic one for 02): visit gets
+// each screen reached (its id, its window, the texts of the message boxes
+// its step brought); a step whose screen is not reached is a fault.
 void walkEveryScreen(const char* language,
                      const std::function<void(const QString& shot, const QString& id, QWidget* window,
                                               const QStringList& boxes)>& visit,
@@ -274,6 +277,16 @@ void walkEveryScreen(const char* language,
         visit(id, id, window, QStringList());
         return true;
     });
+    const bool domestic = qstrcmp(language, "02") == 0;
+    const int missed = tourInstallerAndUpdater(QString(), domestic, {}, [&](const QString& id, QWidget* window) {
+        ++reached;
+        visit(id, id, window, QStringList());
+        return true;
+    });
+    if (missed)
+        faults << QStringLiteral("qeminstall/binrefresh (%1 package): %2 not reached")
+                      .arg(QLatin1String(domestic ? "domestic" : "overseas"))
+                      .arg(missed);
     EXPECT_GT(reached, 0);
 }
 
@@ -318,6 +331,26 @@ TEST(ScreenTexts, EveryScreenOfTheTourKeepsItsJapaneseTextsIn02)
             english.translate(context.constData(), source.constData(), m.hasComment ? comment.constData() : nullptr);
         if (!en.isEmpty())
             englishOf.insert(en, m.source);
+    }
+    // The installer's English, and the updater's English messages whole.
+    QTranslator installEnglish;
+    ASSERT_TRUE(installEnglish.load(QStringLiteral("install_01"), QStringLiteral(KALDOR_PROGRAM_DIR)));
+    for (const textgather::Message& m :
+         textgather::gatherTree(QStringLiteral(KALDOR_SOURCE_DIR), {QStringLiteral("install")}).messages) {
+        sources << m.source;
+        if (!textgather::hasJapanese(m.source))
+            continue;
+        const QByteArray context = m.context.toUtf8(), source = m.source.toUtf8();
+        const QString en = installEnglish.translate(context.constData(), source.constData());
+        if (!en.isEmpty())
+            englishOf.insert(en, m.source);
+    }
+    QFile updater(QStringLiteral(KALDOR_PROGRAM_DIR "/translations/binrefr_01.ini"));
+    ASSERT_TRUE(updater.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : updater.readAll().split('\n')) {
+        const QString value = QString::fromLatin1(line.mid(line.indexOf('=') + 1)).trimmed();
+        if (line.contains('=') && value.size() > 3 && !value.contains(QLatin1Char('%')))
+            englishOf.insert(value, QString::fromLatin1(line.left(line.indexOf('='))));
     }
     for (const QString& s : std::as_const(sources))
         englishOf.remove(s);

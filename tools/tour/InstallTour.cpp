@@ -79,13 +79,26 @@ private:
     QString m_previous;
 };
 
+using Visit = std::function<bool(const QString&, QWidget*)>;
+
 class Shots {
 public:
-    Shots(const QString& out, const QString& suffix, const Reached& reached) : m_out(out), m_suffix(suffix), m_reached(reached) {}
+    Shots(const QString& out, const QString& suffix, const Reached& reached, const Visit& visit)
+        : m_out(out), m_suffix(suffix), m_reached(reached), m_visit(visit)
+    {
+    }
 
-    // "<id><suffix>.png"; false when it cannot be written.
+    // "<id><suffix>.png", or the window to the visitor; false when it
+    // cannot be written or the visitor refuses it.
     bool take(const QString& program, const QString& id, QWidget* window)
     {
+        if (m_visit) {
+            if (!m_visit(id, window))
+                return false;
+            if (m_reached)
+                m_reached(program, id);
+            return true;
+        }
         const QString file = m_out + QLatin1Char('/') + id + m_suffix + QStringLiteral(".png");
         if (!window->grab().save(file, "PNG")) {
             std::fprintf(stderr, "tour: %s %s%s: the picture cannot be written\n", qPrintable(program), qPrintable(id),
@@ -93,13 +106,15 @@ public:
             return false;
         }
         std::printf("%s\n", qPrintable(file));
-        m_reached(program, id);
+        if (m_reached)
+            m_reached(program, id);
         return true;
     }
 
 private:
     QString m_out, m_suffix;
     Reached m_reached;
+    Visit m_visit;
 };
 
 QString pageId(int page) { return QStringLiteral("G91310_%1").arg(page, 2, 10, QLatin1Char('0')); }
@@ -354,7 +369,7 @@ QStringList installerScreens()
     return ids;
 }
 
-int tourInstallerAndUpdater(const QString& out, bool domestic, const Reached& reached)
+int tourInstallerAndUpdater(const QString& out, bool domestic, const Reached& reached, const Visit& visit)
 {
     // The overseas packages carry the installer's English texts.
     QTranslator english;
@@ -362,7 +377,7 @@ int tourInstallerAndUpdater(const QString& out, bool domestic, const Reached& re
         !domestic && english.load(QStringLiteral("install_01.qm"), QStringLiteral(KALDOR_PROGRAM_DIR));
     if (translated)
         QCoreApplication::installTranslator(&english);
-    Shots shots(out, QLatin1String(domestic ? "" : "_EU"), reached);
+    Shots shots(out, QLatin1String(domestic ? "" : "_EU"), reached, visit);
     int failures = 0;
     {
         QTemporaryDir tmp;

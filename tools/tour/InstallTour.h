@@ -12,4 +12,7 @@ QStringList installerScreens();
 
 // Writes the pictures of one package (the overseas one in English, its
 // files named "<id>_EU.png"); the number of pages or dialogs not reached.
-int tourInstallerAndUpdater(const QString& out, bool domestic, const Reached& reached);
+// With visit set each page's or dialog's window goes to it (with its id)
+// instead of a file; false counts as not reached.
+int tourInstallerAndUpdater(const QString& out, bool domestic, const Reached& reached,
+                            const std::function<bool(const QString& id, QWidget* window)>& visit = {});
