@@ -46,6 +46,13 @@ public:
         m_p.kill();
         return m_p.waitForFinished(10000);
     }
+    // A run killed at seam, the next start killed inside its recovery at
+    // recoverySeam (none: not killed), then a start that ends by itself.
+    bool cutRecoverAndStart(const QStringList& args, const QString& seam, const QString& recoverySeam)
+    {
+        return go(args, seam) && (recoverySeam.isEmpty() || go({QStringLiteral("open")}, recoverySeam))
+               && go({QStringLiteral("open")});
+    }
     QByteArray errors() { return m_err + m_p.readAllStandardError(); }
 
 private:

@@ -404,14 +404,9 @@ TEST_F(G90200KeepTest, KilledDuringAFrameNumberCopyTheNextStartEndsWithTheOldOrT
         after.insert(QStringLiteral("FL/DM/sub/c.dat"), "new c");
         after.insert(QStringLiteral("FL/DM/sub/new.dat"), "new file");
         SetupDriver driver(prog);
-        ASSERT_TRUE(driver.go({QStringLiteral("run"), QStringLiteral("TBL002"), QStringLiteral("0")},
-                              QLatin1String(c.seam)))
+        ASSERT_TRUE(driver.cutRecoverAndStart({QStringLiteral("run"), QStringLiteral("TBL002"), QStringLiteral("0")}, QLatin1String(c.seam),
+                                              QLatin1String(c.recoverySeam)))
             << driver.errors().toStdString();
-        if (*c.recoverySeam) {
-            ASSERT_TRUE(driver.go({QStringLiteral("open")}, QLatin1String(c.recoverySeam)))
-                << driver.errors().toStdString();
-        }
-        ASSERT_TRUE(driver.go({QStringLiteral("open")})) << driver.errors().toStdString();
         const QMap<QString, QByteArray> now = treeOf(qemdata());
         EXPECT_TRUE(now == (c.replaced ? after : before)) << describe(now);
         EXPECT_EQ(datasetValue("FDatasetSA0", "F2"), c.replaced ? "D,C,HD,20240101" : "D,C,HD,20230101");
@@ -534,14 +529,9 @@ TEST_F(G90200KeepTest, TheDemonstrationCatalogueSetUpAgainAndKilledIsTheOldOrThe
         SCOPED_TRACE(std::string(c.seam) + " / " + c.recoverySeam);
         install();
         ASSERT_TRUE(treeOf(qemdata()) == before);
-        ASSERT_TRUE(driver.go({QStringLiteral("run"), QStringLiteral("TBL001"), QStringLiteral("0")},
-                              QLatin1String(c.seam)))
+        ASSERT_TRUE(driver.cutRecoverAndStart({QStringLiteral("run"), QStringLiteral("TBL001"), QStringLiteral("0")}, QLatin1String(c.seam),
+                                              QLatin1String(c.recoverySeam)))
             << driver.errors().toStdString();
-        if (*c.recoverySeam) {
-            ASSERT_TRUE(driver.go({QStringLiteral("open")}, QLatin1String(c.recoverySeam)))
-                << driver.errors().toStdString();
-        }
-        ASSERT_TRUE(driver.go({QStringLiteral("open")})) << driver.errors().toStdString();
         const QMap<QString, QByteArray> now = treeOf(qemdata());
         EXPECT_TRUE(now == (c.replaced ? after : before)) << describe(now);
         EXPECT_EQ(datasetValue("DatasetSA04", "A1"), c.replaced ? "D,C,HD,20240501" : "D,C,HD,20240401");

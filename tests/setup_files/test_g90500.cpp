@@ -344,14 +344,9 @@ TEST_F(G90500Test, KilledAtAnyStepTheNextStartLeavesTheOldOrTheNewMasterWithItsI
         kaldor::removeTree(local(QString()));
         for (auto it = before.begin(); it != before.end(); ++it)
             writeFile(local(it.key()), it.value());
-        ASSERT_TRUE(driver.go({QStringLiteral("master"), QStringLiteral("OP002"), source("b.csv")},
-                              QLatin1String(c.seam)))
+        ASSERT_TRUE(driver.cutRecoverAndStart({QStringLiteral("master"), QStringLiteral("OP002"), source("b.csv")}, QLatin1String(c.seam),
+                                              QLatin1String(c.recoverySeam)))
             << driver.errors().toStdString();
-        if (*c.recoverySeam) {
-            ASSERT_TRUE(driver.go({QStringLiteral("open")}, QLatin1String(c.recoverySeam)))
-                << driver.errors().toStdString();
-        }
-        ASSERT_TRUE(driver.go({QStringLiteral("open")})) << driver.errors().toStdString();
         const QMap<QString, QByteArray> now = filesOf(local(QString()));
         EXPECT_TRUE(now == (c.replaced ? after : before)) << now.keys().join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(QDir(local(QString())).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());

@@ -31,14 +31,6 @@
 
 namespace {
 
-void put(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(bytes);
-}
-
 // The process-wide state the installer and the updater change, put back
 // when the walk ends.
 class Scene {
@@ -136,16 +128,16 @@ void writeMedium(const QString& root, bool domestic)
                      "[SETUP]\nsetup/other.ini\n";
     ini.replace("kaldor/", folder);
     const QString medium = root + QStringLiteral("/medium");
-    put(medium + QStringLiteral("/install.ini"), ini);
-    put(medium + QStringLiteral("/qemsys/dovo/DOZIRO.INI"),
+    putTourFile(medium + QStringLiteral("/install.ini"), ini);
+    putTourFile(medium + QStringLiteral("/qemsys/dovo/DOZIRO.INI"),
         QByteArray("[ENVSET]\nPkgKBN=") + (domestic ? "0" : "1") + "\nSystemKBN=0\nSystemENV=0\nServerDrive=\n");
     for (const char* f : {"dovo/kmain", "setfil/hanbai.dat", "setfil/buhin.dat"})
-        put(medium + QStringLiteral("/qemsys/") + QLatin1String(f), f);
-    put(root + QStringLiteral("/e/GCODE.D"), "gcode");
-    put(root + QStringLiteral("/e/GHINMEI.D"), "ghinmei");
-    put(root + QStringLiteral("/e/setup/other.ini"), "other");
-    put(root + QStringLiteral("/n/") + QLatin1String(folder) + QStringLiteral("dovo/DOZIRO.INI"), "[ENVSET]\n");
-    put(root + QStringLiteral("/pictures/menu.png"), "png");
+        putTourFile(medium + QStringLiteral("/qemsys/") + QLatin1String(f), f);
+    putTourFile(root + QStringLiteral("/e/GCODE.D"), "gcode");
+    putTourFile(root + QStringLiteral("/e/GHINMEI.D"), "ghinmei");
+    putTourFile(root + QStringLiteral("/e/setup/other.ini"), "other");
+    putTourFile(root + QStringLiteral("/n/") + QLatin1String(folder) + QStringLiteral("dovo/DOZIRO.INI"), "[ENVSET]\n");
+    putTourFile(root + QStringLiteral("/pictures/menu.png"), "png");
     for (const char* d : {"c", "d", "n", "nofloppy"})
         QDir().mkpath(root + QLatin1Char('/') + QLatin1String(d));
     auto& drives = kaldor::DriveTable::instance();
@@ -329,10 +321,10 @@ int showUpdateDialog(const QString& root, Shots& shots, bool domestic)
     QDir().mkpath(prog + QStringLiteral("/translations"));
     QFile::copy(QStringLiteral(KALDOR_PROGRAM_DIR "/translations/") + QLatin1String(messages),
                 prog + QStringLiteral("/translations/") + QLatin1String(messages));
-    put(prog + QStringLiteral("/DOZIRO.INI"),
+    putTourFile(prog + QStringLiteral("/DOZIRO.INI"),
         QByteArray("[ENVSET]\nPkgKBN=") + (domestic ? "0" : "1") + "\nSystemENV=3\nServerDrive=S\n");
-    put(prog + QStringLiteral("/VERSION.INI"), "V01.00.00-001\n");
-    put(root + QStringLiteral("/server/") + QLatin1String(domestic ? "" : "VEDAZUV3/")
+    putTourFile(prog + QStringLiteral("/VERSION.INI"), "V01.00.00-001\n");
+    putTourFile(root + QStringLiteral("/server/") + QLatin1String(domestic ? "" : "VEDAZUV3/")
             + QStringLiteral("QEMDATA/DOVO/VERSION.INI"),
         "V01.00.00-002\n");
     kaldor::DriveTable::instance().clear();

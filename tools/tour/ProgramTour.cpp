@@ -29,15 +29,15 @@
 
 #include <cstdio>
 
-namespace {
-
-void put(const QString& path, const QByteArray& bytes)
+void putTourFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(bytes);
 }
+
+namespace {
 
 // A program folder with its settings, message files, a data drive D:, the
 // CD drive E: and a source drive F: for the restore.
@@ -52,13 +52,13 @@ QString install(const QString& root, const QString& language)
     for (const char* code : {"01", "02", "03", "04", "05"}) {
         const QString qm = QStringLiteral("pelkora_%1.qm").arg(QLatin1String(code));
         if (!QFile::copy(from + qm, prog + QStringLiteral("/translations/") + qm))
-            put(prog + QStringLiteral("/translations/") + qm, QByteArray());
+            putTourFile(prog + QStringLiteral("/translations/") + qm, QByteArray());
     }
-    put(prog + QStringLiteral("/VERSION.INI"), "5 20 01\r\n");
-    put(prog + QStringLiteral("/DOZIRO.INI"), "[ENVSET]\r\nScreenLANG=" + language.toLatin1()
+    putTourFile(prog + QStringLiteral("/VERSION.INI"), "5 20 01\r\n");
+    putTourFile(prog + QStringLiteral("/DOZIRO.INI"), "[ENVSET]\r\nScreenLANG=" + language.toLatin1()
                                               + "\r\nPkgKBN=0\r\nSystemENV=1\r\nCDAreaVer=04\r\n"
                                               "[DatasetSA04]\r\nQZ=\\\\qzbox\\share,D,X,20260101\r\n");
-    put(prog + QStringLiteral("/drives.ini"),
+    putTourFile(prog + QStringLiteral("/drives.ini"),
         (QStringLiteral("[Drives]\nC=%1\nD=%1/ddrive\nE=%1/cdrom\nEType=cdrom\nF=%1/fdrive\n").arg(root)).toUtf8());
     QDir().mkpath(root + QStringLiteral("/ddrive/kaldor/qemdata"));
     QDir().mkpath(root + QStringLiteral("/cdrom"));

@@ -9,7 +9,12 @@
 
 #include <functional>
 
+class QByteArray;
 class QWidget;
+
+// Writes a file of the small installations the tour lays out, its folder
+// made first.
+void putTourFile(const QString& path, const QByteArray& bytes);
 
 // Told the program and the screen id of every picture written.
 using Reached = std::function<void(const QString& program, const QString& id)>;
