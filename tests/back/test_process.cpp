@@ -225,12 +225,7 @@ TEST_F(KilledRestore, ARollBackWhileAnotherProgramOrACutSetUpHoldsTheDataSaysSoA
     // it as well, until the settings program puts it right.
     const QString marker = inst.data() + "/qemsys.loc";
     const QString journal = inst.root() + "/kaldor/log/qemsetup-run.jnl";
-    {
-        kaldor::Journal run;
-        ASSERT_TRUE(run.begin(journal, "setup-run", {{"what", marker}}));
-        ASSERT_TRUE(run.scratch(marker));
-        inst.write(marker, "");
-    }
+    ASSERT_TRUE(inst.markSetupCutShort());
     const QMap<QString, QByteArray> marked = inst.snapshot();
     drive("rollback");
     EXPECT_TRUE(lastErr.contains("ME914011")) << lastErr.constData();

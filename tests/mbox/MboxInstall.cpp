@@ -2,6 +2,7 @@
 
 #include "Codec.h"
 #include "EnvSettings.h"
+#include "Journal.h"
 #include "Paths.h"
 
 #include <QDir>
@@ -119,4 +120,14 @@ QString MboxInstall::qzValue() const
 {
     CEnvSettings s(m_prog + "/DOZIRO.INI");
     return s.getValue("QZ", "DatasetSA04");
+}
+
+bool MboxInstall::markSetupCutShort() const
+{
+    const QString marker = m_data + "/qemsys.loc";
+    kaldor::Journal run;
+    if (!run.begin(m_root + "/kaldor/log/qemsetup-run.jnl", "setup-run", {{"what", marker}}) || !run.scratch(marker))
+        return false;
+    write(marker, "");
+    return true;
 }

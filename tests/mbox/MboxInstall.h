@@ -35,6 +35,9 @@ public:
 
     // Every file of the data folder (relative path -> content) except the
     // backup and work folders and the lock file.
+    // Leaves the data folder as a data set-up of the settings program cut
+    // short on it does: its run journal open and its marker qemsys.loc.
+    bool markSetupCutShort() const;
     QMap<QString, QByteArray> snapshot() const;
     QString receptionLog() const;
     QString qzValue() const;

@@ -364,12 +364,7 @@ TEST_F(MboxProcess, ADataSetUpCutShortKeepsTheReceptionOffTheFolder)
     // until the settings program has put it right.
     const QString marker = inst.data() + "/qemsys.loc";
     const QString journal = inst.root() + "/kaldor/log/qemsetup-run.jnl";
-    {
-        kaldor::Journal run;
-        ASSERT_TRUE(run.begin(journal, "setup-run", {{"what", marker}}));
-        ASSERT_TRUE(run.scratch(marker));
-        inst.write(marker, "");
-    }
+    ASSERT_TRUE(inst.markSetupCutShort());
     const QMap<QString, QByteArray> before = inst.snapshot();
     Mbox cut(inst);
     EXPECT_EQ(cut.run({"0"}), 0) << cut.err.constData();
