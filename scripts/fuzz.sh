@@ -11,6 +11,8 @@
 #
 # FUZZ_SECONDS  time per target (default 600)
 # FUZZ_FORKS    parallel processes per target (default 1)
+# FUZZ_TIMEOUT  seconds after which an input counts as slow (default 5; a
+#               starved machine needs more, then re-run the findings alone)
 # FUZZ_JOBS     build jobs (default 6); FUZZ_NO_BUILD=1 runs what is built
 # FUZZ_OUT      output folder (default /tmp/kaldor-fuzz)
 # TMPDIR        where the targets lay their trees (a tmpfs such as /dev/shm
@@ -58,7 +60,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$dir/corpus"
   [ -z "${FUZZ_USER:-}" ] || chown -R "$FUZZ_USER" "$dir"
   run=(nice -n 19 "$BUILD_DIR/fuzz/$t" -fork="$FORKS" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1
-       -timeout=5 -rss_limit_mb=2048 -max_len="$(max_len "$t")" -max_total_time="$SECONDS_EACH"
+       -timeout="${FUZZ_TIMEOUT:-5}" -rss_limit_mb=2048 -max_len="$(max_len "$t")" -max_total_time="$SECONDS_EACH"
        -artifact_prefix="$dir/" "$dir/corpus" "$ROOT_DIR/tests/fuzz/$t")
   if [ -n "${FUZZ_USER:-}" ]; then
     run=(setpriv --reuid="$FUZZ_USER" --regid="$(id -g "$FUZZ_USER")" --clear-groups

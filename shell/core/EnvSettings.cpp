@@ -197,14 +197,23 @@ int CEnvSettings::setValue(const QString& key, const QString& value, const QStri
     in.close();
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    // Each line as the reader takes it, so that the line replaced is the
-    // one whose value the reader finds.
+    QByteArray rewritten;
+    for (QByteArray& l : lines) {
+        l = l.trimmed();
+        rewritten += l + "\r\n";
+    }
+    // Each line as the reader will take it in the file written, so that the
+    // line replaced is the one whose value the reader finds. The file is
+    // decoded whole, as the reader decodes it (a line decoded alone would
+    // decode otherwise where it ends in the first byte of a double-byte
+    // character); no line feed is taken into a character, so the decoded
+    // lines stand for the byte lines.
+    const QStringList decoded = kaldor::decode8(rewritten).split(QLatin1Char('\n'));
     QStringList texts;
     QList<LineKind> kinds;
     QStringList names;
-    for (QByteArray& l : lines) {
-        l = l.trimmed();
-        texts << kaldor::decode8(l).trimmed();
+    for (int i = 0; i < lines.size(); ++i) {
+        texts << (i < decoded.size() ? decoded.at(i) : kaldor::decode8(lines.at(i))).trimmed();
         QString name;
         kinds << lineKind(texts.last(), &name);
         names << name;
@@ -236,11 +245,21 @@ int CEnvSettings::setValue(const QString& key, const QString& value, const QStri
         }
     }
 
+    // The key's last line in the section's blocks.
+    const QString prefix = key + QLatin1Char('=');
+    int found = -1;
+    for (const Block& b : blocks) {
+        for (int i = b.start; i < b.end; ++i) {
+            if (kinds.at(i) == LineKind::Key && texts.at(i).startsWith(prefix))
+                found = i;
+        }
+    }
+
     const QByteArray newLine = kaldor::encode8(key + QLatin1Char('=') + value);
     if (!section.isEmpty() && sectionLine < 0) {
         lines.append(sectionText);
         lines.append(newLine);
-    } else if (!existing) {
+    } else if (!existing && found < 0) {
         int at = section.isEmpty() ? 0 : sectionLine + 1;
         if (key == QLatin1String("DaiChoSearch")) {
             // After the section's HanbaiCode line; after the section line when it has none.
@@ -254,14 +273,6 @@ int CEnvSettings::setValue(const QString& key, const QString& value, const QStri
         }
         lines.insert(at, newLine);
     } else {
-        const QString prefix = key + QLatin1Char('=');
-        int found = -1;
-        for (const Block& b : blocks) {
-            for (int i = b.start; i < b.end; ++i) {
-                if (kinds.at(i) == LineKind::Key && texts.at(i).startsWith(prefix))
-                    found = i;
-            }
-        }
         if (found < 0) {
             qWarning("CEnvSettings::setValue : key:%s section:%s : cannot replace key", qPrintable(key),
                      qPrintable(section));

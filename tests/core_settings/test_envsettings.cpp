@@ -224,6 +224,13 @@ TEST_F(IniTest, SetValueChangesTheLineTheReaderTakes)
          "[ENVSET]\r\nHanbaiCode=1\r\n[DataFil\r\nHanbaiCode=9\r\n"},
         {"bracketed key line", "[ENVSET]\r\nk=1\r\n[x=1]\r\nk=2\r\n", "k", "[ENVSET]\r\nk=1\r\n[x=1]\r\nk=9\r\n"},
         {"doubled brackets name the section too", "[[ENVSET]]\r\nk=1\r\n", "k", "[[ENVSET]]\r\nk=9\r\n"},
+        // A line that ends in the first byte of a double-byte character is
+        // no section line; at the end of the file it becomes one that is
+        // none once the writer has ended it.
+        {"first byte of a pair before the line end", "[ENVSET]\x81\r\nk=1\r\n", "k",
+         "[ENVSET]\x81\r\nk=1\r\n[ENVSET]\r\nk=9\r\n"},
+        {"first byte of a pair at the end of the file", "x=1\r\n[ENVSET]\x81", "k",
+         "x=1\r\n[ENVSET]\x81\r\n[ENVSET]\r\nk=9\r\n"},
     };
     for (const Case& c : cases) {
         const QString p = file("reader.ini", c.contents);
