@@ -48,6 +48,23 @@ QString decodeFile(const QByteArray& bytes, int encoding)
     }
 }
 
+// How the reader takes a stripped line: a key line (the key before its
+// first "="), a section line (*name set), or neither.
+enum class LineKind { Key, Section, Other };
+LineKind lineKind(const QString& line, QString* name)
+{
+    static const QRegularExpression sectionLine(QStringLiteral("^\\[.+\\]$"));
+    if (line.indexOf(QLatin1Char('=')) >= 0 && !line.startsWith(QLatin1Char('#')))
+        return LineKind::Key;
+    if (!sectionLine.match(line).hasMatch())
+        return LineKind::Other;
+    if (name) {
+        *name = line;
+        name->remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    }
+    return LineKind::Section;
+}
+
 bool holdsLineBreak(const QString& s)
 {
     return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
@@ -114,14 +131,14 @@ bool CEnvSettings::readEntries(const QString& stopKey)
     const QString text = decodeFile(f.readAll(), encoding);
     f.close();
 
-    static const QRegularExpression sectionLine(QStringLiteral("^\\[.+\\]$"));
     QHash<QString, QString> read;
     read.reserve(379);
     QString section;
     for (const QString& raw : text.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq >= 0 && !line.startsWith(QLatin1Char('#'))) {
+        const LineKind kind = lineKind(line, &section);
+        if (kind == LineKind::Key) {
+            const int eq = line.indexOf(QLatin1Char('='));
             if (eq == 0) {
                 qWarning("CEnvSettings::readEntries : %s : invalid key %s", qPrintable(path), qPrintable(line));
                 continue;
@@ -130,9 +147,6 @@ bool CEnvSettings::readEntries(const QString& stopKey)
             read.insert(entryName(section, key), line.mid(eq + 1).trimmed());
             if (!stopKey.isNull() && key == stopKey)
                 break;
-        } else if (sectionLine.match(line).hasMatch()) {
-            section = line;
-            section.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
         }
     }
     entries.swap(read);
@@ -191,13 +205,37 @@ int CEnvSettings::setValue(const QString& key, const QString& value, const QStri
     in.close();
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    for (QByteArray& l : lines)
+    QByteArray rewritten;
+    for (QByteArray& l : lines) {
         l = l.trimmed();
+        rewritten += l + "\r\n";
+    }
+    // Each line as the reader will take it in the file written, so that the
+    // line replaced is the one whose value the reader finds. The file is
+    // decoded whole, as the reader decodes it (a line decoded alone would
+    // decode otherwise where it ends in the first byte of a double-byte
+    // character); no line feed is taken into a character, so the decoded
+    // lines stand for the byte lines.
+    const QStringList decoded = kaldor::decode8(rewritten).split(QLatin1Char('\n'));
+    QStringList texts;
+    QList<LineKind> kinds;
+    QStringList names;
+    for (int i = 0; i < lines.size(); ++i) {
+        texts << (i < decoded.size() ? decoded.at(i) : kaldor::decode8(lines.at(i))).trimmed();
+        QString name;
+        kinds << lineKind(texts.last(), &name);
+        names << name;
+    }
+    auto sectionEnd = [&kinds](int from) {
+        while (from < kinds.size() && kinds.at(from) != LineKind::Section)
+            ++from;
+        return from;
+    };
 
     const QByteArray sectionText = "[" + kaldor::encode8(section) + "]";
     // Blocks [start, end) of the section: the lines after each of its section
-    // lines up to the next line that begins with "[". The empty section is
-    // the block before the first such line.
+    // lines up to the next section line. The empty section is the block
+    // before the first section line.
     struct Block {
         int start;
         int end;
@@ -205,19 +243,23 @@ int CEnvSettings::setValue(const QString& key, const QString& value, const QStri
     QList<Block> blocks;
     int sectionLine = -1;   // the last section line of the section
     if (section.isEmpty()) {
-        int end = 0;
-        while (end < lines.size() && !lines.at(end).startsWith('['))
-            ++end;
-        blocks.append({0, end});
+        blocks.append({0, sectionEnd(0)});
     } else {
         for (int i = 0; i < lines.size(); ++i) {
-            if (lines.at(i) != sectionText)
+            if (kinds.at(i) != LineKind::Section || names.at(i) != section)
                 continue;
             sectionLine = i;
-            int end = i + 1;
-            while (end < lines.size() && !lines.at(end).startsWith('['))
-                ++end;
-            blocks.append({i + 1, end});
+            blocks.append({i + 1, sectionEnd(i + 1)});
+        }
+    }
+
+    // The key's last line in the section's blocks.
+    const QString prefix = key + QLatin1Char('=');
+    int found = -1;
+    for (const Block& b : blocks) {
+        for (int i = b.start; i < b.end; ++i) {
+            if (kinds.at(i) == LineKind::Key && texts.at(i).startsWith(prefix))
+                found = i;
         }
     }
 
@@ -225,13 +267,13 @@ int CEnvSettings::setValue(const QString& key, const QString& value, const QStri
     if (!section.isEmpty() && sectionLine < 0) {
         lines.append(sectionText);
         lines.append(newLine);
-    } else if (!existing) {
+    } else if (!existing && found < 0) {
         int at = section.isEmpty() ? 0 : sectionLine + 1;
         if (key == QLatin1String("DaiChoSearch")) {
             // After the section's HanbaiCode line; after the section line when it has none.
             const Block& b = blocks.last();
             for (int i = (section.isEmpty() ? b.start : sectionLine); i < b.end; ++i) {
-                if (lines.at(i).left(10) == "HanbaiCode") {
+                if (texts.at(i).startsWith(QLatin1String("HanbaiCode"))) {
                     at = i + 1;
                     break;
                 }
@@ -239,14 +281,6 @@ int CEnvSettings::setValue(const QString& key, const QString& value, const QStri
         }
         lines.insert(at, newLine);
     } else {
-        const QByteArray prefix = kaldor::encode8(key) + "=";
-        int found = -1;
-        for (const Block& b : blocks) {
-            for (int i = b.start; i < b.end; ++i) {
-                if (lines.at(i).startsWith(prefix))
-                    found = i;
-            }
-        }
         if (found < 0) {
             qWarning("CEnvSettings::setValue : key:%s section:%s : cannot replace key", qPrintable(key),
                      qPrintable(section));

@@ -169,7 +169,7 @@ QString SoftKeyDlg::keyText(int n)
 {
     if (n < 1 || n > 85 || kKana[n - 1] == 0)
         return QString();
-    QString text(QChar(kKana[n - 1]));
+    QString text = QChar(kKana[n - 1]);
     if (n >= 51 && n <= 70)
         text += QChar(kVoicedMark);
     else if (n >= 71 && n <= 75)

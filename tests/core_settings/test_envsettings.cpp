@@ -209,6 +209,38 @@ TEST_F(IniTest, SetValueInAnySectionBlock)
     EXPECT_EQ(read(p), QByteArray("[A]\r\nx=9\r\n[B]\r\nb=1\r\n[A]\r\nn=7\r\ny=8\r\n"));
 }
 
+TEST_F(IniTest, SetValueChangesTheLineTheReaderTakes)
+{
+    // A written value must be the one read at the next start. Lines that
+    // begin with "[" but are no section line for the reader (a damaged
+    // line, a bracketed key line) do not end the section's block.
+    struct Case {
+        const char* name;
+        QByteArray contents;
+        const char* key;
+        QByteArray expected;
+    } cases[] = {
+        {"damaged line inside the section", "[ENVSET]\r\nHanbaiCode=1\r\n[DataFil\r\nHanbaiCode=2\r\n", "HanbaiCode",
+         "[ENVSET]\r\nHanbaiCode=1\r\n[DataFil\r\nHanbaiCode=9\r\n"},
+        {"bracketed key line", "[ENVSET]\r\nk=1\r\n[x=1]\r\nk=2\r\n", "k", "[ENVSET]\r\nk=1\r\n[x=1]\r\nk=9\r\n"},
+        {"doubled brackets name the section too", "[[ENVSET]]\r\nk=1\r\n", "k", "[[ENVSET]]\r\nk=9\r\n"},
+        // A line that ends in the first byte of a double-byte character is
+        // no section line; at the end of the file it becomes one that is
+        // none once the writer has ended it.
+        {"first byte of a pair before the line end", "[ENVSET]\x81\r\nk=1\r\n", "k",
+         "[ENVSET]\x81\r\nk=1\r\n[ENVSET]\r\nk=9\r\n"},
+        {"first byte of a pair at the end of the file", "x=1\r\n[ENVSET]\x81", "k",
+         "x=1\r\n[ENVSET]\x81\r\n[ENVSET]\r\nk=9\r\n"},
+    };
+    for (const Case& c : cases) {
+        const QString p = file("reader.ini", c.contents);
+        CEnvSettings s(p);
+        EXPECT_EQ(s.setValue(c.key, "9", "ENVSET"), 0) << c.name;
+        EXPECT_EQ(read(p), c.expected) << c.name;
+        EXPECT_EQ(CEnvSettings(p).getValue(c.key, "ENVSET"), "9") << c.name;
+    }
+}
+
 TEST_F(IniTest, ReloadReplacesEntries)
 {
     const QString p = file("r.ini", "[S]\r\na=1\r\nb=2\r\n");
