@@ -21,6 +21,8 @@
 #include "SystemProperties.h"
 
 
+#include <FirstPaintExit.h>
+
 #include <QApplication>
 
 int main(int argc, char** argv)
@@ -31,6 +33,7 @@ int main(int argc, char** argv)
     int status = 0;
     try {
         new PelApplication(argc, argv);                                            // 2
+        kaldor::endAfterFirstPaint();   // test seam (KALDOR_FIRST_PAINT_EXIT=1)
         auto* controller = new AppController<WindowFactoryQem_back>(QStringLiteral("G91210"));  // 3
         qDebug("qem_back : appcontroller:%lld", static_cast<long long>(reinterpret_cast<quintptr>(controller)));  // 4
         auto* language = new CLanguageSwitch(qApp, QStringLiteral("pelkora"),      // 5

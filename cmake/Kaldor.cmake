@@ -40,11 +40,36 @@ function(kaldor_test_timeout out seconds)
   set(${out} ${scaled} PARENT_SCOPE)
 endfunction()
 
+# The test programs' own code. The libraries and programs under test are
+# built as configured (Release in scripts/setup.sh, as a packager builds
+# them); the tests themselves compile without optimisation and each test
+# program's sources as one translation unit, which takes about half the
+# time of the whole build off and changes nothing that is tested.
+option(KALDOR_UNITY_TESTS "Compile the sources of each test program as one unit" ON)
+set(KALDOR_TEST_OPTIMIZE -O0 CACHE STRING
+  "Optimisation of the test programs' own code (empty: as the build type says)")
+# The test programs whose files each keep their own helpers under the same
+# names (a file's unnamed namespace is the whole unit's in a unity build):
+# they compile file by file. A new test file had better take the helpers it
+# shares with the others of its program from the program's fixture header.
+set(KALDOR_TESTS_FILE_BY_FILE
+  accessory_tests accessory_order_tests g30100_tests install_tests mbox_tests qem_prn_tests
+  qem_src6_tests qem_src8_tests widgets_ioca_tests widgets_tables_tests)
+
 # kaldor_add_gtest(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [ENV K=V ...] [TIMEOUT s])
 # One GoogleTest program per module, registered with ctest as one test.
 function(kaldor_add_gtest)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  if(KALDOR_TEST_OPTIMIZE)
+    target_compile_options(${T_NAME} PRIVATE ${KALDOR_TEST_OPTIMIZE})
+  endif()
+  if(KALDOR_UNITY_TESTS AND NOT T_NAME IN_LIST KALDOR_TESTS_FILE_BY_FILE)
+    set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+    # A fixture in a file's unnamed namespace is a base of its tests there;
+    # included into the unit, GCC would warn about every one of them.
+    target_compile_options(${T_NAME} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALDOR_TEST_DIR})
   target_compile_definitions(${T_NAME} PRIVATE

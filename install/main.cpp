@@ -5,6 +5,7 @@
 #include "InstScreensDef.h"
 
 #include <Codec.h>
+#include <FirstPaintExit.h>
 
 #include <QApplication>
 #include <QFileInfo>
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
 {
     qDebug("install main");
     QApplication app(argc, argv);
+    kaldor::endAfterFirstPaint();   // test seam (KALDOR_FIRST_PAINT_EXIT=1)
 
     auto* splash = new G91300Impl(nullptr, nullptr, false, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     splash->show();

@@ -75,10 +75,13 @@ QString bupkgText(const CommonData& data, const QDate& today);
 
 // What the export needs of a link pattern file ([HEADER] and the sections
 // "01" ... "19").
+// The longest item field the pattern editor takes.
+constexpr int kMaxItemLength = 999;
+
 struct Pattern {
     QString dir, fileName, fkbn, token, programName;
     QStringList ids;     // ID of the sections 1 ... 19 ("" where none)
-    QList<int> lengths;  // LEN of the sections 1 ... 19
+    QList<int> lengths;  // LEN of the sections 1 ... 19 (at most kMaxItemLength)
     bool tokenForm() const { return fkbn == QLatin1String("2"); }
     QString exportPath() const;   // Dir with "\" made "/", then FileName
 };

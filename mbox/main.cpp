@@ -22,6 +22,8 @@
 #include "EnvSettings.h"
 #include "MsgTranslator.h"
 #include "QemException.h"
+
+#include <FirstPaintExit.h>
 #include "ScreensDefinition.h"
 #include "SystemProperties.h"
 
@@ -74,6 +76,7 @@ int main(int argc, char** argv)
     int status = 0;
     try {
         new PelApplication(argc, argv);                                            // 2
+        kaldor::endAfterFirstPaint();   // test seam (KALDOR_FIRST_PAINT_EXIT=1)
         run.controller = new MboxController(QStringLiteral("G91210"));             // 3
         qDebug("qem_mbox : appcontroller:%lld", static_cast<long long>(reinterpret_cast<quintptr>(run.controller)));  // 4
 

@@ -1,9 +1,15 @@
 #include "Codec.h"
+#include "CharWidths.h"
 
 #include <QTextCodec>
 
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <atomic>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace kaldor {
 
@@ -33,6 +39,52 @@ QByteArray encodeWith(QTextCodec* codec, const QString& text)
     return codec->fromUnicode(text);
 }
 
+// Shift-JIS decoding. A converter of its own for each call (what the codec
+// does without a state) costs more than decoding most catalogue fields, so
+// each thread keeps one. Text of bytes below 0x80 needs none: each such byte
+// is a character of its own, which a table gives (the codec maps a few
+// control bytes to other controls).
+struct SjisSingleBytes {
+    char16_t chars[128] = {};
+    bool known = true;
+
+    explicit SjisSingleBytes(QTextCodec* codec)
+    {
+        for (int i = 0; i < 128; ++i) {
+            const char b = char(i);
+            const QString one = codec->toUnicode(&b, 1);
+            known = known && one.size() == 1;
+            chars[i] = one.isEmpty() ? u'\0' : one.at(0).unicode();
+        }
+    }
+};
+
+QString decodeSjis(QTextCodec* codec, const char* bytes, int len)
+{
+    static const SjisSingleBytes single(codec);
+    if (single.known) {
+        QString text(len, Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(text.data());
+        int i = 0;
+        for (; i < len; ++i) {
+            const unsigned char b = static_cast<unsigned char>(bytes[i]);
+            if (b >= 0x80)
+                break;
+            out[i] = single.chars[b];
+        }
+        if (i == len)
+            return text;
+    }
+    thread_local QTextCodec::ConverterState state;
+    const QString text = codec->toUnicode(bytes, len, &state);
+    // A converter of its own would drop an unfinished double-byte character
+    // at the end; the kept one holds it back for the next call. A line
+    // break after it ends it, and what that gives is not this text's.
+    if (len > 0 && static_cast<unsigned char>(bytes[len - 1]) >= 0x80)
+        codec->toUnicode("\n", 1, &state);
+    return text;
+}
+
 QString decodeWith(QTextCodec* codec, const char* bytes, int len)
 {
     if (!bytes)
@@ -41,6 +93,8 @@ QString decodeWith(QTextCodec* codec, const char* bytes, int len)
         len = int(std::strlen(bytes));
     if (!codec)
         return QString::fromUtf8(bytes, len);
+    if (codec == sjisCodec())
+        return decodeSjis(codec, bytes, len);
     return codec->toUnicode(bytes, len);
 }
 
@@ -50,6 +104,34 @@ int charLength(const QString& text, int i)
     if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
         return 2;
     return 1;
+}
+
+// The byte widths of the code points of the basic plane under one codec,
+// 0 until first asked for.
+struct WidthTable {
+    QTextCodec* codec = nullptr;
+    std::atomic<unsigned char> width[0x10000] = {};
+};
+
+WidthTable* widthTableOf(QTextCodec* codec)
+{
+    static QMutex mutex;
+    static std::vector<std::unique_ptr<WidthTable>> tables;
+    static std::atomic<WidthTable*> last{nullptr};
+    WidthTable* t = last.load(std::memory_order_acquire);
+    if (t && t->codec == codec)
+        return t;
+    QMutexLocker lock(&mutex);
+    for (const auto& table : tables) {
+        if (table->codec == codec) {
+            last.store(table.get(), std::memory_order_release);
+            return table.get();
+        }
+    }
+    tables.push_back(std::make_unique<WidthTable>());
+    tables.back()->codec = codec;
+    last.store(tables.back().get(), std::memory_order_release);
+    return tables.back().get();
 }
 
 } // namespace
@@ -102,6 +184,25 @@ QString fromSjis(const char* bytes, int len)
 int byteWidth(const QString& text)
 {
     return int(encode8(text).size());
+}
+
+int charByteWidth(char32_t ucs4)
+{
+    QTextCodec* codec = fileCodec();
+    if (!codec)
+        return 1;
+    if (ucs4 < 0x80)
+        return 1;
+    if (ucs4 >= 0x10000)
+        return int(encodeWith(codec, QString::fromUcs4(&ucs4, 1)).size());
+    std::atomic<unsigned char>& slot = widthTableOf(codec)->width[ucs4];
+    int w = slot.load(std::memory_order_relaxed);
+    if (w == 0) {
+        const QChar c{char16_t(ucs4)};
+        w = int(encodeWith(codec, QString(c)).size());
+        slot.store(static_cast<unsigned char>(w), std::memory_order_relaxed);
+    }
+    return w;
 }
 
 QString cutToBytes(const QString& text, int maxBytes)

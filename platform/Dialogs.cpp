@@ -14,13 +14,15 @@ namespace {
 
 QMutex& handlerMutex()
 {
-    static QMutex m;
+    // Never destroyed: still there for a call from an exit handler.
+    static QMutex& m = *new QMutex;
     return m;
 }
 
 Dialogs::Handler& installedHandler()
 {
-    static Dialogs::Handler h;
+    // Never destroyed: still there for a call from an exit handler.
+    static Dialogs::Handler& h = *new Dialogs::Handler;
     return h;
 }
 

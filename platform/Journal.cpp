@@ -556,8 +556,10 @@ void Journal::halt(const char* seam)
     const int nth = hash < 0 ? 1 : wanted.mid(hash + 1).toInt();
     if (name != seam)
         return;
-    static std::mutex mutex;
-    static QHash<QByteArray, int> reached;
+    // Never destroyed: still there for a call from an exit handler.
+    static std::mutex& mutex = *new std::mutex;
+    // Never destroyed: still there for a call from an exit handler.
+    static QHash<QByteArray, int>& reached = *new QHash<QByteArray, int>;
     {
         const std::lock_guard<std::mutex> guard(mutex);
         if (++reached[name] != nth)

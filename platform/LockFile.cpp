@@ -16,13 +16,15 @@ namespace {
 
 QMutex& folderMutex()
 {
-    static QMutex m;
+    // Never destroyed: still there for a call from an exit handler.
+    static QMutex& m = *new QMutex;
     return m;
 }
 
 QString& folderOverride()
 {
-    static QString f;
+    // Never destroyed: still there for a call from an exit handler.
+    static QString& f = *new QString;
     return f;
 }
 

@@ -1,4 +1,5 @@
 #include "Paths.h"
+#include "KeptPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,13 +23,15 @@ namespace {
 
 QMutex& pathsMutex()
 {
-    static QMutex m;
+    // Never destroyed: still there for a call from an exit handler.
+    static QMutex& m = *new QMutex;
     return m;
 }
 
 QString& programDirOverride()
 {
-    static QString dir;
+    // Never destroyed: still there for a call from an exit handler.
+    static QString& dir = *new QString;
     return dir;
 }
 
@@ -160,6 +163,19 @@ void parseDrivesFile(const QString& file, QMap<QChar, Drive>& drives, QMap<QStri
 
 } // namespace
 
+namespace {
+
+// Drops the kept answers of the resolver once a change of the drive table
+// is complete (declared before the table's lock, so run after its release).
+struct ForgetAfterChange {
+    ForgetAfterChange() = default;
+    ForgetAfterChange(const ForgetAfterChange&) = delete;
+    ForgetAfterChange& operator=(const ForgetAfterChange&) = delete;
+    ~ForgetAfterChange() { forgetResolvedPaths(); }
+};
+
+} // namespace
+
 struct DriveTable::Data {
     mutable QMutex mutex;
     bool loaded = false;
@@ -171,7 +187,8 @@ DriveTable::DriveTable() : d(new Data) {}
 
 DriveTable& DriveTable::instance()
 {
-    static DriveTable table;
+    // Never destroyed: still there for a call from an exit handler.
+    static DriveTable& table = *new DriveTable;
     return table;
 }
 
@@ -230,12 +247,14 @@ void DriveTable::load()
 
 void DriveTable::reload()
 {
+    const ForgetAfterChange forget;
     QMutexLocker lock(&d->mutex);
     load();
 }
 
 void DriveTable::clear()
 {
+    const ForgetAfterChange forget;
     QMutexLocker lock(&d->mutex);
     d->drives.clear();
     d->shares.clear();
@@ -246,6 +265,7 @@ void DriveTable::set(QChar letter, const QString& folder, DriveKind kind)
 {
     if (!isAsciiLetter(letter))
         return;
+    const ForgetAfterChange forget;
     QMutexLocker lock(&d->mutex);
     if (!d->loaded)
         load();
@@ -261,6 +281,7 @@ void DriveTable::set(QChar letter, const QString& folder, DriveKind kind)
 
 void DriveTable::remove(QChar letter)
 {
+    const ForgetAfterChange forget;
     QMutexLocker lock(&d->mutex);
     if (!d->loaded)
         load();
@@ -275,6 +296,7 @@ void DriveTable::setShare(const QString& uncName, const QString& folder)
         name.remove(0, 1);
     while (name.endsWith(QLatin1Char('/')))
         name.chop(1);
+    const ForgetAfterChange forget;
     QMutexLocker lock(&d->mutex);
     if (!d->loaded)
         load();
@@ -387,7 +409,8 @@ void setProgramDir(const QString& folder)
         QMutexLocker lock(&pathsMutex());
         programDirOverride() = folder.isEmpty() ? QString() : cleanAbsolute(folder);
     }
-    // The drive table hangs on the program folder (drives.ini, default C:).
+    // The drive table hangs on the program folder (drives.ini, default C:);
+    // its reload also drops the resolver's kept answers.
     DriveTable::instance().reload();
 }
 
@@ -497,6 +520,88 @@ QString resolvePath(const QString& path)
     if (trailingSlash && !exact.endsWith(QLatin1Char('/')))
         exact += QLatin1Char('/');
     return exact;
+}
+
+namespace {
+
+struct KeptAnswer {
+    QString path;
+    bool exists = false;
+};
+
+struct KeptAnswers {
+    QMutex mutex;
+    QHash<QString, KeptAnswer> answers;
+    // Counts the times the answers were forgotten: an answer worked out
+    // while they were is not kept.
+    quint64 generation = 0;
+};
+
+KeptAnswers& keptAnswers()
+{
+    static KeptAnswers kept;
+    return kept;
+}
+
+// Whether something exists at path, links followed.
+bool existsFollowed(const QString& path)
+{
+    struct stat s;
+    return ::stat(nativePath(path).constData(), &s) == 0;
+}
+
+bool isRelativeForm(const QString& path)
+{
+    if (path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\')))
+        return false;
+    return !(path.size() >= 2 && path.at(1) == QLatin1Char(':') && isAsciiLetter(path.at(0)));
+}
+
+} // namespace
+
+QString resolvePathKept(const QString& path, bool* exists)
+{
+    if (path.isEmpty()) {
+        if (exists)
+            *exists = false;
+        return path;
+    }
+    const QString key = isRelativeForm(path) ? QDir::currentPath() + QLatin1Char('\n') + path : path;
+    KeptAnswers& kept = keptAnswers();
+    quint64 generation = 0;
+    {
+        QMutexLocker lock(&kept.mutex);
+        generation = kept.generation;
+        const auto it = kept.answers.constFind(key);
+        if (it != kept.answers.constEnd()) {
+            const KeptAnswer answer = *it;
+            lock.unlock();
+            if (existsFollowed(answer.path) == answer.exists) {
+                if (exists)
+                    *exists = answer.exists;
+                return answer.path;
+            }
+        }
+    }
+    KeptAnswer answer;
+    answer.path = resolvePath(path);
+    answer.exists = existsFollowed(answer.path);
+    {
+        QMutexLocker lock(&kept.mutex);
+        if (kept.generation == generation)
+            kept.answers.insert(key, answer);
+    }
+    if (exists)
+        *exists = answer.exists;
+    return answer.path;
+}
+
+void forgetResolvedPaths()
+{
+    KeptAnswers& kept = keptAnswers();
+    QMutexLocker lock(&kept.mutex);
+    kept.answers.clear();
+    ++kept.generation;
 }
 
 // Resolves an absolute path as the kernel would: links of existing entries

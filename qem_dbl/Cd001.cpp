@@ -24,11 +24,13 @@ constexpr int kSearchesBeforeWatch = 8;
 
 // Tells that none of the files of the handle cache changed since they were
 // last looked at, so that a search need not look each one up by name
-// again. It outlives the cache: it keeps its descriptors for the process.
+// again. It keeps its descriptors for the process and is never destroyed:
+// a program may close the data files from an exit handler, after the
+// destructors of this library's statics would have run.
 kaldor::FileWatch& fileWatch()
 {
-    static kaldor::FileWatch watch;
-    return watch;
+    static kaldor::FileWatch* watch = new kaldor::FileWatch;
+    return *watch;
 }
 
 struct CdHandleCache {
@@ -97,10 +99,11 @@ struct CdHandleCache {
     ~CdHandleCache() { closeAll(); }
 };
 
+// The engine's state lives until the process ends (see fileWatch()).
 CdHandleCache* g_cache = nullptr;
-cdeng::Walker g_walker(cdeng::Form::Dbl);
+cdeng::Walker& g_walker = *new cdeng::Walker(cdeng::Form::Dbl);
 // Level files of a second index: opened for one search, never cached.
-std::vector<int> g_extraLevels;
+std::vector<int>& g_extraLevels = *new std::vector<int>;
 
 CdHandleCache& cache()
 {
@@ -218,8 +221,8 @@ int commonStart(const CdSearchSpec* spec)
     // opened again with the others, instead of reading on through the old
     // handles. levels and levelIds are kept between searches for their room
     // only.
-    static std::vector<cdeng::FileId> levelIds;
-    static std::vector<int> levels;
+    static std::vector<cdeng::FileId>& levelIds = *new std::vector<cdeng::FileId>;
+    static std::vector<int>& levels = *new std::vector<int>;
     levelIds.clear();
     levels.clear();
     if (cached && !named.sameFileAs(c.dataId))

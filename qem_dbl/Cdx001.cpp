@@ -16,7 +16,8 @@ namespace {
 constexpr int kMaxLevels = 9;
 constexpr int kMaxRecord = 2048;
 
-cdeng::Walker g_walker(cdeng::Form::Dbl2);
+// Never destroyed: a program may search from an exit handler.
+cdeng::Walker& g_walker = *new cdeng::Walker(cdeng::Form::Dbl2);
 
 struct SearchFiles {
     int dataFd = -1;

@@ -32,9 +32,10 @@ typedef MiBitmap* MiBitmapHandle;
 // Results of MiExpand.
 enum MiExpandResult {
     MI_OK = 0,              // bitmap made; the handle is stored through the second argument
-    MI_DECODE_FAILED = 1,   // coded-data buffer not available, or the coded data cannot be decoded
-    MI_PLANE_FAILED = 2,    // width or height 0, or the bitmap plane or a working buffer not available
-    MI_BITS_FAILED = 3,     // the bitmap's pixel memory not available; the handle is not written
+    MI_DECODE_FAILED = 1,   // the coded data cannot be decoded, or a working buffer not available
+    MI_PLANE_FAILED = 2,    // width or height 0, or the bitmap's pixel memory not available
+    MI_BITS_FAILED = 3,     // kept for its number: the pixels are decoded straight into the
+                            // bitmap's own memory, so no separate step can fail this way
     MI_BITMAP_FAILED = 4    // the bitmap itself not available; the handle is set to null
 };
 

@@ -167,39 +167,103 @@ struct RunTables {
 
 constexpr RunTables kRuns{};
 
-// Modes of T.6, looked up in 7 bits.
-enum ModeKind : uint8_t { kEscape = 0, kPass, kHorizontal, kVertical };
+// Both runs of a horizontal mode in one look-up, for the commonest case of
+// two terminating codes that together take at most kPairBits bits: an
+// entry holds the first run (bits 10-15), the second (bits 4-9) and the
+// length of both codes (bits 0-3); 0 when the bits begin otherwise. One
+// table for a white first run, one for a black.
+constexpr int kPairBits = 12;
+using PairEntry = uint16_t;
 
-struct ModeEntry {
-    uint8_t kind;
-    int8_t offset; // a1 - b1 of a vertical mode
-    uint8_t length;
-    uint8_t pad;
+struct PairTables {
+    PairEntry whiteBlack[1 << kPairBits] = {};
+    PairEntry blackWhite[1 << kPairBits] = {};
+
+    static constexpr void put(PairEntry (&table)[1 << kPairBits], const RunCode& a, const RunCode& b)
+    {
+        const int la = codeLength(a.bits);
+        const int lb = codeLength(b.bits);
+        if (la + lb > kPairBits)
+            return;
+        const unsigned code = (codeValue(a.bits) << lb) | codeValue(b.bits);
+        const unsigned first = code << (kPairBits - la - lb);
+        for (unsigned i = 0; i < (1u << (kPairBits - la - lb)); ++i)
+            table[first + i] = PairEntry((a.run << 10) | (b.run << 4) | unsigned(la + lb));
+    }
+
+    constexpr PairTables()
+    {
+        // The first 64 codes of each table are the terminating codes 0-63.
+        for (int w = 0; w < 64; ++w)
+            for (int b = 0; b < 64; ++b) {
+                put(whiteBlack, kWhiteCodes[w], kBlackCodes[b]);
+                put(blackWhite, kBlackCodes[b], kWhiteCodes[w]);
+            }
+    }
 };
 
-struct ModeTable {
-    ModeEntry e[128] = {};
+constexpr PairTables kPairs{};
 
-    constexpr void put(const char* bits, ModeKind kind, int offset)
+// Modes of T.6. One look-up in kModeBits bits yields either every vertical
+// code that lies wholly in those bits, one after another (the commonest
+// codes are one and three bits long, so a look-up often yields several), or
+// when the first code is not vertical, that code's mode.
+enum ModeKind : uint32_t { kEscape = 0, kPass, kHorizontal };
+
+constexpr int kModeBits = 10;
+
+// A mode entry: bits 0-3 the number of vertical codes (0: the mode of bits
+// 4-5 instead), from bit 8 on 3 bits per vertical code, its offset a1 - b1
+// plus 3.
+using ModeEntry = uint32_t;
+
+// Code length of the vertical code of offset k, indexed by k + 3.
+constexpr uint8_t kVerticalLength[7] = {7, 6, 3, 1, 3, 6, 7};
+
+struct ModeTable {
+    ModeEntry e[1 << kModeBits] = {};
+
+    // The vertical code at the top of `bits` bits of v: its offset + 3, or
+    // -1 when the bits do not begin with a whole vertical code.
+    static constexpr int vertical(unsigned v, int bits)
     {
-        const int len = codeLength(bits);
-        const unsigned first = codeValue(bits) << (7 - len);
-        for (unsigned i = 0; i < (1u << (7 - len)); ++i)
-            e[first + i] = ModeEntry{uint8_t(kind), int8_t(offset), uint8_t(len), 0};
+        const char* const codes[7] = {"0000010", "000010", "010", "1", "011", "000011", "0000011"};
+        for (int k = 0; k < 7; ++k) {
+            const int len = codeLength(codes[k]);
+            if (len <= bits && (v >> (bits - len)) == codeValue(codes[k]))
+                return k;
+        }
+        return -1;
     }
 
     constexpr ModeTable()
     {
-        put("1", kVertical, 0);
-        put("011", kVertical, 1);
-        put("000011", kVertical, 2);
-        put("0000011", kVertical, 3);
-        put("010", kVertical, -1);
-        put("000010", kVertical, -2);
-        put("0000010", kVertical, -3);
-        put("001", kHorizontal, 0);
-        put("0001", kPass, 0);
-        // 000000x stays kEscape: end of facsimile block or an error.
+        for (unsigned i = 0; i < (1u << kModeBits); ++i) {
+            unsigned count = 0;
+            uint32_t offsets = 0;
+            int left = kModeBits;
+            unsigned v = i;
+            while (left > 0 && count < 8) {
+                const int k = vertical(v & ((1u << left) - 1), left);
+                if (k < 0)
+                    break;
+                offsets |= uint32_t(k) << (3 * count);
+                ++count;
+                left -= kVerticalLength[k];
+            }
+            if (count > 0) {
+                e[i] = count | (offsets << 8);
+                continue;
+            }
+            // Not vertical: 001 horizontal, 0001 pass, 000000x an end of
+            // block or an error (kEscape).
+            if ((i >> (kModeBits - 3)) == 1)
+                e[i] = uint32_t(kHorizontal) << 4;
+            else if ((i >> (kModeBits - 4)) == 1)
+                e[i] = uint32_t(kPass) << 4;
+            else
+                e[i] = uint32_t(kEscape) << 4;
+        }
     }
 };
 
@@ -209,22 +273,32 @@ constexpr ModeTable kModes{};
 constexpr uint64_t kEofb = 0x001001;
 
 // ---------------------------------------------------------------------------
-// Bit reader over 32-bit words with a 64-bit window; at least 32 bits are
-// valid after refill(). Words behind the buffer read as zeros.
+// Bit reader over the coded bytes with a 64-bit window; at least 32 bits
+// are valid after refill(), which takes four bytes at a time. Bytes behind
+// the coded length read as zeros.
 
 struct BitReader {
     uint64_t window = 0;
     int valid = 0;
-    const uint32_t* words = nullptr;
-    size_t wordCount = 0;
-    size_t next = 0;
+    const unsigned char* data = nullptr;
+    uint64_t length = 0;
+    uint64_t next = 0; // bytes taken into the window, maybe past the end
 
     inline void refill()
     {
         if (valid < 32) {
-            const uint64_t w = next < wordCount ? words[next] : 0u;
-            ++next;
-            window |= w << (32 - valid);
+            uint32_t w;
+            if (__builtin_expect(next + 4 <= length, 1)) {
+                std::memcpy(&w, data + next, 4);
+                w = __builtin_bswap32(w);
+            } else {
+                w = 0;
+                for (unsigned k = 0; k < 4; ++k)
+                    if (next + k < length)
+                        w |= uint32_t(data[next + k]) << (24 - 8 * k);
+            }
+            next += 4;
+            window |= uint64_t(w) << (32 - valid);
             valid += 32;
         }
     }
@@ -235,21 +309,22 @@ struct BitReader {
         valid -= n;
     }
     // Bits consumed since the first coded bit.
-    inline uint64_t position() const { return uint64_t(next) * 32u - uint64_t(valid); }
+    inline uint64_t position() const { return next * 8u - uint64_t(valid); }
 };
 
 // Reads one run of the given colour (0 white, 1 black): codes of 64 and more
 // are summed up to the first terminating code. -1 on a code that is not in
 // the tables or a run longer than `limit`.
-inline int readRun(BitReader& br, int colour, int limit)
+template <int Colour>
+inline int readRun(BitReader& br, int limit)
 {
     int run = 0;
     for (;;) {
         br.refill();
         RunEntry e;
-        if (colour == 0) {
+        if (Colour == 0) {
             e = kRuns.white1[br.peek(kWhiteBits1)];
-            if (e == 0) {
+            if (__builtin_expect(e == 0, 0)) {
                 const unsigned v = br.peek(kWhiteBits2);
                 if (v >= 32)
                     return -1;
@@ -268,64 +343,81 @@ inline int readRun(BitReader& br, int colour, int limit)
         br.consume(e & 15);
         const int v = e >> 4;
         run += v;
-        if (run > limit)
+        if (__builtin_expect(run > limit, 0))
             return -1;
-        if (v < 64)
+        if (__builtin_expect(v < 64, 1))
             return run;
     }
 }
 
-// The run buffer grows in steps of this many bytes.
-constexpr size_t kRunGrowthBytes = 1000000;
-constexpr size_t kRunGrowthValues = kRunGrowthBytes / sizeof(uint16_t);
-
 // Storage of a changing-element list: room for the opening entry at index
 // -1, one entry per changing element, the end of a black run that reaches
 // the edge and the closing entries.
+constexpr int kClosingEntries = 3;
+template <typename T>
 struct LineBuffer {
-    int32_t* base = nullptr;
+    T* base = nullptr;
     ~LineBuffer() { std::free(base); }
 };
 
+// Builds one row from its changing elements into `words` (64 pixels each,
+// the leftmost pixel in the top bit): the pairs cur[0, 1], cur[2, 3] ...
+// are the black runs (start, end exclusive), left to right. Black pixels
+// become 0 bits; white pixels and everything behind the width 1 bits. The
+// row starts all white and each run clears the words it covers.
+inline void buildRow(uint64_t* words, unsigned wordCount, const int32_t* cur, int n)
+{
+    for (unsigned w = 0; w < wordCount; ++w)
+        words[w] = ~uint64_t(0);
+    for (int i = 0; i < n; i += 2) {
+        const unsigned s = unsigned(cur[i]);
+        const unsigned e = unsigned(cur[i + 1]);
+        if (s >= e)
+            continue;
+        const unsigned first = s >> 6;
+        const unsigned last = (e - 1) >> 6;
+        const uint64_t head = ~uint64_t(0) >> (s & 63);              // from s to the word's end
+        const uint64_t tail = ~((~uint64_t(0) >> 1) >> ((e - 1) & 63)); // from the word's start to e - 1
+        if (first == last) {
+            words[first] &= ~(head & tail);
+            continue;
+        }
+        words[first] &= ~head;
+        for (unsigned w = first + 1; w < last; ++w)
+            words[w] = 0;
+        words[last] &= ~tail;
+    }
+}
+
+// Copies a built row into the plane: the words in the plane's byte order.
+inline void storeRow(unsigned char* line, size_t bytes, uint64_t* words, unsigned wordCount)
+{
+    for (unsigned w = 0; w < wordCount; ++w)
+        words[w] = __builtin_bswap64(words[w]);
+    std::memcpy(line, words, bytes);
+}
+
 } // namespace
 
-RunList::~RunList()
+int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int height, unsigned char* plane,
+              int bytesPerRow)
 {
-    release();
-}
-
-void RunList::release()
-{
-    std::free(rowTable);
-    std::free(runs);
-    rowTable = nullptr;
-    runs = nullptr;
-    valueCount = 0;
-    rowsReached = 0;
-}
-
-bool mmrDecode(const uint32_t* words, size_t wordCount, uint32_t codedBytes,
-               int width, int height, RunList& out)
-{
-    out.release();
-    out.width = width;
-    out.height = height;
-    if (width < 0 || height < 0 || width > 65535)
-        return false;
+    if (width < 0 || height < 0 || width > 65535 || bytesPerRow < (width + 7) / 8)
+        return -1;
 
     // Changing elements of a row: at most one per column plus two at the
     // right edge; anything beyond that is malformed data.
     const int maxEntries = width + 4;
-    const size_t lineSize = size_t(maxEntries) + 8;
-    LineBuffer lineA, lineB;
-    lineA.base = static_cast<int32_t*>(std::malloc(lineSize * sizeof(int32_t)));
-    lineB.base = static_cast<int32_t*>(std::malloc(lineSize * sizeof(int32_t)));
-    uint32_t* rowTable = static_cast<uint32_t*>(std::malloc((size_t(height) + 2) * sizeof(uint32_t)));
-    if (!lineA.base || !lineB.base || !rowTable) {
-        std::free(rowTable);
-        return false;
-    }
-    out.rowTable = rowTable;
+    const size_t lineSize = size_t(maxEntries) + 2 + kClosingEntries;
+    LineBuffer<int32_t> lineA, lineB;
+    lineA.base = static_cast<int32_t*>(std::calloc(lineSize, sizeof(int32_t)));
+    lineB.base = static_cast<int32_t*>(std::calloc(lineSize, sizeof(int32_t)));
+    // One row of pixels as it is built.
+    const unsigned rowWordCount = unsigned(bytesPerRow + 7) / 8;
+    LineBuffer<uint64_t> rowWords;
+    rowWords.base = static_cast<uint64_t*>(std::malloc(size_t(rowWordCount) * sizeof(uint64_t)));
+    if (!lineA.base || !lineB.base || !rowWords.base)
+        return -1;
 
     // Index -1 of both lists is the opening entry (-1, white).
     int32_t* ref = lineA.base + 1;
@@ -333,23 +425,17 @@ bool mmrDecode(const uint32_t* words, size_t wordCount, uint32_t codedBytes,
     ref[-1] = -1;
     cur[-1] = -1;
     // The imaginary all-white row above the first: only the closing entries.
-    ref[0] = ref[1] = ref[2] = width;
-
-    uint16_t* runs = nullptr;
-    const size_t maxValues = size_t(height) * size_t(maxEntries + 1);
-    size_t capacity = 0; // values
-    size_t count = 0;    // values stored
+    for (int i = 0; i < kClosingEntries; ++i)
+        ref[i] = width;
 
     BitReader br;
-    br.words = words;
-    br.wordCount = wordCount;
+    br.data = coded;
+    br.length = codedBytes;
     const uint64_t totalBits = uint64_t(codedBytes) * 8u;
 
-    bool failed = false;
     bool ended = false;
     int row = 0;
     for (; row < height && !ended; ++row) {
-        rowTable[row] = uint32_t(count);
         if (br.position() >= totalBits)
             break; // data used up at the end of the previous row
 
@@ -359,40 +445,68 @@ bool mmrDecode(const uint32_t* words, size_t wordCount, uint32_t codedBytes,
         int bi = 0;     // reference index; its parity follows the colour
         while (a0 < width) {
             br.refill();
-            const ModeEntry m = kModes.e[br.peek(7)];
-            if (m.kind == kVertical) {
-                // b1: the first changing element right of a0 whose colour
-                // differs from the current one (even entries begin black).
-                while (ref[bi] <= a0)
-                    bi += 2;
-                const int a1 = ref[bi] + m.offset;
-                if (unsigned(a1) > unsigned(width) || a1 < a0 || n >= maxEntries) {
-                    failed = true;
-                    break;
-                }
-                br.consume(m.length);
-                cur[n++] = a1;
-                colour ^= 1;
-                a0 = a1;
-                bi += m.offset >= 0 ? 1 : -1;
-            } else if (m.kind == kHorizontal) {
-                br.consume(m.length);
+            const ModeEntry m = kModes.e[br.peek(kModeBits)];
+            if (__builtin_expect((m & 15) != 0, 1)) {
+                // Vertical codes, as many as the look-up held and the row
+                // takes.
+                unsigned count = m & 15;
+                uint32_t offsets = m >> 8;
+                do {
+                    const int k = int(offsets & 7);
+                    offsets >>= 3;
+                    // b1: the first changing element right of a0 whose
+                    // colour differs from the current one (even entries
+                    // begin black).
+                    bi += 2 * int(ref[bi] <= a0);
+                    while (__builtin_expect(ref[bi] <= a0, 0))
+                        bi += 2;
+                    const int b1 = ref[bi];
+                    const int a1 = b1 + k - 3;
+                    if (__builtin_expect(unsigned(a1) > unsigned(width) || a1 < a0 || n >= maxEntries, 0))
+                        return -1;
+                    br.consume(kVerticalLength[k]);
+                    cur[n++] = a1;
+                    colour ^= 1;
+                    a0 = a1;
+                    bi += k >= 3 ? 1 : -1;
+                } while (--count != 0 && a0 < width);
+            } else if (m == (uint32_t(kHorizontal) << 4)) {
+                br.consume(3);
                 const int start = a0 < 0 ? 0 : a0;
-                const int r1 = readRun(br, colour, width - start);
-                if (r1 < 0) {
-                    failed = true;
-                    break;
+                int a1, a2;
+                const PairEntry pair = colour == 0 ? kPairs.whiteBlack[br.peek(kPairBits)]
+                                                   : kPairs.blackWhite[br.peek(kPairBits)];
+                if (pair != 0) {
+                    br.consume(pair & 15);
+                    a1 = start + (pair >> 10);
+                    a2 = a1 + ((pair >> 4) & 63);
+                    if (a1 > width || a2 > width)
+                        return -1;
+                } else if (colour == 0) {
+                    const int r1 = readRun<0>(br, width - start);
+                    if (r1 < 0)
+                        return -1;
+                    a1 = start + r1;
+                    const int r2 = readRun<1>(br, width - a1);
+                    if (r2 < 0)
+                        return -1;
+                    a2 = a1 + r2;
+                } else {
+                    const int r1 = readRun<1>(br, width - start);
+                    if (r1 < 0)
+                        return -1;
+                    a1 = start + r1;
+                    const int r2 = readRun<0>(br, width - a1);
+                    if (r2 < 0)
+                        return -1;
+                    a2 = a1 + r2;
                 }
-                const int a1 = start + r1;
-                const int r2 = readRun(br, colour ^ 1, width - a1);
-                if (r2 < 0 || n + 2 > maxEntries) {
-                    failed = true;
-                    break;
-                }
+                if (n + 2 > maxEntries)
+                    return -1;
                 cur[n++] = a1;
-                cur[n++] = a1 + r2;
-                a0 = a1 + r2;
-            } else if (m.kind == kPass) {
+                cur[n++] = a2;
+                a0 = a2;
+            } else if (m == (uint32_t(kPass) << 4)) {
                 while (ref[bi] <= a0)
                     bi += 2;
                 const int b1 = ref[bi];
@@ -402,7 +516,7 @@ bool mmrDecode(const uint32_t* words, size_t wordCount, uint32_t codedBytes,
                     while (ref[j] <= b1)
                         j += 2;
                 }
-                br.consume(m.length);
+                br.consume(4);
                 a0 = b1 < width ? ref[j] : width;
                 bi = j + 1;
             } else {
@@ -410,16 +524,13 @@ bool mmrDecode(const uint32_t* words, size_t wordCount, uint32_t codedBytes,
                     ended = true;
                     break;
                 }
-                failed = true; // EOL, extension codes, fill bits
-                break;
+                return -1; // EOL, extension codes, fill bits
             }
         }
         // A row that ran past the coded data was read from the zero bits
         // behind it: the data is cut short.
-        if (failed || br.position() > totalBits) {
-            failed = true;
-            break;
-        }
+        if (br.position() > totalBits)
+            return -1;
 
         // A black run still open at the end of the row (or at the end of
         // the coded data) ends where decoding stopped.
@@ -429,88 +540,18 @@ bool mmrDecode(const uint32_t* words, size_t wordCount, uint32_t codedBytes,
             else
                 cur[n++] = ended ? a0 : width;
         }
-        // Store the black runs of the row.
-        if (n > 0) {
-            if (count + size_t(n) > capacity) {
-                // Steps of 1,000,000 bytes, but never more than the picture
-                // can hold: two values per column and row, two more a row.
-                size_t grown = capacity + kRunGrowthValues;
-                if (grown > maxValues)
-                    grown = maxValues;
-                auto* p = static_cast<uint16_t*>(std::realloc(runs, grown * sizeof(uint16_t)));
-                if (!p) {
-                    failed = true;
-                    break;
-                }
-                runs = p;
-                capacity = grown;
-            }
-            uint16_t* dst = runs + count;
-            for (int i = 0; i < n; i += 2) {
-                const int s = cur[i];
-                const int e = cur[i + 1];
-                dst[0] = uint16_t(s);
-                dst[1] = uint16_t(e);
-                dst += (s < e) ? 2 : 0;
-            }
-            count = size_t(dst - runs);
-        }
+        buildRow(rowWords.base, rowWordCount, cur, n);
+        storeRow(plane + size_t(row) * size_t(bytesPerRow), size_t(bytesPerRow), rowWords.base, rowWordCount);
         // The coding line becomes the reference line of the next row.
-        cur[n] = cur[n + 1] = cur[n + 2] = width;
+        for (int i = 0; i < kClosingEntries; ++i)
+            cur[n + i] = width;
         int32_t* t = ref;
         ref = cur;
         cur = t;
     }
-
-    if (failed) {
-        std::free(runs);
-        out.release();
-        return false;
-    }
     // `row` counts the rows begun; an end of block at the start of a row
-    // leaves that row without runs, which is the same.
-    out.rowsReached = row;
-    rowTable[row] = uint32_t(count);
-    if (count == 0) {
-        std::free(runs);
-        out.release();
-        out.rowsReached = row;
-        return true;
-    }
-    // Trim the buffer to what it holds.
-    if (auto* p = static_cast<uint16_t*>(std::realloc(runs, count * sizeof(uint16_t))))
-        runs = p;
-    out.runs = runs;
-    out.valueCount = uint32_t(count);
-    return true;
-}
-
-void drawRunList(const RunList& list, unsigned char* plane, int bytesPerRow)
-{
-    if (!list.hasRuns())
-        return;
-    const int rows = list.rowsReached < list.height ? list.rowsReached : list.height;
-    for (int y = 0; y < rows; ++y) {
-        unsigned char* line = plane + size_t(y) * size_t(bytesPerRow);
-        const uint16_t* p = list.runs + list.rowTable[y];
-        const uint16_t* end = list.runs + list.rowTable[y + 1];
-        for (; p < end; p += 2) {
-            const unsigned s = p[0];
-            const unsigned last = unsigned(p[1]) - 1u; // inclusive
-            const unsigned sb = s >> 3;
-            const unsigned lb = last >> 3;
-            const unsigned char left = (unsigned char)(0xFFu >> (s & 7));
-            const unsigned char right = (unsigned char)(0xFF00u >> ((last & 7) + 1));
-            if (sb == lb) {
-                line[sb] |= (unsigned char)(left & right);
-            } else {
-                line[sb] |= left;
-                for (unsigned b = sb + 1; b < lb; ++b)
-                    line[b] = 0xFF;
-                line[lb] |= right;
-            }
-        }
-    }
+    // leaves that row white, which is the same as not reaching it.
+    return row;
 }
 
 } // namespace qem_ioca

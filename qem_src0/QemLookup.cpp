@@ -266,9 +266,12 @@ int Lookup::trySearch(const Plan& plan, int line)
             m_count = qMax(0, found);
             return rc;
         }
+        // Every 5013 runs the whole search again. The fixed step holds for
+        // the first few growths; after them the buffer doubles, so that a
+        // large but sound result costs a few searches, not thousands.
         if (attempt == 0 && plan.secondRecords > 0)
             bytes = plan.secondRecords * unit;
-        else if (plan.stepRecords > 0)
+        else if (plan.stepRecords > 0 && attempt < kFixedSteps)
             bytes += plan.stepRecords * unit;
         else
             bytes *= 2;

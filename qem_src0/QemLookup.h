@@ -79,11 +79,14 @@ enum class Growth {
 };
 
 // How the result buffer of a search starts and grows while the engine
-// answers 5013, in records (in bytes when bytes is set).
+// answers 5013, in records (in bytes when bytes is set). A fixed step is
+// added for the first kFixedSteps growths only; from then on the buffer
+// doubles.
+constexpr int kFixedSteps = 16;
 struct QEM_SRC0_EXPORT Plan {
     int firstRecords = 1;
     int secondRecords = 0;   // size of the second buffer; 0: the step rule from the start
-    int stepRecords = 0;     // added at each further 5013; 0: doubled
+    int stepRecords = 0;     // added at each further 5013 (the first kFixedSteps); 0: doubled
     bool once = false;       // one buffer only: a full one counts as success
     bool zeroFill = false;   // the buffer is cleared before each call
     bool bytes = false;      // the three sizes above are bytes, not records

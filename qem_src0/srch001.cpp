@@ -8,6 +8,7 @@
 #include "QemException.h"
 #include "qem_dbl.h"
 
+#include <KeptPaths.h>
 #include <Paths.h>
 
 #include <QFileInfo>
@@ -33,7 +34,8 @@ CEnvSettings* librarySettings()
 
 FileSettings& fileSettings()
 {
-    static FileSettings settings(librarySettings);
+    // Never destroyed: still there for a call from an exit handler.
+    static FileSettings& settings = *new FileSettings(librarySettings);
     return settings;
 }
 
@@ -46,6 +48,7 @@ void resetLibraryState()
     delete g_settings;
     g_settings = nullptr;
     FileSettings::resetServerCache();
+    kaldor::forgetResolvedPaths();
     g_status = QEM_ErrorStatus();
 }
 
@@ -86,6 +89,9 @@ void QEM_AllCloseHandle()
 
 void QEM_ReloadEnvSettings()
 {
+    // Called after another program of the system has run: it may have set
+    // up, received or removed data.
+    kaldor::forgetResolvedPaths();
     if (g_settings)
         g_settings->reload();
 }

@@ -108,6 +108,21 @@ bool isWholeNumber(const QString& text)
     return true;
 }
 
+// The value of a whole number, or kNumberCap when it is that much or more:
+// the codes only tell products of two digits from larger ones, and numbers
+// of any length must not overflow when multiplied.
+constexpr long long kNumberCap = 10000;
+long long cappedValue(const QString& digits)
+{
+    long long v = 0;
+    for (QChar c : digits) {
+        v = v * 10 + (c.unicode() - '0');
+        if (v >= kNumberCap)
+            return kNumberCap;
+    }
+    return v;
+}
+
 } // namespace
 
 QString displayPartNo(const QString& partNo)
@@ -265,7 +280,7 @@ void addPriceLines(const QList<QEM_PriceRec>& prices, const PriceCaptions& capti
         const QString q = first.s5.trimmed();
         QString value;
         if (isWholeNumber(c) && isWholeNumber(q)) {
-            const QString product = QLatin1Char('0') + QString::number(c.toLongLong() * q.toLongLong());
+            const QString product = QLatin1Char('0') + QString::number(cappedValue(c) * cappedValue(q));
             value = product.size() > 3 ? QStringLiteral("Y") : product.right(2);
         } else if (isWholeNumber(c)) {
             value = first.s5;
@@ -293,7 +308,7 @@ QString braxiCode(const QString& lineCode, const QString& recordCode)
     const QString rc = recordCode.trimmed();
     if (lc == QLatin1String("X") || recordCode == QLatin1String(" X"))
         return QStringLiteral("X");
-    const long long product = (isWholeNumber(lc) ? lc.toLongLong() : 0) * (isWholeNumber(rc) ? rc.toLongLong() : 0);
+    const long long product = (isWholeNumber(lc) ? cappedValue(lc) : 0) * (isWholeNumber(rc) ? cappedValue(rc) : 0);
     if (lc == QLatin1String("Y") || rc == QLatin1String("Y") || product > 99)
         return QStringLiteral(" Y");
     return QStringLiteral("%1").arg(product, 2, 10, QLatin1Char('0'));

@@ -28,12 +28,14 @@ using namespace qem::firstgen;
 // of every call).
 QList<QEM_RemarkRec>& remarkList()
 {
-    static QList<QEM_RemarkRec> list;
+    // Never destroyed: still there for a call from an exit handler.
+    static QList<QEM_RemarkRec>& list = *new QList<QEM_RemarkRec>;
     return list;
 }
 QEM_KirikaeList& switchList()
 {
-    static QEM_KirikaeList list;
+    // Never destroyed: still there for a call from an exit handler.
+    static QEM_KirikaeList& list = *new QEM_KirikaeList;
     return list;
 }
 

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QHash>
 #include <QMap>
 
 #include <algorithm>
@@ -110,9 +111,18 @@ struct Replacement {
     QStringList quantityLines;
 };
 
-Replacement replacementOf(const Settings& s, const QString& partNo12, const QString& q)
+// What the substitute and procurement files say of one part number in one
+// call: the texts "to,from,part" of the procurement parts current this
+// month, sorted, and the substitutes that apply by today. The same for every
+// row of the part, so looked up once per part number within a call.
+struct Lookups {
+    QStringList procurement;
+    QEM_DaihinList substitutes;
+};
+
+Lookups lookupsOf(const Settings& s, const QString& partNo12)
 {
-    Replacement r;
+    Lookups l;
 
     // Procurement alternatives current this month. A file that is not set up
     // leaves code 1000, read here so that it means "none" and nothing else.
@@ -120,7 +130,7 @@ Replacement replacementOf(const Settings& s, const QString& partNo12, const QStr
     bool found = QEM_GetChohinList(partNo12, s.distributorNo, procurement);
     if (errorCode() == QEM_NOT_AVAILABLE)
         found = false;
-    QStringList texts;
+    QStringList& texts = l.procurement;
     if (found && s.procurementOn()) {
         for (const QEM_ChohinRec& c : procurement) {
             const QString from = c.startDate.left(6).trimmed();
@@ -130,9 +140,9 @@ Replacement replacementOf(const Settings& s, const QString& partNo12, const QStr
                              + c.procurementPartNo;
         }
     }
+    std::sort(texts.begin(), texts.end());
 
     // Substitutes that apply by today, only when no procurement part does.
-    QEM_DaihinList kept;
     if (texts.isEmpty() && (!s.substitutesOnlyBySwitch || s.substitutesOn())) {
         QEM_DaihinList substitutes;
         found = QEM_GetDaihinAList(partNo12, s.distributorCode, s.passOn, substitutes);
@@ -141,13 +151,26 @@ Replacement replacementOf(const Settings& s, const QString& partNo12, const QStr
         if (found && s.substitutesOn()) {
             for (const QEM_DaihinRec& d : substitutes) {
                 if (d.date.trimmed() <= s.today)
-                    kept << d;
+                    l.substitutes << d;
             }
         }
     }
+    return l;
+}
+
+// The look-ups of the part numbers met so far in one call.
+using LookupMemo = QHash<QString, Lookups>;
+
+Replacement replacementOf(const Settings& s, LookupMemo& memo, const QString& partNo12, const QString& q)
+{
+    Replacement r;
+    auto it = memo.constFind(partNo12);
+    if (it == memo.constEnd())
+        it = memo.insert(partNo12, lookupsOf(s, partNo12));
+    const QStringList& texts = it->procurement;
+    const QEM_DaihinList& kept = it->substitutes;
 
     if (!texts.isEmpty() && s.procurementOn()) {
-        std::sort(texts.begin(), texts.end());
         const QString& last = texts.last();
         r.partNos << qem6::displayPartNo(last.mid(last.lastIndexOf(QLatin1Char(',')) + 1));
         r.quantityLines << q;
@@ -215,8 +238,8 @@ QString partNo12(const QEM_PartNoInfo& e)
 
 // Rows of one figure-index match: the entries of part number p (12
 // characters) under part-name code c in the catalogue.
-void appendTekiyouRows(const Settings& s, const qem6::Catalog& cat, const QString& p, const QString& c,
-                       const QString& component, TekiyouRowList* rows)
+void appendTekiyouRows(const Settings& s, LookupMemo& memo, const qem6::Catalog& cat, const QString& p,
+                       const QString& c, const QString& component, TekiyouRowList* rows)
 {
     QEM_PartNoInfoList entries;
     const bool ok = QEM_GetHinbanList2(cat.code, c, 2, p, &entries, component, true, -1, nullptr, nullptr);
@@ -226,7 +249,7 @@ void appendTekiyouRows(const Settings& s, const qem6::Catalog& cat, const QStrin
         if (!inUse(e))
             continue;
         const QString q = recordText(e, kQuantityOffset, 2);
-        const Replacement r = replacementOf(s, partNo12(e), q);
+        const Replacement r = replacementOf(s, memo, partNo12(e), q);
         TekiyouRow row;
         row.partNo = partNo12(e);
         row.hinmeiCode = c;
@@ -268,6 +291,7 @@ bool QEM_Hinbantekiyou(const QStringList* components, const QStringList* partNos
     Settings s = settingsOf(kindOther, kind01, kind02First, kind02Next, distributorCode, distributorNo,
                             switchValue, passOn);
     s.substitutesOnlyBySwitch = true;
+    LookupMemo memo;
 
     QMap<QString, QString> codes;   // stripped code -> the code as found
     for (const QString& component : *components) {
@@ -292,7 +316,7 @@ bool QEM_Hinbantekiyou(const QStringList* components, const QStringList* partNos
                 for (const QEM_FigHinmeiRec& f : figures) {
                     const bool match = wanted.size() == 10 ? f.partNo.left(10) == wanted : f.partNo == requested[k];
                     if (match)
-                        appendTekiyouRows(s, cat, f.partNo.leftJustified(12, QLatin1Char(' ')), f.hinmeiCode,
+                        appendTekiyouRows(s, memo, cat, f.partNo.leftJustified(12, QLatin1Char(' ')), f.hinmeiCode,
                                           component, &rows[k]);
                 }
             }
@@ -333,6 +357,7 @@ bool QEM_Hinbanitichan(const QStringList* components, const QString& hinmeiCode,
     RunningFlag running;
     const Settings s = settingsOf(kindOther, kind01, kind02First, kind02Next, distributorCode, distributorNo,
                                   switchValue, passOn);
+    LookupMemo memo;
 
     for (const QString& component : *components) {
         // Keep the screen painted during a long look-up, but hold back the
@@ -363,7 +388,7 @@ bool QEM_Hinbanitichan(const QStringList* components, const QString& hinmeiCode,
                 row.remarks = joinedRemarks(e).replace(QLatin1Char(';'), QLatin1Char('\n'));
 
                 const QString q = recordText(e, kQuantityOffset, 2);
-                const Replacement r = replacementOf(s, partNo12(e), q);
+                const Replacement r = replacementOf(s, memo, partNo12(e), q);
                 row.hinmeiCodeText = withLines(recordText(e, 0, 6), r.kinds);
                 row.partNoText = withLines(qem6::displayPartNo(recordText(e, kPartNoOffset, 12)), r.partNos);
                 row.catalogCode = cat.code;

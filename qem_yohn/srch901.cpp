@@ -6,6 +6,9 @@
 
 #include <Paths.h>
 
+#include <QHash>
+#include <QPair>
+
 #include <cstdlib>
 #include <new>
 
@@ -45,6 +48,18 @@ int QEM_GetImageList(const QString& dataFile, const QString& listFile, const QSt
     if (rows == 0)
         return 0;
 
+    // The first data row of each pair of accessory key (column 0) and
+    // picture key (column 3): one look-up per list row, however many data
+    // rows share a key.
+    QHash<QPair<QString, QString>, unsigned> firstRow;
+    firstRow.reserve(int(data.rowCount()));
+    for (unsigned d = 0; d < data.rowCount(); ++d) {
+        const QStringList f = data.fields(d);
+        const QPair<QString, QString> key(f.value(0), f.value(3));
+        if (!firstRow.contains(key))
+            firstRow.insert(key, d);
+    }
+
     void* block = std::malloc(kHeader + rows * sizeof(QEM_ImageListEntry));
     if (!block)
         return 0;
@@ -60,14 +75,12 @@ int QEM_GetImageList(const QString& dataFile, const QString& listFile, const QSt
         e[0] = list.at(r, 2);
         const QString column3 = list.at(r, 3);
         e[6] = column3.isEmpty() ? QStringLiteral("") : pictureFolder + pictureName(column3);
-        for (int row : data.find(e[1])) {
-            const unsigned d = unsigned(row - 1);
-            if (data.at(d, 3) == e[0]) {
-                e[3] = data.at(d, 8);
-                e[4] = data.at(d, 9);
-                e[5] = data.at(d, 10);
-                break;
-            }
+        const auto found = firstRow.constFind(qMakePair(e[1], e[0]));
+        if (found != firstRow.constEnd()) {
+            const unsigned d = found.value();
+            e[3] = data.at(d, 8);
+            e[4] = data.at(d, 9);
+            e[5] = data.at(d, 10);
         }
     }
     *entries = array;

@@ -16,13 +16,15 @@ namespace {
 
 QMap<QString, QString>& messageTable()
 {
-    static QMap<QString, QString> table;
+    // Never destroyed: still there for a call from an exit handler.
+    static QMap<QString, QString>& table = *new QMap<QString, QString>;
     return table;
 }
 
 CUpdaterApp::Launcher& launcher()
 {
-    static CUpdaterApp::Launcher l;
+    // Never destroyed: still there for a call from an exit handler.
+    static CUpdaterApp::Launcher& l = *new CUpdaterApp::Launcher;
     return l;
 }
 

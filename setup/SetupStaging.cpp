@@ -71,7 +71,7 @@ QString freeHoldingPath(const QString& path)
     return holding;
 }
 
-void log(const QString& text)
+void writeLog(const QString& text)
 {
     QFile f(kaldor::resolvePath(kLog));
     QDir().mkpath(QFileInfo(f.fileName()).absolutePath());
@@ -83,6 +83,8 @@ void log(const QString& text)
 bool anything(const QString&) { return true; }
 
 } // namespace
+
+void SetupStaging::log(const QString& text) { writeLog(text); }
 
 SetupStaging::~SetupStaging()
 {
@@ -305,6 +307,13 @@ bool SetupStaging::settleInterrupted()
             const QString what = journal.head(QStringLiteral("what"));
             const bool committed = journal.committed();
             const bool run = journal.job() == QLatin1String("setup-run");
+            // The marker of a run keeps the other programs off the data
+            // while a step of it is still set aside (the run's journal
+            // comes after the steps' by name).
+            if (run && !all) {
+                log(QStringLiteral("%1: the marker %2 stays until the data is put back").arg(journal.job(), what));
+                break;
+            }
             if (!journal.settle(settle)) {
                 all = false;
                 log(QStringLiteral("%1 (%2): cut short; not everything could be put back yet").arg(journal.job(), what));

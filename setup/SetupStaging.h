@@ -87,6 +87,9 @@ public:
     // end, or by the next start when the run was cut short).
     static bool beginRun(kaldor::Journal& run, const QString& lockFile);
 
+    // A line of the settings program's log "../log/qemsetup.log".
+    static void log(const QString& text);
+
     // Test seam: the settings program halts here with KALDOR_HALT=<seam>.
     static void halt(const char* seam) { kaldor::Journal::halt(seam); }
 

@@ -32,6 +32,8 @@
 #include "EnvSettings.h"
 #include "QemException.h"
 
+#include <FirstPaintExit.h>
+
 #include "qem_src0.h"
 
 #include <memory>
@@ -59,6 +61,7 @@ int main(int argc, char** argv)
     std::unique_ptr<AppSingleton> guard;
     try {
         new PelApplication(argc, argv);                                // 3
+        kaldor::endAfterFirstPaint();   // test seam (KALDOR_FIRST_PAINT_EXIT=1)
         SetupTables::install();
 
         run.controller = new SetupController(QStringLiteral("G90100"));  // 4

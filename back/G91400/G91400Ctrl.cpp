@@ -363,6 +363,10 @@ int G91400Ctrl::recoverData(int answer, const QString& dataTarget, const QString
     DataFolderLock lock(target);
     if (!lock.tryLock())
         return 1;
+    if (datajobs::setupRunPending(target)) {
+        showError(QStringLiteral("ME914011"));
+        return 1;
+    }
     // A job left half done on the folder first, whichever program began it.
     logRecovered(datajobs::recover(target));
     datajobs::settleLeftoverSwap(target);
@@ -424,7 +428,17 @@ int G91400Ctrl::rollBackData(int job)
     const QString logFolder = absolutePath(QStringLiteral("../log/")) + QLatin1Char('/');  // 6
     DataFolderLock lock(m_dataFolder);
     if (!lock.tryLock()) {
-        showError(QStringLiteral("ME914001"));   // the reception is changing the data
+        // Another program holds the data (a reception running), or the
+        // lock cannot be made (a data drive that cannot be written): either
+        // way nothing is rolled back, and the clerk is told which.
+        showError(lock.state() == DataFolderLock::State::Busy ? QStringLiteral("ME914011")
+                                                              : QStringLiteral("ME914012"));
+        return 1;
+    }
+    // A data set-up cut short holds the folder until the settings program
+    // puts it right.
+    if (datajobs::setupRunPending(m_dataFolder)) {
+        showError(QStringLiteral("ME914011"));
         return 1;
     }
     // A job left half done on the data folder is settled first. A reception

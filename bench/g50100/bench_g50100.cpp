@@ -2,11 +2,15 @@
 // demonstration catalogue (the rows of the known pick 11041, 44122, 43511
 // repeated with running numbers), against a plain QTableWidget filled with
 // the same 11 texts a row and the same row heights. Both run in one program
-// so that the ratio can be read off directly.
+// so that the ratio can be printed after the runs. Both process the events
+// that the fill left behind before the time ends, and both check that every
+// row is there.
 //
 //   ResultList/N: the screen's row display (cells, colours, marks, input
 //                 column, abbreviation buttons of the first 30 rows);
 //   PlainFill/N:  QTableWidget::setItem of the texts and setRowHeight.
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include "AppController.h"
@@ -15,6 +19,7 @@
 #include "PelApplication.h"
 #include "PooledWindowFactory.h"
 #include "QemLookup.h"
+#include "Table2.h"
 #include "WindowBase.h"
 #include "qem_dbl.h"
 
@@ -27,10 +32,14 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <string>
+
 // The row block of the list build (the same access the screen tests use).
 class G50100Test {
 public:
     static QStringList& rowBlock(G50100Ctrl* c) { return c->m_rowBlock; }
+    static Table2* table(G50100Ctrl* c) { return c->m_table; }
 };
 
 namespace {
@@ -125,10 +134,19 @@ void ResultList(benchmark::State& state)
         state.SkipWithError("no result list");
         return;
     }
-    const QStringList block = s.block(int(state.range(0)));
+    const int rows = int(state.range(0));
+    const QStringList block = s.block(rows);
+    // The part number of the last row as the list shows it.
+    const QString lastPart = block.at((rows - 1) * 14 + 5);
+    Table2* table = G50100Test::table(s.ctrl);
     for (auto _ : state) {
         G50100Test::rowBlock(s.ctrl) = block;
         s.ctrl->showResultRows(false);
+        QCoreApplication::processEvents();
+        if (table->rowCount() != rows || table->text(rows - 1, 4) != lastPart) {
+            state.SkipWithError("the result list does not show every row");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -159,6 +177,10 @@ void PlainFill(benchmark::State& state)
                 table.setRowHeight(r, line * row.at(11).toInt());
         }
         QCoreApplication::processEvents();
+        if (table.rowCount() != int(state.range(0)) || table.item(rows - 1, 4)->text() != block.at((rows - 1) * 14 + 5)) {
+            state.SkipWithError("the plain table does not show every row");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -174,8 +196,13 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     PelApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kaldor::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    std::printf("\n");
+    for (const char* n : {"50", "500", "3000"})
+        reporter.printRatio(std::string("result list, ") + n + " rows",
+                            std::string("ResultList/") + n, std::string("PlainFill/") + n, 1.0);
     delete g_screen;   // before the application
     g_screen = nullptr;
     return 0;

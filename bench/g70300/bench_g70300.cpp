@@ -3,17 +3,28 @@
 // half sets) is written into the demonstration catalogue's copy, the
 // cover's hand-over is put into the common data, and the time runs from
 // the screen's construction through the pool until its first page shows.
+// Each iteration checks that the selection holds every accessory and that
+// the first page shows its pictures. A page shows nine pictures whatever
+// the car's number of accessories: past the reading of the CSV files the
+// time should not grow with it: the end of the run prints the ratio of the
+// largest car to the middle one, whole and past the time that reading the
+// CSV files alone takes (BM_CsvReading).
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include "DemoScreens.h"
 
+#include "CSVReader.h"
 #include "CommonData.h"
 #include "FileSettings.h"
 #include "G70300Ctrl.h"
 #include "KmainScreens.h"
 #include "PelApplication.h"
 #include "WindowBaseController.h"
+#include "YouhinCellWidget.h"
 #include "YouhinTable.h"
+#include "qem_yohn.h"
 
 #include "Codec.h"
 #include "Paths.h"
@@ -22,13 +33,16 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+
+#include <cstdio>
 
 namespace {
 
 const QString kCar = QStringLiteral("BENCHCAR");
 
-bool writeCar(int count)
+bool writeCar(int count, QString* written = nullptr)
 {
     QString folder = kaldor::resolvePath(FileSettings().getAccessoryFileName(
         QStringLiteral("F111"), QStringLiteral("Y1"), kCar, QString(), QString(), QString(), 0));
@@ -55,6 +69,8 @@ bool writeCar(int count)
         if (!image.save(folder + file, "JPG", 85))
             return false;
     }
+    if (written)
+        *written = folder;
     QFile l(folder + QStringLiteral("Youhinlist.csv")), d(folder + QStringLiteral("dat.csv"));
     return l.open(QIODevice::WriteOnly) && l.write(list) == list.size() && d.open(QIODevice::WriteOnly)
            && d.write(data) == data.size();
@@ -78,10 +94,22 @@ void BM_AccessorySelection(benchmark::State& state)
         openKmainScreen(menu, QStringLiteral("G70300"), 1, 0);
         auto* ctrl = qobject_cast<G70300Ctrl*>(demo.controller(QStringLiteral("G70300")));
         QCoreApplication::processEvents();
-        if (!ctrl || !ctrl->pictureTable() || ctrl->pictureTable()->all().size() != int(state.range(0))) {
-            state.SkipWithError("the selection did not show the pictures");
+        YouhinTable* table = ctrl ? ctrl->pictureTable() : nullptr;
+        if (!table || table->all().size() != int(state.range(0))) {
+            state.SkipWithError("the selection does not hold every accessory");
             break;
         }
+        // The first page: its nine accessories, each with its picture.
+        for (int k = 0; k < 9; ++k) {
+            const YouhinCell* cell = table->cell(k);
+            if (!cell || k >= table->shown().size() || cell->pictureFile() != table->shown().at(k)->imgfname
+                || cell->widget()->pixLabel()->pixmap().isNull()) {
+                state.SkipWithError("the first page does not show its pictures");
+                break;
+            }
+        }
+        if (state.error_occurred())
+            break;
         state.PauseTiming();
         menu->gotoStartScreen();
         menu->deleteScreen(QStringLiteral("G70300"));
@@ -90,7 +118,31 @@ void BM_AccessorySelection(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_AccessorySelection)->Arg(200)->Arg(600)->Unit(benchmark::kMillisecond);
+// The selection's reading of the CSV files alone: the accessory list
+// joined with the data file, and the list of the single items again.
+void BM_CsvReading(benchmark::State& state)
+{
+    DemoScreens demo(DemoScreens::Area::JP, QStringLiteral(KALDOR_DEMO_DIR), QStringLiteral(KALDOR_PROGRAM_DIR));
+    QString folder;
+    if (!demo.ok || !demo.start() || !writeCar(int(state.range(0)), &folder)) {
+        state.SkipWithError("the demonstration catalogue does not start");
+        return;
+    }
+    const QString list = folder + QStringLiteral("Youhinlist.csv");
+    for (auto _ : state) {
+        QEM_ImageListEntry* entries = nullptr;
+        const int count = QEM_GetImageList(folder + QStringLiteral("dat.csv"), list, folder, &entries);
+        QEM_DeleteImageList(entries);
+        const CCSVReader singles(list, 2, QStringList{QStringLiteral("1")}, true, 0);
+        if (count != int(state.range(0)) || int(singles.rowCount()) != (count + 1) / 2) {
+            state.SkipWithError("the CSV files do not give every accessory");
+            break;
+        }
+    }
+}
+
+BENCHMARK(BM_AccessorySelection)->Arg(200)->Arg(600)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CsvReading)->Arg(600)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -99,7 +151,16 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     PelApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    kaldor::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    std::printf("\n");
+    reporter.printRatio("accessories, 2,000 against 600", "BM_AccessorySelection/2000", "BM_AccessorySelection/600");
+    // Past the reading of the CSV files (all times in milliseconds).
+    const double large = reporter.time("BM_AccessorySelection/2000") - reporter.time("BM_CsvReading/2000");
+    const double middle = reporter.time("BM_AccessorySelection/600") - reporter.time("BM_CsvReading/600");
+    if (reporter.time("BM_CsvReading/2000") >= 0 && reporter.time("BM_CsvReading/600") >= 0 && middle > 0)
+        std::printf("accessories past the CSV files, 2,000 against 600: %.2f (%.3f ms, %.3f ms)\n", large / middle,
+                    large, middle);
     return 0;
 }

@@ -1,7 +1,10 @@
 // MiExpand against libtiff's Group 4 decoder on the same coded data: an A4
 // drawing at 400 dpi and a dense sheet of the same size. Both decoders run
 // in one process; the ratio MiExpand / libtiff is printed at the end (below
-// 1 means MiExpand is faster).
+// 1 means MiExpand is faster). Before the runs, each sample's bitmap from
+// MiExpand is compared with libtiff's pixels (and the picture that was
+// coded); the program ends with status 1 when they differ, so that a faster
+// wrong decoder cannot pass.
 #include "MiExpand.h"
 #include "MmrCodec.h"
 #include "MonoImage.h"
@@ -32,6 +35,34 @@ std::vector<Sample>& samples()
     return s;
 }
 
+// MiExpand's bitmap (0 = black) against libtiff's rows (1 = black) and
+// the picture, pixel by pixel.
+bool sameAsLibtiff(const Sample& s, const mmr::MonoImage& img)
+{
+    const size_t tiffRow = size_t((kWidth + 7) / 8);
+    std::vector<unsigned char> tiff(tiffRow * kHeight);
+    mmr::TiffG4Decoder decoder(s.coded, kWidth, kHeight);
+    if (!decoder.decode(tiff.data(), qsizetype(tiff.size())))
+        return false;
+    MiBitmapHandle bitmap = nullptr;
+    if (MiExpand(reinterpret_cast<const unsigned char*>(s.record.constData()), &bitmap) != MI_OK)
+        return false;
+    bool same = bitmap->width == kWidth && bitmap->height == kHeight;
+    for (int y = 0; same && y < kHeight; ++y) {
+        const unsigned char* ours = bitmap->bits + size_t(y) * size_t(bitmap->bytesPerRow);
+        const unsigned char* theirs = tiff.data() + size_t(y) * tiffRow;
+        for (int x = 0; x < kWidth; ++x) {
+            const bool black = !((ours[x >> 3] >> (7 - (x & 7))) & 1);
+            if (black != bool((theirs[x >> 3] >> (7 - (x & 7))) & 1) || black != img.pixel(x, y)) {
+                same = false;
+                break;
+            }
+        }
+    }
+    MiDeleteBitmap(bitmap);
+    return same;
+}
+
 void prepare()
 {
     const struct {
@@ -50,6 +81,10 @@ void prepare()
             std::exit(1);
         }
         s.record = mmr::makeImageRecord(kWidth, kHeight, s.coded);
+        if (!sameAsLibtiff(s, img)) {
+            std::fprintf(stderr, "%s: MiExpand's bitmap differs from libtiff's\n", k.name);
+            std::exit(1);
+        }
         std::printf("%s: %d x %d, %lld coded bytes\n", k.name, kWidth, kHeight, (long long)s.coded.size());
         samples().push_back(s);
     }

@@ -2,7 +2,7 @@
 // one model-code prefix in its model-information file, written by the
 // catalogue writer: a frame number resolved to its vehicle model (frame
 // record, then the model records of its model code), and the prefix search
-// over the thousand models.
+// over the thousand models. Both check what they found.
 #include "CatWriter.h"
 #include "qem_src0.h"
 #include "qem_src1.h"
@@ -100,6 +100,10 @@ void BM_FrameNumberToVehicle(benchmark::State& state)
         const QByteArray key = code.toLatin1();
         QList<QEM_ShakataJohoRec> models;
         QEM_GetJOHOKT_SHARYO(key.constData(), QStringLiteral("KA10   "), models);
+        if (models.isEmpty()) {
+            state.SkipWithError("no model of the frame's model code");
+            return;
+        }
         benchmark::DoNotOptimize(models);
     }
 }
@@ -117,6 +121,12 @@ void BM_ModelCodePrefixThousandHits(benchmark::State& state)
         QList<QEM_ShakataJohoRec> models;
         QEM_GetShakataJoho(QString(), QString(), key, {}, {}, {QStringLiteral("A1"), QStringLiteral("A2")}, models);
         hits = models.size();
+        // The thousand models, each of them decoded whole.
+        if (hits != kModels || models.last().modelCode != QStringLiteral("KX10-0999").leftJustified(20)
+            || models.last().designationNo != QStringLiteral("JK1KX10AA")) {
+            state.SkipWithError("the prefix search does not give the thousand models");
+            break;
+        }
         benchmark::DoNotOptimize(models);
     }
     state.counters["hits"] = double(hits);

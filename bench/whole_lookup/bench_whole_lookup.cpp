@@ -11,19 +11,23 @@
 //
 // The input grab that holds the keyboard and mouse for 200 ms after every
 // screen change is released as soon as the change has ended: the time is
-// the screens' own work. Counters give the time of each step.
+// the screens' own work. Counters give the time of each step. The vector
+// toolkit is initialised first, as kmain does at its start, so that the
+// exploded diagram is drawn; a diagram that does not show fails the walk.
 //
 // The large form is written by the catalogue writer on request:
 //   mkdir -p /tmp/kaldor-large && cp -r build/democat/raster build/democat/bvg /tmp/kaldor-large/
 //   build/tools/democat/democat --large /tmp/kaldor-large
 //   build/bench/bench_whole_lookup /tmp/kaldor-large [--benchmark_...]
-// (or KALDOR_LARGE_DEMO_DIR=/tmp/kaldor-large). Prints the ratio large/small.
+// (or KALDOR_LARGE_DEMO_DIR=/tmp/kaldor-large). Prints the ratio large/small
+// of the whole walk and of its picture-index step.
 #include <benchmark/benchmark.h>
 
 #include "DemoScreens.h"
 
 #include "ButtonBar.h"
 #include "CellEmokuji.h"
+#include "DiagramCanvas.h"
 #include "EmokujiTable.h"
 #include "KeyGrabberWidget.h"
 #include "InputGrab.h"
@@ -34,6 +38,7 @@
 #include "WindowBase.h"
 #include "WindowBaseController.h"
 #include "AppController.h"
+#include "qemtoolkit.h"
 
 #include "CommonData.h"
 
@@ -195,6 +200,11 @@ public:
         click(cell);
         if (!press("G30300", 10) || !reach("G30400"))
             return false;
+        bool drawn = false;
+        for (const DiagramCanvas* c : ctrl("G30400")->form()->findChildren<DiagramCanvas*>())
+            drawn = drawn || (c->isVisible() && c->showsPicture());
+        if (!drawn)
+            return fail(QStringLiteral("the exploded diagram of figure 0101 does not show"));
         step("diagram");
 
         if (!press("G30400", 7))
@@ -291,16 +301,25 @@ void BM_WholeLookUpLarge(benchmark::State& state) { wholeLookUp(state, true); }
 BENCHMARK(BM_WholeLookUpSmall)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_WholeLookUpLarge)->Unit(benchmark::kMillisecond)->MinTime(3);
 
+// Keeps the time of each run and of its picture-index step (of a repeated
+// run, the medians, which are reported after the repetitions).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration && r.iterations > 0)
+            if (!r.error_occurred
+                && ((r.run_type == Run::RT_Iteration && r.iterations > 0)
+                    || (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median"))) {
                 times[r.run_name.function_name] = r.GetAdjustedRealTime();
+                const auto index = r.counters.find("index");
+                if (index != r.counters.end())
+                    indexSteps[r.run_name.function_name] = index->second.value;
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    std::map<std::string, double> indexSteps;
 };
 
 } // namespace
@@ -317,6 +336,8 @@ int main(int argc, char** argv)
         --argc;
     }
     PelApplication app(argc, argv);
+    // kmain initialises the vector toolkit shortly after its start.
+    ZRInitialize();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -324,7 +345,13 @@ int main(int argc, char** argv)
     const auto s = reporter.times.find("BM_WholeLookUpSmall");
     const auto l = reporter.times.find("BM_WholeLookUpLarge");
     if (s != reporter.times.end() && l != reporter.times.end() && s->second > 0)
-        std::printf("\nwhole look-up, large / small catalogue: %.2f (goal: at most 1.5)\n", l->second / s->second);
+        std::printf("\nwhole look-up: large / small = %.2f (%.3f ms, %.3f ms), goal: at most 1.20\n",
+                    l->second / s->second, l->second, s->second);
+    const auto si = reporter.indexSteps.find("BM_WholeLookUpSmall");
+    const auto li = reporter.indexSteps.find("BM_WholeLookUpLarge");
+    if (si != reporter.indexSteps.end() && li != reporter.indexSteps.end() && si->second > 0)
+        std::printf("picture index step: large / small = %.2f (%.3f ms, %.3f ms), goal: at most 1.20\n",
+                    li->second / si->second, li->second, si->second);
     benchmark::Shutdown();
     return 0;
 }

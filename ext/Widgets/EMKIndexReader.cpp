@@ -130,7 +130,10 @@ bool CEMKIndexReader::readIndexData()
         // file is dropped like one cut inside its key.
         if (in.status() != QDataStream::Ok)
             break;
-        m_index.insert(key, CEMKIndexEntry{int(position) - 1, int(length)});
+        // Positions count from 1; one of 0 or below (a damaged index) is
+        // kept as -1, which no look-up accepts.
+        const qint64 start = qint64(position) - 1;
+        m_index.insert(key, CEMKIndexEntry{start < 0 ? -1 : int(start), int(length)});
     }
     return true;
 }

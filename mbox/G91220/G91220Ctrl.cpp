@@ -104,6 +104,13 @@ int G91220Ctrl::runRecovery()
     m_date.clear();
     m_maxLevel = 0;
 
+    // A data set-up cut short holds the folder, its marker included, until
+    // the settings program puts it right.
+    if (datajobs::setupRunPending(m_dataPath)) {
+        writeRunLog(QStringLiteral("データのセットアップが中断されたままのため、リカバリできませんでした。セットアッププログラムを起動してください。"));
+        showErrorBox(QStringLiteral("ME912003"));
+        return 1;
+    }
     setSystemLock(m_dataPath, 0);
     int result = 1;
     if (checkDisc(1, m_drive + QStringLiteral("info.ini"))) {

@@ -274,6 +274,17 @@ bool hasOpenJournal(const QString& dataFolder)
     return false;
 }
 
+bool setupRunPending(const QString& dataFolder)
+{
+    // The settings program's journal of a CD set-up run names the marker
+    // file it keeps in the data folder.
+    const QString ours = folderForm(dataFolder);
+    for (const QStringList& l : linesOf(logFolder() + QStringLiteral("qemsetup-run.jnl")))
+        if (l.value(0) == QLatin1String("head") && l.value(1) == QLatin1String("what"))
+            return folderForm(QFileInfo(unescapedField(l.value(2))).path()) == ours;
+    return false;
+}
+
 QString Recovered::text() const
 {
     if (job == QLatin1String(kReception)) {

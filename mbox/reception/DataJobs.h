@@ -41,6 +41,12 @@ QString folderOf(const QString& journal);
 // True while a journal of the data folder is open.
 bool hasOpenJournal(const QString& dataFolder);
 
+// A data set-up of the settings program was cut short on the folder: its
+// marker qemsys.loc stands and old data of the folder may still be set
+// aside, until the settings program is started again and puts it right.
+// No other program changes the folder meanwhile.
+bool setupRunPending(const QString& dataFolder);
+
 struct Recovered {
     QString job;             // "" when the journal could not be read
     QString generation;      // of a reception

@@ -272,6 +272,12 @@ void ReceptionRun::receiveData()
         m_doziro.reset();
         return;
     }
+    if (datajobs::setupRunPending(m_dataPath)) {
+        fail(QStringLiteral("データのセットアップが中断されたままのため、受信できませんでした。セットアッププログラムを起動してください。"),
+             QStringLiteral("ME912003"));
+        m_doziro.reset();
+        return;
+    }
     if (!recoverInterrupted(m_dataPath)) {
         m_failed = true;
         m_doziro.reset();

@@ -12,7 +12,8 @@ namespace {
 
 std::unique_ptr<ShareConnector>& installed()
 {
-    static std::unique_ptr<ShareConnector> connector;
+    // Never destroyed: still there for a call from an exit handler.
+    static std::unique_ptr<ShareConnector>& connector = *new std::unique_ptr<ShareConnector>;
     return connector;
 }
 
@@ -35,7 +36,8 @@ ShareConnector::~ShareConnector() = default;
 
 ShareConnector& ShareConnector::current()
 {
-    static MountedShareConnector mounted;
+    // Never destroyed: still there for a call from an exit handler.
+    static MountedShareConnector& mounted = *new MountedShareConnector;
     return installed() ? *installed() : static_cast<ShareConnector&>(mounted);
 }
 

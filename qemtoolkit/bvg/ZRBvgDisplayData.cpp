@@ -53,7 +53,8 @@ class DecodedPictures {
 public:
     static DecodedPictures& instance()
     {
-        static DecodedPictures pictures;
+        // Never destroyed: still there for a call from an exit handler.
+        static DecodedPictures& pictures = *new DecodedPictures;
         return pictures;
     }
 

@@ -241,7 +241,9 @@ class FontCache {
 public:
     static FontCache& instance()
     {
-        static FontCache cache;
+        // Never destroyed: still there for a call from an exit handler, and
+        // its fonts are not released after the application object is gone.
+        static FontCache& cache = *new FontCache;
         return cache;
     }
 

@@ -205,7 +205,8 @@ std::int32_t ZRProfileText::ReadNumber(const char* section, const char* key, std
 std::string ZRProfilePath(bool* exists)
 {
     static const char kName[] = "profile.ini";
-    static FolderSearch last;
+    // Never destroyed: still there for a call from an exit handler.
+    static FolderSearch& last = *new FolderSearch;
     const std::string folder = currentFolder();
     struct stat st;
     const bool known = ::stat(folder.c_str(), &st) == 0;

@@ -89,7 +89,8 @@ ZRViewId ZRNewViewId() { return ++g_viewCounter; }
 
 ZRToolkitSettings& ZRSettings()
 {
-    static ZRToolkitSettings settings;
+    // Never destroyed: still there for a call from an exit handler.
+    static ZRToolkitSettings& settings = *new ZRToolkitSettings;
     return settings;
 }
 

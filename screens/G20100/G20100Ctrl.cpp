@@ -19,6 +19,7 @@
 #include "MiscUtil.h"
 #include "RegExpValidatorFactory.h"
 
+#include "CharWidths.h"
 #include "Clock.h"
 #include "Codec.h"
 #include "Paths.h"
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -37,6 +39,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 KALDOR_KMAIN_SCREEN(G20100, G20100, G20100Ctrl)
 
@@ -123,13 +126,48 @@ QString printPartNo(const QString& partNo)
     return p;
 }
 
-// One character (a surrogate pair as one) from position i.
-QString characterAt(const QString& text, int i)
+// The QChars of the character at position i: a high surrogate takes the
+// next one with it.
+int characterLength(const QString& text, int i)
 {
-    if (text.at(i).isHighSurrogate() && i + 1 < text.size())
-        return text.mid(i, 2);
-    return text.mid(i, 1);
+    return text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
 }
+
+// Bytes of the character of n QChars at position i in the file codec.
+int characterBytes(const QString& text, int i, int n)
+{
+    if (n == 1)
+        return kaldor::charByteWidth(text.at(i).unicode());
+    if (text.at(i + 1).isLowSurrogate())
+        return kaldor::charByteWidth(QChar::surrogateToUcs4(text.at(i), text.at(i + 1)));
+    return kaldor::byteWidth(text.mid(i, n));
+}
+
+// The advance of single characters in a font, measured once per font (by
+// its key) and character for the life of the process (screens wrap on the
+// GUI thread only).
+class AdvanceCache {
+public:
+    explicit AdvanceCache(const QFont& font) : m_metrics(font), m_advances(&advancesOf(font)) {}
+    qreal advance(const QString& text, int i, int n) const
+    {
+        const char32_t key = n == 1 ? char32_t(text.at(i).unicode())
+                                    : (char32_t(text.at(i).unicode()) << 16) | text.at(i + 1).unicode();
+        auto it = m_advances->constFind(key);
+        if (it == m_advances->constEnd())
+            it = m_advances->insert(key, m_metrics.horizontalAdvance(text.mid(i, n)));
+        return *it;
+    }
+
+private:
+    static QHash<char32_t, qreal>& advancesOf(const QFont& font)
+    {
+        static QHash<QString, QHash<char32_t, qreal>> fonts;
+        return fonts[font.key()];
+    }
+    QFontMetricsF m_metrics;
+    QHash<char32_t, qreal>* m_advances;
+};
 
 // The pixel width of the growing piece is estimated by adding the advance
 // of each new character; only when the estimate comes near the limit is the
@@ -141,45 +179,50 @@ public:
     PieceWidth(const QFont* font, int width) : m_width(width)
     {
         if (font && width > 0) {
-            m_metrics.emplace(*font);
+            m_advances.emplace(*font);
             m_exact.emplace(*font);
         }
     }
-    bool active() const { return m_metrics.has_value(); }
-    qreal advance(const QString& c) const { return active() ? m_metrics->horizontalAdvance(c) : 0; }
-    // True when the piece (with the estimated width) is wider than the limit.
-    bool tooWide(qreal estimate, const QString& piece) const
+    bool active() const { return m_advances.has_value(); }
+    qreal advance(const QString& text, int i, int n) const { return active() ? m_advances->advance(text, i, n) : 0; }
+    // True when the piece (with the estimated width) is wider than the
+    // limit; piece() gives its text when it has to be measured.
+    template <typename Text>
+    bool tooWide(qreal estimate, const Text& piece) const
     {
         if (!active() || estimate + kMargin <= m_width)
             return false;
-        return m_exact->horizontalAdvance(piece) > m_width;
+        return m_exact->horizontalAdvance(piece()) > m_width;
     }
 
 private:
     static constexpr qreal kMargin = 8;
     int m_width;
-    std::optional<QFontMetricsF> m_metrics;
+    std::optional<AdvanceCache> m_advances;
     std::optional<QFontMetrics> m_exact;
 };
 
 // Breaks one line of the wrap helpers into pieces within the limits.
 void wrapLine(const QString& line, int byteLimit, const PieceWidth& measure, bool domestic, QString* out)
 {
+    // The piece is a run of the line's characters.
     struct Char {
-        QString text;
+        int at;
+        int length;
         int bytes;
         qreal pixels;
     };
-    QList<Char> piece;
-    QString pieceText;
+    std::vector<Char> piece;
     int pieceBytes = 0;
     qreal piecePixels = 0;
+    auto pieceText = [&]() {
+        return piece.empty() ? QString() : line.mid(piece.front().at, piece.back().at + piece.back().length - piece.front().at);
+    };
     for (int i = 0; i < line.size();) {
-        const QString c = characterAt(line, i);
-        i += int(c.size());
-        const Char ch{c, kaldor::byteWidth(c), measure.advance(c)};
-        piece.append(ch);
-        pieceText += c;
+        const int n = characterLength(line, i);
+        const Char ch{i, n, characterBytes(line, i, n), measure.advance(line, i, n)};
+        i += n;
+        piece.push_back(ch);
         pieceBytes += ch.bytes;
         piecePixels += ch.pixels;
         if (piece.size() < 2 || (pieceBytes <= byteLimit && !measure.tooWide(piecePixels, pieceText)))
@@ -187,25 +230,22 @@ void wrapLine(const QString& line, int byteLimit, const PieceWidth& measure, boo
         int blank = -1;
         if (!domestic)
             for (int k = int(piece.size()) - 1; k > 0 && blank < 0; --k)
-                if (piece.at(k).text == QLatin1String(" "))
+                if (piece[size_t(k)].length == 1 && line.at(piece[size_t(k)].at) == QLatin1Char(' '))
                     blank = k;
         // The line break goes in place of the blank, or before the
         // character that overflowed; measuring starts again after it.
         const int cut = blank > 0 ? blank : int(piece.size()) - 1;
-        for (int k = 0; k < cut; ++k)
-            out->append(piece.at(k).text);
+        out->append(QStringView(line).mid(piece.front().at, piece[size_t(cut)].at - piece.front().at));
         out->append(QLatin1Char('\n'));
-        piece = piece.mid(blank > 0 ? cut + 1 : cut);
-        pieceText.clear();
+        piece.erase(piece.begin(), piece.begin() + (blank > 0 ? cut + 1 : cut));
         pieceBytes = 0;
         piecePixels = 0;
         for (const Char& p : piece) {
-            pieceText += p.text;
             pieceBytes += p.bytes;
             piecePixels += p.pixels;
         }
     }
-    out->append(pieceText);
+    out->append(pieceText());
 }
 
 QString wrapWith(const QString& text, int byteLimit, const PieceWidth& measure, bool domestic)
@@ -329,13 +369,6 @@ G20100Ctrl::G20100Ctrl(WindowBase* window) : WindowBaseController(window)
 }
 
 G20100Ctrl::~G20100Ctrl() = default;
-
-template <class T>
-T* G20100Ctrl::child(const char* name) const
-{
-    QWidget* f = form();
-    return f ? f->findChild<T*>(QLatin1String(name)) : nullptr;
-}
 
 // ---- slots -----------------------------------------------------------------------------------
 

@@ -82,7 +82,7 @@ private:
     void emptyResults();
     void editChanged(const char* edit, const char* next, const QString& text);
     template <class T = QWidget>
-    T* child(const char* name) const;
+    T* child(const char* name) const { return formChild<T>(QLatin1String(name)); }
 
     QList<TekiyouRow> resultLists[kMaxPartNumbers];
     int partCount = 0;

@@ -90,13 +90,6 @@ QString shownOrEmpty(const QString& text) { return text.trimmed().isEmpty() ? QS
 
 // ---- construction ----------------------------------------------------------------------
 
-template <class T>
-T* G3010XCtrl::widget(const char* name) const
-{
-    QWidget* f = form();
-    return f ? f->findChild<T*>(QLatin1String(name)) : nullptr;
-}
-
 QLineEdit* G3010XCtrl::edit(const char* name) const { return widget<QLineEdit>(name); }
 
 G3010XCtrl::G3010XCtrl(WindowBase* window, const char* className)

@@ -222,7 +222,7 @@ public:
 
 private:
     template <class T = QWidget>
-    T* widget(const char* name) const;
+    T* widget(const char* name) const { return formChild<T>(QLatin1String(name)); }
     QLineEdit* edit(const char* name) const;
     void openScreen(const QString& id, int permanent, int flags);
     bool yearIsValid();

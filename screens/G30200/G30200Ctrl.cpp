@@ -112,12 +112,6 @@ QString G30200Ctrl::partNumberOf(const QString& first, const QString& second, co
     return first + second + suffix.left(2).leftJustified(2, QLatin1Char(' '));
 }
 
-template <class T>
-T* G30200Ctrl::child(const QString& n) const
-{
-    return form() ? form()->findChild<T*>(n) : nullptr;
-}
-
 QLineEdit* G30200Ctrl::input(int n) const { return child<QLineEdit>(QStringLiteral("IN%1").arg(n, 3, 10, QLatin1Char('0'))); }
 QCheckBox* G30200Ctrl::category(int n) const
 {

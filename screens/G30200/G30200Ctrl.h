@@ -79,7 +79,7 @@ protected:
 
 private:
     template <class T = QWidget>
-    T* child(const QString& name) const;
+    T* child(const QString& name) const { return formChild<T>(name); }
     QLineEdit* input(int n) const;
     QCheckBox* category(int n) const;
     QRadioButton* option(int n) const;

@@ -268,11 +268,10 @@ void G30300Ctrl::fillFigureTable()
         if (!domestic && kaldor::byteWidth(e.figureName) > e.figureName.size())
             limit = 100;
         const QString name = wrapFigureName(e.figureName, limit, width, table->font(), !domestic);
+        // Each cell made once, with its text.
         const int align = Qt::AlignTop | Qt::AlignLeft;
-        table->setItem(r, 0, new FormattedTableItem(table, QTableItem::Never, QString(), align));
-        table->setText(r, 0, figureLabel(e.figureNo));
-        table->setItem(r, 1, new FormattedTableItem(table, QTableItem::Never, QString(), align));
-        table->setText(r, 1, name);
+        table->setItem(r, 0, new FormattedTableItem(table, QTableItem::Never, figureLabel(e.figureNo), align));
+        table->setItem(r, 1, new FormattedTableItem(table, QTableItem::Never, name, align));
         table->setRowHeight(r, lineHeight * int(name.count(QLatin1Char('\n')) + 1));
     }
 }

@@ -120,13 +120,6 @@ QString G30500Ctrl::sectionFileName(const QString& catalogCode, const QString& i
 
 // ---- construction ----------------------------------------------------------------------------
 
-template <class T>
-T* G30500Ctrl::child(const char* name) const
-{
-    QWidget* f = form();
-    return f ? f->findChild<T*>(QLatin1String(name)) : nullptr;
-}
-
 G30500Ctrl::G30500Ctrl(WindowBase* window) : WindowBaseController(window)
 {
     CommonData* data = CommonData::instance();

@@ -61,7 +61,7 @@ protected:
 
 private:
     template <class T>
-    T* child(const char* name) const;
+    T* child(const char* name) const { return formChild<T>(QLatin1String(name)); }
     bool build();
     void leaveForNoData();
     void keepMarks();

@@ -174,13 +174,6 @@ QString G30600Ctrl::pngFileName(const QString& bvgFile, const QString& layer)
 
 // ---- construction ----------------------------------------------------------------------------
 
-template <class T>
-T* G30600Ctrl::child(const char* name) const
-{
-    QWidget* f = form();
-    return f ? f->findChild<T*>(QLatin1String(name)) : nullptr;
-}
-
 G30600Ctrl::G30600Ctrl(WindowBase* window) : WindowBaseController(window)
 {
     CViewRegistry* registry = CViewRegistry::instance();

@@ -84,7 +84,7 @@ private:
     struct Section;
 
     template <class T>
-    T* child(const char* name) const;
+    T* child(const char* name) const { return formChild<T>(QLatin1String(name)); }
     void loadSectionFigure(Section* s);
     bool createSVGTree();
     void makeThumbnails();

@@ -41,6 +41,10 @@ const QColor kGreyText(118, 116, 108);
 class AlignedTableItem : public FormattedTableItem {
 public:
     AlignedTableItem(QTable* table, int alignment) : FormattedTableItem(table, WhenCurrent, QString(), alignment) {}
+    AlignedTableItem(QTable* table, const QString& text, int alignment)
+        : FormattedTableItem(table, WhenCurrent, text, alignment)
+    {
+    }
 };
 
 // A cell painted on a colour of its own.

@@ -407,17 +407,6 @@ QStringList G50100Ctrl::sharedFeatures(const QStringList& table)
 }
 
 
-template <class T>
-T* G50100Ctrl::child(const char* name) const
-{
-    QWidget* f = form();
-    return f ? f->findChild<T*>(QLatin1String(name)) : nullptr;
-}
-template QLabel* G50100Ctrl::child<QLabel>(const char*) const;
-template QLineEdit* G50100Ctrl::child<QLineEdit>(const char*) const;
-template QSpinBox* G50100Ctrl::child<QSpinBox>(const char*) const;
-template QWidget* G50100Ctrl::child<QWidget>(const char*) const;
-
 QString G50100Ctrl::tr5(const char* text, const char* comment) const { return g50100::tr(text, comment); }
 
 const char* G50100Ctrl::conditionText(int mode)

@@ -137,7 +137,7 @@ protected:
 private:
     friend class G50100Test;
     template <class T = QWidget>
-    T* child(const char* name) const;
+    T* child(const char* name) const { return formChild<T>(QLatin1String(name)); }
     QString tr5(const char* text, const char* comment = nullptr) const;
     void copyVehicle();
     void showVehicleHeader(bool fromG40400);
@@ -167,6 +167,7 @@ private:
     void focusFirstEmptyInput();
     void selectAllRows();
     void deletePartFile();
+    QColor partColour(const QString& code, const QString& partText, bool record);
     void placeColour(int row, const QString& code, const QString& partText, bool record);
     void placeAbbreviation(int row, const QString& text);
     int recordIndex(const QString& key, int* entry, QChar* letter) const;

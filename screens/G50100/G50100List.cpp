@@ -32,6 +32,8 @@ const int kRight = int(Qt::AlignRight | Qt::AlignVCenter);
 const int kCentre = int(Qt::AlignHCenter | Qt::AlignVCenter);
 const int kLeft = int(Qt::AlignLeft | Qt::AlignVCenter);
 const int kLeftTop = int(Qt::AlignLeft | Qt::AlignTop);
+// Milliseconds between two rounds of event processing while the rows fill.
+const qint64 kEventInterval = 100;
 
 QRegularExpressionValidator* quantityValidator()
 {
@@ -76,8 +78,9 @@ bool G50100Ctrl::buildResultList(CG501310* record)
 }
 
 // The colour of the part-number cell: a substitute pair in pink or green,
-// other substitutes and new part numbers in yellow.
-void G50100Ctrl::placeColour(int row, const QString& code, const QString& partText, bool recordTag)
+// other substitutes and new part numbers in yellow; an invalid colour for a
+// cell without one. The colour tags of the list are recorded on the way.
+QColor G50100Ctrl::partColour(const QString& code, const QString& partText, bool recordTag)
 {
     QString t = code;
     t.remove(QLatin1Char(' '));
@@ -104,13 +107,13 @@ void G50100Ctrl::placeColour(int row, const QString& code, const QString& partTe
     } else if (t.indexOf(tr("素地品")) > 0) {
         m_currentColourTag = QStringLiteral("0");
         if (!green)
-            return;
+            return QColor();
         colour = Qt::green;
         tag = QStringLiteral("3");
     } else if (!t.contains(tr("特殊代")) && partText.size() >= 17 && partText.size() <= 33) {
         colour = Qt::yellow;
     } else {
-        return;
+        return QColor();
     }
     if (!tag.isEmpty() && recordTag) {
         m_currentColourTag = tag;
@@ -120,7 +123,14 @@ void G50100Ctrl::placeColour(int row, const QString& code, const QString& partTe
             m_colourTags << tag;
         }
     }
-    m_table->setItem(row, ColPartNo, new ColoredTableItem(m_table, partText, colour, kLeftTop));
+    return colour;
+}
+
+void G50100Ctrl::placeColour(int row, const QString& code, const QString& partText, bool recordTag)
+{
+    const QColor colour = partColour(code, partText, recordTag);
+    if (colour.isValid())
+        m_table->setItem(row, ColPartNo, new ColoredTableItem(m_table, partText, colour, kLeftTop));
 }
 
 void G50100Ctrl::placeAbbreviation(int row, const QString& text)
@@ -171,10 +181,8 @@ bool G50100Ctrl::showResultRows(bool keepMarks)
         const int lines = number(s.at(11));
         if (lines != 1 && lines > 0)
             m_table->setRowHeight(r, m_baseRowHeight * lines);
-        if (!s.at(4).isEmpty()) {
-            m_table->setItem(r, ColQuantity, new AlignedTableItem(m_table, kRight));
-            m_table->setText(r, ColQuantity, s.at(4));
-        }
+        if (!s.at(4).isEmpty())
+            m_table->setItem(r, ColQuantity, new AlignedTableItem(m_table, s.at(4), kRight));
         if (last) {
             if (s.at(12) == QLatin1String("1")) {
                 m_handler->setRowEnabled(r, true);
@@ -191,15 +199,6 @@ bool G50100Ctrl::showResultRows(bool keepMarks)
             m_handler->setRowEnabled(r, false);
             m_table->setRowReadOnly(r, true);
         }
-        if (!s.at(2).isEmpty()) {
-            m_table->setText(r, ColIndex, s.at(2));
-            m_table->setItem(r, ColNo, new AlignedTableItem(m_table, kCentre));
-            m_table->setText(r, ColNo, s.at(2).rightJustified(3, QLatin1Char('0')).right(3));
-        }
-        if (!s.at(3).isEmpty()) {
-            m_table->setItem(r, ColCode, new AlignedTableItem(m_table, kLeft));
-            m_table->setText(r, ColCode, s.at(3));
-        }
         if (s.at(12) == QLatin1String("1")) {
             const QString p = lineOf(s.at(5));
             if (!m_preselected.contains(p))
@@ -207,32 +206,44 @@ bool G50100Ctrl::showResultRows(bool keepMarks)
             if (last && !m_selectedParts.contains(p))
                 m_selectedParts << p;
         }
-        if (!s.at(5).isEmpty()) {
-            m_table->setItem(r, ColPartNo, new AlignedTableItem(m_table, kLeftTop));
-            m_table->setText(r, ColPartNo, s.at(5));
-            placeColour(r, s.at(3), s.at(5), true);
+        // Each cell is made once, with its final item and text: a dealer
+        // part's row in blue, a part number in its colour.
+        const bool dealer = s.at(3).contains(tr("(BRAXI)", ":J"));
+        const QString no = s.at(2).isEmpty() ? QString() : s.at(2).rightJustified(3, QLatin1Char('0')).right(3);
+        if (!s.at(2).isEmpty())
+            m_table->setItem(r, ColIndex, new QTableItem(m_table, QTableItem::OnTyping, s.at(2)));
+        if (dealer) {
+            m_table->setItem(r, ColNo, new DealerPartTableItem(m_table, no, kCentre));
+            m_table->setItem(r, ColCode, new DealerPartTableItem(m_table, s.at(3), kLeftTop));
+        } else {
+            if (!s.at(2).isEmpty())
+                m_table->setItem(r, ColNo, new AlignedTableItem(m_table, no, kCentre));
+            if (!s.at(3).isEmpty())
+                m_table->setItem(r, ColCode, new AlignedTableItem(m_table, s.at(3), kLeft));
         }
-        if (s.at(3).contains(tr("(BRAXI)", ":J"))) {
-            m_table->setItem(r, ColNo, new DealerPartTableItem(m_table, m_table->text(r, ColNo), kCentre));
-            m_table->setItem(r, ColCode, new DealerPartTableItem(m_table, m_table->text(r, ColCode), kLeftTop));
-            m_table->setItem(r, ColPartNo, new DealerPartTableItem(m_table, m_table->text(r, ColPartNo), kLeftTop));
-        }
+        const QColor colour = s.at(5).isEmpty() ? QColor() : partColour(s.at(3), s.at(5), true);
+        if (dealer)
+            m_table->setItem(r, ColPartNo, new DealerPartTableItem(m_table, s.at(5), kLeftTop));
+        else if (colour.isValid())
+            m_table->setItem(r, ColPartNo, new ColoredTableItem(m_table, s.at(5), colour, kLeftTop));
+        else if (!s.at(5).isEmpty())
+            m_table->setItem(r, ColPartNo, new AlignedTableItem(m_table, s.at(5), kLeftTop));
         const int aligns[] = {kRight, kLeft, kLeft, kLeft};
         for (int c = ColCount; c <= ColRemarks; ++c)
-            if (!s.at(c + 1).isEmpty()) {
-                m_table->setItem(r, c, new AlignedTableItem(m_table, aligns[c - ColCount]));
-                m_table->setText(r, c, s.at(c + 1));
-            }
+            if (!s.at(c + 1).isEmpty())
+                m_table->setItem(r, c, new AlignedTableItem(m_table, s.at(c + 1), aligns[c - ColCount]));
         if (!s.at(13).isEmpty())
-            m_table->setText(r, ColKey, s.at(13));
+            m_table->setItem(r, ColKey, new QTableItem(m_table, QTableItem::OnTyping, s.at(13)));
         if (!s.at(10).isEmpty() && s.at(3) != tr("(BRAXI)", ":J")) {
             const QString text = QString::number(r) + QStringLiteral("  ") + s.at(10);
             if (r < kButtonRows)
                 placeAbbreviation(r, text);
             else
-                m_table->setText(r, ColAbbreviation, text);
+                m_table->setItem(r, ColAbbreviation, new QTableItem(m_table, QTableItem::OnTyping, text));
         }
-        if (r % kButtonRows == 0 && sinceEvents.elapsed() > 0) {
+        // The clerk's events go on during a long fill, but not so often
+        // that the table lays itself out again and again.
+        if (sinceEvents.elapsed() >= kEventInterval) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
             sinceEvents.restart();
         }

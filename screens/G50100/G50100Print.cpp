@@ -11,6 +11,7 @@
 #include "WindowBase.h"
 
 #include "CommonData.h"
+#include "EraYear.h"
 #include "qem_src0.h"
 #include "qem_src2.h"
 
@@ -185,22 +186,7 @@ QByteArray G50100Ctrl::printFileBytes()
     w.line(blanks + w.pad(text("LB023_NOBG"), 25) + w.pad(text("LB024_NOBG"), 20) + w.pad(text("LB025_NOBG"), 20)
            + w.pad(text("LB026_NOBG"), 20) + w.pad(text("LB027_NOBG"), 20));
     w.line(blanks + w.enc(noBreaks(text("LB028_NOBG"))));
-    const int y = text("IN003").leftJustified(4).trimmed().toInt();
-    QString year;
-    if (dom) {
-        if (y >= 30 && y <= 64)
-            year = QString::number(y + 1925);
-        else if (y >= 1 && y <= 29)
-            year = QString::number(y + 1988);
-        else if (y >= 1000)
-            year = QString::number(y);
-        else if (y >= 65)
-            year = QStringLiteral("ERR");
-    } else if (y >= 1 && y <= 999) {
-        year = QStringLiteral("ERR");
-    } else if (y > 0) {
-        year = QString::number(y);
-    }
+    const QString year = eraYearToYear(text("IN003"), dom);
     const QString registration = year + QLatin1Char('/') + text("IN004").leftJustified(2);
     w.line(w.fill(text("LB013"), W) + w.pad(registration, 20) + w.fill(text("LB016"), W) + w.enc(text("LB031_NOBG")));
     w.line(w.fill(text("LB014"), W) + w.pad(text("IN005"), 20) + w.fill(text("LB017"), W) + w.enc(text("LB032_NOBG")));

@@ -76,9 +76,17 @@ void YouhinCell::setImageDef(const CYouhinImageDef* e)
     m_file = e->imgfname;
 }
 
-void YouhinCell::showPicture(const CYouhinImageDef* e)
+void YouhinCell::showPicture(CYouhinImageDef* e)
 {
     QLabel* pix = m_widget->pixLabel();
+    if (e && !e->pictureRead && !e->imgfname.isEmpty()) {
+        e->pictureRead = true;
+        QImage image;
+        if (image.load(kaldor::resolvePath(e->imgfname))) {
+            const QSize box = narrowDesktop() ? QSize(150, 70) : QSize(200, 95);
+            e->picture = QPixmap::fromImage(image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        }
+    }
     if (!e || e->imgfname.isEmpty())
         pix->clear();
     else if (e->picture.isNull())
@@ -250,11 +258,9 @@ void YouhinTable::addImage(QString tanpin, QString no, QString name, QString cod
     e->price = price;
     e->time = time;
     e->imgfname = imgfname;
-    QImage image;
-    if (!imgfname.isEmpty() && image.load(kaldor::resolvePath(imgfname))) {
-        const QSize box = narrowDesktop() ? QSize(150, 70) : QSize(200, 95);
-        e->picture = QPixmap::fromImage(image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    }
+    // The shown list lets go of the whole list first, which then grows in
+    // place instead of being copied for every entry.
+    shownImages.clear();
     allImages << e;
     shownImages = allImages;
 }

@@ -29,7 +29,10 @@ public:
     QString price;      // as shown
     QString time;       // fitting time
     QString imgfname;   // picture file, "" when there is none
-    QPixmap picture;    // scaled when added; null when it did not load
+    // Read and scaled when its cell first shows it (see pictureRead); null
+    // before that and when it did not load.
+    QPixmap picture;
+    bool pictureRead = false;
     bool selected = false;
 };
 
@@ -47,8 +50,9 @@ public:
     bool isEmpty() const { return m_empty; }
     void setFocusFrame(bool on);
     // The picture area: the entry's picture, "<No image>" for a picture
-    // that did not load, nothing without a picture file.
-    void showPicture(const CYouhinImageDef* entry);
+    // that did not load, nothing without a picture file. The picture is
+    // read from its file the first time it is shown.
+    void showPicture(CYouhinImageDef* entry);
     QString pictureFile() const { return m_file; }
     void forgetPicture() { m_file.clear(); }
 

@@ -21,6 +21,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QPushButton>
 
 #include <algorithm>
@@ -178,9 +179,17 @@ void G70500Ctrl::build()
                    {QT_TR_NOOP("品番"), 113}, {QT_TR_NOOP("色"), 60}, {QT_TR_NOOP("追工\n価格\n取付時間"), 68},
                    {"　", 18}, {QT_TR_NOOP("構成\n部品"), 38}};
     QStringList heads;
+    // A heading of the screen language wider than its column widens it;
+    // the remarks give the room back.
+    const QFontMetrics headFont(t->horizontalHeader()->font());
+    int widened = 0;
     for (int c = 0; c < ColFirstGrade; ++c) {
         heads << tr(columns[c].head);
-        t->setColumnWidth(c, columns[c].width);
+        int width = columns[c].width;
+        for (const QString& line : heads.last().split(QLatin1Char('\n')))
+            width = std::max(width, headFont.horizontalAdvance(line.trimmed()) + 2);
+        widened += width - columns[c].width;
+        t->setColumnWidth(c, width);
         t->setColumnStretchable(c, false);
         t->setColumnReadOnly(c, true);
     }
@@ -208,7 +217,7 @@ void G70500Ctrl::build()
     } else if (Fonts::isSmallScreen()) {
         remarksWidth = 146;
     }
-    t->setColumnWidth(m_remarksColumn, remarksWidth);
+    t->setColumnWidth(m_remarksColumn, std::max(remarksWidth - widened, 60));
     t->setColumnLabels(heads);
     createSpecialTableHandler(t, SpecialTableHandler::ToggleSelection);
 

@@ -16,6 +16,7 @@
 #include "WindowBase.h"
 
 #include "DataFolderLock.h"
+#include "DataJobs.h"
 #include "EnvSettings.h"
 #include "MiscUtil.h"
 #include "SystemProperties.h"
@@ -580,7 +581,8 @@ bool G90200Ctrl::createLockFile()
 {
     if (!m_folderLock) {
         const QString folder = kaldor::resolvePath(lockFolder());
-        QDir().mkpath(folder);
+        // The lock file lies beside the data folder.
+        QDir().mkpath(QFileInfo(QDir::cleanPath(folder)).path());
         // The reception and restore programs change the same folder: only
         // one program at a time.
         auto lock = std::make_unique<DataFolderLock>(folder);
@@ -588,6 +590,24 @@ bool G90200Ctrl::createLockFile()
             showMessageBox(getScreenTitle(), QStringLiteral("MB902009"), tr90200("OK"));
             return false;
         }
+        // A job of theirs cut short on the folder (a reception, a restore
+        // that replaces the folder as a whole) is finished or undone first,
+        // as each of them does when it takes the lock: until then the data
+        // folder may be missing, and none is made in its place.
+        const QList<datajobs::Recovered> recovered = datajobs::recover(folder);
+        bool settled = true;
+        for (const datajobs::Recovered& r : recovered) {
+            SetupStaging::log(QStringLiteral("%1 (%2): %3").arg(r.job, folder, r.text()));
+            settled = settled && r.ok;
+        }
+        if (!recovered.isEmpty())
+            if (CEnvSettings* settings = ShellEnv::settings())
+                settings->reload();
+        if (!settled) {
+            showMessageBox(getScreenTitle(), QStringLiteral("ME902110"), tr90200("OK"));
+            return false;
+        }
+        QDir().mkpath(folder);
         // The marker stays until the run ends; a run cut short leaves it
         // to the next start, which removes it once the data is settled.
         auto run = std::make_unique<kaldor::Journal>();

@@ -11,16 +11,12 @@ struct AppSettingsHolder {
     QMutex mutex;
     CEnvSettings* current = nullptr;
     bool selfMade = false;
-    ~AppSettingsHolder()
-    {
-        if (selfMade)
-            delete current;
-    }
 };
 
 AppSettingsHolder& holder()
 {
-    static AppSettingsHolder h;
+    // Never destroyed: still there for a call from an exit handler.
+    static AppSettingsHolder& h = *new AppSettingsHolder;
     return h;
 }
 

@@ -66,29 +66,32 @@ QStringList CCSVReader::splitLine(const QString& line, bool quoted)
 {
     if (!quoted)
         return line.split(QLatin1Char(','));
+    // Walked with a position: a long line is read once, not copied again for
+    // every field.
     QStringList fields;
-    QString rest = line;
+    const int size = line.size();
+    int pos = 0;
     for (;;) {
-        if (rest.startsWith(QLatin1Char('"'))) {
-            const int close = rest.indexOf(QLatin1Char('"'), 1);
+        if (pos < size && line.at(pos) == QLatin1Char('"')) {
+            const int close = line.indexOf(QLatin1Char('"'), pos + 1);
             if (close < 0) {
                 // No closing quote: the rest of the line is the field.
-                fields.append(rest.mid(1));
+                fields.append(line.mid(pos + 1));
                 break;
             }
-            fields.append(rest.mid(1, close - 1));
-            if (close == rest.size() - 1)
+            fields.append(line.mid(pos + 1, close - pos - 1));
+            if (close == size - 1)
                 break;
-            rest = rest.mid(close + 2);
+            pos = close + 2;   // past the quote and the separator after it
             continue;
         }
-        const int comma = rest.indexOf(QLatin1Char(','));
+        const int comma = line.indexOf(QLatin1Char(','), pos);
         if (comma < 0) {
-            fields.append(rest);
+            fields.append(line.mid(pos));
             break;
         }
-        fields.append(rest.left(comma));
-        rest = rest.mid(comma + 1);
+        fields.append(line.mid(pos, comma - pos));
+        pos = comma + 1;
     }
     return fields;
 }
@@ -159,4 +162,9 @@ QString CIndexedCSVReader::at(unsigned row, unsigned column) const
 QList<int> CIndexedCSVReader::find(const QString& key) const
 {
     return index.value(key);
+}
+
+QStringList CIndexedCSVReader::fields(unsigned row) const
+{
+    return row < unsigned(rows.size()) ? rows.at(int(row)) : QStringList();
 }

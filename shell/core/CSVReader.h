@@ -40,6 +40,8 @@ public:
     QString at(unsigned row, unsigned column) const;
     // 1-based numbers of the rows whose key field equals key.
     QList<int> find(const QString& key) const;
+    // The fields of a 0-based row; none out of range.
+    QStringList fields(unsigned row) const;
 
 private:
     QList<QStringList> rows;

@@ -1,6 +1,7 @@
 #include "EnvSettings.h"
 
 #include "Codec.h"
+#include "KeptPaths.h"
 #include "Paths.h"
 
 #include <QFile>
@@ -155,6 +156,8 @@ bool CEnvSettings::readEntries(const QString& stopKey)
 
 bool CEnvSettings::reload()
 {
+    // The file may name other data sets and folders now.
+    kaldor::forgetResolvedPaths();
     return readEntries(QString());
 }
 
@@ -175,7 +178,12 @@ int CEnvSettings::setValue(const QString& key, const QString& value, const QStri
         return -1;
     }
     const QString name = entryName(section, key);
-    const bool existing = entries.contains(name);
+    const auto previous = entries.constFind(name);
+    const bool existing = previous != entries.constEnd();
+    // A data set or data folder that changes may make the same names lead
+    // elsewhere.
+    if (!existing || *previous != value)
+        kaldor::forgetResolvedPaths();
     entries.insert(name, value);
     if (key == QLatin1String("PkgKBN") && section == QLatin1String("ENVSET"))
         domesticPackage = value != QLatin1String("1");

@@ -94,7 +94,8 @@ struct QZMemory {
 
 QZMemory& qzMemory()
 {
-    static QZMemory m;
+    // Never destroyed: still there for a call from an exit handler.
+    static QZMemory& m = *new QZMemory;
     return m;
 }
 

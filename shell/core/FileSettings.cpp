@@ -8,6 +8,7 @@
 #include "SystemProperties.h"
 
 #include <Dialogs.h>
+#include <KeptPaths.h>
 #include <Paths.h>
 
 #include <QApplication>
@@ -229,9 +230,14 @@ QString joinPath(const QString& folder, const QString& name)
     return folder + QLatin1Char('/') + name;
 }
 
+// The data-file table probes the same names on every look-up: their
+// answers are kept (see kaldor::resolvePathKept()).
 bool existsPath(const QString& path)
 {
-    return !path.isEmpty() && QFileInfo::exists(kaldor::resolvePath(path));
+    bool exists = false;
+    if (!path.isEmpty())
+        kaldor::resolvePathKept(path, &exists);
+    return exists;
 }
 
 // The drive letter that holds the working folder, "" when none does.
@@ -324,7 +330,8 @@ struct ServerCache {
 
 ServerCache& serverCache()
 {
-    static ServerCache cache;
+    // Never destroyed: still there for a call from an exit handler.
+    static ServerCache& cache = *new ServerCache;
     return cache;
 }
 
@@ -822,6 +829,9 @@ bool FileSettings::requestDataCD(const QString& areaMessage, const QString& comp
     const CEnvSettings* env = settings();
     int previous = -1;
     for (;;) {
+        // A disc asked for may have been put in or changed: no name found
+        // or missed before counts.
+        kaldor::forgetResolvedPaths();
         const int status = env->readCDInfo(component, 0, -1);
         QString msgId;
         switch (status) {
@@ -874,7 +884,9 @@ bool FileSettings::isDataUnavailable()
         if (!letter.isEmpty()) {
             const QString folder = letter + QLatin1Char(':')
                 + (env->isDomesticPackage() ? QStringLiteral("/qemdata/") : QStringLiteral("/VEDAZUV3/qemdata/"));
-            if (existsPath(folder + QStringLiteral("qemsys.loc"))) {
+            // The server's programs set and clear the marker while this one
+            // runs: looked for anew every time.
+            if (QFileInfo::exists(kaldor::resolvePath(folder + QStringLiteral("qemsys.loc")))) {
                 showMessageBox(QStringLiteral("MB0000006"));
                 return true;
             }

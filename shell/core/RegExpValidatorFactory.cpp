@@ -12,7 +12,8 @@ CRegExpValidatorItem::~CRegExpValidatorItem() = default;
 
 CRegExpValidatorFactory* CRegExpValidatorFactory::instance()
 {
-    static CRegExpValidatorFactory factory;
+    // Never destroyed: still there for a call from an exit handler.
+    static CRegExpValidatorFactory& factory = *new CRegExpValidatorFactory;
     return &factory;
 }
 

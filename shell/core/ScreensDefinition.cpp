@@ -179,13 +179,14 @@ QString CMessages::getdef(const QString& msgId) const
     if (g_languageSwitch)
         return g_languageSwitch(msgId);
     // Without a language switch: one translator for the screen language of
-    // the settings, made on first use and kept for the life of the process.
-    static std::unique_ptr<CMsgTranslator> translator;
+    // the settings, made on first use and kept for the life of the process
+    // (never destroyed: a message may be asked for from an exit handler).
+    static CMsgTranslator* translator = nullptr;
     if (!translator) {
         QString code = appSettings().getScreenLang();
         if (code.isEmpty())
             code = QStringLiteral("02");
-        translator.reset(new CMsgTranslator(code));
+        translator = new CMsgTranslator(code);
     }
     return translator->text(msgId);
 }

@@ -111,7 +111,8 @@ QString SystemProperties::getApplicationTitle()
 
 QString SystemProperties::getVersion()
 {
-    static QString version;
+    // Never destroyed: still there for a call from an exit handler.
+    static QString& version = *new QString;
     static bool read = false;
     if (read)
         return version;
@@ -145,7 +146,9 @@ QPixmap SystemProperties::applicationIcon()
 
 ScreenDefaults& SystemProperties::getScreenDefaults()
 {
-    static ScreenDefaults defaults;
+    // Never destroyed: still there for a call from an exit handler, and its
+    // pixmap is not released after the application object is gone.
+    static ScreenDefaults& defaults = *new ScreenDefaults;
     if (defaults.applicationIcon.isNull())
         defaults.applicationIcon = applicationIcon();
     return defaults;

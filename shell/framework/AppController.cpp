@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include "Fonts.h"
 #include "InputGrab.h"
 #include "ScreenTexts.h"
 #include "ShellEnv.h"
@@ -42,6 +43,7 @@ AppControllerBase::AppControllerBase(const QString& startScreen)
 void AppControllerBase::finishConstruction(const QString& startScreen)
 {
     ShellEnv::makeFileSettings();
+    Fonts::applyApplicationFamily();
     delete CWindowDecorator::instance();
     CWindowDecorator::setInstance(new CWindowDecorator());
     InputGrab::destroyGrabber();

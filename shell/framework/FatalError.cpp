@@ -21,7 +21,8 @@
 namespace {
 FatalErrorHandler::Answer& answerFunction()
 {
-    static FatalErrorHandler::Answer a;
+    // Never destroyed: still there for a call from an exit handler.
+    static FatalErrorHandler::Answer& a = *new FatalErrorHandler::Answer;
     return a;
 }
 } // namespace

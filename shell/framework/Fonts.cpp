@@ -42,6 +42,18 @@ void Fonts::installSubstitutes()
                                 QStringLiteral("Noto Sans CJK JP")});
 }
 
+void Fonts::applyApplicationFamily()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    installSubstitutes();
+    QFont f = QApplication::font();
+    if (f.family() == defaultFamily())
+        return;
+    f.setFamily(defaultFamily());
+    QApplication::setFont(f);
+}
+
 bool Fonts::isSmallScreen()
 {
     if (g_small < 0) {

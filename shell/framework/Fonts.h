@@ -32,6 +32,11 @@ public:
 
     // Maps the Windows font families to installed fonts (once).
     static void installSubstitutes();
+    // Gives the application font the default family, keeping its size, so
+    // that the forms (which name no family of their own) and the widgets
+    // made in code match one family with the font set. Called once the
+    // package is known (the settings are open).
+    static void applyApplicationFamily();
 
     // Test seams: forget the package and screen answers so that they are
     // computed again.

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -190,7 +191,14 @@ bool Ini2TsConverter::writeTsFile(const QString& tsPath) const
     out.setEncoding(QStringConverter::Utf8);
     out << "<!DOCTYPE TS><TS>\n";
     const QStringList sections = m_source->sections();
+    QHash<QString, int> listings;
     for (const QString& section : sections) {
+        // A section line that appears again lists its messages again, but
+        // only a few times: a file that repeats one line hundreds of times
+        // would otherwise write hundreds of thousands of messages. The
+        // translations are the same either way.
+        if (++listings[section] > kMaxSectionListings)
+            continue;
         // "SECTION=CMenus" names the context "CMenus".
         const QString context = section.mid(8);
         out << "<context>\n";

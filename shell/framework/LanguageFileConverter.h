@@ -66,8 +66,10 @@ public:
     // file name with ".ts" replaced by ".qm", lower-cased); true when the
     // release succeeded.
     bool writeTs(const QString& tsPath, const QByteArray& unusedCodec = QByteArray());
-    // Writes the .ts file only; false when it cannot be written.
+    // Writes the .ts file only; false when it cannot be written. A section
+    // line that repeats is listed again up to kMaxSectionListings times in all.
     bool writeTsFile(const QString& tsPath) const;
+    static constexpr int kMaxSectionListings = 4;
 
     // "&#x6a5f;&#x80fd;" for "機能"; code points up to U+0020 as
     // "<byte value=\"x20\"/>"; a text that holds "&#x" already is kept.

@@ -9,6 +9,7 @@
 #include "EnvSettings.h"
 #include "MiscUtil.h"
 #include "Dialogs.h"
+#include "KeptPaths.h"
 #include "Paths.h"
 #include "Runner.h"
 
@@ -245,6 +246,9 @@ void WindowBaseController::appRestored()
             window->restoreFocus();
         }
     }
+    // The program may have set up, received or removed data: names of files
+    // found or missed before are looked up afresh.
+    kaldor::forgetResolvedPaths();
     if (CEnvSettings* env = ShellEnv::settings())
         env->reload();
     reloadSearchSettings();

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -77,6 +78,29 @@ bool isNumberText(const QString& text)
     return digits;
 }
 
+// The widths of number lines in one font, measured once: a long list holds
+// the same running numbers and quantities in every fill. The GUI thread
+// only; a font other than the last one measured starts afresh. Never
+// destroyed, so that no font outlives the application at the exit.
+int numberLineWidth(const QFont& font, const QString& line)
+{
+    struct Widths {
+        QFont font;
+        QHash<QString, int> width;
+    };
+    static auto* measured = new Widths;
+    if (!(measured->font == font) || measured->width.size() > 8192) {
+        measured->font = font;
+        measured->width.clear();
+    }
+    const auto it = measured->width.constFind(line);
+    if (it != measured->width.constEnd())
+        return it.value();
+    const int width = QFontMetrics(font).horizontalAdvance(line);
+    measured->width.insert(line, width);
+    return width;
+}
+
 } // namespace
 
 Qt3Table::Qt3Table(QWidget* parent) : QTable(parent)
@@ -109,7 +133,10 @@ void Qt3Table::fitNumber(int row, int col)
 {
     const QTableWidgetItem* it = item(row, col);
     if (!it || isColumnHidden(col) || m_zeroWidthCols.contains(col) || columnWidth(col) <= 0
-        || isColumnStretchable(col) || !isNumberText(it->text()))
+        || isColumnStretchable(col))
+        return;
+    const QString text = it->text();
+    if (!isNumberText(text))
         return;
     // The cell's own text, measured as the style lays it out: the widest
     // line, the text margins on both sides and the grid line. (A delegate
@@ -118,10 +145,12 @@ void Qt3Table::fitNumber(int row, int col)
     const QVariant own = it->data(Qt::FontRole);
     if (own.isValid())
         f = qvariant_cast<QFont>(own).resolve(f);
-    const QFontMetrics fm(f);
     int widest = 0;
-    for (const QString& line : it->text().split(QLatin1Char('\n')))
-        widest = qMax(widest, fm.horizontalAdvance(line));
+    if (!text.contains(QLatin1Char('\n')))
+        widest = numberLineWidth(f, text);
+    else
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            widest = qMax(widest, numberLineWidth(f, line));
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     const int needed = widest + 2 * margin + (showGrid() ? 1 : 0);
     if (needed > columnWidth(col))

@@ -74,6 +74,8 @@ WindowBaseController::~WindowBaseController()
 
 QWidget* WindowBaseController::form() const { return m_window ? m_window->getForm() : nullptr; }
 
+const QObject* WindowBaseController::formObject() const { return form(); }
+
 MenuBar* WindowBaseController::screenMenuBar() const { return m_window ? m_window->getMenuBar() : nullptr; }
 
 ButtonBar* WindowBaseController::getButtonBar() const { return m_window ? m_window->getButtonBar() : nullptr; }

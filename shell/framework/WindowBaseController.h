@@ -96,6 +96,16 @@ public:
     ButtonBar* getButtonBar() const;
     WindowBase* getWindowBase() const { return m_window; }
     QWidget* form() const;
+    // The form's child of that object name and class, null when it has
+    // none. Defined here, so that every file that uses it has its body.
+    template <class T = QWidget>
+    T* formChild(const QString& name) const
+    {
+        const QObject* f = formObject();
+        return f ? f->findChild<T*>(name) : nullptr;
+    }
+    // The form as an object (form() where QWidget is not declared).
+    const QObject* formObject() const;
 
     // ---- tables: a handler registered under the table's object name
     // (owned by the controller).

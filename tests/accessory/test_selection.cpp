@@ -145,6 +145,26 @@ TEST_F(Selection, TheCarsAccessoriesFillTheTableTheListAndTheRanges)
     EXPECT_EQ(table->scrollBar1()->maximum(), 1);
 }
 
+// A picture is read when its cell first shows it: the second page's
+// pictures wait until the clerk scrolls to them, and then show.
+TEST_F(Selection, APictureIsReadWhenItsCellFirstShowsIt)
+{
+    ASSERT_EQ(table->shown().size(), 12);
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(table->shown().at(k)->pictureRead, k < 9 && !table->shown().at(k)->imgfname.isEmpty()) << k;
+    ASSERT_TRUE(table->focusCellNum(7));
+    QTest::keyClick(table->cell(7)->widget(), Qt::Key_Down);
+    ASSERT_EQ(table->topLine(), 1);
+    int pictures = 0;
+    for (int k = 9; k < 12; ++k) {
+        const CYouhinImageDef* e = table->shown().at(k);
+        EXPECT_EQ(e->pictureRead, !e->imgfname.isEmpty()) << k;
+        EXPECT_EQ(cellWidget(k - 3)->pixLabel()->pixmap().isNull(), e->picture.isNull()) << k;
+        pictures += e->picture.isNull() ? 0 : 1;
+    }
+    EXPECT_GT(pictures, 0);
+}
+
 TEST_F(Selection, MarksMadeOnThePicturesOrTheNamesShowOnBothAndSurviveTheModes)
 {
     // A click on the second picture marks it and its name.

@@ -5,8 +5,13 @@
 #include "BackSetup.h"
 
 #include "Codec.h"
+#include "Journal.h"
 
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,8 +71,15 @@ protected:
 
 TEST_F(KilledRestore, RollBackCutOffIsCompletedByTheNextStart)
 {
-    for (const char* seam : {"reversing", "reversed"}) {
-        SCOPED_TRACE(seam);
+    // Cut in the roll-back, then (where given) cut again in the recovery
+    // of the next start, then started once more.
+    const struct {
+        const char* seam;
+        const char* recoverySeam;
+    } cases[] = {{"reversing", ""}, {"reversed", ""}, {"reversing", "reversing#2"}, {"reversed", "reversed"}};
+    for (const auto& c : cases) {
+        const char* seam = c.seam;
+        SCOPED_TRACE(std::string(c.seam) + " / " + c.recoverySeam);
         QDir(inst.data()).removeRecursively();
         QDir(inst.root() + "/kaldor/log").removeRecursively();
         QDir().mkpath(inst.root() + "/kaldor/log");
@@ -80,6 +92,10 @@ TEST_F(KilledRestore, RollBackCutOffIsCompletedByTheNextStart)
 
         ASSERT_EQ(drive("rollback", seam), -9) << lastErr.constData();
         EXPECT_EQ(backsetup::logFiles(inst, "*.rst").size(), 1);
+        if (*c.recoverySeam) {
+            ASSERT_EQ(drive("open", c.recoverySeam), -9) << lastErr.constData();
+            EXPECT_EQ(backsetup::logFiles(inst, "*.rst").size(), 1);
+        }
         ASSERT_EQ(drive("open"), 0) << lastErr.constData();
         EXPECT_EQ(inst.snapshot(), old);
         EXPECT_EQ(inst.qzValue(), oldQz);
@@ -186,6 +202,44 @@ TEST_F(KilledRestore, ARollBackFindsAReceptionCutOffAndUndoesOnlyThat)
     EXPECT_TRUE(kaldor::fromSjis(inst.read(inst.root() + "/kaldor/log/qem_back.log")).contains("中断された受信を元に戻しました。"));
 
     // A second roll-back undoes generation 1.
+    ASSERT_EQ(drive("rollback"), 0) << lastErr.constData();
+    EXPECT_EQ(inst.snapshot(), old);
+}
+
+TEST_F(KilledRestore, ARollBackWhileAnotherProgramOrACutSetUpHoldsTheDataSaysSoAndChangesNothing)
+{
+    ASSERT_TRUE(kaldor::delivery::writeGeneration(inst.generationFile("001"), runsetup::generation1()));
+    ASSERT_EQ(backsetup::runAutomaticReception(inst), 0);
+    const QMap<QString, QByteArray> received = inst.snapshot();
+    // A reception holds the data folder's lock meanwhile.
+    const int fd = ::open(QFile::encodeName(inst.data() + ".lck").constData(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    drive("rollback");
+    ::close(fd);
+    EXPECT_TRUE(lastErr.contains("ME914011")) << lastErr.constData();
+    EXPECT_FALSE(lastErr.contains("ME914001")) << lastErr.constData();
+    EXPECT_EQ(inst.snapshot(), received);
+
+    // A data set-up of the settings program cut short on the folder holds
+    // it as well, until the settings program puts it right.
+    const QString marker = inst.data() + "/qemsys.loc";
+    const QString journal = inst.root() + "/kaldor/log/qemsetup-run.jnl";
+    {
+        kaldor::Journal run;
+        ASSERT_TRUE(run.begin(journal, "setup-run", {{"what", marker}}));
+        ASSERT_TRUE(run.scratch(marker));
+        inst.write(marker, "");
+    }
+    const QMap<QString, QByteArray> marked = inst.snapshot();
+    drive("rollback");
+    EXPECT_TRUE(lastErr.contains("ME914011")) << lastErr.constData();
+    EXPECT_EQ(inst.snapshot(), marked);
+    EXPECT_TRUE(QFile::exists(marker));
+    QFile::remove(journal);
+    QFile::remove(marker);
+
+    // Once it is free, the roll-back goes through.
     ASSERT_EQ(drive("rollback"), 0) << lastErr.constData();
     EXPECT_EQ(inst.snapshot(), old);
 }

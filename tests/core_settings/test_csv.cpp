@@ -72,6 +72,23 @@ TEST_F(CsvTest, SplitsLines)
         EXPECT_EQ(CCSVReader::splitLine(c.line, c.quoted), c.fields) << c.line << " quoted=" << c.quoted;
 }
 
+TEST_F(CsvTest, LongQuotedLineSplitsInOnePass)
+{
+    // A damaged list without line feeds is one long line; the reader walks
+    // it once (copying the rest of the line per field froze the screen for
+    // a minute on a line of a megabyte).
+    QString line;
+    const int n = 200000;
+    line.reserve(n * 6);
+    for (int i = 0; i < n; ++i)
+        line += QStringLiteral("\"%1\",").arg(i % 1000, 3, 10, QLatin1Char('0'));
+    const QStringList fields = CCSVReader::splitLine(line, true);
+    ASSERT_EQ(fields.size(), n + 1);
+    EXPECT_EQ(fields.at(0), QStringLiteral("000"));
+    EXPECT_EQ(fields.at(n - 1), QStringLiteral("999"));
+    EXPECT_EQ(fields.at(n), QString());
+}
+
 TEST_F(CsvTest, RowFilter)
 {
     const QString p = csv("k1,A123,x\r\nk2,B456,y\r\n\r\n   \r\nk3,A12,z\r\na,b\r\n" + kaldor::toSjis(QString::fromUtf8("部品,名前,値")) + "\r\n");

@@ -8,6 +8,7 @@
 #include "QemException.h"
 #include "ScreensDefinition.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -128,6 +129,38 @@ TEST_F(FileTable, LocalDataFolderFirstWithTheEncipheredForm)
     fx.file(QStringLiteral("../qemdata/EU/HINMEI02.DAT"));
     EXPECT_EQ(fs.getmstfilename("F008"), QString("../qemdata/EU/HINMEI02.DAT"));
     EXPECT_EQ(fs.getIDXfilename("F008"), QString("D:/kaldor/qemdata/EU/HINMEI02.IA"));
+}
+
+// A local copy that appears after the table missed it is taken at once
+// under the name the table looks for; in another case, after the events
+// that may have brought it: settings read again or a data set changed
+// (another program ran), a data disc asked for, the drive table changed.
+TEST_F(FileTable, LocalCopiesMissedBeforeAreFoundAfterTheEvents)
+{
+    standAlone();
+    FileSettings fs = table();
+    const QString local = QStringLiteral("../qemdata/EU/RYAKUG02.DAT");
+    const QString onD = QStringLiteral("D:/kaldor/qemdata/EU/RYAKUG02.DAT");
+    const struct {
+        const char* event;
+        std::function<void()> run;
+    } events[] = {
+        {"settings read again", [&] { env->reload(); }},
+        {"data set changed", [&] { env->setValue("A2", ",D,HD,20240102", "DatasetSA01", true); }},
+        {"data disc asked for", [&] { fs.requestDataCD(QString(), QStringLiteral("A1")); }},
+        {"drive table changed", [&] { fx.drive('G'); }},
+    };
+    for (const auto& e : events) {
+        SCOPED_TRACE(e.event);
+        EXPECT_EQ(fs.getmstfilename("F006"), onD);
+        fx.file(QStringLiteral("C:/kaldor/QEMDATA/eu/ryakug02.dat"));
+        e.run();
+        EXPECT_EQ(fs.getmstfilename("F006"), local);
+        ASSERT_TRUE(kaldor::removeTree(fx.root() + QStringLiteral("/kaldor/QEMDATA")));
+    }
+    EXPECT_EQ(fs.getmstfilename("F006"), onD);
+    fx.file(local);
+    EXPECT_EQ(fs.getmstfilename("F006"), local);
 }
 
 TEST_F(FileTable, PartsDataOnTheProgramDriveIsLookedForLocally)

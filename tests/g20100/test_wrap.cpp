@@ -34,6 +34,11 @@ TEST(G20100Wrap, BytesBreakBeforeTheOverflowOrAtTheLastBlank)
         {"ABCDEFG", 3, false, "ABC\nDEF\nG"},
         // Double-byte characters count two bytes and are never split.
         {"アイウエオ", 5, true, "アイ\nウエ\nオ"},
+        // Half-width kana count one byte; a character outside the basic
+        // plane stays whole (Shift-JIS has no code for it: one byte).
+        {"ｱｲｳｴｵｶｷ", 4, true, "ｱｲｳｴ\nｵｶｷ"},
+        {"ｱアｲ", 2, true, "ｱ\nア\nｲ"},
+        {"A\U00020BB7B", 2, true, "A\U00020BB7\nB"},
         {"前側;左", 36, true, "前側;左"},
         // Lines end at line breaks; empty lines and a trailing break go.
         {"AB\n\nCD\n", 10, true, "AB\nCD"},
@@ -43,6 +48,41 @@ TEST(G20100Wrap, BytesBreakBeforeTheOverflowOrAtTheLastBlank)
     for (const auto& c : cases)
         EXPECT_EQ(G20100Ctrl::wrapBytes(u(c.text), c.limit, c.domestic), u(c.wrapped))
             << c.text << " / " << c.limit << (c.domestic ? " domestic" : " overseas");
+}
+
+TEST(G20100Wrap, BytesAreCountedInTheCodecInForce)
+{
+    ASSERT_TRUE(kaldor::setFileCodec("ISO-8859-1"));
+    const QString latin = G20100Ctrl::wrapBytes(u("アイウ"), 2, true);
+    ASSERT_TRUE(kaldor::setFileCodec("Shift-JIS"));
+    EXPECT_EQ(latin, u("アイ\nウ"));
+    EXPECT_EQ(G20100Ctrl::wrapBytes(u("アイウ"), 2, true), u("ア\nイ\nウ"));
+}
+
+TEST(G20100Wrap, PixelsOfEachFontAreItsOwn)
+{
+    // The same text in a font and in one twice as large, one after the
+    // other: each wrap fits its own font.
+    QFont small = Fonts::listFont();
+    QFont large = small;
+    large.setPointSizeF(small.pointSizeF() > 0 ? small.pointSizeF() * 2 : 24);
+    const QString text = u("前側 左右共通 4WD車 寒冷地仕様を除く MGA001 MGA002 MGA003 ﾌﾛﾝﾄ");
+    const int width = 300;
+    int previousLines = 0;
+    for (const QFont* each : {&small, &large, &small}) {
+        const QFont& font = *each;
+        const QFontMetrics metrics(font);
+        const QStringList lines = G20100Ctrl::wrapRemarks(text, 65536, width, font, true).split(QLatin1Char('\n'));
+        for (int k = 0; k < lines.size(); ++k) {
+            EXPECT_LE(metrics.horizontalAdvance(lines.at(k)), width - 10) << lines.at(k).toStdString();
+            if (k + 1 < lines.size())
+                EXPECT_GT(metrics.horizontalAdvance(lines.at(k) + lines.at(k + 1).left(1)), width - 10);
+        }
+        EXPECT_EQ(lines.join(QString()), text);
+        if (each == &large)
+            EXPECT_GT(lines.size(), previousLines);
+        previousLines = int(lines.size());
+    }
 }
 
 TEST(G20100Wrap, PixelsBreakWhereTheWholePieceWouldBeTooWide)

@@ -26,7 +26,8 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+// How a failed check prints a QString (one definition for every test).
+#include "../platform/QtPrint.h"
 
 class VehicleInput {
 public:

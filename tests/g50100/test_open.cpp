@@ -3,6 +3,7 @@
 #include "G50100Fixture.h"
 
 #include "G50100Common.h"
+#include "../common/CellText.h"
 
 #include <QFile>
 
@@ -51,6 +52,11 @@ TEST_F(G50100Open, ShowsThePicksRowByRow)
             want << QString::fromUtf8(t.toUtf8());
         EXPECT_EQ(got, want) << "row " << r;
     }
+    // The running numbers, codes, quantities and piece counts show whole,
+    // not as "...".
+    for (int r = 0; r < table->numRows(); ++r)
+        for (int c : {1, 3, 5})
+            EXPECT_TRUE(celltext::showsWhole(table, r, c)) << r << "," << c << " " << table->text(r, c).toStdString();
     // Colours: substitutes yellow with tag 1, the dealer part blue, the
     // plain part none.
     auto* sub = dynamic_cast<g50100::ColoredTableItem*>(table->item(0, 4));

@@ -128,3 +128,15 @@ TEST_F(G50100Print, UnwritablePrintFileShowsTheMessageAndStartsNothing)
 }
 
 } // namespace
+
+// The registration typed as an era year prints as its western year; one
+// the package cannot take prints as an error.
+TEST_F(G50100Print, TheRegistrationPrintsItsWesternYear)
+{
+    seedPicks();
+    mutateSeed = [] { CommonData::instance()->productionDates = QStringList{QStringLiteral("  2805")}; };
+    openList();
+    const QString text = kaldor::fromSjis(ctrl->printFileBytes());
+    EXPECT_TRUE(text.contains(QStringLiteral("2016/5 "))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("28/5 "))) << text.toStdString();
+}

@@ -103,6 +103,22 @@ TEST_F(ConverterTest, RepeatedSectionGivesTwoContextsWithTheLaterValues)
     EXPECT_FALSE(out.contains("&#x41;"));
 }
 
+TEST_F(ConverterTest, ManyRepeatsOfOneSectionAreListedOnlyAFewTimes)
+{
+    // One section line repeated 700 times over 700 messages would write
+    // 490,000 messages; the repeats beyond the first few are left out.
+    QByteArray source = "[SECTION=G2]\nSRC1=B\n[SECTION=G1]\n";
+    for (int n = 1; n <= 700; ++n)
+        source += "SRC" + QByteArray::number(n) + "=t" + QByteArray::number(n) + "\n";
+    for (int i = 0; i < 700; ++i)
+        source += "[SECTION=G1]\n";
+    const QString out = ts(source, "[SECTION=G1]\nTRANS700=last\n");
+    EXPECT_EQ(count(out, "<name>G1</name>"), Ini2TsConverter::kMaxSectionListings);
+    EXPECT_EQ(count(out, "<name>G2</name>"), 1);
+    EXPECT_EQ(count(out, "<message>"), 1 + 700 * Ini2TsConverter::kMaxSectionListings);
+    EXPECT_EQ(count(out, "<translation>last</translation>"), Ini2TsConverter::kMaxSectionListings);
+}
+
 TEST_F(ConverterTest, ReleasedTranslationFindsTheUtf8SourceTexts)
 {
     if (Ini2TsConverter::lreleaseProgram().isEmpty())

@@ -159,3 +159,60 @@ TEST(TextGather, UpdatesTheSourcesKeepingNumbersAndTranslationsAndAddsNewTextsAt
     EXPECT_EQ(textgather::decodeSourceValue(textgather::encodeSourceValue(QStringLiteral("a\r\nb"))),
               QStringLiteral("a\r\nb"));
 }
+
+// The installer's and the updater's own files against their code: a text
+// or key the code gained without its entry, an English entry left
+// untranslated or in Japanese, and an entry no code reads any more.
+TEST(TextGather, TheInstallersAndTheUpdatersOwnFilesFollowTheirCode)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    put(root + QStringLiteral("/install/Texts.cpp"), QStringLiteral(
+        "const Text kMessages[] = {{\"MG1\", QT_TRANSLATE_NOOP(\"CMessages\", \"続行\")},\n"
+        "                          {\"MG2\", QT_TRANSLATE_NOOP(\"CMessages\", \"中止\\r\\nします\")}};\n"
+        "QString title() { return QCoreApplication::translate(\"G1\", \"導入\"); }\n"
+        "QString plain() { return QCoreApplication::translate(\"G1\", \"Next\"); }\n"
+        "QString end() { return QCoreApplication::translate(\"G1\", \"終了\"); }\n"));
+    auto ts = [](const char* language, const QString& body) {
+        return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"")
+               + QLatin1String(language) + QStringLiteral("\">\n") + body + QStringLiteral("</TS>\n");
+    };
+    auto message = [](const char* source, const char* translation, bool finished = true) {
+        return QStringLiteral("<message><source>") + QString::fromUtf8(source) + QStringLiteral("</source><translation")
+               + (finished ? QString() : QStringLiteral(" type=\"unfinished\"")) + QLatin1Char('>')
+               + QString::fromUtf8(translation) + QStringLiteral("</translation></message>\n");
+    };
+    // Domestic: every text listed, none translated; "古い" is no longer used.
+    put(root + QStringLiteral("/install/translations/install_00.ts"),
+        ts("ja", QStringLiteral("<context><name>CMessages</name>") + message("続行", "", false)
+                     + message("中止&#xd;\nします", "", false) + message("古い", "", false)
+                     + QStringLiteral("</context><context><name>G1</name>") + message("導入", "", false)
+                     + message("終了", "", false) + QStringLiteral("</context>\n")));
+    // English: "中止" untranslated, "導入" in Japanese, "終了" not listed
+    // ("Next", without Japanese, needs no entry in either).
+    put(root + QStringLiteral("/install/translations/install_01.ts"),
+        ts("en", QStringLiteral("<context><name>CMessages</name>") + message("続行", "Continue")
+                     + message("中止&#xd;\nします", "", false) + QStringLiteral("</context><context><name>G1</name>")
+                     + message("導入", "導入する") + QStringLiteral("</context>\n")));
+    EXPECT_EQ(textgather::checkInstallerTranslations(root),
+              QStringList({QStringLiteral("install_00: no longer used: CMessages / 古い"),
+                           QStringLiteral("install_01: untranslated: CMessages / 中止 します"),
+                           QStringLiteral("install_01: not English: G1 / 導入する"),
+                           QStringLiteral("install_01: not listed: G1 / 終了 (install/Texts.cpp:5)")}));
+
+    put(root + QStringLiteral("/refresh/Dlg.cpp"), QStringLiteral(
+        "void f() { label->setText(message(\"IDC_LB001\")); setGuidance(\"MG921000\"); title(\"IDS_ABOUTMENU\"); }\n"));
+    put(root + QStringLiteral("/translations/binrefr_00.ini"),
+        QStringLiteral("IDC_LB001=新しいプログラム\nMG921000=更新します\nIDS_ABOUTMENU=情報\nIDD_ABOUTBOX=情報\n"));
+    put(root + QStringLiteral("/translations/binrefr_01.ini"),
+        QStringLiteral("IDC_LB001=Newer programs\nMG921000=更新します\nIDS_ABOUTMENU=\n"));
+    EXPECT_EQ(textgather::checkUpdaterMessages(root),
+              QStringList({QStringLiteral("binrefr_01: not English: MG921000"),
+                           QStringLiteral("binrefr_01: no text for IDS_ABOUTMENU"),
+                           QStringLiteral("binrefr_01: missing IDD_ABOUTBOX")}));
+
+    // Both in order: nothing to report.
+    put(root + QStringLiteral("/translations/binrefr_01.ini"),
+        QStringLiteral("IDC_LB001=Newer programs\nMG921000=Update\nIDS_ABOUTMENU=About\nIDD_ABOUTBOX=About\n"));
+    EXPECT_TRUE(textgather::checkUpdaterMessages(root).isEmpty());
+}

@@ -94,14 +94,14 @@ protected:
         settings = nullptr;
         LinkFixture::TearDown();
     }
-    void usePattern(const QString& name, const QByteArray& dir = "C:\\out\\")
+    void usePattern(const QString& name, const QByteArray& dir = "C:\\out\\", const QByteArray& partLen = "12")
     {
         write(prog + QStringLiteral("/DOZIRO.INI"), "[ENVSET]\r\nPattern=" + kaldor::encode8(name) + "\r\n");
         settings = new CEnvSettings(QStringLiteral("DOZIRO.INI"));
         ShellEnv::setSettings(settings);   // deletes the one before
         write(prog + QStringLiteral("/../SAVE/DEALER.pat"),
               "[HEADER]\r\nDir=" + dir + "\r\nFileName=export.csv\r\nFKBN=2\r\nTOKEN=,\r\nPGName=braxmain.exe\r\n"
-              "[01]\r\nID=S01\r\nLEN=17\r\n[02]\r\nID=H02\r\nLEN=12\r\n[03]\r\nID=H07\r\nLEN=2\r\n");
+              "[01]\r\nID=S01\r\nLEN=17\r\n[02]\r\nID=H02\r\nLEN=" + partLen + "\r\n[03]\r\nID=H07\r\nLEN=2\r\n");
     }
     CEnvSettings* settings = nullptr;   // owned by ShellEnv
 };
@@ -135,4 +135,22 @@ TEST_F(PatternExport, BadNameOrUnwritableFileStartsNothing)
     EXPECT_FALSE(Tasystem().exportByPattern());
     EXPECT_FALSE(QFile::exists(root + QStringLiteral("/out/export.csv")));
     EXPECT_FALSE(QFile::exists(prog + QStringLiteral("/../log/link.log")));
+}
+
+TEST_F(PatternExport, LengthBeyondTheEditorsBoundIsRefused)
+{
+    // A pattern file of a few bytes asking for a field of 1.5 GB per line
+    // must not make that field: the pattern is refused, nothing written or
+    // started.
+    for (const char* len : {"1500000000", "1000", "-5", "12x", "99999999999999999999"}) {
+        SCOPED_TRACE(len);
+        usePattern(QStringLiteral("DEALER"), "C:\\out\\", len);
+        EXPECT_FALSE(Tasystem().exportByPattern());
+        EXPECT_FALSE(QFile::exists(root + QStringLiteral("/out/export.csv")));
+        EXPECT_FALSE(QFile::exists(prog + QStringLiteral("/../log/link.log")));
+    }
+    // The longest length the editor takes still exports.
+    usePattern(QStringLiteral("DEALER"), "C:\\out\\", "999");
+    EXPECT_TRUE(Tasystem().exportByPattern());
+    EXPECT_EQ(read(root + QStringLiteral("/out/export.csv")), QByteArray("VIN1,P1\r\n"));
 }

@@ -3,6 +3,7 @@
 // request with its boxes and run log, and the recovery from a two-disc
 // data set (the folder behind the CD drive swapped while the box asking
 // for the second disc is open) and from a disc of generations.
+#include "Journal.h"
 #include "ScreenFixture.h"
 #include "RunSetup.h"
 
@@ -262,4 +263,28 @@ TEST_F(CdRecovery, DiscOfGenerationsAppliesThoseThatFollow)
     pressKey(10);
     EXPECT_EQ(boxes, QStringList{"MB912202"});
     EXPECT_EQ(front()->messageText(), messageOf("MG912201"));
+}
+
+TEST_F(CdRecovery, ADataSetUpCutShortKeepsTheRecoveryOffTheFolder)
+{
+    // The settings program was killed during a CD set-up on this data
+    // folder; until it has put it right, the recovery changes nothing.
+    writeDataSet();
+    swapDiscWhenAsked();
+    const QString marker = inst.data() + "/qemsys.loc";
+    {
+        kaldor::Journal run;
+        ASSERT_TRUE(run.begin(inst.root() + "/kaldor/log/qemsetup-run.jnl", "setup-run", {{"what", marker}}));
+        ASSERT_TRUE(run.scratch(marker));
+        inst.write(marker, "");
+    }
+    const QMap<QString, QByteArray> before = dataFiles();
+    start("G91220", ReceptionTables::installMbox);
+    pressKey(10);
+    EXPECT_EQ(dataFiles(), before);
+    EXPECT_TRUE(QFile::exists(marker));
+    EXPECT_EQ(qz(), "\\\\qzbox\\share,D,X,20260101");
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_EQ(boxes.last(), "ME912003");
+    EXPECT_TRUE(runLogText().contains("データのセットアップが中断されたままのため")) << qPrintable(runLogText());
 }

@@ -5,6 +5,8 @@
 #include "MboxInstall.h"
 #include "RunSetup.h"
 
+#include "Journal.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -173,6 +175,38 @@ TEST_F(MboxProcess, FullDiskWhileUnpackingRollsBack)
     EXPECT_FALSE(QFile::exists(inst.data() + "/qemsys.loc"));
 }
 
+TEST_F(MboxProcess, ARollBackOfAFailedGenerationCutShortIsCompletedByTheNextStart)
+{
+    // The disk fills while the generation is unpacked; the run's own
+    // roll-back is killed after it undid a step (before marking it) or
+    // before a step; the next start (the box barred) completes it.
+    kaldor::delivery::Generation g = runsetup::generation1();
+    g.files.append({"/BIG.DAT", QByteArray(4 << 20, '\0')});
+    const QByteArray doziro = inst.read(inst.prog() + "/DOZIRO.INI");
+    for (const char* seam : {"undid#2", "undo#3", "undid#4"}) {
+        SCOPED_TRACE(seam);
+        QDir(inst.data()).removeRecursively();
+        QDir(inst.root() + "/kaldor/log").removeRecursively();
+        QDir().mkpath(inst.root() + "/kaldor/log");
+        inst.write(inst.prog() + "/DOZIRO.INI", doziro);
+        runsetup::writeOldState(inst);
+        ASSERT_TRUE(kaldor::delivery::writeGeneration(inst.generationFile("001"), g));
+        inst.setBoxStatus(0);
+        Mbox killed(inst);
+        killed.start({"0"}, QString::fromLatin1(seam), 1 << 20);
+        ASSERT_TRUE(killed.killAtSeam(QString::fromLatin1(seam))) << killed.err.constData();
+
+        inst.setBoxStatus(1);
+        Mbox recover(inst);
+        EXPECT_EQ(recover.run({"0"}), 0) << recover.err.constData();
+        EXPECT_EQ(inst.snapshot(), old);
+        EXPECT_FALSE(QFile::exists(inst.data() + "/qemsys.loc"));
+        EXPECT_TRUE(logFiles("*.jnl").isEmpty());
+        EXPECT_EQ(inst.read(inst.prog() + "/DOZIRO.INI"), doziro);
+        EXPECT_TRUE(inst.receptionLog().contains(",001,中断された受信を元に戻しました。\r\n")) << inst.receptionLog().toStdString();
+    }
+}
+
 TEST_F(MboxProcess, KilledAtEachStepTheDataIsOldOrNew)
 {
     const QMap<QString, QByteArray> fresh = applied(old, runsetup::generation1());
@@ -320,4 +354,35 @@ TEST_F(MboxProcess, ARecoveryThatAppliesTheGenerationAgainWritesItsDate)
     EXPECT_EQ(inst.qzValue(), "\\\\qzbox\\share,D,X,20260201");
     EXPECT_TRUE(inst.receptionLog().contains(",001,中断された受信を元に戻しました。\r\n"));
     EXPECT_TRUE(inst.receptionLog().contains(",001,正常終了\r\n"));
+}
+
+TEST_F(MboxProcess, ADataSetUpCutShortKeepsTheReceptionOffTheFolder)
+{
+    // The settings program was killed during a CD set-up on this data
+    // folder: its marker stands and old data may still be set aside. The
+    // scheduler's reception leaves the folder alone, marker included,
+    // until the settings program has put it right.
+    const QString marker = inst.data() + "/qemsys.loc";
+    const QString journal = inst.root() + "/kaldor/log/qemsetup-run.jnl";
+    {
+        kaldor::Journal run;
+        ASSERT_TRUE(run.begin(journal, "setup-run", {{"what", marker}}));
+        ASSERT_TRUE(run.scratch(marker));
+        inst.write(marker, "");
+    }
+    const QMap<QString, QByteArray> before = inst.snapshot();
+    Mbox cut(inst);
+    EXPECT_EQ(cut.run({"0"}), 0) << cut.err.constData();
+    EXPECT_EQ(inst.snapshot(), before);
+    EXPECT_TRUE(QFile::exists(marker));
+    EXPECT_TRUE(inst.receptionLog().contains("データのセットアップが中断されたままのため、受信できませんでした。"))
+        << inst.receptionLog().toStdString();
+
+    // Settled (the settings program removed its journal and marker), the
+    // next reception applies the generation.
+    QFile::remove(journal);
+    QFile::remove(marker);
+    Mbox next(inst);
+    EXPECT_EQ(next.run({"0"}), 0) << next.err.constData();
+    EXPECT_EQ(inst.snapshot(), applied(old, runsetup::generation1()));
 }

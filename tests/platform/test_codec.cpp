@@ -1,7 +1,10 @@
+#include "CharWidths.h"
 #include "Codec.h"
 #include "PrintText.h"
 
 #include "QtPrint.h"
+
+#include <QTextCodec>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +78,34 @@ TEST(PrintText, MarkUpWordsOfThePrintProgramLoseTheirMeaning)
     EXPECT_EQ(byteWidth(withoutPrintMarks(QStringLiteral("<b>"))), 4);
 }
 
+// Fields decoded one after the other give what each gives on its own, also
+// after a field that ends in the middle of a double-byte character or holds
+// bytes that are no characters.
+TEST(Codec, FieldsDecodedInTurnEachAsOnItsOwn)
+{
+    QTextCodec* sjis = QTextCodec::codecForName("Shift-JIS");
+    ASSERT_NE(sjis, nullptr);
+    const QByteArray fields[] = {
+        QByteArray("KX10-0001   "),
+        QByteArray("\x95\x94\x95\x69", 4),   // 部品
+        QByteArray("AB\x95", 3),               // ends in a lead byte
+        QByteArray("\x69\x96\xbc", 3),        // its would-be trail, then a lead byte again
+        QByteArray("\xb1\xb2\xb3", 3),        // half-width kana
+        QByteArray("\x81", 1),
+        QByteArray("\x0a", 1),
+        QByteArray("\x81\x30\xfd\xff\xa0", 5),   // a lead byte before no trail, bytes of no character
+        QByteArray("\x00" "A" "\x00", 3),
+        QByteArray("\x5c\x7e\x1a\x1c\x7f", 5),   // bytes the codec maps to other ones
+        QByteArray(),
+        QByteArray("\x88\x9f", 2),             // 亜
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const QByteArray& f : fields) {
+            EXPECT_EQ(fromSjis(f), sjis->toUnicode(f)) << f.toHex().constData();
+            EXPECT_EQ(decode8(f.constData(), int(f.size())), sjis->toUnicode(f)) << f.toHex().constData();
+        }
+}
+
 TEST(Codec, LatinOneWhenTheLanguageSwitchSaysSo)
 {
     const QString text = QString::fromUtf8("Größe");
@@ -91,3 +122,32 @@ TEST(Codec, LatinOneWhenTheLanguageSwitchSaysSo)
 }
 
 } // namespace
+
+// The width of every character of the basic plane is that of its encoded
+// form under the codec in force, also after the codec changed back and forth.
+TEST(Codec, CharacterWidthsAreThoseOfTheEncodedCharacter)
+{
+    const auto allAgree = [] {
+        int wrong = 0;
+        for (char32_t u = 0; u < 0x10000; ++u) {
+            if (u >= 0xD800 && u < 0xE000)
+                continue;
+            if (charByteWidth(u) != byteWidth(QString(QChar(char16_t(u)))) && ++wrong < 5)
+                ADD_FAILURE() << "U+" << std::hex << unsigned(u) << " in " << fileCodecName().constData();
+        }
+        return wrong == 0;
+    };
+    ASSERT_TRUE(setFileCodec("Shift-JIS"));
+    EXPECT_EQ(charByteWidth(U'A'), 1);
+    EXPECT_EQ(charByteWidth(U'\uFF71'), 1);   // half-width katakana A
+    EXPECT_EQ(charByteWidth(U'\u30A2'), 2);   // katakana A
+    EXPECT_EQ(charByteWidth(U'\u524D'), 2);
+    EXPECT_EQ(charByteWidth(U'\U00020BB7'), byteWidth(QString::fromUcs4(U"\U00020BB7", 1)));
+    EXPECT_TRUE(allAgree());
+    ASSERT_TRUE(setFileCodec("ISO-8859-1"));
+    EXPECT_EQ(charByteWidth(U'\u524D'), 1);
+    EXPECT_EQ(charByteWidth(U'\u00E9'), 1);
+    EXPECT_TRUE(allAgree());
+    ASSERT_TRUE(setFileCodec("Shift-JIS"));
+    EXPECT_EQ(charByteWidth(U'\u524D'), 2);
+}

@@ -1,3 +1,4 @@
+#include "KeptPaths.h"
 #include "Paths.h"
 
 #include "QtPrint.h"
@@ -9,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <functional>
+#include <vector>
 
 using namespace kaldor;
 
@@ -107,6 +111,68 @@ TEST_F(PathsTest, DriveTableFromFileAndEnvironment)
     EXPECT_EQ(resolvePath("\\\\BOX\\Share\\dovo\\doziro.ini"), root + "/kaldor/dovo/DOZIRO.INI");
     EXPECT_EQ(resolvePath("//other/share/x"), "//other/share/x");
     qunsetenv("KALDOR_DRIVES");
+}
+
+// The kept answers of the resolver never show a file that is gone or miss
+// one that came under the name given; what one stat cannot see (another
+// case, another drive folder) is seen after the events that drop them.
+TEST_F(PathsTest, KeptAnswersFollowTheFilesAndTheDriveTable)
+{
+    QDir().mkpath(root + "/d1/kaldor/qemdata");
+    QDir().mkpath(root + "/d2/kaldor/qemdata");
+    DriveTable::instance().set('D', root + "/d1");
+    bool exists = true;
+
+    // Missed, then there under the name given: seen at once.
+    const QString name = "D:/KALDOR/QEMDATA/EU/DAIHIN.DAT";
+    EXPECT_EQ(resolvePathKept(name, &exists), root + "/d1/kaldor/qemdata/EU/DAIHIN.DAT");
+    EXPECT_FALSE(exists);
+    touch(root + "/d1/kaldor/qemdata/EU/DAIHIN.DAT");
+    EXPECT_EQ(resolvePathKept(name, &exists), root + "/d1/kaldor/qemdata/EU/DAIHIN.DAT");
+    EXPECT_TRUE(exists);
+
+    // Gone: missed at once.
+    QFile::remove(root + "/d1/kaldor/qemdata/EU/DAIHIN.DAT");
+    EXPECT_EQ(resolvePathKept(name, &exists), root + "/d1/kaldor/qemdata/EU/DAIHIN.DAT");
+    EXPECT_FALSE(exists);
+
+    // A file that appears in another case after a miss is found once the
+    // answers are dropped.
+    const QString other = "D:/kaldor/qemdata/eu/CHOHIN.DAT";
+    resolvePathKept(other, &exists);
+    EXPECT_FALSE(exists);
+    touch(root + "/d1/kaldor/qemdata/EU/chohin.dat");
+    forgetResolvedPaths();
+    EXPECT_EQ(resolvePathKept(other, &exists), root + "/d1/kaldor/qemdata/EU/chohin.dat");
+    EXPECT_TRUE(exists);
+
+    // Every change of the drive table drops them too.
+    touch(root + "/d2/kaldor/qemdata/EU/chohin.dat");
+    const struct {
+        std::function<void()> change;
+        QString answer;
+    } changes[] = {
+        {[&] { DriveTable::instance().set('D', root + "/d2"); }, root + "/d2/kaldor/qemdata/EU/chohin.dat"},
+        {[&] { DriveTable::instance().remove('D'); }, other},
+        {[&] { DriveTable::instance().clear(); }, other},
+        {[&] { DriveTable::instance().reload(); }, other},
+        {[&] { setProgramDir(root + "/kaldor/dovo"); }, other},
+    };
+    for (const auto& c : changes) {
+        DriveTable::instance().set('D', root + "/d1");
+        EXPECT_EQ(resolvePathKept(other), root + "/d1/kaldor/qemdata/EU/chohin.dat");
+        c.change();
+        EXPECT_EQ(resolvePathKept(other), c.answer);
+    }
+}
+
+TEST_F(PathsTest, KeptAnswersOfRelativePathsAreThoseOfTheirWorkingFolder)
+{
+    touch(root + "/kaldor/TEMP/a.txt");
+    touch(root + "/cdrom/TEMP/A.TXT");
+    EXPECT_EQ(resolvePathKept("../temp/A.TXT"), root + "/kaldor/TEMP/a.txt");
+    QDir::setCurrent(root + "/cdrom/DOVO");
+    EXPECT_EQ(resolvePathKept("../temp/A.TXT"), root + "/cdrom/TEMP/A.TXT");
 }
 
 TEST_F(PathsTest, ContainmentCheck)

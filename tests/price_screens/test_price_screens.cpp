@@ -343,6 +343,37 @@ TEST_F(G20401Test, ThreePriceKindsAndPrint)
     EXPECT_EQ(printed, golden("G20401.PRN", printed));
 }
 
+// As a clerk works on the overseas screen: the window shown and active,
+// the pieces of each part number typed where the focus is, Return there.
+// Each row comes, the focus is back on the first piece and the event loop
+// has nothing left to do.
+TEST_F(G20401Test, PartNumbersTypedOneAfterTheOtherLeaveTheFocusOnTheFirstPiece)
+{
+    open();
+    using namespace livewindow;
+    ASSERT_TRUE(showActive(window->getWindow()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !InputGrab::isActive(); }, 2000));
+    const struct {
+        const char* pieces[2];
+        const char* number;
+    } steps[] = {{{"19001", "54e00"}, "19001-54E00"}, {{"90119", "0a010"}, "90119-0A010"}};
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE(steps[n].number);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return ui->IN001->hasFocus(); }, 2000)) << focusName().toStdString();
+        // A full piece moves the focus on.
+        typeIntoFocus(QLatin1String(steps[n].pieces[0]));
+        EXPECT_TRUE(ui->IN002->hasFocus()) << focusName().toStdString();
+        typeIntoFocus(QLatin1String(steps[n].pieces[1]));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->table1->numRows() == n + 1; }, 2000)) << message().toStdString();
+        EXPECT_EQ(ui->table1->text(n, 0), QLatin1String(steps[n].number));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return ui->IN001->hasFocus(); }, 2000)) << focusName().toStdString();
+        EXPECT_EQ(restlessFor(400), 0);
+        EXPECT_TRUE(ui->IN001->hasFocus()) << focusName().toStdString();
+    }
+    EXPECT_LE(ui->table1->findChildren<QLineEdit*>().size(), 1);
+}
+
 TEST_F(G20401Test, PartNumberPiecesAndDuplicates)
 {
     open();

@@ -273,6 +273,29 @@ TEST_F(DblTable, HandleCacheKeepsTheFilesOfTheLastSearch)
     EXPECT_EQ(openFilesUnder(dir.path()), open);
 }
 
+// A program that closes the data files from the destructor of one of its
+// statics, made before its first search (as a benchmark's shared files
+// are): the engine's state is still there then, and the program ends well.
+// The test runs in a process of its own, so that the engine's state is
+// made after that static, as in such a program.
+TEST_F(DblTable, FilesClosedFromAnExitHandlerAfterWatchedSearches)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static struct Closer {
+                ~Closer() { Cd_AllCloseHandle(); }
+            } closer;
+            (void)closer;
+            int count = 0;
+            for (int i = 0; i < 20; ++i)
+                if (searchInto(1000, &count) != CD_OK || count != 600)
+                    std::_Exit(3);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(DblTable, CachedDataFileThatWasRemovedIsLookedUpAgain)
 {
     int count = 0;

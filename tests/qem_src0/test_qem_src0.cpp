@@ -174,6 +174,26 @@ TEST_F(Src0, BufferGrowsByTenRecords)
     EXPECT_EQ(QEM_GetErrorStatus(nullptr, nullptr, nullptr), 0);
 }
 
+TEST_F(Src0, FixedStepsGiveWayToDoublingForLargeResults)
+{
+    // Each 5013 runs the whole search again: after the first steps of ten
+    // records the buffer doubles, so 250 records take 18 searches, not 27
+    // (and 50,000 records a few dozen instead of 5,000).
+    standAlone();
+    catalogue(250);
+    qem::Lookup q(".\\srch101", __LINE__);
+    ASSERT_TRUE(q.open("F001"));
+    q.setRecord(kRecord, 0, 6);
+    q.setRange(QString("K"), QString("ZZZZZZ"));
+    EXPECT_EQ(q.search(1, qem::Growth::ByTen), 250);
+    std::vector<int> want{1};
+    for (int n = 10; n <= 10 * qem::kFixedSteps; n += 10)
+        want.push_back(n);
+    want.push_back(320);
+    EXPECT_EQ(q.bufferHistory(), want);
+    EXPECT_EQ(q.text(249, 0, 6), QString("K00250"));
+}
+
 TEST_F(Src0, BufferDoublesFromAFixedSize)
 {
     standAlone();

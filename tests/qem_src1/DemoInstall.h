@@ -23,10 +23,8 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+// How a failed check prints a QString (one definition for every test).
+#include "../platform/QtPrint.h"
 
 class DemoInstall {
 public:

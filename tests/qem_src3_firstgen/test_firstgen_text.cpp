@@ -101,6 +101,13 @@ TEST(FirstGenText, PriceLines)
          QStringLiteral("P\n12345-67890"), QStringLiteral("02\n06"), 2},
         {{QEM_PriceRec("", "", "01", "12345", "60")}, "02", QStringLiteral("N\n[S]"), QStringLiteral("P\n12345"),
          QStringLiteral("02\nY"), 2},
+        // Numbers of any length: no overflow, and leading zeros count nothing.
+        {{QEM_PriceRec("", "", "01", "12345", "999999999999999999")}, "999999999999999999", QStringLiteral("N\n[S]"),
+         QStringLiteral("P\n12345"), QStringLiteral("999999999999999999\nY"), 2},
+        {{QEM_PriceRec("", "", "01", "12345", "0000000000000000000000003")}, "2", QStringLiteral("N\n[S]"),
+         QStringLiteral("P\n12345"), QStringLiteral("2\n06"), 2},
+        {{QEM_PriceRec("", "", "01", "12345", "0")}, "12345678901234567890123", QStringLiteral("N\n[S]"),
+         QStringLiteral("P\n12345"), QStringLiteral("12345678901234567890123\n00"), 2},
         {{QEM_PriceRec("", "", "01", "12345", "SET")}, "02", QStringLiteral("N\n[S]"), QStringLiteral("P\n12345"),
          QStringLiteral("02\nSET"), 2},
         {{QEM_PriceRec("", "", "01", "12345", "4")}, "X ", QStringLiteral("N\n[S]"), QStringLiteral("P\n12345"),
@@ -128,7 +135,9 @@ TEST(FirstGenText, DealerPartsCodes)
         const char* record;
         const char* want;
     } cases[] = {{"X ", " 2", "X"}, {"02", " X", "X"}, {"Y ", " 2", " Y"}, {"02", " Y", " Y"},
-                 {"20", " 5", " Y"}, {"02", " 3", "06"}, {"  ", " 3", "00"}, {"AB", "  ", "00"}};
+                 {"20", " 5", " Y"}, {"02", " 3", "06"}, {"  ", " 3", "00"}, {"AB", "  ", "00"},
+                 {"999999999999999999", "999999999999999999", " Y"}, {"00000000000000000000002", " 3", "06"},
+                 {"12345678901234567890", " 0", "00"}};
     for (const auto& c : cases)
         EXPECT_EQ(braxiCode(QString::fromLatin1(c.line), QString::fromLatin1(c.record)), QString::fromLatin1(c.want))
             << c.line << "|" << c.record;

@@ -108,6 +108,21 @@ TEST_F(Src6WhereUsed, RowsOfAPartNumberInEveryCatalogue)
     EXPECT_EQ(errorCode(), 0);
 }
 
+// A part's replacement is looked up once per search, and afresh by the next.
+TEST_F(Src6WhereUsed, EachSearchReadsTheReplacementsAfresh)
+{
+    EXPECT_EQ(briefs(tekiyou({"A1", "A2"}, {"ABCDE12345AA"})[0]),
+              QStringList({"ABCDE12345AA|1201A1|02\n06|NEW00-00002|" + k01,
+                           "ABCDE12345AA|1305B2|01\n03|NEW00-00002|" + k01}));
+    substitutes({substitute("ABCDE12345AA", "99999", "NEW0000005", "02", "20240301", "01")});
+    procurements({procurement("ABCDE12345AA", "001", "PROC000009", "20240101", "")});
+    EXPECT_EQ(briefs(tekiyou({"A1", "A2"}, {"ABCDE12345AA"}, "1")[0]),
+              QStringList({"ABCDE12345AA|1201A1|02\n04|NEW00-00005|" + k01,
+                           "ABCDE12345AA|1305B2|01\n02|NEW00-00005|" + k01}));
+    EXPECT_EQ(briefs(tekiyou({"A1", "A2"}, {"ABCDE12345AA"})[0]),
+              QStringList({"ABCDE12345AA|1201A1|02\n02|PROC0-00009|", "ABCDE12345AA|1305B2|01\n01|PROC0-00009|"}));
+}
+
 TEST_F(Src6WhereUsed, TwelveCharactersMatchOnlyThemselvesAndHiddenCatalogues)
 {
     QList<TekiyouRowList> lists = tekiyou({"A1"}, {"ABCDE12345AA"});

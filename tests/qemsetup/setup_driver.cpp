@@ -4,6 +4,7 @@
 //
 //   setup_driver <program folder> run <table> <row>
 //   setup_driver <program folder> open
+//   setup_driver <program folder> master <kind button> <source file>
 //
 // Both start as qemsetup starts (a set-up cut short is settled first).
 // "run" opens G90200, selects the row of the table and presses F10; the
@@ -23,11 +24,13 @@
 
 #include "MiscUtil.h"
 
+#include "Dialogs.h"
 #include "Journal.h"
 #include "Paths.h"
 
 #include <QDir>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 int main(int argc, char** argv)
@@ -46,7 +49,23 @@ int main(int argc, char** argv)
         kaldor::Journal::halt("setup-file");
         return true;
     });
-    const QStringList args = mode == QLatin1String("run") ? QStringList{QStringLiteral("G90200")} : QStringList();
+    if (mode == QLatin1String("master") && argc >= 5) {
+        const QString source = QString::fromLocal8Bit(argv[4]);
+        kaldor::Dialogs::setHandler([source](const kaldor::Dialogs::Request& r) {
+            kaldor::Dialogs::Reply reply;
+            reply.answer = kaldor::Dialogs::Answer::Ok;
+            if (r.kind == kaldor::Dialogs::Kind::OpenFile)
+                reply.path = source;
+            else if (r.kind == kaldor::Dialogs::Kind::Question)
+                reply.answer = r.id == QLatin1String("MB905001") || r.id == QLatin1String("MB905002")
+                                   ? kaldor::Dialogs::Answer::No
+                                   : kaldor::Dialogs::Answer::Yes;
+            return reply;
+        });
+    }
+    const QStringList args = mode == QLatin1String("run")      ? QStringList{QStringLiteral("G90200")}
+                             : mode == QLatin1String("master") ? QStringList{QStringLiteral("G90500")}
+                                                               : QStringList();
     WindowBase* w = SetupStart::openFirstScreen(*controller, args);
     if (!w)
         return 3;
@@ -61,6 +80,15 @@ int main(int argc, char** argv)
                           table->visualItemRect(table->item(row, 0)).center());
         // The run ends before the click returns.
         QTest::mouseClick(w->getButtonBar()->getButton(10), Qt::LeftButton);
+    }
+    if (mode == QLatin1String("master") && argc >= 5) {
+        auto* kind = w->form()->findChild<QRadioButton*>(QString::fromLocal8Bit(argv[3]));
+        auto* choose = w->form()->findChild<QPushButton*>(QStringLiteral("BT001"));
+        if (!kind || !choose)
+            return 4;
+        QTest::mouseClick(kind, Qt::LeftButton, Qt::NoModifier, QPoint(8, kind->height() / 2));
+        QTest::mouseClick(choose, Qt::LeftButton);
+        QTest::mouseClick(w->getButtonBar()->getButton(8), Qt::LeftButton);
     }
     delete language;
     delete controller;

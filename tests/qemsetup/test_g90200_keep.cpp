@@ -5,6 +5,7 @@
 // for byte, the box says which, and no holding folder or marker is left.
 #include "G90200Fixture.h"
 
+#include "SetupDriver.h"
 #include "SmallDisk.h"
 
 #include "EnvSettings.h"
@@ -75,56 +76,6 @@ struct IniBlocker {
         QDir().mkpath(backup + QStringLiteral("/blocked"));
     }
     static void unblock() { kaldor::removeTree(backup); }
-};
-
-// The data set-up in a process of its own (setup_driver), killed with
-// SIGKILL where it halts.
-class Driver {
-public:
-    explicit Driver(const QString& prog) : m_prog(prog) {}
-    ~Driver()
-    {
-        if (m_p.state() != QProcess::NotRunning) {
-            m_p.kill();
-            m_p.waitForFinished(5000);
-        }
-    }
-    // Starts it ("run" with the table and row, or "open"); with a seam it
-    // is killed there. True when it halted and was killed, or (without a
-    // seam) ended with status 0.
-    bool go(const QStringList& args, const QString& seam = QString())
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("KALDOR_AUTO_ANSWER"), QStringLiteral("yes"));
-        if (seam.isEmpty())
-            env.remove(QStringLiteral("KALDOR_HALT"));
-        else
-            env.insert(QStringLiteral("KALDOR_HALT"), seam);
-        m_p.setProcessEnvironment(env);
-        m_p.setWorkingDirectory(m_prog);
-        m_p.setReadChannel(QProcess::StandardError);
-        m_err.clear();
-        m_p.start(QStringLiteral(KALDOR_TEST_DIR "/setup_driver"), QStringList{m_prog} + args);
-        if (!m_p.waitForStarted(10000))
-            return false;
-        if (seam.isEmpty())
-            return m_p.waitForFinished(30000) && m_p.exitStatus() == QProcess::NormalExit && m_p.exitCode() == 0;
-        const QByteArray marker = "halt:" + seam.toLatin1() + "\n";
-        while (!m_err.contains(marker)) {
-            if (!m_p.waitForReadyRead(30000))
-                return false;
-            m_err += m_p.readAllStandardError();
-        }
-        m_p.kill();
-        return m_p.waitForFinished(10000);
-    }
-    QByteArray errors() { return m_err + m_p.readAllStandardError(); }
-
-private:
-    QString m_prog;
-    QProcess m_p;
-    QByteArray m_err;
 };
 
 class G90200KeepTest : public G90200Test {
@@ -351,6 +302,25 @@ TEST_F(G90200KeepTest, OldDataThatCannotBePutBackIsPutBackByTheNextStart)
     EXPECT_TRUE(QFileInfo::exists(data("qemsys.loc")));
     EXPECT_TRUE(SetupStaging::isPending(QStringLiteral("cd")));
 
+    // F10 again on the same screen while the old data is still set aside
+    // claims nothing of the kind and changes nothing.
+    // (the row stays chosen)
+    onBox = nullptr;
+    boxes.clear();
+    ASSERT_TRUE(selected("TBL001", 0));
+    pressKey(10);
+    EXPECT_EQ(boxIds(), "MB902003 ME902109");
+    EXPECT_TRUE(SetupStaging::isPending(QStringLiteral("cd")));
+    EXPECT_TRUE(QFileInfo::exists(data("qemsys.loc")));
+
+    // A start while the settings still cannot be written leaves it set
+    // aside, and the marker stays with it.
+    restartProgram();
+    start({QStringLiteral("G90200")});
+    EXPECT_TRUE(SetupStaging::isPending(QStringLiteral("cd")));
+    EXPECT_TRUE(QFileInfo::exists(data("qemsys.loc")));
+    EXPECT_TRUE(SetupStaging::isPending(QStringLiteral("run")));
+
     // The next start, with the settings writable again, puts it back.
     IniBlocker::unblock();
     restartProgram();
@@ -384,7 +354,7 @@ TEST_F(G90200KeepTest, KilledAtAnyStepTheNextStartFinishesOrUndoesTheRun)
         mainCatalogue();
         const QMap<QString, QByteArray> before = treeOf(qemdata());
         const QMap<QString, QByteArray> after = newMainCatalogue(before);
-        Driver driver(prog);
+        SetupDriver driver(prog);
         ASSERT_TRUE(driver.go({QStringLiteral("run"), QStringLiteral("TBL001"), QStringLiteral("0")},
                               QLatin1String(c.seam)))
             << driver.errors().toStdString();
@@ -409,17 +379,173 @@ TEST_F(G90200KeepTest, KilledAtAnyStepTheNextStartFinishesOrUndoesTheRun)
     }
 }
 
-TEST_F(G90200KeepTest, KilledDuringAFrameNumberCopyTheNextStartPutsTheOldFilesBack)
+TEST_F(G90200KeepTest, KilledDuringAFrameNumberCopyTheNextStartEndsWithTheOldOrTheNewFiles)
 {
-    for (const char* seam : {"setup-file#3", "setup-copied"}) {
-        SCOPED_TRACE(seam);
+    // The frame number data is replaced file by file in place; cut at a
+    // step of the run and again inside the recovery, the next start leaves
+    // every file old or every file new.
+    const struct {
+        const char* seam;
+        const char* recoverySeam;
+        bool replaced;
+    } cases[] = {{"setup-held", "", false},          {"setup-file#3", "", false},
+                 {"setup-file#3", "undid#2", false}, {"setup-copied", "undo#3", false},
+                 {"setup-dated", "undid#1", false},  {"setup-committed", "finish#2", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.seam) + " / " + c.recoverySeam);
+        kaldor::removeTree(root + QStringLiteral("/kaldor/log"));
         frameNumberCd();
         const QMap<QString, QByteArray> before = treeOf(qemdata());
-        Driver driver(prog);
-        ASSERT_TRUE(driver.go({QStringLiteral("run"), QStringLiteral("TBL002"), QStringLiteral("0")}, QLatin1String(seam)))
+        QMap<QString, QByteArray> after = before;
+        after.insert(QStringLiteral("FL/DM/a.dat"), "new a");
+        after.insert(QStringLiteral("FL/DM/b.dat"), "new b");
+        after.insert(QStringLiteral("FL/DM/newdir"), "<folder>");
+        after.insert(QStringLiteral("FL/DM/newdir/n.dat"), "new n");
+        after.insert(QStringLiteral("FL/DM/sub/c.dat"), "new c");
+        after.insert(QStringLiteral("FL/DM/sub/new.dat"), "new file");
+        SetupDriver driver(prog);
+        ASSERT_TRUE(driver.go({QStringLiteral("run"), QStringLiteral("TBL002"), QStringLiteral("0")},
+                              QLatin1String(c.seam)))
             << driver.errors().toStdString();
+        if (*c.recoverySeam) {
+            ASSERT_TRUE(driver.go({QStringLiteral("open")}, QLatin1String(c.recoverySeam)))
+                << driver.errors().toStdString();
+        }
         ASSERT_TRUE(driver.go({QStringLiteral("open")})) << driver.errors().toStdString();
-        EXPECT_TRUE(treeOf(qemdata()) == before) << describe(treeOf(qemdata()));
-        EXPECT_EQ(datasetValue("FDatasetSA0", "F2"), QStringLiteral("D,C,HD,20230101"));
+        const QMap<QString, QByteArray> now = treeOf(qemdata());
+        EXPECT_TRUE(now == (c.replaced ? after : before)) << describe(now);
+        EXPECT_EQ(datasetValue("FDatasetSA0", "F2"), c.replaced ? "D,C,HD,20240101" : "D,C,HD,20230101");
+        EXPECT_EQ(QDir(root + QStringLiteral("/kaldor/log")).entryList({QStringLiteral("*.jnl")}, QDir::Files),
+                  QStringList());
+        const QByteArray log = read(QStringLiteral("../log/qemsetup.log"));
+        EXPECT_TRUE(log.contains(c.replaced ? "the new data was completed" : "the previous data was put back"))
+            << log.toStdString();
+    }
+}
+
+TEST_F(G90200KeepTest, ARestoreCutBetweenItsRenamesIsSettledBeforeTheSetUpTouchesTheDataFolder)
+{
+    // The restore program replaced the data folder as a whole and was cut
+    // after the old tree went to its retired name, before the complete
+    // copy took its place: no data folder stands now. The set-up takes the
+    // folder's lock, settles that job first (the old tree comes back), and
+    // then sets the main catalogue up on it.
+    mainCatalogue();
+    const QMap<QString, QByteArray> before = treeOf(qemdata());
+    const QMap<QString, QByteArray> after = newMainCatalogue(before);
+    const QString live = qemdata();
+    {
+        kaldor::Journal cut;
+        ASSERT_TRUE(cut.begin(root + QStringLiteral("/kaldor/log/qem_back20261219080000.rst"), QStringLiteral("swap"),
+                              {{QStringLiteral("data"), live + QLatin1Char('/')}}));
+        ASSERT_TRUE(cut.scratch(live + QStringLiteral(".new")));
+        writeAt(live + QStringLiteral(".new/JP/shamei.dat"), "restored names");
+        ASSERT_TRUE(cut.move(live, live + QStringLiteral(".old")));
+    }
+    runFirstRow("TBL001");
+    EXPECT_EQ(boxIds(), "MB902003 MB902102");
+    EXPECT_TRUE(treeOf(qemdata()) == after) << describe(treeOf(qemdata()));
+    EXPECT_FALSE(QFileInfo::exists(live + QStringLiteral(".old")));
+    EXPECT_FALSE(QFileInfo::exists(live + QStringLiteral(".new")));
+    EXPECT_EQ(QDir(root + QStringLiteral("/kaldor/log")).entryList({QStringLiteral("*.rst"), QStringLiteral("*.jnl")}),
+              QStringList());
+    EXPECT_TRUE(read(QStringLiteral("../log/qemsetup.log")).contains("swap"))
+        << read(QStringLiteral("../log/qemsetup.log")).toStdString();
+}
+
+TEST_F(G90200KeepTest, ARestoreThatCannotBeSettledKeepsTheSetUpFromStarting)
+{
+    // The same cut restore, but a data folder with data stands again where
+    // the old tree must go back: the restore cannot be settled, and the
+    // set-up changes nothing and says why.
+    const QString live = qemdata();
+    writeAt(live + QStringLiteral("/JP/shamei.dat"), "retired names");
+    {
+        kaldor::Journal cut;
+        ASSERT_TRUE(cut.begin(root + QStringLiteral("/kaldor/log/qem_back20261219080000.rst"), QStringLiteral("swap"),
+                              {{QStringLiteral("data"), live + QLatin1Char('/')}}));
+        ASSERT_TRUE(cut.scratch(live + QStringLiteral(".new")));
+        ASSERT_TRUE(cut.move(live, live + QStringLiteral(".old")));
+    }
+    mainCatalogue();
+    const QMap<QString, QByteArray> before = treeOf(qemdata());
+    runFirstRow("TBL001");
+    EXPECT_EQ(boxIds(), "MB902003 ME902110");
+    EXPECT_TRUE(treeOf(qemdata()) == before) << describe(treeOf(qemdata()));
+    EXPECT_EQ(readAt(live + QStringLiteral(".old/JP/shamei.dat")), "retired names");
+    EXPECT_EQ(datasetValue("DatasetSA04", "A1"), QStringLiteral("D,C,HD,20240401"));
+    EXPECT_FALSE(SetupStaging::isPending(QStringLiteral("run")));
+    EXPECT_TRUE(front()->getButtonBar()->getButton(10)->isEnabled());
+}
+
+namespace {
+
+// Every file below from, copied to the same place below to.
+void copyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(file, target);
+    }
+}
+
+} // namespace
+
+TEST_F(G90200KeepTest, TheDemonstrationCatalogueSetUpAgainAndKilledIsTheOldOrTheNewTree)
+{
+    // The demonstration catalogue's whole data folder installed; a CD of
+    // its main catalogue with a newer label (its master files and
+    // catalogue folders, one file changed). The run is killed at its steps
+    // and again in the recovery; the next start leaves the whole data
+    // folder, byte for byte, as it was or as a run that went through.
+    ini("[DatasetSA04]\nA1=D,C,HD,20240401\nA2=D,C,HD,20240601\n");
+    auto install = [this] {
+        kaldor::removeTree(qemdata());
+        kaldor::removeTree(root + QStringLiteral("/kaldor/log"));
+        copyTree(demo(QStringLiteral("kaldor/qemdata")), qemdata());
+        ini("[DatasetSA04]\nA1=D,C,HD,20240401\nA2=D,C,HD,20240601\n");
+    };
+    install();
+    insertCd("A1", "J", "20240501");
+    copyTree(demo(QStringLiteral("kaldor/qemdata/JP")), cd);
+    writeAt(cd + QStringLiteral("/cdinfo.ini"), "[CD_label]\nCdNo=A1\nDestination=J\nDate=20240501\n");
+    cdFile("DOVO/PGM/VERSION.INI", "5 20 01\r\n");
+    writeAt(cd + QStringLiteral("/HINMEI02.DAT"), readAt(cd + QStringLiteral("/HINMEI02.DAT")) + "changed");
+    const QMap<QString, QByteArray> before = treeOf(qemdata());
+    ASSERT_GT(before.size(), 50);
+    SetupDriver driver(prog);
+    ASSERT_TRUE(driver.go({QStringLiteral("run"), QStringLiteral("TBL001"), QStringLiteral("0")}))
+        << driver.errors().toStdString();
+    const QMap<QString, QByteArray> after = treeOf(qemdata());
+    ASSERT_NE(after, before);
+    ASSERT_EQ(datasetValue("DatasetSA04", "A1"), QStringLiteral("D,C,HD,20240501"));
+
+    const struct {
+        const char* seam;
+        const char* recoverySeam;
+        bool replaced;
+    } cases[] = {{"setup-held", "undo#3", false},   {"setup-file#20", "undid#4", false},
+                 {"setup-copied", "", false},       {"setup-dated", "undo#1", false},
+                 {"setup-committed", "finish#3", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.seam) + " / " + c.recoverySeam);
+        install();
+        ASSERT_TRUE(treeOf(qemdata()) == before);
+        ASSERT_TRUE(driver.go({QStringLiteral("run"), QStringLiteral("TBL001"), QStringLiteral("0")},
+                              QLatin1String(c.seam)))
+            << driver.errors().toStdString();
+        if (*c.recoverySeam) {
+            ASSERT_TRUE(driver.go({QStringLiteral("open")}, QLatin1String(c.recoverySeam)))
+                << driver.errors().toStdString();
+        }
+        ASSERT_TRUE(driver.go({QStringLiteral("open")})) << driver.errors().toStdString();
+        const QMap<QString, QByteArray> now = treeOf(qemdata());
+        EXPECT_TRUE(now == (c.replaced ? after : before)) << describe(now);
+        EXPECT_EQ(datasetValue("DatasetSA04", "A1"), c.replaced ? "D,C,HD,20240501" : "D,C,HD,20240401");
+        EXPECT_EQ(QDir(root + QStringLiteral("/kaldor/log")).entryList({QStringLiteral("*.jnl")}, QDir::Files),
+                  QStringList());
     }
 }

@@ -2,7 +2,8 @@
 // language 01 (the overseas package as it is delivered, the domestic one
 // switched to 01 for its own screens), the reception and restore programs
 // too; no fixed text that a clerk sees, on the screen or in a message box,
-// may still hold Japanese. Texts that come from the catalogue data or the
+// may still hold Japanese. The same walk in Japanese (02) shows no English
+// text of the translation. Texts that come from the catalogue data or the
 // clerk's input are known by their widget. And the compiled translations of the build give every text the
 // forms and the code hand to the translation: the Japanese one (02)
 // unchanged, the English one (01) translated.
@@ -12,6 +13,7 @@
 #include "TextGather.h"
 
 #include "InputGrab.h"
+#include "MenuBar.h"
 #include "PelApplication.h"
 #include "Table2.h"
 #include "WindowBase.h"
@@ -23,7 +25,10 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -32,11 +37,15 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTest>
+#include <QSet>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -54,7 +63,8 @@ const DataWidget kDataWidgets[] = {
     // the vehicle's model name
     {"G30100", "LB030_NOBG"}, {"G40100", "LB004_NOBG"}, {"G80200", "LB024_NOBG"}, {"G50100", "LB021_NOBG"},
     // names of figures and sections of the catalogue
-    {"G30300", "textLabel2"}, {"G30400", "label2"}, {"G30400", "Label3_NODC"}, {"G30500", "label1"},
+    {"G30300", "textLabel2"}, {"G30400", "label2"}, {"G30400", "Label3_NODC"}, {"G30401", "label2"},
+    {"G30401", "Label3_NODC"}, {"G30500", "label1"},
     {"G30500", "LB0040_NOBG"}, {"G30500", "LB0041_NOBG"}, {"G30500", "LB0042_NOBG"}, {"G30600", "label1"},
     {"G30600", "label2"},
     // the accessory catalogue: the car and its period, item names, the
@@ -88,76 +98,150 @@ bool unreadable(const QString& text)
     return textgather::hasJapanese(t);
 }
 
-void menuTexts(const QMenu* menu, const QString& where, QStringList& out)
+// A fixed text a window shows, and where.
+struct Shown {
+    QString where;
+    QString text;
+};
+
+void menuTexts(const QMenu* menu, const QString& where, QList<Shown>& out)
 {
     for (const QAction* a : menu->actions()) {
-        if (unreadable(a->text()))
-            out << where + QStringLiteral(" menu: ") + a->text();
+        out << Shown{where + QStringLiteral(" menu"), a->text()};
         if (a->menu())
             menuTexts(a->menu(), where, out);
     }
 }
 
-// The fixed texts in Japanese that the window of a screen shows.
-QStringList japaneseTexts(const QString& screen, QWidget* window)
+// The fixed texts that the window of a screen shows: its title, the texts
+// of its visible labels, buttons, group boxes, lists, tabs, column headers
+// and tooltips (but those of the data widgets), its menus.
+QList<Shown> fixedTexts(const QString& screen, QWidget* window)
 {
-    QStringList out;
-    auto check = [&](const QWidget* w, const QString& text) {
-        if (unreadable(text))
-            out << QStringLiteral("%1 (%2): %3").arg(w->objectName(), QLatin1String(w->metaObject()->className()), text);
+    QList<Shown> out;
+    auto add = [&](const QWidget* w, const QString& text) {
+        if (!text.isEmpty())
+            out << Shown{QStringLiteral("%1 (%2)").arg(w->objectName(), QLatin1String(w->metaObject()->className())),
+                         text};
     };
-    if (unreadable(window->windowTitle()))
-        out << QStringLiteral("title: ") + window->windowTitle();
+    out << Shown{QStringLiteral("title"), window->windowTitle()};
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     for (QWidget* w : widgets) {
         if (!w->isVisibleTo(window) || isData(screen, w))
             continue;
-        check(w, w->toolTip());
+        add(w, w->toolTip());
         if (auto* l = qobject_cast<QLabel*>(w))
-            check(w, l->text());
+            add(w, l->text());
         else if (auto* b = qobject_cast<QAbstractButton*>(w))
-            check(w, b->text());
+            add(w, b->text());
         else if (auto* g = qobject_cast<QGroupBox*>(w))
-            check(w, g->title());
+            add(w, g->title());
         else if (auto* c = qobject_cast<QComboBox*>(w); c && !c->isEditable())
             for (int i = 0; i < c->count(); ++i)
-                check(w, c->itemText(i));
+                add(w, c->itemText(i));
         if (auto* t = qobject_cast<QTabWidget*>(w))
             for (int i = 0; i < t->count(); ++i)
-                check(w, t->tabText(i));
+                add(w, t->tabText(i));
         if (auto* t = qobject_cast<QTableWidget*>(w))
             for (int c = 0; c < t->columnCount(); ++c)
                 if (!t->isColumnHidden(c) && t->horizontalHeaderItem(c))
-                    check(w, t->horizontalHeaderItem(c)->text());
+                    add(w, t->horizontalHeaderItem(c)->text());
     }
     if (auto* main = qobject_cast<QMainWindow*>(window); main && main->menuWidget())
         if (auto* bar = qobject_cast<QMenuBar*>(main->menuWidget()))
             for (const QAction* a : bar->actions()) {
-                if (unreadable(a->text()))
-                    out << QStringLiteral("menu bar: ") + a->text();
+                out << Shown{QStringLiteral("menu bar"), a->text()};
                 if (a->menu())
                     menuTexts(a->menu(), QStringLiteral("menu ") + a->text(), out);
             }
     return out;
 }
 
-// The package's screens in English: the domestic package switched to 01.
-void inEnglish(DemoScreens& demo)
+// The fixed texts in Japanese that the window of a screen shows.
+QStringList japaneseTexts(const QString& screen, QWidget* window)
+{
+    QStringList out;
+    for (const Shown& t : fixedTexts(screen, window))
+        if (unreadable(t.text))
+            out << t.where + QStringLiteral(": ") + t.text;
+    return out;
+}
+
+// The fixed texts of a window that do not fit their widget in its font:
+// a label or button narrower than its text, a column narrower than its
+// heading (each line measured by itself).
+QStringList cutTexts(const QString& screen, QWidget* window)
+{
+    QStringList out;
+    // The widest line of the text when it is wider than room, else 0.
+    auto wider = [](const QFontMetrics& fm, const QString& text, int room) {
+        int widest = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            widest = std::max(widest, fm.horizontalAdvance(line.trimmed()));
+        return widest > room ? widest : 0;
+    };
+    auto check = [&](const QWidget* w, const QFontMetrics& fm, const QString& text, int room, const QString& what) {
+        if (text.trimmed().isEmpty())
+            return;
+        if (const int width = wider(fm, text, room))
+            out << QStringLiteral("%1 (%2): %3%4 (%5 pixels in %6)")
+                       .arg(w->objectName(), QLatin1String(w->metaObject()->className()), what, text)
+                       .arg(width)
+                       .arg(room);
+    };
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || isData(screen, w) || w->width() <= 0)
+            continue;
+        const QFontMetrics fm(w->font());
+        if (auto* bar = dynamic_cast<MessageBar*>(w)) {
+            // The message line shows the whole message in its bar.
+            if (const QLabel* l = bar->findChild<QLabel*>())
+                check(w, QFontMetrics(l->font()), bar->messageText(), bar->width(), QStringLiteral("message: "));
+            continue;
+        }
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (!l->wordWrap() && !Qt::mightBeRichText(l->text()) && l->pixmap().isNull())
+                check(w, fm, l->text(), l->contentsRect().width(), QString());
+        } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+            check(w, fm, QString(b->text()).remove(QLatin1Char('&')), b->width() - 4, QString());
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            // A check or radio box: the text beside its indicator.
+            check(w, fm, QString(b->text()).remove(QLatin1Char('&')), b->width() - 16, QString());
+        }
+        if (auto* t = qobject_cast<QTableWidget*>(w)) {
+            const QFontMetrics hm(t->horizontalHeader()->font());
+            for (int c = 0; c < t->columnCount(); ++c)
+                if (!t->isColumnHidden(c) && t->columnWidth(c) > 0 && t->horizontalHeaderItem(c))
+                    check(w, hm, t->horizontalHeaderItem(c)->text(), t->columnWidth(c) - 2,
+                          QStringLiteral("column %1: ").arg(c));
+        }
+    }
+    return out;
+}
+
+// The package's screens in the language given: the domestic package's
+// ScreenLANG 02 switched to 01, or the overseas package's 01 to 02.
+void inLanguage(DemoScreens& demo, const char* language)
 {
     QFile ini(demo.dovo() + QStringLiteral("/DOZIRO.INI"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     QByteArray bytes = ini.readAll();
     ini.close();
-    bytes.replace("ScreenLANG=02", "ScreenLANG=01");
+    const bool english = qstrcmp(language, "01") == 0;
+    bytes.replace(english ? "ScreenLANG=02" : "ScreenLANG=01", QByteArray("ScreenLANG=") + language);
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ini.write(bytes);
 }
 
-} // namespace
-
-TEST(ScreenTexts, EveryScreenOfTheTourShowsItsFixedTextsInEnglish)
+// Every step of the tour walked with the screen language given, then the
+// reception and restore programs: visit gets each screen reached (its id,
+// its window, the texts of the message boxes its step brought); a step
+// whose screen is not reached is a fault.
+void walkEveryScreen(const char* language,
+                     const std::function<void(const QString& shot, const QString& id, QWidget* window,
+                                              const QStringList& boxes)>& visit,
+                     QStringList& faults)
 {
-    QStringList faults;
     std::unique_ptr<DemoScreens> demo;
     Area area = Area::JP;
     int reached = 0;
@@ -166,7 +250,7 @@ TEST(ScreenTexts, EveryScreenOfTheTourShowsItsFixedTextsInEnglish)
             demo.reset();
             area = step.area;
             demo = std::make_unique<DemoScreens>(area, QStringLiteral(KALDOR_DEMO_DIR), QStringLiteral(KALDOR_PROGRAM_DIR));
-            inEnglish(*demo);
+            inLanguage(*demo, language);
             ASSERT_NE(demo->start(), nullptr) << step.shot;
             QCoreApplication::postEvent(qApp, new QEvent(PelApplication::DeferredLoadEvent));
             QTest::qWait(100);
@@ -174,28 +258,84 @@ TEST(ScreenTexts, EveryScreenOfTheTourShowsItsFixedTextsInEnglish)
         Tour tour(*demo);
         const qsizetype boxesBefore = demo->boxes.size();
         step.walk(tour);
-        // The message boxes of the step speak English too.
-        for (qsizetype b = boxesBefore; b < demo->boxes.size(); ++b)
-            if (unreadable(demo->boxes.at(b)))
-                faults << QLatin1String(step.shot) + QStringLiteral(" box ") + demo->boxes.at(b);
         const QString id = QString::fromLatin1(step.shot).section(QLatin1Char('_'), 0, 0);
         WindowBase* screen = demo->screen(id);
-        if (!screen || !screen->getWindow()) {
+        QWidget* window = tour.picture(id) ? tour.picture(id) : screen ? screen->getWindow() : nullptr;
+        if (!window) {
             faults << QLatin1String(step.shot) + QStringLiteral(": not reached");
             continue;
         }
         ++reached;
-        for (const QString& t : japaneseTexts(id, screen->getWindow()))
-            faults << QLatin1String(step.shot) + QStringLiteral(": ") + t;
+        visit(QLatin1String(step.shot), id, window, demo->boxes.mid(boxesBefore));
     }
     demo.reset();
-    tourReceptionPrograms(QString(), QStringList(), QStringLiteral("01"), [&](const QString& id, QWidget* window) {
+    tourReceptionPrograms(QString(), QStringList(), QLatin1String(language), [&](const QString& id, QWidget* window) {
         ++reached;
-        for (const QString& t : japaneseTexts(id, window))
-            faults << id + QStringLiteral(": ") + t;
+        visit(id, id, window, QStringList());
         return true;
     });
     EXPECT_GT(reached, 0);
+}
+
+} // namespace
+
+TEST(ScreenTexts, EveryScreenOfTheTourShowsItsFixedTextsInEnglish)
+{
+    QStringList faults;
+    walkEveryScreen("01", [&](const QString& shot, const QString& id, QWidget* window, const QStringList& boxes) {
+        // The message boxes of the step speak English too.
+        for (const QString& b : boxes)
+            if (unreadable(b))
+                faults << shot + QStringLiteral(" box ") + b;
+        for (const QString& t : japaneseTexts(id, window))
+            faults << shot + QStringLiteral(": ") + t;
+        // Every English text shows whole.
+        for (const QString& t : cutTexts(id, window))
+            faults << shot + QStringLiteral(" cut: ") + t;
+    }, faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The same walk in Japanese (02): the screens show the Japanese texts of
+// their forms and code as before; no English text of the translation
+// reaches them in place of a Japanese one.
+TEST(ScreenTexts, EveryScreenOfTheTourKeepsItsJapaneseTextsIn02)
+{
+    const textgather::Gathered gathered =
+        textgather::gatherTree(QStringLiteral(KALDOR_SOURCE_DIR), textgather::programFolders());
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral("pelkora_01"), QStringLiteral(KALDOR_PROGRAM_DIR "/translations")));
+    // The English texts that stand for a Japanese one, and the texts the
+    // programs are written with (which a Japanese screen may show).
+    QSet<QString> sources;
+    QHash<QString, QString> englishOf;
+    for (const textgather::Message& m : gathered.messages) {
+        sources << m.source;
+        if (!textgather::hasJapanese(m.source))
+            continue;
+        const QByteArray context = m.context.toUtf8(), source = m.source.toUtf8(), comment = m.comment.toUtf8();
+        const QString en =
+            english.translate(context.constData(), source.constData(), m.hasComment ? comment.constData() : nullptr);
+        if (!en.isEmpty())
+            englishOf.insert(en, m.source);
+    }
+    for (const QString& s : std::as_const(sources))
+        englishOf.remove(s);
+    ASSERT_GT(englishOf.size(), 300);
+
+    QStringList faults;
+    int japanese = 0;
+    walkEveryScreen("02", [&](const QString& shot, const QString& id, QWidget* window, const QStringList&) {
+        for (const Shown& t : fixedTexts(id, window)) {
+            if (unreadable(t.text))
+                ++japanese;
+            const auto it = englishOf.constFind(t.text);
+            if (it != englishOf.constEnd())
+                faults << shot + QStringLiteral(": ") + t.where + QStringLiteral(": ") + t.text + QStringLiteral(" for ")
+                              + it.value();
+        }
+    }, faults);
+    EXPECT_GT(japanese, 500);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -14,6 +14,7 @@
 #include "KeyTimer.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include "CellImageDef.h"
 #include "ImgCellBase.h"
@@ -120,9 +121,14 @@ protected:
         resetKeyTimer();
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : window->getWindow(), k);
+        // The buttons still down, each held by a guard: the waits run the
+        // event loop, which may delete widgets (a screen closing).
+        QList<QPointer<QPushButton>> down;
         for (QWidget* w : QApplication::allWidgets())
             if (auto* b = qobject_cast<QPushButton*>(w); b && b->isDown())
-                (void)QTest::qWaitFor([b] { return !b->isDown(); }, 5000);
+                down << b;
+        for (const QPointer<QPushButton>& b : down)
+            (void)QTest::qWaitFor([b] { return !b || !b->isDown(); }, 5000);
         (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
         settle();
     }

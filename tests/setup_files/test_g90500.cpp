@@ -4,6 +4,7 @@
 // leave the old master and its index alone.
 #include "FilesFixture.h"
 
+#include "SetupDriver.h"
 #include "SmallDisk.h"
 
 #include "MiscUtil.h"
@@ -307,4 +308,56 @@ TEST_F(G90500Test, AReadOnlyFolderKeepsTheOldMaster)
     EXPECT_EQ(message(), messageOf(QStringLiteral("ME904004")));
     EXPECT_EQ(readFile(local(QStringLiteral("LOCALP1.D"))), QByteArray(62, 'o'));
     EXPECT_EQ(readFile(local(QStringLiteral("LOCALP1.IA1"))), "old level");
+}
+
+TEST_F(G90500Test, KilledAtAnyStepTheNextStartLeavesTheOldOrTheNewMasterWithItsIndex)
+{
+    // Killed while a replacement is registered, then (where given) killed
+    // again while the next start recovers, then started once more: the
+    // local folder holds the old master with its whole index or the new
+    // one with its whole index, byte for byte, and nothing set aside.
+    installIndexMaker();
+    writeFile(source("a.csv"), "M2,X\nM4,X\n");
+    writeFile(source("b.csv"), "M1,Y\nM3,Y\nM5,Y\n");
+    auto reset = [this] { kaldor::removeTree(path(QStringLiteral("../log"))); };
+    SetupDriver driver(prog);
+    ASSERT_TRUE(driver.go({QStringLiteral("master"), QStringLiteral("OP002"), source("a.csv")}))
+        << driver.errors().toStdString();
+    const QMap<QString, QByteArray> before = filesOf(local(QString()));
+    ASSERT_TRUE(before.contains(QStringLiteral("LOCALP1.IA1")));
+    ASSERT_TRUE(driver.go({QStringLiteral("master"), QStringLiteral("OP002"), source("b.csv")}))
+        << driver.errors().toStdString();
+    const QMap<QString, QByteArray> after = filesOf(local(QString()));
+    ASSERT_NE(after.value(QStringLiteral("LOCALP1.D")), before.value(QStringLiteral("LOCALP1.D")));
+
+    const struct {
+        const char* seam;
+        const char* recoverySeam;
+        bool replaced;
+    } cases[] = {{"master-written", "", false},     {"master-indexed", "undo#2", false},
+                 {"master-held", "undid#3", false}, {"master-swapped", "", false},
+                 {"master-swapped", "undid#2", false}, {"setup-committed", "finish#1", true},
+                 {"finish#2", "", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.seam) + " / " + c.recoverySeam);
+        reset();
+        kaldor::removeTree(local(QString()));
+        for (auto it = before.begin(); it != before.end(); ++it)
+            writeFile(local(it.key()), it.value());
+        ASSERT_TRUE(driver.go({QStringLiteral("master"), QStringLiteral("OP002"), source("b.csv")},
+                              QLatin1String(c.seam)))
+            << driver.errors().toStdString();
+        if (*c.recoverySeam) {
+            ASSERT_TRUE(driver.go({QStringLiteral("open")}, QLatin1String(c.recoverySeam)))
+                << driver.errors().toStdString();
+        }
+        ASSERT_TRUE(driver.go({QStringLiteral("open")})) << driver.errors().toStdString();
+        const QMap<QString, QByteArray> now = filesOf(local(QString()));
+        EXPECT_TRUE(now == (c.replaced ? after : before)) << now.keys().join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(QDir(local(QString())).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_EQ(QDir(path(QStringLiteral("../log"))).entryList({QStringLiteral("*.jnl")}, QDir::Files),
+                  QStringList());
+        EXPECT_TRUE(read(QStringLiteral("../log/qemsetup.log"))
+                        .contains(c.replaced ? "the new data was completed" : "the previous data was put back"));
+    }
 }

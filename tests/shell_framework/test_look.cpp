@@ -8,10 +8,12 @@
 #include "WindowBase.h"
 #include "WindowDecorator.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -78,6 +80,7 @@ TEST_F(LookTest, FontSetByPackageAndScreen)
         const char* fixed;
     };
     const bool small = Fonts::isSmallScreen();
+    const QFont appFont = QApplication::font();
     const Case cases[] = {
         small ? Case{true, 8, 10, 6, 9, "ＭＳ ゴシック", "ＭＳ ゴシック"}
               : Case{true, 12, 14, 8, 12, "ＭＳ ゴシック", "ＭＳ ゴシック"},
@@ -97,7 +100,17 @@ TEST_F(LookTest, FontSetByPackageAndScreen)
         EXPECT_EQ(Fonts::listFont().family(), QString::fromUtf8(c.fixed));
         EXPECT_EQ(Fonts::defaultFont().weight(), QFont::Normal);
         EXPECT_FALSE(Fonts::defaultFont().italic());
+        // The application font takes the default family and keeps its size,
+        // so that widgets made in code (the menu bar) and forms that name no
+        // family match the same family as the font set.
+        const int appSize = QApplication::font().pointSize();
+        Fonts::applyApplicationFamily();
+        EXPECT_EQ(QApplication::font().family(), QString::fromUtf8(c.family));
+        EXPECT_EQ(QApplication::font().pointSize(), appSize);
+        QMenuBar bar;
+        EXPECT_EQ(bar.font().family(), QString::fromUtf8(c.family));
     }
+    QApplication::setFont(appFont);
 }
 
 TEST_F(LookTest, GothicFullWidthGlyphIsTwiceTheHalfWidthOne)

@@ -16,10 +16,8 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+// How a failed check prints a QString (one definition for every test).
+#include "../platform/QtPrint.h"
 
 // A PNG of the size in one colour.
 QByteArray pngBytes(const QColor& colour, int width = 40, int height = 30);

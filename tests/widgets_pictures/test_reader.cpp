@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <limits>
 #include <memory>
 
 using kaldor::catw::pictureIndexRecord;
@@ -100,11 +101,12 @@ TEST_F(ReaderTest, CorruptRecordsGiveNoPicture)
                                         + pictureIndexRecord("ZEROPOS", 0, 4)
                                         + pictureIndexRecord("PASTEND", size, 2)
                                         + pictureIndexRecord("HUGELEN", 1, 0x7fffffff)
+                                        + pictureIndexRecord("INTMIN1", std::numeric_limits<qint32>::min(), 4)
                                         + pictureIndexRecord("EXACTLY", 1, size));
     CEMKIndexReader reader(stem);
-    EXPECT_EQ(reader.entryCount(), 8);
+    EXPECT_EQ(reader.entryCount(), 9);
     QByteArray bytes;
-    for (const char* key : {"NEGLEN1", "NEGPOS1", "ZEROPOS", "PASTEND", "HUGELEN"}) {
+    for (const char* key : {"NEGLEN1", "NEGPOS1", "ZEROPOS", "PASTEND", "HUGELEN", "INTMIN1"}) {
         EXPECT_EQ(reader.getImageLen(key), -1) << key;
         EXPECT_EQ(reader.getPicture(key, bytes), -1) << key;
         EXPECT_EQ(reader.getPixmap(key), nullptr) << key;

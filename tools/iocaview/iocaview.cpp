@@ -9,6 +9,7 @@
 #include "CViewRegistry.h"
 #include "IOCABunkaizuCanvas.h"
 #include "IOCASearch.h"
+#include "QemException.h"
 #include "SVGBook.h"
 #include "SVGWidget.h"
 
@@ -42,11 +43,8 @@ public:
     void elementsShown(const QList<SVGElement*>&) override {}
 };
 
-} // namespace
-
-int main(int argc, char** argv)
+int view(QApplication& app)
 {
-    QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString png, select;
     int zoom = 0;
@@ -124,4 +122,19 @@ int main(int argc, char** argv)
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // An installation the figure search cannot read (no DOZIRO.INI, a data
+    // file missing) ends with its error, not with an abort.
+    try {
+        return view(app);
+    } catch (const QEM_Exception& e) {
+        std::fprintf(stderr, "iocaview: error %d: %s\n", e.getCode(), qPrintable(e.getMessage()));
+        return 1;
+    }
 }

@@ -5,7 +5,8 @@
 // texts of the demonstration figures as tooltips. The toolbar zooms in,
 // out and to the whole picture and switches the overview map. With --shot
 // the window zooms in N steps (default 3, so that the overview map shows),
-// saves its picture and ends.
+// saves its picture and ends; when the picture cannot be loaded or shown
+// it ends with a message and a status other than 0.
 #include "BvgDemo.h"
 #include "CViewRegistry.h"
 #include "SVGBook.h"
@@ -24,6 +25,9 @@
 #include <cstdio>
 
 namespace {
+
+// How long --shot waits for the picture to be painted: 200 ticks of 50 ms.
+constexpr int kShotWaitTicks = 200;
 
 // The figure's elements from the demonstration figures (by file name).
 void addElements(SVGBook& book, SVGItem& item, const QString& file)
@@ -122,11 +126,29 @@ int main(int argc, char** argv)
         const QString out = parser.value(shot);
         const int steps = parser.value(zoom).toInt();
         SVGBunkaizuCanvas* canvas = widget->diagram();
-        // Waits for the fitted picture, zooms, then saves the window.
+        // Waits for the fitted picture, zooms, then saves the window. A
+        // picture that does not load ends it with a message, and so does
+        // one that is still not painted after a while.
         auto* timer = new QTimer(&window);
         int step = 0;
+        int waited = 0;
         QObject::connect(timer, &QTimer::timeout, [&] {
+            const bool tried = !canvas->fileName().isEmpty();
+            if (tried && !canvas->hasModelAndView()) {
+                timer->stop();
+                std::fprintf(stderr, "svgview: %s could not be loaded, %s not written\n", qPrintable(file),
+                             qPrintable(out));
+                app.exit(2);
+                return;
+            }
             if (!canvas->isFitted() || !canvas->isPainted()) {
+                if (++waited > kShotWaitTicks) {
+                    timer->stop();
+                    std::fprintf(stderr, "svgview: %s was not painted, %s not written\n", qPrintable(file),
+                                 qPrintable(out));
+                    app.exit(3);
+                    return;
+                }
                 canvas->repaint();
                 return;
             }

@@ -91,4 +91,16 @@ Update updateTranslations(const QString& folder, const Gathered& gathered, bool 
 QString encodeSourceValue(const QString& text);
 QString decodeSourceValue(const QString& value);
 
+// qeminstall keeps its translations in install/translations/install_<NN>.ts
+// (00 for the domestic package, 01 the overseas one): every Japanese text
+// its forms and code hand to the translation is listed in both, the English file
+// gives each Japanese one its English, and neither lists a text no code
+// uses any more. The faults found ("install_01: untranslated: ...").
+QStringList checkInstallerTranslations(const QString& root);
+// binrefresh reads its texts by key ("IDC_LB001", "MG921000") from
+// translations/binrefr_<NN>.ini, chosen by package: both files give a text
+// for every key its code reads, the English one (01) in English, and both
+// list the same keys. The faults found.
+QStringList checkUpdaterMessages(const QString& root);
+
 } // namespace textgather

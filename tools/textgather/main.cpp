@@ -5,8 +5,12 @@
 // text was added or changed, then give the new texts their translations
 // in trans01.ini (and the other languages).
 //
+// qeminstall and binrefresh keep files of their own (install_<NN>.ts,
+// binrefr_<NN>.ini), which are checked against their code and reported,
+// never written.
+//
 // With --check nothing is written: the exit status is 1 when a file would
-// change or a text has no translation.
+// change, a text has no translation or a file of its own has a fault.
 #include "TextGather.h"
 
 #include <QCoreApplication>
@@ -33,7 +37,11 @@ int main(int argc, char** argv)
     std::printf("%lld texts gathered, %d new, %d no longer used, %lld without translation\n",
                 static_cast<long long>(gathered.messages.size()), u.added, u.dropped,
                 static_cast<long long>(u.untranslated.size()));
-    if (check && (u.added || u.dropped || !u.untranslated.isEmpty()))
+    const QStringList own =
+        textgather::checkInstallerTranslations(root) + textgather::checkUpdaterMessages(root);
+    for (const QString& f : own)
+        std::printf("%s\n", qPrintable(f));
+    if (check && (u.added || u.dropped || !u.untranslated.isEmpty() || !own.isEmpty()))
         return 1;
     return 0;
 }

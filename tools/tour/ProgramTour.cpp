@@ -1,4 +1,5 @@
 #include "ProgramTour.h"
+#include "Tour.h"
 
 #include "BackScreens.h"
 #include "MboxScreens.h"
@@ -11,6 +12,7 @@
 #include "ScreensDefinition.h"
 #include "ShellEnv.h"
 #include "WindowBase.h"
+#include "WindowBaseController.h"
 
 #include "SystemProperties.h"
 
@@ -66,8 +68,12 @@ QString install(const QString& root, const QString& language)
 
 using Visit = std::function<bool(const QString&, QWidget*)>;
 
+// The help item of the screens' help menu.
+constexpr int kHelpItem = 94;
+
 template <class Factory>
-int shoot(const QString& out, const QStringList& ids, void (*tables)(), const QString& code, const Visit& visit)
+int shoot(const QString& out, const char* program, const QStringList& ids, void (*tables)(), const QString& code,
+          const Visit& visit, const QString& suffix, const Reached& reached)
 {
     QTemporaryDir tmp;
     const QString root = QFileInfo(tmp.path()).canonicalFilePath();
@@ -85,11 +91,21 @@ int shoot(const QString& out, const QStringList& ids, void (*tables)(), const QS
         auto* language = new CLanguageSwitch(qApp, QStringLiteral("pelkora"), CLanguageSwitch::TranslationsFolderOnly);
         language->set(code);
         ScreenTexts::current().loadAll();
+        WindowBase* previous = nullptr;
         for (const QString& id : ids) {
-            WindowBase* w = controller->showScreen(id, 1);
+            const bool help = id == QLatin1String("G80400") && previous && previous->getController();
+            WindowBase* w = nullptr;
+            if (help)
+                previous->getController()->menuEvent(kHelpItem);
+            else
+                previous = w = controller->showScreen(id, 1);
             (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
-            QTest::qWait(300);
-            const QString file = out + QLatin1Char('/') + id + QStringLiteral(".png");
+            QTest::qWait(Tour::quick() ? 50 : 300);
+            if (help)
+                w = controller->getScreen(id);
+            // Every program has a help display: its picture names the program.
+            const QString name = id == QLatin1String("G80400") ? id + QLatin1Char('_') + QLatin1String(program) : id;
+            const QString file = out + QLatin1Char('/') + name + suffix + QStringLiteral(".png");
             QWidget* window = w ? static_cast<QWidget*>(w->getWindow()) : nullptr;
             if (window && visit) {
                 if (!visit(id, window))
@@ -97,11 +113,13 @@ int shoot(const QString& out, const QStringList& ids, void (*tables)(), const QS
                 continue;
             }
             if (!window || !window->grab().save(file, "PNG")) {
-                std::fprintf(stderr, "tour: %s was not reached\n", qPrintable(id));
+                std::fprintf(stderr, "tour: %s %s was not reached\n", program, qPrintable(id));
                 ++failures;
                 continue;
             }
             std::printf("%s\n", qPrintable(file));
+            if (reached)
+                reached(QLatin1String(program), id);
         }
         delete language;
         delete controller;
@@ -128,14 +146,21 @@ QStringList chosen(const QStringList& ids, const QStringList& wanted)
 } // namespace
 
 int tourReceptionPrograms(const QString& out, const QStringList& wanted, const QString& language,
-                          const std::function<bool(const QString& id, QWidget* window)>& visit)
+                          const std::function<bool(const QString& id, QWidget* window)>& visit, const QString& suffix,
+                          const Reached& reached)
 {
     int failures = 0;
-    const QStringList mbox = chosen({QStringLiteral("G91210"), QStringLiteral("G91220")}, wanted);
+    // The automatic reception runs two seconds after it opens and ends the
+    // program: its picture is taken last, long before that.
+    const QStringList mbox = chosen({QStringLiteral("G91210"), QStringLiteral("G80400"), QStringLiteral("G91220"),
+                                     QStringLiteral("G91200")},
+                                    wanted);
     if (!mbox.isEmpty())
-        failures += shoot<WindowFactoryQem_mbox>(out, mbox, &ReceptionTables::installMbox, language, visit);
-    const QStringList back = chosen({QStringLiteral("G91400")}, wanted);
+        failures += shoot<WindowFactoryQem_mbox>(out, "qem_mbox", mbox, &ReceptionTables::installMbox, language, visit,
+                                                 suffix, reached);
+    const QStringList back = chosen({QStringLiteral("G91400"), QStringLiteral("G80400")}, wanted);
     if (!back.isEmpty())
-        failures += shoot<WindowFactoryQem_back>(out, back, &ReceptionTables::installBack, language, visit);
+        failures += shoot<WindowFactoryQem_back>(out, "qem_back", back, &ReceptionTables::installBack, language, visit,
+                                                 suffix, reached);
     return failures;
 }

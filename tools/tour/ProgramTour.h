@@ -11,9 +11,15 @@
 
 class QWidget;
 
-// Writes <screen id>.png into out for every screen of those programs that
-// wanted names (all when empty); the number of screens not reached. The
-// programs run in the screen language given; with visit set each screen's
-// window goes to it instead of a file (false counts as not reached).
+// Told the program and the screen id of every picture written.
+using Reached = std::function<void(const QString& program, const QString& id)>;
+
+// Writes <screen id><suffix>.png into out for every screen of those
+// programs that wanted names (all when empty); the number of screens not
+// reached. The programs run in the screen language given; with visit set
+// each screen's window goes to it instead of a file (false counts as not
+// reached). The help display opens from the screen before it, as its menu
+// item opens it.
 int tourReceptionPrograms(const QString& out, const QStringList& wanted, const QString& language = QStringLiteral("02"),
-                          const std::function<bool(const QString& id, QWidget* window)>& visit = {});
+                          const std::function<bool(const QString& id, QWidget* window)>& visit = {},
+                          const QString& suffix = QString(), const Reached& reached = {});

@@ -3,6 +3,7 @@
 #include "Tour.h"
 
 #include "InputGrab.h"
+#include "KeyTimer.h"
 #include "WindowBase.h"
 #include "WindowBaseController.h"
 
@@ -10,10 +11,18 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
+
+namespace {
+bool g_quick = false;
+} // namespace
 
 void Tour::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
+    // A function key within 100 ms of the one before is dropped, as a key
+    // bounce: the tour presses its keys no faster than a clerk.
+    (void)QTest::qWaitFor([] { return keyTimerAllowsKey(); }, 1000);
     QWidget* target = QApplication::focusWidget();
     if (!target) {
         std::fprintf(stderr, "tour: no widget has the keyboard focus; the key goes to the active window\n");
@@ -21,6 +30,10 @@ void Tour::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
     }
     if (target)
         QTest::keyClick(target, key, modifiers);
+    // The function-key bar answers a key by an animated click of its
+    // button, which comes 100 ms later.
+    if (g_quick && key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        QTest::qWait(150);
     settle();
 }
 
@@ -32,6 +45,11 @@ void Tour::type(const QString& screen, const char* widget, const QString& text)
         return;
     }
     settle(0);
+    // The clerk's click into the field brings its window to the front.
+    if (!w->window()->isActiveWindow()) {
+        w->window()->activateWindow();
+        (void)QTest::qWaitForWindowActive(w->window(), 1000);
+    }
     w->setFocus();
     QTest::keyClicks(w, text);
     settle(50);
@@ -60,9 +78,19 @@ void Tour::home()
     }
 }
 
+void Tour::showInstead(const QString& id, QWidget* picture)
+{
+    m_pictureOf = id;
+    m_picture.reset(picture);
+    m_picture->adjustSize();
+}
+
+bool Tour::quick() { return g_quick; }
+void Tour::setQuick(bool on) { g_quick = on; }
+
 void Tour::settle(int ms)
 {
     // A screen change holds keys and clicks until it is over.
     (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
-    QTest::qWait(ms);
+    QTest::qWait(g_quick ? std::min(ms, 20) : ms);
 }

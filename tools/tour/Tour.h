@@ -7,6 +7,10 @@
 
 #include <Qt>
 #include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
 
 class Tour {
 public:
@@ -24,8 +28,21 @@ public:
     // Lets the screen settle (repaints, deferred work).
     void settle(int ms = 300);
 
+    // A quick tour (the check that every screen is reached) waits only a
+    // moment where a screen settles: pictures that scale themselves after
+    // a while may be taken before they have.
+    static bool quick();
+    static void setQuick(bool on);
+
+    // The picture of a screen that cannot be taken from its window (one
+    // that goes back before it shows); the tour owns the widget.
+    void showInstead(const QString& id, QWidget* picture);
+    QWidget* picture(const QString& id) const { return id == m_pictureOf ? m_picture.get() : nullptr; }
+
 private:
     DemoScreens& m_demo;
+    QString m_pictureOf;
+    std::unique_ptr<QWidget> m_picture;
 };
 
 struct TourStep {

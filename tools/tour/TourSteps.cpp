@@ -29,6 +29,9 @@
 #include "ShellEnv.h"
 #include "Paths.h"
 #include "SpecialTableHandler.h"
+#include "SetupScreenCtrl.h"
+#include "G501310Record.h"
+#include "G50130.h"
 #include "Table2.h"
 
 namespace {
@@ -488,6 +491,9 @@ void withChosenFile(Tour& t, const QString& path, const std::function<void()>& a
 
 void setupFileCopy(Tour& t)
 {
+    if (WindowBaseController* area = t.demo().controller(QStringLiteral("G90300")))
+        area->escapePressed();
+    t.settle();
     if (WindowBaseController* menu = t.demo().controller(QStringLiteral("G90100")))
         menu->fkeyEvent(8);
     t.settle();
@@ -564,10 +570,10 @@ void setupPriceFiles(Tour& t)
 // ---- the accessory catalogue --------------------------------------------------------------
 
 // A row of a screen's list table selected as a click selects it.
-void selectRow(Tour& t, const char* screen, int row)
+void selectRow(Tour& t, const char* screen, int row, const char* tableName = "table1")
 {
     WindowBaseController* c = t.demo().controller(QLatin1String(screen));
-    auto* table = static_cast<Table2*>(t.demo().widget(QLatin1String(screen), "table1"));
+    auto* table = static_cast<Table2*>(t.demo().widget(QLatin1String(screen), tableName));
     if (!c || !table || row >= table->numRows())
         return;
     table->setCurrentCell(row, 0);
@@ -870,6 +876,12 @@ void openSetupScreen(Tour& t, const char* id)
 // The group "E01" of the demonstration catalogue, loaded by its code.
 void groupCodes(Tour& t)
 {
+    // Back to the menu from the part-name codes of the step before.
+    for (const char* id : {"G30710", "G90800"})
+        if (WindowBaseController* c = t.demo().controller(QLatin1String(id))) {
+            c->escapePressed();
+            t.settle();
+        }
     openSetupScreen(t, "G90800");
     t.type(QStringLiteral("G90800"), "IN001", QStringLiteral("E01"));
 }
@@ -1051,6 +1063,142 @@ void localIllustration(Tour& t)
 }
 
 
+// ---- screens opened from the part-number tools and the result list
+
+// The where-used list's second row picked, F11: its abbreviations.
+void whereUsedAbbreviations(Tour& t)
+{
+    selectRow(t, "G20100", 1, "table2");
+    fkeyOf(t, "G20100", 11);
+}
+
+// Back on the where-used list, F12: the recorded part numbers.
+void recordedNumbers(Tour& t)
+{
+    if (WindowBaseController* c = t.demo().controller(QStringLiteral("G80100")))
+        c->escapePressed();
+    t.settle();
+    fkeyOf(t, "G20100", 12);
+}
+
+// One saved look-up in ../SAVE/, F7 of the business menu: the recall.
+void savedDataRecall(Tour& t)
+{
+    t.home();
+    QDir().mkpath(t.demo().path(QStringLiteral("../SAVE")));
+    CG501310 record;
+    record.setHeader1(QStringLiteral("2"));
+    record.setHeader3(QStringLiteral("20261201101010"));
+    record.setHeader4(QStringLiteral("01"));
+    record.setDefaultSaveDir();
+    record.makeVehicleFilePath();
+    record.makePartsFilePath();
+    SavedVehicleInfo& v = record.vehicle();
+    v.VIN = QStringLiteral("JKD0000000A000001");
+    v.FrameNoK = QStringLiteral("KA10");
+    v.FrameNo = QStringLiteral("1004567");
+    v.CatalogCD = QStringLiteral("1201A1");
+    v.CarName = QStringLiteral("ｱﾙﾌｧ");
+    v.Memo = QStringLiteral("お客様の見積り");
+    record.saveSyaryo();
+    record.saveKanri();
+    t.key(Qt::Key_F7);
+}
+
+// The result list's first part row, F9: its figures in the exploded diagram.
+void resultListDiagram(Tour& t)
+{
+    if (auto* table = static_cast<Table2*>(t.demo().widget(QStringLiteral("G50100"), "table1")))
+        table->setCurrentCell(0, 0);
+    fkeyOf(t, "G50100", 9);
+    t.settle(1200);
+}
+
+// The data save screen goes back to the screen that opened it while it is
+// built, before it shows: opened from the business menu, its picture is
+// its form alone.
+void dataSave(Tour& t)
+{
+    t.home();
+    const qsizetype before = t.demo().boxes.size();
+    openKmainScreen(t.demo().controller(QStringLiteral("G10100")), QStringLiteral("G50130"), 1, 0);
+    t.settle();
+    const bool guidance = t.demo().boxes.mid(before).join(QLatin1Char('|')).contains(QLatin1String("MG101001"));
+    if (kmainScreenAvailable(QStringLiteral("G50130")) && !guidance && t.demo().screen(QStringLiteral("G10100")))
+        t.showInstead(QStringLiteral("G50130"), new G50130);
+}
+
+// The screens that no screen opens yet, each over the screen of its family.
+void openOver(Tour& t, const char* from, const char* id)
+{
+    if (WindowBaseController* c = t.demo().controller(QLatin1String(from)))
+        openKmainScreen(c, QLatin1String(id), 1, 0);
+    t.settle();
+}
+
+void vehicleInputScreen(Tour& t, const char* id)
+{
+    t.home();
+    t.key(Qt::Key_F2);
+    openOver(t, t.demo().controller(QStringLiteral("G30101")) ? "G30101" : "G30100", id);
+}
+
+void dealerLinkScreen(Tour& t)
+{
+    t.home();
+    openOver(t, "G10100", "G91040");
+}
+
+// ---- the settings program's own screens
+
+void setupMenu(Tour&) {}
+
+// The area and language: F9 of the domestic menu, F5 of the overseas one.
+void areaAndLanguage(Tour& t, int key)
+{
+    if (WindowBaseController* menu = t.demo().controller(QStringLiteral("G90100")))
+        menu->fkeyEvent(key);
+    t.settle();
+}
+
+// The help of the area and language screen (its help menu's item).
+void setupHelp(Tour& t)
+{
+    if (WindowBaseController* c = t.demo().controller(QStringLiteral("G90300")))
+        c->menuEvent(SetupScreenCtrl::itemId(401));
+    t.settle();
+}
+
+// Back to the menu; F8 of the domestic package: the printer kind.
+void printerKind(Tour& t)
+{
+    for (const char* id : {"G80400", "G90300"})
+        if (WindowBaseController* c = t.demo().controller(QLatin1String(id))) {
+            c->escapePressed();
+            t.settle();
+        }
+    if (WindowBaseController* menu = t.demo().controller(QStringLiteral("G90100")))
+        menu->fkeyEvent(8);
+    t.settle();
+}
+
+// The group E01, the part-name codes 110*: the part-name code list.
+void setupPartNameCodes(Tour& t)
+{
+    if (WindowBaseController* c = t.demo().controller(QStringLiteral("G91500")))
+        c->escapePressed();
+    t.settle();
+    openSetupScreen(t, "G90800");
+    t.type(QStringLiteral("G90800"), "IN001", QStringLiteral("E01"));
+    t.key(Qt::Key_Return);
+    t.type(QStringLiteral("G90800"), "IN002", QString());
+    t.key(Qt::Key_Return);
+    t.settle(200);
+    t.type(QStringLiteral("G90800"), "IN003", QStringLiteral("110*"));
+    t.click(QStringLiteral("G90800"), "BT003");
+    t.settle();
+}
+
 } // namespace
 
 const QList<TourStep>& tourSteps()
@@ -1073,10 +1221,13 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G80500", history},
         {Area::JP, "G80500_substitutes", historySubstitutes},
         {Area::JP, "G20100", whereUsedList},
+        {Area::JP, "G80100", whereUsedAbbreviations},
+        {Area::JP, "G20110", recordedNumbers},
         {Area::JP, "G20200", newPartNumberList},
         {Area::JP, "G20300", partNumberList},
         {Area::JP, "G20400", referencePrice},
         {Area::EU, "G20401", listPrice},
+        {Area::JP, "G20500", savedDataRecall},
         {Area::JP, "G30200", searchRouteDomestic},
         {Area::JP, "G30300", pictureIndex},
         {Area::JP, "G30300_list", pictureIndexList},
@@ -1089,6 +1240,8 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G30600_figure", sectionDiagramFigure},
         {Area::JP, "G50100", resultList},
         {Area::JP, "G50100_research", resultListReSearch},
+        {Area::JP, "G30401", resultListDiagram},
+        {Area::JP, "G50130", dataSave},
         {Area::JP, "G30710", partNameList},
         {Area::JP, "G30700", partNameInput},
         {Area::JP, "G50110", referencePriceList},
@@ -1096,6 +1249,9 @@ const QList<TourStep>& tourSteps()
         {Area::EU, "G50110_trade", referencePriceTrade},
         {Area::JP, "G91020", wexLink},
         {Area::JP, "G91030", ruxLink},
+        {Area::JP, "G91040", dealerLinkScreen},
+        {Area::JP, "G30150", [](Tour& t) { vehicleInputScreen(t, "G30150"); }},
+        {Area::EU, "G30140", [](Tour& t) { vehicleInputScreen(t, "G30140"); }},
         // Each area change starts the program afresh.
         {Area::EU, "G40300", localFigureList},
         {Area::EU, "G40400", localIllustration},
@@ -1104,6 +1260,8 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G80200", vehicleConfirmation},
         {Area::JP, "G80400", helpDisplay},
         {Area::JP, "G80300", emptyScreen},
+        {Area::SetupEU, "G90100_overseas", setupMenu},
+        {Area::SetupEU, "G90300_overseas", [](Tour& t) { areaAndLanguage(t, 5); }},
         {Area::SetupEU, "G90400", setupFileCopy},
         {Area::SetupEU, "G90500", setupLocalParts},
         {Area::SetupEU, "G90510", setupImageData},
@@ -1136,6 +1294,11 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G60700", [](Tour& t) { plovEmptyScreen(t, "G60700"); }},
         {Area::JP, "G60710", [](Tour& t) { plovEmptyScreen(t, "G60710"); }},
         // The settings program qemsetup.
+        {Area::SetupJP, "G90100", setupMenu},
+        {Area::SetupJP, "G90300", [](Tour& t) { areaAndLanguage(t, 9); }},
+        {Area::SetupJP, "G80400_setup", setupHelp},
+        {Area::SetupJP, "G91500", printerKind},
+        {Area::SetupJP, "G30710_setup", setupPartNameCodes},
         {Area::SetupJP, "G90800", groupCodes},
         {Area::SetupJP, "G90810", groupList},
         {Area::SetupJP, "G90900", screenTexts},

@@ -54,6 +54,8 @@ public:
     bool isZoomed() const { return m_zoomed; }
     bool isMapAllowed() const { return m_mapAllowed; }
     bool isFileLoaded() const { return m_fileLoaded; }
+    // A picture is loaded and shows (a file that did not load shows none).
+    bool showsPicture() const { return hasPicture(); }
     bool isViewOnly() const { return m_viewOnly; }
     DiagramRubberBand* rubberBand() const { return m_rubberBand; }
 
