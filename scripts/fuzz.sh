@@ -33,13 +33,11 @@ ALL_TARGETS=(fuzz_ini fuzz_profile fuzz_csv fuzz_prn fuzz_saved fuzz_link fuzz_e
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${ALL_TARGETS[@]}")
 
-# The largest input per target. The CSV reader and the accessory join are
-# quadratic in a line's and a key's length (known faults); 4 KB keeps their
-# time far below the time-out.
+# The largest input per target. fuzz_csv reads each input in many ways, so
+# 64 KB keeps a run's inputs many per second.
 max_len() {
   case "$1" in
-    fuzz_emkindex | fuzz_zip | fuzz_install) echo 65536 ;;
-    fuzz_csv) echo 4096 ;;
+    fuzz_emkindex | fuzz_zip | fuzz_install | fuzz_csv) echo 65536 ;;
     *) echo 16384 ;;
   esac
 }

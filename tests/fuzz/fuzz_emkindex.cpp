@@ -8,9 +8,7 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QtEndian>
 
-#include <climits>
 #include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -23,15 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString prog = fuzz::programFolder();
     const QList<QByteArray> files = fuzz::parts(fuzz::bytes(data, size), 2);
     const QByteArray& index = files.at(0);
-    // A position of INT_MIN is a fault known to the reader (its 0-based
-    // position overflows); such inputs are left out so that they do not
-    // hide other findings.
     QStringList keys;
-    for (qsizetype at = 0; at + 15 <= index.size(); at += 15) {
-        if (qFromLittleEndian<qint32>(index.constData() + at + 7) == INT_MIN)
-            return 0;
+    for (qsizetype at = 0; at + 15 <= index.size(); at += 15)
         keys << QString::fromLatin1(index.constData() + at, 7);
-    }
     const QString stem = prog + QStringLiteral("/../TEMP/PICIDX");
     fuzz::put(stem + QStringLiteral(".ia0"), index);
     fuzz::put(stem + QStringLiteral(".dat"), files.at(1));

@@ -14,11 +14,6 @@ namespace {
 
 using Rec = QEM_PartLineRec;
 
-// The price helpers multiply whole numbers of any length, a fault known to
-// them; their numbers are held to 9 digits here so that it does not hide
-// other findings.
-QString shortNumber(const QString& text) { return text.left(9); }
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -48,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         breakRemark(r.text(Rec::RemarkText, 60), byteMode);
         QString head, rest;
         cutName(name, width, byteMode, &head, &rest);
-        braxiCode(shortNumber(r.text(Rec::Code, 2)), shortNumber(r.text(Rec::SwitchKey1, 4)));
+        braxiCode(r.text(Rec::Code, 2), r.text(Rec::SwitchKey1, 4));
         r.remarkNo();
         r.level();
         remarks << QEM_RemarkRec(r.remarkNo(), r.text(Rec::Kind, 1), r.text(Rec::Quantity, 2),
@@ -56,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         prices << QEM_PriceRec(r.text(Rec::PartNo, 12), r.text(Rec::Field7, 6), r.text(Rec::Quantity, 2),
                                r.text(Rec::OrderMark, 1) == QLatin1String("*") ? QStringLiteral("*")
                                                                               : r.text(Rec::PartNo, 12),
-                               shortNumber(r.text(Rec::Field10, 20)));
+                               r.text(Rec::Field10, 20));
     }
     for (const QEM_RemarkRec& r : remarks)
         remarkText(remarks, r.number, (r.text[0] & 1) != 0);
@@ -64,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  QStringLiteral("further")};
     for (int n = 1; n <= prices.size() && n <= 4; ++n) {
         QString name = QStringLiteral("NAME"), partNo = QStringLiteral("12345-67890"),
-                code = shortNumber(prices.first().s2.trimmed());
+                code = prices.first().s2.trimmed();
         int minLines = 1;
         addPriceLines(prices.mid(0, n), captions, &name, &partNo, &code, &minLines);
     }

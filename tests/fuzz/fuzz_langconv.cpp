@@ -6,25 +6,6 @@
 #include "LanguageFileConverter.h"
 
 #include <QCoreApplication>
-#include <QSet>
-
-namespace {
-
-// A section line repeated many times makes the converter write its
-// messages once per repeat, a fault known to it; such inputs are left out
-// so that they do not hide other findings.
-constexpr int kMostRepeats = 3;
-
-bool manyRepeats(const QStringList& sections)
-{
-    QHash<QString, int> seen;
-    for (const QString& s : sections)
-        if (++seen[s] > kMostRepeats)
-            return true;
-    return false;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -42,8 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (const QByteArray& codec : {QByteArray("UTF-8"), QByteArray("Shift-JIS"), QByteArray("ISO-8859-1")}) {
         const TSIniReader reader(source, false, 0, QString(), codec);
-        if (manyRepeats(reader.sections()))
-            return 0;
         for (const QString& section : reader.sections().mid(0, 8))
             Ini2TsConverter::decodeControls(reader.getValue(QStringLiteral("SRC1"), section));
     }

@@ -13,11 +13,6 @@
 
 namespace {
 
-// The largest LEN the pattern editor lets a dealer give. Larger ones are a
-// fault known to the pattern export (it allocates what LEN says); they are
-// left out here so that they do not hide other findings.
-constexpr int kLargestLength = 999;
-
 void fillLinkLines(CommonData& d)
 {
     if (!d.linkGroupKeys.isEmpty())
@@ -75,12 +70,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pattern.fkbn = settings.getValue(QStringLiteral("FKBN"), header);
     pattern.token = settings.getValue(QStringLiteral("TOKEN"), header);
     pattern.programName = settings.getValue(QStringLiteral("PGName"), header).trimmed();
+    // The items as the export takes them: up to the first without an ID,
+    // each with a length the editor could give, or the pattern is refused.
+    bool itemsEnded = false;
     for (int s = 1; s <= 19; ++s) {
         const QString section = QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0'));
-        pattern.ids << settings.getValue(QStringLiteral("ID"), section).trimmed();
-        const int length = settings.getValue(QStringLiteral("LEN"), section).trimmed().toInt();
-        if (length > kLargestLength)
+        const QString id = settings.getValue(QStringLiteral("ID"), section).trimmed();
+        const QString lenText = settings.getValue(QStringLiteral("LEN"), section).trimmed();
+        itemsEnded = itemsEnded || id.isEmpty();
+        bool number = true;
+        const int length = lenText.isEmpty() ? 0 : lenText.toInt(&number);
+        if (!itemsEnded && (!number || length < 0 || length > linkfiles::kMaxItemLength))
             return 0;
+        pattern.ids << id;
         pattern.lengths << length;
     }
     pattern.exportPath();
