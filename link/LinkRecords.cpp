@@ -1,6 +1,7 @@
 #include "LinkRecords.h"
 
 #include "CommonData.h"
+#include "EnvSettings.h"
 
 #include "Codec.h"
 #include "Paths.h"
@@ -231,6 +232,36 @@ QString Pattern::exportPath() const { return QString(dir).replace(QLatin1Char('\
 bool isPlainPatternName(const QString& name)
 {
     return kaldor::isSafeName(name) && !name.contains(QLatin1String("..")) && name.trimmed() == name;
+}
+
+bool readPattern(const CEnvSettings& settings, Pattern* pattern, QString* badItem)
+{
+    const QString header = QStringLiteral("HEADER");
+    pattern->dir = settings.getValue(QStringLiteral("Dir"), header);
+    pattern->fileName = settings.getValue(QStringLiteral("FileName"), header);
+    pattern->fkbn = settings.getValue(QStringLiteral("FKBN"), header);
+    pattern->token = settings.getValue(QStringLiteral("TOKEN"), header);
+    pattern->programName = settings.getValue(QStringLiteral("PGName"), header).trimmed();
+    bool itemsEnded = false;
+    for (int s = 1; s <= 19; ++s) {
+        const QString section = QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0'));
+        const QString id = settings.getValue(QStringLiteral("ID"), section).trimmed();
+        const QString lenText = settings.getValue(QStringLiteral("LEN"), section).trimmed();
+        itemsEnded = itemsEnded || id.isEmpty();
+        bool number = true;
+        const int len = lenText.isEmpty() ? 0 : lenText.toInt(&number);
+        // The editor takes lengths of 1 to 999; a pattern that asks for more
+        // (a damaged or hand-made file) would make a field of that size for
+        // every line, so it is refused whole.
+        if (!itemsEnded && (!number || len < 0 || len > kMaxItemLength)) {
+            if (badItem)
+                *badItem = QStringLiteral("[%1] LEN=%2").arg(section, lenText);
+            return false;
+        }
+        pattern->ids << id;
+        pattern->lengths << len;
+    }
+    return true;
 }
 
 namespace {

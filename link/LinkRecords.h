@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+class CEnvSettings;
+
 class CommonData;
 
 namespace linkfiles {
@@ -91,6 +93,10 @@ QString patternExportText(const CommonData& data, const Pattern& pattern);
 // True for a link pattern name that names a file in the pattern folder and
 // nothing else: not empty, no separator, no "..", no drive.
 bool isPlainPatternName(const QString& name);
+// Reads a pattern file's header and items. The items up to the first one
+// without an ID must have lengths the editor takes (0 to kMaxItemLength, a
+// number); otherwise false, with the item named in *badItem ("[NN] LEN=x").
+bool readPattern(const CEnvSettings& settings, Pattern* pattern, QString* badItem);
 
 // Helpers of the fixed fields: at most n characters (never half a pair),
 // blank-filled on the right; the last n characters blank-filled on the left.

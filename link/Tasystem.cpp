@@ -221,30 +221,11 @@ bool Tasystem::exportByPattern()
         return false;
     }
     CEnvSettings settings(QStringLiteral("../SAVE/") + name + QStringLiteral(".pat"));
-    const QString header = QStringLiteral("HEADER");
     linkfiles::Pattern pattern;
-    pattern.dir = settings.getValue(QStringLiteral("Dir"), header);
-    pattern.fileName = settings.getValue(QStringLiteral("FileName"), header);
-    pattern.fkbn = settings.getValue(QStringLiteral("FKBN"), header);
-    pattern.token = settings.getValue(QStringLiteral("TOKEN"), header);
-    pattern.programName = settings.getValue(QStringLiteral("PGName"), header).trimmed();
-    bool itemsEnded = false;
-    for (int s = 1; s <= 19; ++s) {
-        const QString section = QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0'));
-        const QString id = settings.getValue(QStringLiteral("ID"), section).trimmed();
-        const QString lenText = settings.getValue(QStringLiteral("LEN"), section).trimmed();
-        itemsEnded = itemsEnded || id.isEmpty();
-        bool number = true;
-        const int len = lenText.isEmpty() ? 0 : lenText.toInt(&number);
-        // The editor takes lengths of 1 to 999; a pattern that asks for more
-        // (a damaged or hand-made file) would make a field of that size for
-        // every line, so it is refused whole.
-        if (!itemsEnded && (!number || len < 0 || len > linkfiles::kMaxItemLength)) {
-            report(QStringLiteral("ME910213"), QStringLiteral("%1 [%2] LEN=%3").arg(name, section, lenText));
-            return false;
-        }
-        pattern.ids << id;
-        pattern.lengths << len;
+    QString badItem;
+    if (!linkfiles::readPattern(settings, &pattern, &badItem)) {
+        report(QStringLiteral("ME910213"), name + QLatin1Char(' ') + badItem);
+        return false;
     }
 
     if (!pattern.dir.isEmpty()) {

@@ -63,28 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString path = prog + QStringLiteral("/../SAVE/FUZZ.pat");
     fuzz::put(path, input);
     CEnvSettings settings(QStringLiteral("../SAVE/FUZZ.pat"));
-    const QString header = QStringLiteral("HEADER");
     linkfiles::Pattern pattern;
-    pattern.dir = settings.getValue(QStringLiteral("Dir"), header);
-    pattern.fileName = settings.getValue(QStringLiteral("FileName"), header);
-    pattern.fkbn = settings.getValue(QStringLiteral("FKBN"), header);
-    pattern.token = settings.getValue(QStringLiteral("TOKEN"), header);
-    pattern.programName = settings.getValue(QStringLiteral("PGName"), header).trimmed();
-    // The items as the export takes them: up to the first without an ID,
-    // each with a length the editor could give, or the pattern is refused.
-    bool itemsEnded = false;
-    for (int s = 1; s <= 19; ++s) {
-        const QString section = QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0'));
-        const QString id = settings.getValue(QStringLiteral("ID"), section).trimmed();
-        const QString lenText = settings.getValue(QStringLiteral("LEN"), section).trimmed();
-        itemsEnded = itemsEnded || id.isEmpty();
-        bool number = true;
-        const int length = lenText.isEmpty() ? 0 : lenText.toInt(&number);
-        if (!itemsEnded && (!number || length < 0 || length > linkfiles::kMaxItemLength))
-            return 0;
-        pattern.ids << id;
-        pattern.lengths << length;
-    }
+    if (!linkfiles::readPattern(settings, &pattern, nullptr))
+        return 0;   // refused as the export refuses it
     pattern.exportPath();
     linkfiles::isPlainPatternName(pattern.fileName);
     CommonData& d = *CommonData::instance();
