@@ -11,6 +11,8 @@ PACKAGES=(g++ cmake make ccache pkg-config qt6-base-dev qt6-base-dev-tools
   libtiff-dev libsqlite3-dev fonts-noto-cjk xvfb xauth poppler-utils)
 # Info-ZIP's unzip: the reference of the reception benchmark.
 PACKAGES+=(unzip)
+# libxcb: the splash window of kmain, drawn on the X display without the toolkit.
+PACKAGES+=(libxcb1-dev)
 # xdg-email: the log display of qemsetup hands its mail to the desktop's mail program.
 PACKAGES+=(xdg-utils)
 # A print system of the print program's tests' own: the CUPS scheduler with a

@@ -1,4 +1,5 @@
 #include "Splash.h"
+#include "NativeSplash.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -54,6 +55,13 @@ void showSplash()
 {
     if (g_splash)
         return;
+    // On an X display the splash is the display's own window, open from
+    // the first step on; the toolkit's window only stands in elsewhere.
+    if (nativeSplash::open()) {
+        g_wanted = false;
+        nativeSplash::attach();
+        return;
+    }
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         g_wanted = true;
         return;
@@ -68,6 +76,7 @@ void showSplash()
 void closeSplash()
 {
     g_wanted = false;
+    nativeSplash::close();
     if (g_splash)
         g_splash->close();
     g_splash = nullptr;

@@ -1,0 +1,16 @@
+// The splash window on the X display, drawn without the GUI toolkit (see
+// Splash.h for what it shows).
+#pragma once
+
+namespace nativeSplash {
+// Opens it when the program will show its windows on an X display and the
+// display takes it; false otherwise. Needs no application object.
+bool open();
+// Once the application object exists: its event loop reads the splash's
+// events from then on.
+void attach();
+bool isOpen();
+void close();
+// Its window on the display; 0 when it is not open.
+unsigned long windowId();
+}
