@@ -3,9 +3,15 @@
 #include "ShellEnv.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QHash>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
 
 namespace {
 int g_small = -1;     // -1 not computed
@@ -17,6 +23,33 @@ const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
 const QString kMincho = QStringLiteral("ＭＳ 明朝");
 const QString kPMincho = QStringLiteral("ＭＳ Ｐ明朝");
 } // namespace
+
+namespace {
+// The thread that loads the font configuration; joined at the latest when
+// the program ends.
+struct ConfigurationLoad {
+    std::thread thread;
+    ~ConfigurationLoad()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+ConfigurationLoad g_configurationLoad;
+} // namespace
+
+void Fonts::loadConfigurationAhead()
+{
+    if (g_configurationLoad.thread.joinable())
+        return;
+    g_configurationLoad.thread = std::thread([] { FcInit(); });
+}
+
+void Fonts::waitForConfiguration()
+{
+    if (g_configurationLoad.thread.joinable())
+        g_configurationLoad.thread.join();
+}
 
 void Fonts::installSubstitutes()
 {
@@ -48,9 +81,10 @@ void Fonts::applyApplicationFamily()
         return;
     installSubstitutes();
     QFont f = QApplication::font();
-    if (f.family() == defaultFamily())
+    const QString family = installedFamily(defaultFamily());
+    if (f.family() == family)
         return;
-    f.setFamily(defaultFamily());
+    f.setFamily(family);
     QApplication::setFont(f);
 }
 
@@ -85,10 +119,30 @@ QString Fonts::defaultFamily() { return isDomestic() ? kGothic : QStringLiteral(
 
 QString Fonts::fixedFamily() { return isDomestic() ? kGothic : QStringLiteral("Courier New"); }
 
+QString Fonts::installedFamily(const QString& family)
+{
+    static QHash<QString, QString> known;   // the installed fonts do not change during a run
+    const auto found = known.constFind(family);
+    if (found != known.constEnd())
+        return *found;
+    installSubstitutes();
+    QString installed = family;
+    if (!QFontDatabase::hasFamily(family)) {
+        const QStringList substitutes = QFont::substitutes(family);
+        for (const QString& s : substitutes)
+            if (QFontDatabase::hasFamily(s)) {
+                installed = s;
+                break;
+            }
+    }
+    known.insert(family, installed);
+    return installed;
+}
+
 QFont Fonts::make(const QString& family, int normalSize, int smallSize)
 {
     installSubstitutes();
-    QFont f(family, isSmallScreen() ? smallSize : normalSize, QFont::Normal, false);
+    QFont f(installedFamily(family), isSmallScreen() ? smallSize : normalSize, QFont::Normal, false);
     return f;
 }
 

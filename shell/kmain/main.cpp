@@ -16,6 +16,7 @@
 #include "ExceptionMessages.h"
 #include "FatalError.h"
 #include "FigureCache.h"
+#include "Fonts.h"
 #include "InputGrab.h"
 #include "KmainScreens.h"
 #include "LanguageSwitch.h"
@@ -161,6 +162,9 @@ WindowBase* openFirstScreens(KmainController* controller, const StartArguments& 
 
 int main(int argc, char** argv)
 {
+    // The font configuration loads on a second core while the display is
+    // connected and the toolkit starts.
+    Fonts::loadConfigurationAhead();
     showSplash();                                                      // 1
     qWarning("kmain start");                                           // 2
     installDebugHandler();
@@ -173,6 +177,7 @@ int main(int argc, char** argv)
         QDir::setCurrent(kaldor::programDir());
 
         new PelApplication(argc, argv);                                // 5
+        Fonts::waitForConfiguration();
         showSplash();
         kmainCtrl().arm();
 

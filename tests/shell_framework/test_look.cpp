@@ -9,6 +9,8 @@
 #include "WindowDecorator.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QScreen>
 #include <QLabel>
@@ -96,8 +98,16 @@ TEST_F(LookTest, FontSetByPackageAndScreen)
         EXPECT_EQ(Fonts::messageFont().pointSize(), c.message) << c.domestic;
         EXPECT_EQ(Fonts::keyFont().pointSize(), c.key) << c.domestic;
         EXPECT_EQ(Fonts::labelFont().pointSize(), c.label) << c.domestic;
-        EXPECT_EQ(Fonts::defaultFont().family(), QString::fromUtf8(c.family));
-        EXPECT_EQ(Fonts::listFont().family(), QString::fromUtf8(c.fixed));
+        // The fonts carry an installed family that shows what the Windows
+        // family of the set shows.
+        const QString family = QString::fromUtf8(c.family), fixed = QString::fromUtf8(c.fixed);
+        auto face = [](const QFont& f) { return QFontInfo(f).family(); };
+        EXPECT_TRUE(QFontDatabase::hasFamily(Fonts::defaultFont().family())) << qPrintable(Fonts::defaultFont().family());
+        EXPECT_EQ(face(Fonts::defaultFont()), face(QFont(family, c.label)));
+        EXPECT_TRUE(QFontDatabase::hasFamily(Fonts::listFont().family())) << qPrintable(Fonts::listFont().family());
+        EXPECT_EQ(face(Fonts::listFont()), face(QFont(fixed, c.list)));
+        EXPECT_EQ(Fonts::defaultFamily(), family);
+        EXPECT_EQ(Fonts::fixedFamily(), fixed);
         EXPECT_EQ(Fonts::defaultFont().weight(), QFont::Normal);
         EXPECT_FALSE(Fonts::defaultFont().italic());
         // The application font takes the default family and keeps its size,
@@ -105,10 +115,10 @@ TEST_F(LookTest, FontSetByPackageAndScreen)
         // family match the same family as the font set.
         const int appSize = QApplication::font().pointSize();
         Fonts::applyApplicationFamily();
-        EXPECT_EQ(QApplication::font().family(), QString::fromUtf8(c.family));
+        EXPECT_EQ(QApplication::font().family(), Fonts::defaultFont().family());
         EXPECT_EQ(QApplication::font().pointSize(), appSize);
         QMenuBar bar;
-        EXPECT_EQ(bar.font().family(), QString::fromUtf8(c.family));
+        EXPECT_EQ(bar.font().family(), Fonts::defaultFont().family());
     }
     QApplication::setFont(appFont);
 }
