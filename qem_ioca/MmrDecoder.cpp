@@ -211,6 +211,8 @@ constexpr PairTables kPairs{};
 enum ModeKind : uint32_t { kEscape = 0, kPass, kHorizontal };
 
 constexpr int kModeBits = 10;
+// The most vertical codes one look-up yields (3 bits each from bit 8 on).
+constexpr int kMaxVerticalCodes = 8;
 
 // A mode entry: bits 0-3 the number of vertical codes (0: the mode of bits
 // 4-5 instead), from bit 8 on 3 bits per vertical code, its offset a1 - b1
@@ -243,7 +245,7 @@ struct ModeTable {
             uint32_t offsets = 0;
             int left = kModeBits;
             unsigned v = i;
-            while (left > 0 && count < 8) {
+            while (left > 0 && count < kMaxVerticalCodes) {
                 const int k = vertical(v & ((1u << left) - 1), left);
                 if (k < 0)
                     break;
@@ -360,41 +362,41 @@ struct LineBuffer {
     ~LineBuffer() { std::free(base); }
 };
 
-// Builds one row from its changing elements into `words` (64 pixels each,
-// the leftmost pixel in the top bit): the pairs cur[0, 1], cur[2, 3] ...
-// are the black runs (start, end exclusive), left to right. Black pixels
-// become 0 bits; white pixels and everything behind the width 1 bits. The
-// row starts all white and each run clears the words it covers.
-inline void buildRow(uint64_t* words, unsigned wordCount, const int32_t* cur, int n)
+// Writes one row from its changing elements into the plane: the pairs
+// cur[0, 1], cur[2, 3] ... are the black runs (start, end exclusive), left
+// to right, every element at most the width. Black pixels become 0 bits;
+// white pixels and everything behind the width 1 bits.
+//
+// Each element flips the colour from its column to the end of the row: in
+// its own word the bits from the column on (`flips`), in every later word
+// all bits (`carries`, one entry past the element's word, summed up from
+// the left). No branch per run, and a run of length 0 flips nothing.
+// `scratch` holds 2 * (wordCount + 2) words (an element at the width may lie
+// one word past the row).
+inline void writeRow(unsigned char* line, size_t bytes, uint64_t* scratch, unsigned wordCount, const int32_t* cur,
+                     int n)
 {
-    for (unsigned w = 0; w < wordCount; ++w)
-        words[w] = ~uint64_t(0);
-    for (int i = 0; i < n; i += 2) {
-        const unsigned s = unsigned(cur[i]);
-        const unsigned e = unsigned(cur[i + 1]);
-        if (s >= e)
-            continue;
-        const unsigned first = s >> 6;
-        const unsigned last = (e - 1) >> 6;
-        const uint64_t head = ~uint64_t(0) >> (s & 63);              // from s to the word's end
-        const uint64_t tail = ~((~uint64_t(0) >> 1) >> ((e - 1) & 63)); // from the word's start to e - 1
-        if (first == last) {
-            words[first] &= ~(head & tail);
-            continue;
-        }
-        words[first] &= ~head;
-        for (unsigned w = first + 1; w < last; ++w)
-            words[w] = 0;
-        words[last] &= ~tail;
+    uint64_t* flips = scratch;
+    uint64_t* carries = scratch + wordCount + 2;
+    std::memset(scratch, 0, 2 * (size_t(wordCount) + 2) * sizeof(uint64_t));
+    for (int i = 0; i < n; ++i) {
+        const unsigned p = unsigned(cur[i]);
+        const unsigned w = p >> 6;
+        flips[w] ^= ~uint64_t(0) >> (p & 63);
+        carries[w + 1] ^= ~uint64_t(0);
     }
-}
-
-// Copies a built row into the plane: the words in the plane's byte order.
-inline void storeRow(unsigned char* line, size_t bytes, uint64_t* words, unsigned wordCount)
-{
-    for (unsigned w = 0; w < wordCount; ++w)
-        words[w] = __builtin_bswap64(words[w]);
-    std::memcpy(line, words, bytes);
+    uint64_t carry = 0;
+    const size_t whole = bytes / 8;
+    for (size_t w = 0; w < whole; ++w) {
+        carry ^= carries[w];
+        const uint64_t word = __builtin_bswap64(~(flips[w] ^ carry));
+        std::memcpy(line + 8 * w, &word, 8);
+    }
+    if (bytes % 8) {
+        carry ^= carries[whole];
+        const uint64_t word = __builtin_bswap64(~(flips[whole] ^ carry));
+        std::memcpy(line + 8 * whole, &word, bytes % 8);
+    }
 }
 
 } // namespace
@@ -408,14 +410,14 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
     // Changing elements of a row: at most one per column plus two at the
     // right edge; anything beyond that is malformed data.
     const int maxEntries = width + 4;
-    const size_t lineSize = size_t(maxEntries) + 2 + kClosingEntries;
+    const size_t lineSize = size_t(maxEntries) + 2 + kClosingEntries + kMaxVerticalCodes;
     LineBuffer<int32_t> lineA, lineB;
     lineA.base = static_cast<int32_t*>(std::calloc(lineSize, sizeof(int32_t)));
     lineB.base = static_cast<int32_t*>(std::calloc(lineSize, sizeof(int32_t)));
-    // One row of pixels as it is built.
+    // The scratch words of a row as it is written.
     const unsigned rowWordCount = unsigned(bytesPerRow + 7) / 8;
     LineBuffer<uint64_t> rowWords;
-    rowWords.base = static_cast<uint64_t*>(std::malloc(size_t(rowWordCount) * sizeof(uint64_t)));
+    rowWords.base = static_cast<uint64_t*>(std::malloc(2 * (size_t(rowWordCount) + 2) * sizeof(uint64_t)));
     if (!lineA.base || !lineB.base || !rowWords.base)
         return -1;
 
@@ -451,6 +453,8 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                 // takes.
                 unsigned count = m & 15;
                 uint32_t offsets = m >> 8;
+                // The list has room for the codes of one look-up past its
+                // limit: the count is checked once they are in.
                 do {
                     const int k = int(offsets & 7);
                     offsets >>= 3;
@@ -462,7 +466,7 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                         bi += 2;
                     const int b1 = ref[bi];
                     const int a1 = b1 + k - 3;
-                    if (__builtin_expect(unsigned(a1) > unsigned(width) || a1 < a0 || n >= maxEntries, 0))
+                    if (__builtin_expect(unsigned(a1) > unsigned(width) || a1 < a0, 0))
                         return -1;
                     br.consume(kVerticalLength[k]);
                     cur[n++] = a1;
@@ -470,6 +474,8 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                     a0 = a1;
                     bi += k >= 3 ? 1 : -1;
                 } while (--count != 0 && a0 < width);
+                if (__builtin_expect(n > maxEntries, 0))
+                    return -1;
             } else if (m == (uint32_t(kHorizontal) << 4)) {
                 br.consume(3);
                 const int start = a0 < 0 ? 0 : a0;
@@ -540,8 +546,7 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
             else
                 cur[n++] = ended ? a0 : width;
         }
-        buildRow(rowWords.base, rowWordCount, cur, n);
-        storeRow(plane + size_t(row) * size_t(bytesPerRow), size_t(bytesPerRow), rowWords.base, rowWordCount);
+        writeRow(plane + size_t(row) * size_t(bytesPerRow), size_t(bytesPerRow), rowWords.base, rowWordCount, cur, n);
         // The coding line becomes the reference line of the next row.
         for (int i = 0; i < kClosingEntries; ++i)
             cur[n + i] = width;
