@@ -126,14 +126,25 @@ QString Fonts::installedFamily(const QString& family)
     if (found != known.constEnd())
         return *found;
     installSubstitutes();
+    // The installed families by their names in lower case (the toolkit
+    // keeps the substitutes so), with the names as the fonts spell them.
+    static const QHash<QString, QString> spelled = [] {
+        QHash<QString, QString> names;
+        const QStringList families = QFontDatabase::families();
+        for (const QString& f : families)
+            names.insert(f.toLower(), f);
+        return names;
+    }();
     QString installed = family;
-    if (!QFontDatabase::hasFamily(family)) {
+    if (!spelled.contains(family.toLower())) {
         const QStringList substitutes = QFont::substitutes(family);
-        for (const QString& s : substitutes)
-            if (QFontDatabase::hasFamily(s)) {
-                installed = s;
+        for (const QString& s : substitutes) {
+            const auto name = spelled.constFind(s.toLower());
+            if (name != spelled.constEnd()) {
+                installed = *name;
                 break;
             }
+        }
     }
     known.insert(family, installed);
     return installed;
