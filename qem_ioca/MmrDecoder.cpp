@@ -176,8 +176,8 @@ constexpr int kPairBits = 12;
 using PairEntry = uint16_t;
 
 struct PairTables {
-    PairEntry whiteBlack[1 << kPairBits] = {};
-    PairEntry blackWhite[1 << kPairBits] = {};
+    // Indexed by the colour of the first run (0 white, 1 black).
+    PairEntry byColour[2][1 << kPairBits] = {};
 
     static constexpr void put(PairEntry (&table)[1 << kPairBits], const RunCode& a, const RunCode& b)
     {
@@ -196,8 +196,8 @@ struct PairTables {
         // The first 64 codes of each table are the terminating codes 0-63.
         for (int w = 0; w < 64; ++w)
             for (int b = 0; b < 64; ++b) {
-                put(whiteBlack, kWhiteCodes[w], kBlackCodes[b]);
-                put(blackWhite, kBlackCodes[b], kWhiteCodes[w]);
+                put(byColour[0], kWhiteCodes[w], kBlackCodes[b]);
+                put(byColour[1], kBlackCodes[b], kWhiteCodes[w]);
             }
     }
 };
@@ -480,8 +480,7 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                 br.consume(3);
                 const int start = a0 < 0 ? 0 : a0;
                 int a1, a2;
-                const PairEntry pair = colour == 0 ? kPairs.whiteBlack[br.peek(kPairBits)]
-                                                   : kPairs.blackWhite[br.peek(kPairBits)];
+                const PairEntry pair = kPairs.byColour[colour][br.peek(kPairBits)];
                 if (pair != 0) {
                     br.consume(pair & 15);
                     a1 = start + (pair >> 10);
