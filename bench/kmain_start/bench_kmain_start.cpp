@@ -5,10 +5,16 @@
 // turns, so that a drift of the machine's speed weighs on all alike, and
 // the ratio printed is that of their median times.
 //
-// Two ways of starting are measured:
+// Three ways of starting are measured:
 //   display   on an X display, as a clerk starts kmain (and as scripts/run.sh
 //             does): the one DISPLAY names, or else an Xvfb of the
-//             benchmark's own; skipped where neither is at hand;
+//             benchmark's own; skipped where neither is at hand. An X server
+//             that has no client left resets itself, and a program that
+//             connects meanwhile waits for the reset: on the benchmark's own
+//             Xvfb every start pays that wait (both programs alike);
+//   kept      on an Xvfb of the benchmark's own that never resets
+//             (-noreset), as on a desktop whose window manager and panels
+//             keep the server up: the display's start without that wait;
 //   offscreen Qt's offscreen platform, which leaves out the display's own
 //             start and so weighs the programs' own work more.
 // A third program, the bare window drawing one line of Japanese text, shows
@@ -61,9 +67,11 @@ struct XDisplay {
     QProcess xvfb;
     QString name;
     QString why;   // why there is none
-    XDisplay()
+    // kept: an Xvfb of its own that never resets, whatever DISPLAY names.
+    explicit XDisplay(bool kept)
     {
-        name = qEnvironmentVariable("DISPLAY");
+        if (!kept)
+            name = qEnvironmentVariable("DISPLAY");
         if (!name.isEmpty())
             return;
         const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
@@ -71,9 +79,12 @@ struct XDisplay {
             why = QStringLiteral("no DISPLAY and no Xvfb");
             return;
         }
-        xvfb.start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                             QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                             QStringLiteral("tcp")});
+        QStringList arguments = {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                 QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                 QStringLiteral("tcp")};
+        if (kept)
+            arguments << QStringLiteral("-noreset");
+        xvfb.start(program, arguments);
         QByteArray out;
         QElapsedTimer clock;
         clock.start();
@@ -98,16 +109,17 @@ struct XDisplay {
     }
 };
 
-XDisplay* g_display = nullptr;   // ended with the benchmark
+enum Way { Display, Offscreen, Kept };
 
-XDisplay& xDisplay()
+XDisplay* g_displays[2] = {};   // ended with the benchmark
+
+XDisplay& xDisplay(Way way)
 {
-    if (!g_display)
-        g_display = new XDisplay;
-    return *g_display;
+    XDisplay*& d = g_displays[way == Kept ? 1 : 0];
+    if (!d)
+        d = new XDisplay(way == Kept);
+    return *d;
 }
-
-enum Way { Display, Offscreen };
 
 // Starts the program and waits for its "first paint"; the milliseconds, or
 // a negative value when it did not come.
@@ -115,9 +127,9 @@ double firstPaint(Way way, const QString& program, const QStringList& arguments 
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (way == Display) {
+    if (way != Offscreen) {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), xDisplay().name);
+        env.insert(QStringLiteral("DISPLAY"), xDisplay(way).name);
     } else {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     }
@@ -169,8 +181,13 @@ struct Samples {
 
 Samples& samples(Way way)
 {
-    static Samples s[2];
+    static Samples s[3];
     return s[way];
+}
+
+const char* label(Way way)
+{
+    return way == Display ? "display" : way == Kept ? "kept" : "offscreen";
 }
 
 // Each iteration starts kmain, then the bare window, then the bare window
@@ -178,13 +195,13 @@ Samples& samples(Way way)
 void BM_FirstPaintInTurns(benchmark::State& state)
 {
     const Way way = Way(state.range(0));
-    state.SetLabel(way == Display ? "display" : "offscreen");
+    state.SetLabel(label(way));
     if (!tree().ok) {
         state.SkipWithError("no installation tree");
         return;
     }
-    if (way == Display && xDisplay().name.isEmpty()) {
-        state.SkipWithError(xDisplay().why.toStdString().c_str());
+    if (way != Offscreen && xDisplay(way).name.isEmpty()) {
+        state.SkipWithError(xDisplay(way).why.toStdString().c_str());
         return;
     }
     const QString kmain = tree().dovo + QStringLiteral("/kmain");
@@ -210,6 +227,7 @@ void BM_FirstPaintInTurns(benchmark::State& state)
 
 BENCHMARK(BM_FirstPaintInTurns)
     ->Arg(Display)
+    ->Arg(Kept)
     ->Arg(Offscreen)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
@@ -221,7 +239,9 @@ void report(Way way)
     const double kmain = median(s.kmain), bare = median(s.bare), line = median(s.japaneseLine);
     if (kmain <= 0 || bare <= 0)
         return;
-    const char* name = way == Display ? "on an X display" : "offscreen";
+    const char* name = way == Display ? "on an X display"
+                       : way == Kept  ? "on an X display that does not reset (as a desktop's)"
+                                      : "offscreen";
     std::printf("start to first paint, %s: kmain / bare window = %.2f (medians of %zu starts each, in turns: "
                 "%.1f ms, %.1f ms), goal on an X display: at most 1.50\n",
                 name, kmain / bare, s.kmain.size(), kmain, bare);
@@ -239,8 +259,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     std::printf("\n");
     report(Display);
+    report(Kept);
     report(Offscreen);
-    delete g_display;
+    delete g_displays[0];
+    delete g_displays[1];
     benchmark::Shutdown();
     return 0;
 }
