@@ -89,7 +89,7 @@ int numberLineWidth(const QFont& font, const QString& line)
         QHash<QString, int> width;
     };
     static auto* measured = new Widths;
-    if (!(measured->font == font) || measured->width.size() > 8192) {
+    if (!(measured->font.isCopyOf(font) || measured->font == font) || measured->width.size() > 8192) {
         measured->font = font;
         measured->width.clear();
     }
@@ -132,11 +132,13 @@ void Qt3Table::setColumnWidth(int col, int width)
 void Qt3Table::fitNumber(int row, int col)
 {
     const QTableWidgetItem* it = item(row, col);
-    if (!it || isColumnHidden(col) || m_zeroWidthCols.contains(col) || columnWidth(col) <= 0
-        || isColumnStretchable(col))
+    if (!it)
         return;
+    // Most cells hold no number: their text is looked at before the column.
     const QString text = it->text();
     if (!isNumberText(text))
+        return;
+    if (isColumnHidden(col) || m_zeroWidthCols.contains(col) || columnWidth(col) <= 0 || isColumnStretchable(col))
         return;
     // The cell's own text, measured as the style lays it out: the widest
     // line, the text margins on both sides and the grid line. (A delegate
