@@ -362,6 +362,11 @@ struct LineBuffer {
     ~LineBuffer() { std::free(base); }
 };
 
+// The scratch words of writeRow for a row of `bytes` bytes: flips and
+// carries of every word of the row, of the word past it where an element at
+// the width may lie, and a carry one word further on.
+inline size_t scratchWords(size_t bytes) { return 2 * ((bytes + 7) / 8 + 2); }
+
 // Writes one row from its changing elements into the plane: the pairs
 // cur[0, 1], cur[2, 3] ... are the black runs (start, end exclusive), left
 // to right, every element at most the width. Black pixels become 0 bits;
@@ -371,14 +376,13 @@ struct LineBuffer {
 // its own word the bits from the column on (`flips`), in every later word
 // all bits (`carries`, one entry past the element's word, summed up from
 // the left). No branch per run, and a run of length 0 flips nothing.
-// `scratch` holds 2 * (wordCount + 2) words (an element at the width may lie
-// one word past the row).
-inline void writeRow(unsigned char* line, size_t bytes, uint64_t* scratch, unsigned wordCount, const int32_t* cur,
-                     int n)
+// `scratch` holds scratchWords(bytes) words.
+inline void writeRow(unsigned char* line, size_t bytes, uint64_t* scratch, const int32_t* cur, int n)
 {
+    const size_t wordCount = (bytes + 7) / 8;
     uint64_t* flips = scratch;
     uint64_t* carries = scratch + wordCount + 2;
-    std::memset(scratch, 0, 2 * (size_t(wordCount) + 2) * sizeof(uint64_t));
+    std::memset(scratch, 0, scratchWords(bytes) * sizeof(uint64_t));
     for (int i = 0; i < n; ++i) {
         const unsigned p = unsigned(cur[i]);
         const unsigned w = p >> 6;
@@ -415,9 +419,8 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
     lineA.base = static_cast<int32_t*>(std::calloc(lineSize, sizeof(int32_t)));
     lineB.base = static_cast<int32_t*>(std::calloc(lineSize, sizeof(int32_t)));
     // The scratch words of a row as it is written.
-    const unsigned rowWordCount = unsigned(bytesPerRow + 7) / 8;
     LineBuffer<uint64_t> rowWords;
-    rowWords.base = static_cast<uint64_t*>(std::malloc(2 * (size_t(rowWordCount) + 2) * sizeof(uint64_t)));
+    rowWords.base = static_cast<uint64_t*>(std::malloc(scratchWords(size_t(bytesPerRow)) * sizeof(uint64_t)));
     if (!lineA.base || !lineB.base || !rowWords.base)
         return -1;
 
@@ -545,7 +548,7 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
             else
                 cur[n++] = ended ? a0 : width;
         }
-        writeRow(plane + size_t(row) * size_t(bytesPerRow), size_t(bytesPerRow), rowWords.base, rowWordCount, cur, n);
+        writeRow(plane + size_t(row) * size_t(bytesPerRow), size_t(bytesPerRow), rowWords.base, cur, n);
         // The coding line becomes the reference line of the next row.
         for (int i = 0; i < kClosingEntries; ++i)
             cur[n + i] = width;

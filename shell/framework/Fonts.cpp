@@ -22,9 +22,7 @@ const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
 const QString kMincho = QStringLiteral("ＭＳ 明朝");
 const QString kPMincho = QStringLiteral("ＭＳ Ｐ明朝");
-} // namespace
 
-namespace {
 // The thread that loads the font configuration; joined at the latest when
 // the program ends.
 struct ConfigurationLoad {
@@ -79,7 +77,6 @@ void Fonts::applyApplicationFamily()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
-    installSubstitutes();
     QFont f = QApplication::font();
     const QString family = installedFamily(defaultFamily());
     if (f.family() == family)
@@ -152,7 +149,6 @@ QString Fonts::installedFamily(const QString& family)
 
 QFont Fonts::make(const QString& family, int normalSize, int smallSize)
 {
-    installSubstitutes();
     QFont f(installedFamily(family), isSmallScreen() ? smallSize : normalSize, QFont::Normal, false);
     return f;
 }

@@ -31,7 +31,6 @@ struct Splash {
     // Pixel values from red, green and blue under the screen's true-colour visual.
     uint32_t redMask = 0, greenMask = 0, blueMask = 0;
     QSocketNotifier* notifier = nullptr;
-    int x = 0, y = 0;
 };
 
 Splash* g_splash = nullptr;
@@ -92,11 +91,12 @@ void paint(Splash& s)
     xcb_flush(c);
 }
 
-// Reads the events that have come; true while the splash stays open.
-bool handleEvents()
+// Reads the events that have come: a left click closes the splash, an
+// exposure paints it again.
+void handleEvents()
 {
     if (!g_splash)
-        return false;
+        return;
     bool exposed = false, clicked = false;
     while (xcb_generic_event_t* e = xcb_poll_for_event(g_splash->connection)) {
         switch (e->response_type & 0x7f) {
@@ -112,13 +112,10 @@ bool handleEvents()
         }
         std::free(e);
     }
-    if (clicked || xcb_connection_has_error(g_splash->connection)) {
+    if (clicked || xcb_connection_has_error(g_splash->connection))
         nativeSplash::close();
-        return false;
-    }
-    if (exposed)
+    else if (exposed)
         paint(*g_splash);
-    return true;
 }
 
 // The platform the application object will take is the X display's.
@@ -162,15 +159,15 @@ bool open()
     s->redMask = visual->red_mask;
     s->greenMask = visual->green_mask;
     s->blueMask = visual->blue_mask;
-    s->x = screen->width_in_pixels / 2 - kWidth / 2;
-    s->y = screen->height_in_pixels / 2 - kHeight / 2;
 
     // A pop-up that no window manager frames or moves, above the other
     // windows and without a task-bar entry: override-redirect.
     s->window = xcb_generate_id(c);
     const uint32_t values[] = {pixel(*s, 192, 192, 192), 1,
                                XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS};
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, s->window, screen->root, int16_t(s->x), int16_t(s->y), kWidth,
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, s->window, screen->root,
+                      int16_t(screen->width_in_pixels / 2 - kWidth / 2),
+                      int16_t(screen->height_in_pixels / 2 - kHeight / 2), kWidth,
                       kHeight, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, s->window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
