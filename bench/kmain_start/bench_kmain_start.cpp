@@ -24,6 +24,8 @@
 //   bench_kmain_start [--benchmark_...]
 #include <benchmark/benchmark.h>
 
+#include "XvfbServer.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -32,6 +34,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -61,10 +64,9 @@ Tree& tree()
     return *t;
 }
 
-// The X display of the display measurement: DISPLAY, or an Xvfb started
-// here (it tells its display number on standard output once it is ready).
+// The X display of a display measurement: DISPLAY, or an Xvfb started here.
 struct XDisplay {
-    QProcess xvfb;
+    std::unique_ptr<XvfbServer> server;
     QString name;
     QString why;   // why there is none
     // kept: an Xvfb of its own that never resets, whatever DISPLAY names.
@@ -74,38 +76,10 @@ struct XDisplay {
             name = qEnvironmentVariable("DISPLAY");
         if (!name.isEmpty())
             return;
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (program.isEmpty()) {
-            why = QStringLiteral("no DISPLAY and no Xvfb");
-            return;
-        }
-        QStringList arguments = {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                 QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                 QStringLiteral("tcp")};
-        if (kept)
-            arguments << QStringLiteral("-noreset");
-        xvfb.start(program, arguments);
-        QByteArray out;
-        QElapsedTimer clock;
-        clock.start();
-        while (!out.contains('\n') && clock.elapsed() < 10000 && xvfb.state() != QProcess::NotRunning) {
-            xvfb.waitForReadyRead(200);
-            out += xvfb.readAllStandardOutput();
-        }
-        bool ok = false;
-        const int number = out.trimmed().toInt(&ok);
-        if (ok)
-            name = QStringLiteral(":%1").arg(number);
-        else
-            why = QStringLiteral("Xvfb did not start");
-    }
-    ~XDisplay()
-    {
-        if (xvfb.state() != QProcess::NotRunning) {
-            xvfb.terminate();
-            if (!xvfb.waitForFinished(5000))
-                xvfb.kill();
-        }
+        server = std::make_unique<XvfbServer>(QStringLiteral("1280x1024x24"),
+                                              kept ? QStringList{QStringLiteral("-noreset")} : QStringList{});
+        name = server->display;
+        why = kept ? server->why : QStringLiteral("no DISPLAY, and ") + server->why;
     }
 };
 

@@ -4,11 +4,10 @@
 // application's event loop reads.
 #include "NativeSplash.h"
 #include "Splash.h"
+#include "XvfbServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -21,30 +20,11 @@ namespace {
 // An X server for the test, and the environment that points the program at it.
 class SplashDisplay {
 public:
-    SplashDisplay()
+    SplashDisplay() : m_server(QStringLiteral("1024x768x24"))
     {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (program.isEmpty()) {
-            why = "no Xvfb";
+        name = m_server.display.toLatin1();
+        if (name.isEmpty())
             return;
-        }
-        m_server.start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                 QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                 QStringLiteral("tcp")});
-        QByteArray out;
-        QElapsedTimer clock;
-        clock.start();
-        while (!out.contains('\n') && clock.elapsed() < 10000 && m_server.state() != QProcess::NotRunning) {
-            m_server.waitForReadyRead(100);
-            out += m_server.readAllStandardOutput();
-        }
-        bool ok = false;
-        const int number = out.trimmed().toInt(&ok);
-        if (!ok) {
-            why = "Xvfb did not start";
-            return;
-        }
-        name = ":" + QByteArray::number(number);
         m_oldDisplay = qgetenv("DISPLAY");
         m_oldPlatform = qgetenv("QT_QPA_PLATFORM");
         qputenv("DISPLAY", name);
@@ -56,17 +36,12 @@ public:
             qputenv("DISPLAY", m_oldDisplay);
             qputenv("QT_QPA_PLATFORM", m_oldPlatform);
         }
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            if (!m_server.waitForFinished(5000))
-                m_server.kill();
-        }
     }
+    QString why() const { return m_server.why; }
     QByteArray name;
-    const char* why = nullptr;
 
 private:
-    QProcess m_server;
+    XvfbServer m_server;
     QByteArray m_oldDisplay, m_oldPlatform;
 };
 
@@ -151,7 +126,7 @@ TEST(Splash, OnAnXDisplayIsDrawnWithoutTheToolkitAndClosesOnClick)
 {
     SplashDisplay display;
     if (display.name.isEmpty())
-        GTEST_SKIP() << display.why;
+        GTEST_SKIP() << qPrintable(display.why());
 
     // Opened as the program's first step does, with no window of the toolkit.
     ASSERT_TRUE(nativeSplash::open());
