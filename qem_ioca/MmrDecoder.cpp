@@ -275,34 +275,36 @@ constexpr ModeTable kModes{};
 constexpr uint64_t kEofb = 0x001001;
 
 // ---------------------------------------------------------------------------
-// Bit reader over the coded bytes with a 64-bit window; at least 32 bits
-// are valid after refill(), which takes four bytes at a time. Bytes behind
-// the coded length read as zeros.
+// Bit reader over the coded bytes with a 64-bit window; at least 56 bits
+// are valid after refill(). The refill has no branch on the bits left: it
+// reads the eight bytes from the first one not yet counted and ORs them in
+// under the counted bits. The bits below the count that it brings in are
+// the coded bits that follow, so the next refill ORs the same bits again,
+// and the count grows by whole bytes. Bytes behind the coded length read as
+// zeros.
 
 struct BitReader {
     uint64_t window = 0;
     int valid = 0;
     const unsigned char* data = nullptr;
     uint64_t length = 0;
-    uint64_t next = 0; // bytes taken into the window, maybe past the end
+    uint64_t next = 0; // bytes counted into the window, maybe past the end
 
     inline void refill()
     {
-        if (valid < 32) {
-            uint32_t w;
-            if (__builtin_expect(next + 4 <= length, 1)) {
-                std::memcpy(&w, data + next, 4);
-                w = __builtin_bswap32(w);
-            } else {
-                w = 0;
-                for (unsigned k = 0; k < 4; ++k)
-                    if (next + k < length)
-                        w |= uint32_t(data[next + k]) << (24 - 8 * k);
-            }
-            next += 4;
-            window |= uint64_t(w) << (32 - valid);
-            valid += 32;
+        uint64_t w;
+        if (__builtin_expect(next + 8 <= length, 1)) {
+            std::memcpy(&w, data + next, 8);
+            w = __builtin_bswap64(w);
+        } else {
+            w = 0;
+            for (unsigned k = 0; k < 8; ++k)
+                if (next + k < length)
+                    w |= uint64_t(data[next + k]) << (56 - 8 * k);
         }
+        window |= w >> valid;
+        next += unsigned(63 - valid) >> 3;
+        valid |= 56;
     }
     inline unsigned peek(int n) const { return unsigned(window >> (64 - n)); }
     inline void consume(int n)
@@ -475,7 +477,7 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                     cur[n++] = a1;
                     colour ^= 1;
                     a0 = a1;
-                    bi += k >= 3 ? 1 : -1;
+                    bi += ((k + 5) >> 3) * 2 - 1; // +1 from offset 0 on, without a branch
                 } while (--count != 0 && a0 < width);
                 if (__builtin_expect(n > maxEntries, 0))
                     return -1;
