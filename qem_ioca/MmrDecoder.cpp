@@ -447,8 +447,7 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
             break; // data used up at the end of the previous row
 
         int a0 = -1;    // -1 stands before the first column
-        int colour = 0; // 0 white, 1 black
-        int n = 0;      // entries in the coding line
+        int n = 0;      // entries in the coding line; its parity is the colour
         int bi = 0;     // reference index; its parity follows the colour
         while (a0 < width) {
             br.refill();
@@ -475,7 +474,6 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                         return -1;
                     br.consume(kVerticalLength[k]);
                     cur[n++] = a1;
-                    colour ^= 1;
                     a0 = a1;
                     bi += ((k + 5) >> 3) * 2 - 1; // +1 from offset 0 on, without a branch
                 } while (--count != 0 && a0 < width);
@@ -485,14 +483,14 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                 br.consume(3);
                 const int start = a0 < 0 ? 0 : a0;
                 int a1, a2;
-                const PairEntry pair = kPairs.byColour[colour][br.peek(kPairBits)];
+                const PairEntry pair = kPairs.byColour[n & 1][br.peek(kPairBits)];
                 if (pair != 0) {
                     br.consume(pair & 15);
                     a1 = start + (pair >> 10);
                     a2 = a1 + ((pair >> 4) & 63);
                     if (a1 > width || a2 > width)
                         return -1;
-                } else if (colour == 0) {
+                } else if ((n & 1) == 0) {
                     const int r1 = readRun<0>(br, width - start);
                     if (r1 < 0)
                         return -1;

@@ -24,6 +24,8 @@
 #include <QScopedValueRollback>
 #include <QSpinBox>
 
+#include <optional>
+
 using namespace g50100;
 
 namespace {
@@ -172,6 +174,9 @@ bool G50100Ctrl::showResultRows(bool keepMarks)
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     m_table->setUpdatesEnabled(false);
+    // The cells are reported to the view once, when the fill (or a part of
+    // it before the events below) ends.
+    std::optional<Qt3Table::BulkFill> fill(std::in_place, m_table);
     for (int r = 0; r < rows; ++r) {
         QStringList s = m_rowBlock.mid(r * kRowStrings, kRowStrings);
         if (keepMarks && s.at(12) == QLatin1String("1")) {
@@ -244,10 +249,13 @@ bool G50100Ctrl::showResultRows(bool keepMarks)
         // The clerk's events go on during a long fill, but not so often
         // that the table lays itself out again and again.
         if (sinceEvents.elapsed() >= kEventInterval) {
+            fill.reset();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+            fill.emplace(m_table);
             sinceEvents.restart();
         }
     }
+    fill.reset();
     m_table->setUpdatesEnabled(true);
     m_rowBlock.clear();
     m_table->setFocus();

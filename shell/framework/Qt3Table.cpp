@@ -109,10 +109,19 @@ Qt3Table::Qt3Table(QWidget* parent) : QTable(parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     connect(model(), &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                for (int col = topLeft.column(); col <= bottomRight.column(); ++col)
-                    for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
-                        fitNumber(row, col);
+                fitNumbers(topLeft.row(), topLeft.column(), bottomRight.row(), bottomRight.column());
             });
+}
+
+Qt3Table::BulkFill::BulkFill(Qt3Table* table) : m_table(table), m_wasBlocked(table->model()->blockSignals(true)) {}
+
+Qt3Table::BulkFill::~BulkFill()
+{
+    QAbstractItemModel* m = m_table->model();
+    m->blockSignals(m_wasBlocked);
+    if (m_wasBlocked || m_table->rowCount() == 0 || m_table->columnCount() == 0)
+        return;
+    emit m->dataChanged(m->index(0, 0), m->index(m_table->rowCount() - 1, m_table->columnCount() - 1));
 }
 
 void Qt3Table::setColumnWidth(int col, int width)
@@ -125,38 +134,61 @@ void Qt3Table::setColumnWidth(int col, int width)
     else
         m_zeroWidthCols.insert(col);
     QTable::setColumnWidth(col, width);
-    for (int row = 0; width > 0 && row < rowCount(); ++row)
-        fitNumber(row, col);
+    if (width > 0 && rowCount() > 0)
+        fitNumbers(0, col, rowCount() - 1, col);
 }
 
-void Qt3Table::fitNumber(int row, int col)
+bool Qt3Table::mayFitNumbers(int col) const
 {
-    const QTableWidgetItem* it = item(row, col);
-    if (!it)
+    return !isColumnHidden(col) && !m_zeroWidthCols.contains(col) && columnWidth(col) > 0
+           && !isColumnStretchable(col);
+}
+
+void Qt3Table::fitNumber(int row, int col) { fitNumbers(row, col, row, col); }
+
+void Qt3Table::fitNumbers(int top, int left, int bottom, int right)
+{
+    if (top < 0 || left < 0)
         return;
-    // Most cells hold no number: their text is looked at before the column.
-    const QString text = it->text();
-    if (!isNumberText(text))
-        return;
-    if (isColumnHidden(col) || m_zeroWidthCols.contains(col) || columnWidth(col) <= 0 || isColumnStretchable(col))
-        return;
-    // The cell's own text, measured as the style lays it out: the widest
-    // line, the text margins on both sides and the grid line. (A delegate
-    // may show the text otherwise, broken to the width it has now.)
-    QFont f = font();
-    const QVariant own = it->data(Qt::FontRole);
-    if (own.isValid())
-        f = qvariant_cast<QFont>(own).resolve(f);
-    int widest = 0;
-    if (!text.contains(QLatin1Char('\n')))
-        widest = numberLineWidth(f, text);
-    else
-        for (const QString& line : text.split(QLatin1Char('\n')))
-            widest = qMax(widest, numberLineWidth(f, line));
-    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    const int needed = widest + 2 * margin + (showGrid() ? 1 : 0);
-    if (needed > columnWidth(col))
-        QTable::setColumnWidth(col, needed);
+    QFont base;
+    int frame = -1; // the text margins on both sides and the grid line
+    for (int col = left; col <= right; ++col) {
+        // A single cell: most hold no number, so the text comes first.
+        if (top != bottom && !mayFitNumbers(col))
+            continue;
+        int widest = 0;
+        bool checked = top != bottom;
+        for (int row = top; row <= bottom; ++row) {
+            const QTableWidgetItem* it = item(row, col);
+            if (!it)
+                continue;
+            const QString text = it->text();
+            if (!isNumberText(text))
+                continue;
+            if (!checked) {
+                if (!mayFitNumbers(col))
+                    break;
+                checked = true;
+            }
+            if (frame < 0) {
+                base = font();
+                frame = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1)
+                        + (showGrid() ? 1 : 0);
+            }
+            // The cell's own text, measured as the style lays it out: the
+            // widest line. (A delegate may show the text otherwise, broken
+            // to the width it has now.)
+            const QVariant own = it->data(Qt::FontRole);
+            const QFont f = own.isValid() ? qvariant_cast<QFont>(own).resolve(base) : base;
+            if (!text.contains(QLatin1Char('\n')))
+                widest = qMax(widest, numberLineWidth(f, text));
+            else
+                for (const QString& line : text.split(QLatin1Char('\n')))
+                    widest = qMax(widest, numberLineWidth(f, line));
+        }
+        if (widest > 0 && widest + frame > columnWidth(col))
+            QTable::setColumnWidth(col, widest + frame);
+    }
 }
 
 Qt3Table::~Qt3Table() = default;

@@ -84,6 +84,24 @@ public:
     // an item that is enabled and not of edit type Never (or no item).
     bool mayEditCell(int row, int col) const;
 
+    // ---- filling many cells
+    // While a BulkFill lives, the model's report of each cell set is held
+    // back; when it ends, one report of the whole table follows, so that the
+    // view and the number fit look at every cell once instead of once per
+    // setItem. Rows are neither added nor removed while it lives, and no
+    // events are processed (end it first).
+    class BulkFill {
+    public:
+        explicit BulkFill(Qt3Table* table);
+        ~BulkFill();
+        BulkFill(const BulkFill&) = delete;
+        BulkFill& operator=(const BulkFill&) = delete;
+
+    private:
+        Qt3Table* m_table;
+        bool m_wasBlocked;
+    };
+
     // ---- geometry
     // The width is kept even when it is narrower than the header's minimum
     // section size, which follows the font (Qt would widen the column to
@@ -197,6 +215,10 @@ private:
     // zero-width and stretched columns are left as they are; no column is
     // made narrower.
     void fitNumber(int row, int col);
+    // The same for the cells of a range, the column looked at once.
+    void fitNumbers(int top, int left, int bottom, int right);
+    // A column that may be widened for its numbers.
+    bool mayFitNumbers(int col) const;
     bool skipOnTab(int row, int col) const;
     bool hiddenLine(int index, bool rows) const;
     // The row (column) an arrow reaches from index by step; index itself

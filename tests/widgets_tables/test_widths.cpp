@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -125,5 +126,21 @@ TEST(ColumnWidths, NumbersShowWholeInNarrowColumns)
         auto* item = new QTableWidgetItem(QStringLiteral("12345"));
         t->setItem(1, 0, item);
         EXPECT_TRUE(celltext::showsWhole(t, 1, 0));
+        // Cells set in a bulk fill are reported once, when it ends, and the
+        // column then fits its widest number, whichever row holds it.
+        QSignalSpy changes(t->model(), &QAbstractItemModel::dataChanged);
+        const int hiddenWidth = t->columnWidth(5);
+        {
+            const Qt3Table::BulkFill fill(t);
+            t->setItem(0, 1, new QTableWidgetItem(QStringLiteral("7")));
+            t->setItem(1, 1, new QTableWidgetItem(QStringLiteral("1234567")));
+            t->setItem(1, 5, new QTableWidgetItem(QStringLiteral("1234567")));
+            EXPECT_EQ(changes.count(), 0);
+        }
+        EXPECT_EQ(changes.count(), 1);
+        EXPECT_TRUE(celltext::showsWhole(t, 1, 1));
+        EXPECT_EQ(t->text(1, 1), QStringLiteral("1234567"));
+        // A column given the width 0 keeps the width it has.
+        EXPECT_EQ(t->columnWidth(5), hiddenWidth);
     }
 }
