@@ -210,7 +210,9 @@ constexpr PairTables kPairs{};
 // when the first code is not vertical, that code's mode.
 enum ModeKind : uint32_t { kEscape = 0, kPass, kHorizontal };
 
-constexpr int kModeBits = 10;
+// 13 bits: a table of 32 KiB; each bit more takes a few more codes per
+// look-up, and so fewer look-ups and fewer ends of the loop below.
+constexpr int kModeBits = 13;
 // The most vertical codes one look-up yields (3 bits each from bit 8 on).
 constexpr int kMaxVerticalCodes = 8;
 
