@@ -217,8 +217,8 @@ constexpr int kModeBits = 13;
 constexpr int kMaxVerticalCodes = 8;
 
 // A mode entry: bits 0-3 the number of vertical codes (0: the mode of bits
-// 4-5 instead), from bit 8 on 3 bits per vertical code, its offset a1 - b1
-// plus 3.
+// 4-5 instead), bits 4-7 the bits they take together, from bit 8 on 3 bits
+// per vertical code, its offset a1 - b1 plus 3.
 using ModeEntry = uint32_t;
 
 // Code length of the vertical code of offset k, indexed by k + 3.
@@ -256,7 +256,7 @@ struct ModeTable {
                 left -= kVerticalLength[k];
             }
             if (count > 0) {
-                e[i] = count | (offsets << 8);
+                e[i] = count | uint32_t(kModeBits - left) << 4 | (offsets << 8);
                 continue;
             }
             // Not vertical: 001 horizontal, 0001 pass, 000000x an end of
@@ -457,10 +457,12 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
             if (__builtin_expect((m & 15) != 0, 1)) {
                 // Vertical codes, as many as the look-up held and the row
                 // takes.
-                unsigned count = m & 15;
+                const unsigned count = m & 15;
+                unsigned left = count;
                 uint32_t offsets = m >> 8;
                 // The list has room for the codes of one look-up past its
-                // limit: the count is checked once they are in.
+                // limit: the count is checked once they are in. The bits
+                // are taken once the codes are in.
                 do {
                     const int k = int(offsets & 7);
                     offsets >>= 3;
@@ -474,11 +476,18 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                     const int a1 = b1 + k - 3;
                     if (__builtin_expect(unsigned(a1) > unsigned(width) || a1 < a0, 0))
                         return -1;
-                    br.consume(kVerticalLength[k]);
                     cur[n++] = a1;
                     a0 = a1;
                     bi += ((k + 5) >> 3) * 2 - 1; // +1 from offset 0 on, without a branch
-                } while (--count != 0 && a0 < width);
+                } while (--left != 0 && a0 < width);
+                if (__builtin_expect(left == 0, 1)) {
+                    br.consume(int(m >> 4) & 15);
+                } else {
+                    // The row ended before the look-up's last code: the
+                    // bits of the codes taken.
+                    for (unsigned i = 0; i < count - left; ++i)
+                        br.consume(kVerticalLength[(m >> (8 + 3 * i)) & 7]);
+                }
                 if (__builtin_expect(n > maxEntries, 0))
                     return -1;
             } else if (m == (uint32_t(kHorizontal) << 4)) {
