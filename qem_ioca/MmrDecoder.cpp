@@ -366,9 +366,9 @@ struct LineBuffer {
     ~LineBuffer() { std::free(base); }
 };
 
-// The scratch words of writeRow for a row of `bytes` bytes: flips and
-// carries of every word of the row, of the word past it where an element at
-// the width may lie, and a carry one word further on.
+// The scratch words of writeRow for a row of `bytes` bytes: for every word
+// of the row and the word past it, where an element at the width may lie,
+// its flips and the count of elements up to its last one; and one spare.
 inline size_t scratchWords(size_t bytes) { return 2 * ((bytes + 7) / 8 + 2); }
 
 // Writes one row from its changing elements into the plane: the pairs
@@ -377,31 +377,39 @@ inline size_t scratchWords(size_t bytes) { return 2 * ((bytes + 7) / 8 + 2); }
 // white pixels and everything behind the width 1 bits.
 //
 // Each element flips the colour from its column to the end of the row: in
-// its own word the bits from the column on (`flips`), in every later word
-// all bits (`carries`, one entry past the element's word, summed up from
-// the left). No branch per run, and a run of length 0 flips nothing.
+// its own word the bits from the column on (`flips`: the elements of one
+// word are summed up in a register, as they come in order, and the word is
+// stored, not read), in every later word all bits (a word begins black
+// when an odd count of elements lies before it: `counts` keeps for each
+// word the count up to its last element, 0 for a word without one). No
+// branch per run, and a run of length 0 flips nothing.
 // `scratch` holds scratchWords(bytes) words.
 inline void writeRow(unsigned char* line, size_t bytes, uint64_t* scratch, const int32_t* cur, int n)
 {
     const size_t wordCount = (bytes + 7) / 8;
     uint64_t* flips = scratch;
-    uint64_t* carries = scratch + wordCount + 2;
+    uint64_t* counts = scratch + wordCount + 2;
     std::memset(scratch, 0, scratchWords(bytes) * sizeof(uint64_t));
+    uint64_t acc = 0;
+    unsigned last = ~0u;
     for (int i = 0; i < n; ++i) {
         const unsigned p = unsigned(cur[i]);
         const unsigned w = p >> 6;
-        flips[w] ^= ~uint64_t(0) >> (p & 63);
-        carries[w + 1] ^= ~uint64_t(0);
+        acc = (acc & (uint64_t(0) - uint64_t(w == last))) ^ (~uint64_t(0) >> (p & 63));
+        flips[w] = acc;
+        counts[w] = uint64_t(i) + 1;
+        last = w;
     }
-    uint64_t carry = 0;
+    uint64_t count = 0; // elements before the word
     const size_t whole = bytes / 8;
     for (size_t w = 0; w < whole; ++w) {
-        carry ^= carries[w];
+        const uint64_t carry = uint64_t(0) - (count & 1);
         const uint64_t word = __builtin_bswap64(~(flips[w] ^ carry));
         std::memcpy(line + 8 * w, &word, 8);
+        count = counts[w] != 0 ? counts[w] : count;
     }
     if (bytes % 8) {
-        carry ^= carries[whole];
+        const uint64_t carry = uint64_t(0) - (count & 1);
         const uint64_t word = __builtin_bswap64(~(flips[whole] ^ carry));
         std::memcpy(line + 8 * whole, &word, bytes % 8);
     }
