@@ -3,7 +3,8 @@
 #include "TableItem.h"
 
 #include <QApplication>
-#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QtMath>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -96,7 +97,9 @@ int numberLineWidth(const QFont& font, const QString& line)
     const auto it = measured->width.constFind(line);
     if (it != measured->width.constEnd())
         return it.value();
-    const int width = QFontMetrics(font).horizontalAdvance(line);
+    // In the fractions of a pixel the text layout lays it out in, rounded
+    // up: a line wider than its cell by a fraction is cut to "...".
+    const int width = qCeil(QFontMetricsF(font).horizontalAdvance(line));
     measured->width.insert(line, width);
     return width;
 }

@@ -144,3 +144,36 @@ TEST(ColumnWidths, NumbersShowWholeInNarrowColumns)
         EXPECT_EQ(t->columnWidth(5), hiddenWidth);
     }
 }
+
+// A number is measured as the text layout lays it out, in fractions of a
+// pixel: a column given just the rounded width of "001" and its margins
+// (the result list's running numbers on a small screen) still widens,
+// where the number would show as "..." by a fraction of a pixel.
+TEST(ColumnWidths, NumbersFitByTheirFractionalWidth)
+{
+    auto form = std::make_unique<QDialog>();
+    form->resize(300, 100);
+    auto* t = new Table2(form.get(), "table1");
+    t->setGeometry(0, 0, 300, 100);
+    t->setNumCols(2);
+    t->setNumRows(1);
+    const int frame = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1) + 1;
+    // A size at which some number is wider than its rounded width.
+    QString number;
+    for (int size = 6; size <= 16 && number.isEmpty(); ++size) {
+        t->setFont(QFont(QStringLiteral("Noto Sans Mono CJK JP"), size));
+        for (const char* text : {"001", "0001", "012345"}) {
+            const QString n = QLatin1String(text);
+            if (QFontMetricsF(t->font()).horizontalAdvance(n) > QFontMetrics(t->font()).horizontalAdvance(n)) {
+                number = n;
+                break;
+            }
+        }
+    }
+    ASSERT_FALSE(number.isEmpty()) << "no size rounds a number's width down";
+    t->setColumnWidth(0, QFontMetrics(t->font()).horizontalAdvance(number) + frame);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    t->setText(0, 0, number);
+    EXPECT_TRUE(celltext::showsWhole(t, 0, 0)) << number.toStdString() << " in " << t->columnWidth(0);
+}
