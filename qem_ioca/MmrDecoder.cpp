@@ -507,7 +507,7 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                     br.consume(pair & 15);
                     a1 = start + (pair >> 10);
                     a2 = a1 + ((pair >> 4) & 63);
-                    if (a1 > width || a2 > width)
+                    if (a2 > width) // a1 is not behind it
                         return -1;
                 } else if ((n & 1) == 0) {
                     const int r1 = readRun<0>(br, width - start);
@@ -534,7 +534,8 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                 cur[n++] = a2;
                 a0 = a2;
             } else if (m == (uint32_t(kPass) << 4)) {
-                while (ref[bi] <= a0)
+                bi += 2 * int(ref[bi] <= a0);
+                while (__builtin_expect(ref[bi] <= a0, 0))
                     bi += 2;
                 const int b1 = ref[bi];
                 int j = bi + 1;
