@@ -147,8 +147,6 @@ bool Qt3Table::mayFitNumbers(int col) const
            && !isColumnStretchable(col);
 }
 
-void Qt3Table::fitNumber(int row, int col) { fitNumbers(row, col, row, col); }
-
 void Qt3Table::fitNumbers(int top, int left, int bottom, int right)
 {
     if (top < 0 || left < 0)

@@ -107,7 +107,7 @@ public:
     // section size, which follows the font (Qt would widen the column to
     // it): the minimum is lowered to the width. 0 hides the column's width
     // as Qt does and lowers nothing. A column that holds numbers is never
-    // narrower than its widest number (see fitNumber).
+    // narrower than its widest number (see fitNumbers).
     void setColumnWidth(int col, int width);
     void setColumnStretchable(int col, bool on);
     bool isColumnStretchable(int col) const;
@@ -213,9 +213,8 @@ private:
     // number (running numbers, quantities, amounts; one or more lines of
     // digits with "," or ".") widens until the number shows whole. Hidden,
     // zero-width and stretched columns are left as they are; no column is
-    // made narrower.
-    void fitNumber(int row, int col);
-    // The same for the cells of a range, the column looked at once.
+    // made narrower. For the cells of a range, each column is looked at
+    // once.
     void fitNumbers(int top, int left, int bottom, int right);
     // A column that may be widened for its numbers.
     bool mayFitNumbers(int col) const;
