@@ -32,6 +32,17 @@ QTextCodec* fileCodec()
     return currentCodec().load(std::memory_order_acquire);
 }
 
+std::atomic<QTextCodec*>& clerkCodecSlot()
+{
+    static std::atomic<QTextCodec*> codec{sjisCodec()};
+    return codec;
+}
+
+QTextCodec* clerkCodec()
+{
+    return clerkCodecSlot().load(std::memory_order_acquire);
+}
+
 QByteArray encodeWith(QTextCodec* codec, const QString& text)
 {
     if (!codec)
@@ -205,11 +216,12 @@ int charByteWidth(char32_t ucs4)
     return w;
 }
 
-QString cutToBytes(const QString& text, int maxBytes)
+namespace {
+
+QString cutWith(QTextCodec* codec, const QString& text, int maxBytes)
 {
     if (maxBytes <= 0)
         return QString();
-    QTextCodec* codec = fileCodec();
     if (encodeWith(codec, text).size() <= maxBytes)
         return text;
     int used = 0;
@@ -226,6 +238,23 @@ QString cutToBytes(const QString& text, int maxBytes)
     return text.left(i);
 }
 
+QByteArray encodeFixedWith(QTextCodec* codec, const QString& text, int bytes, char fill)
+{
+    if (bytes <= 0)
+        return QByteArray();
+    QByteArray r = encodeWith(codec, cutWith(codec, text, bytes));
+    if (r.size() < bytes)
+        r.append(QByteArray(bytes - r.size(), fill));
+    return r;
+}
+
+} // namespace
+
+QString cutToBytes(const QString& text, int maxBytes)
+{
+    return cutWith(fileCodec(), text, maxBytes);
+}
+
 QString padToBytes(const QString& text, int bytes, QChar fill)
 {
     QString r = cutToBytes(text, bytes);
@@ -237,12 +266,58 @@ QString padToBytes(const QString& text, int bytes, QChar fill)
 
 QByteArray encodeFixed(const QString& text, int bytes, char fill)
 {
-    if (bytes <= 0)
-        return QByteArray();
-    QByteArray r = encode8(cutToBytes(text, bytes));
-    if (r.size() < bytes)
-        r.append(QByteArray(bytes - r.size(), fill));
-    return r;
+    return encodeFixedWith(fileCodec(), text, bytes, fill);
+}
+
+bool setClerkTextCodec(const QByteArray& name)
+{
+    QTextCodec* codec = QTextCodec::codecForName(name);
+    if (!codec)
+        return false;
+    clerkCodecSlot().store(codec, std::memory_order_release);
+    return true;
+}
+
+QByteArray clerkTextCodecName()
+{
+    QTextCodec* codec = clerkCodec();
+    return codec ? codec->name() : QByteArray("UTF-8");
+}
+
+QByteArray encodeClerkText(const QString& text)
+{
+    return encodeWith(clerkCodec(), text);
+}
+
+QString decodeClerkText(const QByteArray& bytes)
+{
+    return decodeWith(clerkCodec(), bytes.constData(), bytes.size());
+}
+
+int clerkTextRefused(const QString& text)
+{
+    QTextCodec* codec = clerkCodec();
+    if (!codec)
+        return -1;
+    for (int i = 0; i < text.size(); i += charLength(text, i)) {
+        if (text.at(i).unicode() < 0x80)
+            continue;
+        // canEncode() alone lets through what the codec maps to a stand-in.
+        const QString one = text.mid(i, charLength(text, i));
+        if (!codec->canEncode(one) || codec->toUnicode(codec->fromUnicode(one)) != one)
+            return i;
+    }
+    return -1;
+}
+
+int clerkTextWidth(const QString& text)
+{
+    return int(encodeWith(clerkCodec(), text).size());
+}
+
+QByteArray encodeClerkTextFixed(const QString& text, int bytes)
+{
+    return encodeFixedWith(clerkCodec(), text, bytes, ' ');
 }
 
 } // namespace kaldor

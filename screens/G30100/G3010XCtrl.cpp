@@ -55,6 +55,11 @@ const char kSerialPattern[] = "(([A-Z]|[a-z])[0-9]+)|([0-9]+)";
 // Letters, digits, "-" and "@": the characters of values that become
 // parts of file names (frame models, serials, catalogue codes, VINs).
 const char kCodePattern[] = "[A-Za-z0-9@-]*";
+// IN003 takes the blank too: a designation padded before its frame serial
+// ("JK1KA10AC 1004567"), a VIN with a blank before a six-digit serial. What
+// is built from it for searches and file names drops the blanks, and the
+// file names are checked where they are built.
+const char kDesignationPattern[] = "[A-Za-z0-9@ -]*";
 
 const QColor kWhite(255, 255, 255);
 const QColor kGrey(192, 192, 192);
@@ -108,9 +113,11 @@ G3010XCtrl::G3010XCtrl(WindowBase* window, const char* className)
 
     if (QLineEdit* serial = edit("IN002"))
         serial->setValidator(CRegExpValidatorFactory::instance()->validator(QLatin1String(kSerialPattern)));
-    for (const char* name : {"IN001", "IN003", "IN010"})
+    for (const char* name : {"IN001", "IN010"})
         if (QLineEdit* e = edit(name))
             e->setValidator(CRegExpValidatorFactory::instance()->validator(QLatin1String(kCodePattern)));
+    if (QLineEdit* e = edit("IN003"))
+        e->setValidator(CRegExpValidatorFactory::instance()->validator(QLatin1String(kDesignationPattern)));
     auto* year = widget<QSpinBox>("LS003");
     auto* month = widget<QSpinBox>("LS004");
     MiscUtil::setLineEditMode(year, 4);
@@ -391,8 +398,9 @@ bool G3010XCtrl::yearIsValid()
 
 void G3010XCtrl::buttonClicked(QPushButton& button)
 {
-    periodEndMatched = false;
-    productionYearShown = false;
+    // Every search starts from the screen and the catalogue, never from what
+    // the search before it computed for itself.
+    clearSearchState();
     const QString name = button.objectName();
     showMessage(QLatin1String(kGuidance));
     if (name == QLatin1String("BT001")) {
@@ -535,6 +543,7 @@ void G3010XCtrl::completeSettings()
         serial->clear();
     inputState = StateFrameNo;
     searchFromF10 = true;
+    clearSearchState();
     searchByFrameNo();
 }
 
@@ -693,17 +702,17 @@ void G3010XCtrl::showFileError(const QString& id, const QString& path)
     showMessage(id, QDir::toNativeSeparators(path));
 }
 
-QString G3010XCtrl::readFirstLines(const QString& path, int maxBytes, bool* twoLines, bool* ok)
+QByteArray G3010XCtrl::readFirstLines(const QString& path, int maxBytes, bool* twoLines, bool* ok)
 {
     *ok = false;
     *twoLines = false;
     QFile f(kaldor::resolvePath(path));
     if (!f.exists())
-        return QString();
+        return QByteArray();
     if (!f.open(QIODevice::ReadOnly)) {
         // A vehicle file that is there but cannot be read: say so and stay.
         showFileError(QStringLiteral("ME301020"), path);
-        return QString();
+        return QByteArray();
     }
     *ok = true;
     QByteArray line = f.readLine(maxBytes + 1);
@@ -713,7 +722,17 @@ QString G3010XCtrl::readFirstLines(const QString& path, int maxBytes, bool* twoL
     while (second.endsWith('\n') || second.endsWith('\r'))
         second.chop(1);
     *twoLines = !second.isEmpty();
-    return kaldor::decode8(line);
+    return line;
+}
+
+bool G3010XCtrl::clerkTextFits(const QString& text)
+{
+    const int refused = kaldor::clerkTextRefused(text);
+    if (refused < 0)
+        return true;
+    const int n = text.at(refused).isHighSurrogate() ? 2 : 1;
+    showMessage(QStringLiteral("ME301023"), text.mid(refused, n));
+    return false;
 }
 
 bool G3010XCtrl::isFileNameCode(const QString& value)
@@ -762,9 +781,10 @@ bool G3010XCtrl::takeVehicleValues(const QStringList& values)
 bool G3010XCtrl::readVehicleTxtFile()
 {
     bool twoLines = false, ok = false;
-    const QString line = readFirstLines(CommonData::instance()->vehicleFilePath, 300, &twoLines, &ok);
+    const QByteArray line = readFirstLines(CommonData::instance()->vehicleFilePath, 300, &twoLines, &ok);
     if (!ok)
         return false;
+    // The widths are bytes of the file's codec.
     if (line.size() != kTxtLength || twoLines) {
         showMessage(QStringLiteral("ME301006"));
         return false;
@@ -772,12 +792,12 @@ bool G3010XCtrl::readVehicleTxtFile()
     QStringList values;
     int pos = 0;
     for (int w : kTxtWidths) {
-        values << line.mid(pos, w);
+        values << kaldor::decodeClerkText(line.mid(pos, w));
         pos += w;
     }
     for (int i = 0; i < kFeatureCount; ++i) {
         const int w = i < 2 ? 10 : 5;
-        values << line.mid(pos, w);
+        values << kaldor::decodeClerkText(line.mid(pos, w));
         pos += w;
     }
     return takeVehicleValues(values);
@@ -827,7 +847,8 @@ bool G3010XCtrl::splitCsvLine(const QString& line, QStringList* values)
 bool G3010XCtrl::readVehicleCsvFile()
 {
     bool twoLines = false, ok = false;
-    const QString line = readFirstLines(CommonData::instance()->vehicleFilePath, 1000, &twoLines, &ok);
+    const QString line =
+        kaldor::decodeClerkText(readFirstLines(CommonData::instance()->vehicleFilePath, 1000, &twoLines, &ok));
     if (!ok)
         return false;
     QStringList values;
@@ -844,8 +865,7 @@ void G3010XCtrl::resetScreen(bool clearLink)
 {
     CommonData* data = CommonData::instance();
     showMessage(QLatin1String(kGuidance));
-    periodEndMatched = false;
-    productionYearShown = false;
+    clearSearchState();
     data->compareDateList.clear();
     setInputEditable(edit("IN001"), true);
     clearInputFields();
@@ -879,6 +899,13 @@ void G3010XCtrl::resetScreen(bool clearLink)
     lockFrameInputsWithoutData();
     suppressInputMessage = false;
     modelListGuidanceShown = false;
+}
+
+void G3010XCtrl::clearSearchState()
+{
+    periodEndMatched = false;
+    productionYearShown = false;
+    earliestStartMonth.clear();
 }
 
 void G3010XCtrl::clearInputFields()
@@ -1009,8 +1036,14 @@ void G3010XCtrl::IN009_textChanged(const QString& text)
     if (!memo)
         return;
     const int cursor = memo->cursorPosition();
+    // The memo goes into the vehicle file as typed: a character that its
+    // codec cannot keep is refused, and the width is counted in its bytes.
     QString cut = text;
-    while (kaldor::byteWidth(cut) > 30)
+    for (int i = kaldor::clerkTextRefused(cut); i >= 0; i = kaldor::clerkTextRefused(cut)) {
+        clerkTextFits(cut);
+        cut.remove(i, cut.at(i).isHighSurrogate() ? 2 : 1);
+    }
+    while (kaldor::clerkTextWidth(cut) > 30)
         cut.chop(1);
     if (cut != text)
         memo->setText(cut);
@@ -1650,13 +1683,17 @@ QString G3010XCtrl::formatListLine()
     }
     QString* members[] = {&linkModelField, &linkFramePrefix, &linkFrameSerial, &linkCatalogCode, &linkModelCode,
                           &linkColourCode, &linkTrimCode, &linkMemo, &year, &month};
+    // Widths in bytes of the vehicle file's codec.
+    auto pad = [](const QString& text, int width) {
+        return kaldor::decodeClerkText(kaldor::encodeClerkTextFixed(text, width));
+    };
     QString line;
     for (int i = 0; i < 10; ++i) {
-        *members[i] = padRight(*members[i], kTxtWidths[i]);
+        *members[i] = pad(*members[i], kTxtWidths[i]);
         line += *members[i];
     }
     for (int i = 0; i < kFeatureCount; ++i)
-        line += padRight(linkFeatureList.value(i), i < 2 ? 10 : 5);
+        line += pad(linkFeatureList.value(i), i < 2 ? 10 : 5);
     return line;
 }
 
@@ -1708,10 +1745,14 @@ void G3010XCtrl::selectListFile()
     } else if (path.right(4).toUpper() != QLatin1String(".CSV")) {
         path += QStringLiteral(".csv");
     }
+    // What the file's codec cannot keep is refused, never replaced.
+    if (!clerkTextFits(formatCsvLine()))
+        return;
     const QString line = path.right(3).toUpper() == QLatin1String("TXT") ? formatListLine() : formatCsvLine();
     QFile f(path);
     // A file that cannot be written is reported; the screen stays as it is.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(kaldor::encode8(line)) < 0 || !f.flush()) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(kaldor::encodeClerkText(line)) < 0
+        || !f.flush()) {
         showFileError(QStringLiteral("ME301021"), path);
         return;
     }

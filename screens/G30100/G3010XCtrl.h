@@ -98,6 +98,9 @@ public:
     void runLinkHandover();
     void resetScreen(bool clearLink);
     void clearInputFields();
+    // What one search computes for itself and its display reads: emptied
+    // when a search starts and by the reset.
+    void clearSearchState();
     void clearLinkData();
     void setInputEditable(QLineEdit* edit, bool editable);
     void setCatalogLabelColour(const QString& narrowingClass);
@@ -236,7 +239,11 @@ private:
     void blankFunctionKey(int key);
     // The file of the vehicle data could not be read or written.
     void showFileError(const QString& id, const QString& path);
-    QString readFirstLines(const QString& path, int maxBytes, bool* twoLines, bool* ok);
+    // The first line of a vehicle file, as bytes.
+    QByteArray readFirstLines(const QString& path, int maxBytes, bool* twoLines, bool* ok);
+    // False, with "ME301023" naming the first character, when the text holds
+    // one that the vehicle file's codec cannot keep.
+    bool clerkTextFits(const QString& text);
     // Takes the 33 values of a vehicle file into the vehicle data; false
     // (with "ME301006") when a value that names files is not a code.
     bool takeVehicleValues(const QStringList& values);

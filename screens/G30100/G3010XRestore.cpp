@@ -820,7 +820,8 @@ void G3010XCtrl::resumeFrameSearch()
                 for (const QEM_ShakataJohoRec& m : all)
                     if (m.productionFrom.trimmed().toInt() == earliest)
                         taken << m;
-                earliestStartMonth = QString::number(earliest);
+                if (!taken.isEmpty())
+                    earliestStartMonth = QString::number(earliest);
             }
         }
         if (taken.isEmpty()) {

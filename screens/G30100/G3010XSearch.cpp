@@ -792,7 +792,8 @@ void G3010XCtrl::searchByFrameNo()
                 for (const QEM_ShakataJohoRec& m : candidates)
                     if (m.productionFrom.trimmed() == smallest)
                         kept << m;
-                earliestStartMonth = smallest;
+                if (!kept.isEmpty())
+                    earliestStartMonth = smallest;
             } else if (!combined) {
                 modelNote.clear();
                 showMessage(QStringLiteral("ME301004"));

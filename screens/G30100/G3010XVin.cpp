@@ -341,7 +341,8 @@ bool G3010XCtrl::filterByPeriod()
             for (const QEM_ShakataJohoRec& m : all)
                 if (m.productionFrom.trimmed() == earliest)
                     taken << m;
-            earliestStartMonth = earliest;
+            if (!taken.isEmpty())
+                earliestStartMonth = earliest;
         }
     }
     if (taken.isEmpty()) {

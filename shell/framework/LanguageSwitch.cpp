@@ -7,6 +7,7 @@
 #include "MsgTranslator.h"
 #include "Paths.h"
 #include "ScreensDefinition.h"
+#include "ShellEnv.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -70,6 +71,13 @@ QString CLanguageSwitch::codecName(const QString& code)
     return QString();
 }
 
+QString CLanguageSwitch::clerkTextCodecName(const QString& code, bool domesticPackage)
+{
+    if (domesticPackage || code == QLatin1String("02"))
+        return QStringLiteral("Shift-JIS");
+    return QStringLiteral("ISO-8859-1");
+}
+
 QString CLanguageSwitch::missingTranslation() const
 {
     for (const char* code : {"01", "02", "03", "04", "05"}) {
@@ -126,6 +134,7 @@ void CLanguageSwitch::set(const QString& code)
     const QString codec = codecName(code);
     if (!codec.isEmpty())
         kaldor::setFileCodec(codec.toLatin1());
+    kaldor::setClerkTextCodec(clerkTextCodecName(code, ShellEnv::isDomesticPackage()).toLatin1());
 
     const QString dir = folder();
     if (code != QLatin1String("01")) {

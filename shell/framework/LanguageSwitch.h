@@ -44,7 +44,13 @@ public:
     QString language() const { return m_language; }
 
     // "Shift-JIS" for "02"; "" for every other code (the codecs stay).
+    // This is the codec of catalogue data, ini, print-job and link files.
     static QString codecName(const QString& code);
+    // The codec of the files of the clerk's own free text (the vehicle
+    // files): the domestic package keeps Shift-JIS whatever the language;
+    // the overseas package writes "02" in Shift-JIS and every other language
+    // in Latin-1, the Western codec of an overseas installation.
+    static QString clerkTextCodecName(const QString& code, bool domesticPackage);
 
     // The conversion of the language's ini files (when they are newer than
     // its .qm file); always false.

@@ -109,7 +109,17 @@ public:
     {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
-        QTest::keyClicks(focus, keys);
+        // Letters beyond ASCII come as a keyboard of their language sends
+        // them: the key of the Latin-1 letter, or no key, with the text.
+        for (const QChar c : keys) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(focus, char(c.unicode()));
+                continue;
+            }
+            const QChar upper = c.toUpper();
+            const Qt::Key key = upper.unicode() <= 0xff ? Qt::Key(upper.unicode()) : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Click, focus, key, QString(c), Qt::NoModifier);
+        }
         (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
         QCoreApplication::processEvents();
     }

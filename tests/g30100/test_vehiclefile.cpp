@@ -6,10 +6,13 @@
 #include "CommonData.h"
 
 #include "Codec.h"
+#include "LanguageSwitch.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace {
 
@@ -132,6 +135,56 @@ TEST_F(VehicleFile, SavedAndCalledBackInBothLayouts)
     }
 }
 
+TEST_F(VehicleFile, WesternLettersOfTheMemoComeBackAsTyped)
+{
+    // Typed key by key; 30 bytes in the TXT layout, which Latin-1 gives one
+    // byte each.
+    const QString memo = QStringLiteral("Müller Straße é ñ ø");
+    const QByteArray memoBytes = QByteArray("M\xfc" "ller Stra\xdf" "e \xe9 \xf1 \xf8");
+    for (const char* file : {"../SAVE/u.csv", "../SAVE/u.txt"}) {
+        SCOPED_TRACE(file);
+        fillVehicle(memo);
+        ASSERT_EQ(v.edit("IN009")->text(), memo);
+        answerFile(QLatin1String(file), QLatin1String(QLatin1String(file).endsWith(QLatin1String(".txt")) ? "(*.txt)" : "(*.csv)"));
+        v.fkey(12);
+        const QByteArray bytes = read(QLatin1String(file));
+        ASSERT_FALSE(bytes.isEmpty());
+        EXPECT_FALSE(bytes.contains('?'));
+        if (QLatin1String(file).endsWith(QLatin1String(".txt"))) {
+            EXPECT_EQ(bytes.size(), 225);
+            EXPECT_EQ(bytes.mid(64, 30), memoBytes + QByteArray(30 - memoBytes.size(), ' '));
+            EXPECT_EQ(bytes.mid(94, 6), QByteArray("202102"));
+        } else {
+            EXPECT_TRUE(bytes.contains("\"" + memoBytes + "\",\"2021\",\"02\"")) << bytes.constData();
+        }
+        v.fkey(1);
+        ASSERT_TRUE(v.edit("IN009")->text().isEmpty());
+        answerFile(QLatin1String(file));
+        v.fkey(11);
+        EXPECT_EQ(v.edit("IN006")->text().trimmed(), QStringLiteral("KE30-EUA"));
+        EXPECT_EQ(v.edit("IN009")->text(), memo);
+        v.fkey(1);
+    }
+}
+
+TEST_F(VehicleFile, ACharacterTheFileCannotKeepIsRefusedWithAMessage)
+{
+    fillVehicle(QStringLiteral("Ca\u20acb\u0151"));
+    // The euro sign and the Hungarian o are not in the file's codec.
+    EXPECT_EQ(v.edit("IN009")->text(), QStringLiteral("Cab"));
+    EXPECT_EQ(v.message(), WindowBase::fillMessage(VehicleInput::text("ME301023"), QStringLiteral("\u0151"),
+                                                   QString(), QString(), QString()));
+    // A value that came in some other way is refused at the save, and no
+    // file is written.
+    v.ctrl->linkMemo.clear();
+    v.edit("IN009")->clear();
+    v.edit("IN007")->setText(QStringLiteral("\u20ac"));
+    answerFile(QStringLiteral("../SAVE/euro"), QStringLiteral("(*.csv)"));
+    v.fkey(12);
+    EXPECT_FALSE(QFile::exists(v.demo.path(QStringLiteral("../SAVE/euro.csv"))));
+    EXPECT_TRUE(v.message().startsWith(VehicleInput::text("ME301023").left(10))) << qPrintable(v.message());
+}
+
 TEST_F(VehicleFile, SaveNamesFollowTheChosenFilter)
 {
     struct Case {
@@ -249,4 +302,34 @@ TEST_F(VehicleFile, RecalledSavedSearchIsSavedOnlyWhenItsCopiesAreMade)
         if (WindowBase* route = v.demo.screen(QStringLiteral("G30200")); route && route->getForm()->isVisible())
             VehicleInput::pressKey(Qt::Key_Escape);
     }
+}
+
+// The screen language changes the codec of the clerk's own files only:
+// catalogue data read the same on a domestic tree in either language.
+TEST(VehicleFileCodec, ADomesticTreeInTheOverseasLanguageShowsItsJapaneseCatalogueData)
+{
+    QStringList shown[2];
+    int i = 0;
+    for (const QByteArray& ini : {QByteArray(), QByteArray("[ENVSET]\r\nScreenLANG=01\r\n")}) {
+        SCOPED_TRACE(ini.constData());
+        VehicleInput v(Area::JP, ini);
+        ASSERT_TRUE(v.open());
+        ASSERT_NE(CLanguageSwitch::instance(), nullptr);
+        EXPECT_EQ(CLanguageSwitch::instance()->language(), QLatin1String(ini.isEmpty() ? "02" : "01"));
+        EXPECT_EQ(kaldor::encode8(QStringLiteral("ア")), QByteArray("\x83\x41"));
+        EXPECT_EQ(kaldor::encodeClerkText(QStringLiteral("ア")), QByteArray("\x83\x41"));
+        v.edit("IN001")->setText(QStringLiteral("KA10"));
+        v.edit("IN002")->setText(QStringLiteral("1004567"));
+        QTest::mouseClick(v.w<QPushButton>("BT001"), Qt::LeftButton);
+        (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
+        ASSERT_TRUE(G3010XCtrl::isFixedInput(v.edit("IN006"))) << qPrintable(v.message());
+        for (const char* n : {"LB030_NOBG", "LB003_NOBG", "LB004_NOBG", "LB005_NOBG", "LB006_NOBG"})
+            shown[i] << v.w<QLabel>(n)->text();
+        ++i;
+    }
+    EXPECT_EQ(shown[1], shown[0]);
+    // The car name is Japanese text of the catalogue.
+    EXPECT_TRUE(std::any_of(shown[1].first().begin(), shown[1].first().end(),
+                            [](QChar c) { return c.unicode() >= 0x3000; }))
+        << qPrintable(shown[1].first());
 }

@@ -410,3 +410,53 @@ TEST(CatalogLines, CampaignKeyCollectsTheFourCharacterCodes)
         EXPECT_TRUE(reached(v, "G40510")) << v.message().toStdString();
     }
 }
+
+TEST(VinSearch, AVinWithABlankTypedKeyByKeyFindsTheVehicleOfItsFrameNumber)
+{
+    struct Case {
+        Area area;
+        const char* vin;
+        const char* frame;
+        const char* serial;
+    };
+    const Case cases[] = {
+        // As the screen shows a designation with its serial.
+        {Area::JP, "JK1KA10AC 1004567", "KA10", "1004567"},
+        // A blank before a six-digit serial.
+        {Area::EU, "WK1KF40D0L 501300", "KF40", "501300"},
+    };
+    const char* shown[] = {"IN001", "IN002", "IN004", "IN006", "IN007", "IN008"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vin);
+        QStringList byFrame;
+        int year = 0, month = 0;
+        {
+            VehicleInput v(c.area);
+            ASSERT_TRUE(v.open());
+            searchFrame(v, QLatin1String(c.frame), QLatin1String(c.serial));
+            ASSERT_TRUE(G3010XCtrl::isFixedInput(v.edit("IN006"))) << qPrintable(v.message());
+            for (const char* n : shown)
+                byFrame << v.edit(n)->text();
+            year = v.w<QSpinBox>("LS003")->value();
+            month = v.w<QSpinBox>("LS004")->value();
+        }
+        VehicleInput v(c.area);
+        ASSERT_TRUE(v.open());
+        ASSERT_TRUE(v.activate());
+        QLineEdit* in003 = v.edit("IN003");
+        QTest::mouseClick(in003, Qt::LeftButton, Qt::NoModifier, QPoint(4, in003->height() / 2));
+        ASSERT_EQ(focusName(), QStringLiteral("IN003"));
+        for (const char ch : std::string(c.vin))
+            QTest::keyClick(in003, ch);
+        EXPECT_EQ(in003->text(), QLatin1String(c.vin));
+        VehicleInput::pressKey(Qt::Key_Return);
+        EXPECT_EQ(v.message(), VehicleInput::text("MG301000"));
+        ASSERT_TRUE(G3010XCtrl::isFixedInput(v.edit("IN006"))) << qPrintable(v.message());
+        QStringList byVin;
+        for (const char* n : shown)
+            byVin << v.edit(n)->text();
+        EXPECT_EQ(byVin, byFrame);
+        EXPECT_EQ(v.w<QSpinBox>("LS003")->value(), year);
+        EXPECT_EQ(v.w<QSpinBox>("LS004")->value(), month);
+    }
+}

@@ -5,6 +5,7 @@
 
 #include "Codec.h"
 #include "ScreensDefinition.h"
+#include "ShellEnv.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -47,6 +48,45 @@ TEST_F(LanguageSwitchTest, NamesAndCodecs)
     delete sw;
     sw = nullptr;
     EXPECT_EQ(CLanguageSwitch::instance(), nullptr);
+}
+
+// Catalogue data, ini and link files keep their Shift-JIS bytes in every
+// language; the files of the clerk's own text take the Western codec on the
+// overseas package unless the screen language is Japanese.
+TEST_F(LanguageSwitchTest, TheClerksFilesFollowThePackageAndTheLanguageTheDataFilesKeepTheirBytes)
+{
+    struct Case {
+        const char* package;   // [ENVSET] PkgKBN
+        const char* code;
+        bool western;
+    };
+    const Case cases[] = {
+        {"0", "02", false}, {"0", "01", false}, {"0", "03", false},
+        {"1", "01", true},  {"1", "04", true},  {"1", "02", false},
+    };
+    make();
+    const QString memo = QStringLiteral("Müller Straße");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.package) + " " + c.code);
+        QFile ini(program + "/DOZIRO.INI");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QByteArray("[ENVSET]\r\nPkgKBN=") + c.package + "\r\n");
+        ini.close();
+        ShellEnv::setSettings(ShellEnv::open(program + "/DOZIRO.INI", nullptr));
+        sw->set(c.code);
+        EXPECT_EQ(kaldor::encode8(QStringLiteral("ア")), QByteArray("\x83\x41"));
+        EXPECT_EQ(kaldor::decode8(QByteArray("\x83\x41")), QStringLiteral("ア"));
+        if (c.western) {
+            EXPECT_EQ(kaldor::encodeClerkText(memo), QByteArray("M\xfc" "ller Stra\xdf" "e"));
+            EXPECT_EQ(kaldor::clerkTextRefused(memo), -1);
+            EXPECT_EQ(kaldor::clerkTextRefused(QStringLiteral("aア")), 1);
+        } else {
+            EXPECT_EQ(kaldor::encodeClerkText(QStringLiteral("ア")), QByteArray("\x83\x41"));
+            EXPECT_EQ(kaldor::clerkTextRefused(memo), 1);
+        }
+    }
+    ShellEnv::setSettings(nullptr);
+    kaldor::setClerkTextCodec("Shift-JIS");
 }
 
 TEST_F(LanguageSwitchTest, TranslatedCaptionsTitlesAndMessages)
