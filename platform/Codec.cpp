@@ -302,9 +302,7 @@ int clerkTextRefused(const QString& text)
     for (int i = 0; i < text.size(); i += charLength(text, i)) {
         if (text.at(i).unicode() < 0x80)
             continue;
-        // canEncode() alone lets through what the codec maps to a stand-in.
-        const QString one = text.mid(i, charLength(text, i));
-        if (!codec->canEncode(one) || codec->toUnicode(codec->fromUnicode(one)) != one)
+        if (!codec->canEncode(text.mid(i, charLength(text, i))))
             return i;
     }
     return -1;

@@ -1036,10 +1036,11 @@ void G3010XCtrl::IN009_textChanged(const QString& text)
     if (!memo)
         return;
     const int cursor = memo->cursorPosition();
-    // The memo goes into the vehicle file as typed: a character that its
-    // codec cannot keep is refused, and the width is counted in its bytes.
+    // The overseas package keeps the memo in its vehicle files as typed: a
+    // character that their codec cannot keep is refused. The width is
+    // counted in the bytes of that codec.
     QString cut = text;
-    for (int i = kaldor::clerkTextRefused(cut); i >= 0; i = kaldor::clerkTextRefused(cut)) {
+    for (int i = domestic ? -1 : kaldor::clerkTextRefused(cut); i >= 0; i = kaldor::clerkTextRefused(cut)) {
         clerkTextFits(cut);
         cut.remove(i, cut.at(i).isHighSurrogate() ? 2 : 1);
     }

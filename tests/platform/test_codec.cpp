@@ -151,3 +151,46 @@ TEST(Codec, CharacterWidthsAreThoseOfTheEncodedCharacter)
     ASSERT_TRUE(setFileCodec("Shift-JIS"));
     EXPECT_EQ(charByteWidth(U'\u524D'), 2);
 }
+
+// What the clerk types is refused only where the clerk-text codec has no
+// bytes for it.
+TEST(Codec, TheClerkTextCodecRefusesOnlyWhatItCannotHold)
+{
+    struct Case {
+        const char* codec;
+        const char* text;
+        int refused;
+    };
+    const Case cases[] = {
+        {"Shift-JIS", "部品アｱ", -1},
+        // The Windows forms and extensions; the JIS forms of the same
+        // signs have no bytes of their own.
+        {"Shift-JIS", "～－∥￢①Ⅰ㈱髙", -1},
+        {"Shift-JIS", "a〜", 1},
+        {"Shift-JIS", "a−", 1},
+        {"Shift-JIS", "?", -1},
+        {"Shift-JIS", "abü", 2},
+        {"ISO-8859-1", "Müller Straße é ñ ø", -1},
+        {"ISO-8859-1", "a€", 1},
+        {"ISO-8859-1", "ő", 0},
+        {"ISO-8859-1", "a部", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.codec) + " " + c.text);
+        ASSERT_TRUE(setClerkTextCodec(c.codec));
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(clerkTextRefused(text), c.refused);
+        if (c.refused < 0) {
+            const QByteArray bytes = encodeClerkText(text);
+            EXPECT_EQ(clerkTextWidth(text), bytes.size());
+            EXPECT_EQ(encodeClerkTextFixed(text, int(bytes.size()) + 2), bytes + "  ");
+        }
+    }
+    // A cut never splits a double-byte character.
+    ASSERT_TRUE(setClerkTextCodec("Shift-JIS"));
+    EXPECT_EQ(encodeClerkTextFixed(QString::fromUtf8("a部品"), 4), QByteArray("a\x95\x94 ", 4));
+    // The file codec is another: catalogue data keep theirs.
+    ASSERT_TRUE(setClerkTextCodec("ISO-8859-1"));
+    EXPECT_EQ(encode8(QString::fromUtf8("部")), QByteArray("\x95\x94", 2));
+    ASSERT_TRUE(setClerkTextCodec("Shift-JIS"));
+}
