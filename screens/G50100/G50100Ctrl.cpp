@@ -213,6 +213,9 @@ G50100Ctrl::G50100Ctrl(WindowBase* window) : WindowBaseController(window)
         m_handler = createSpecialTableHandler(m_table, SpecialTableHandler::ToggleSelection);
         // A double click means nothing here: clicks are delivered at once.
         m_handler->immediateClicks = true;
+        // Enter changes a row's selection only once its quantity passes
+        // (enterPressed); the handler keeps the marks.
+        m_handler->enterSelects = false;
         m_table->setNumCols(ColumnCount);
         m_table->setNumRows(0);
         const int widths[] = {0, 30, 60, 30, 130, 25, 70, 250, 420, 40, 0};
