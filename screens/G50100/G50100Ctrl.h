@@ -171,6 +171,7 @@ private:
     void placeColour(int row, const QString& code, const QString& partText, bool record);
     void placeAbbreviation(int row, const QString& text);
     int recordIndex(const QString& key, int* entry, QChar* letter) const;
+    QString storedDealerPartNo(int row) const;
     bool isLastPage() const { return m_page == m_pageCount; }
     bool rowReadOnly(int row) const;
     QLineEdit* openEditor() const;

@@ -16,6 +16,8 @@
 #include "qem_src1.h"
 #include "qem_src8.h"
 
+#include "Codec.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -366,6 +368,7 @@ bool G50100Ctrl::collectPriceRows()
 {
     CommonData* d = CommonData::instance();
     d->refPriceList.clear();
+    d->refDealerPartNumbers.clear();
     if (!m_domestic && m_priceKind != 2 && m_priceKind != 3) {
         showMessage(QStringLiteral("ME501002"));
         return false;
@@ -396,6 +399,22 @@ bool G50100Ctrl::collectPriceRows()
         name.remove(QLatin1Char('\n'));
         d->refPriceList << (m_handler->isSelected(r) ? QStringLiteral("1") : QStringLiteral("0")) << kind << codeText
                         << m_table->text(r, ColQuantity) << part << name;
+        d->refDealerPartNumbers << (kind == QLatin1String("X") ? storedDealerPartNo(r) : QString());
     }
     return true;
+}
+
+// The dealer part number of a dealer-parts row as its record holds it (the
+// list shows it without "-"); "" when the row key names no dealer entry.
+QString G50100Ctrl::storedDealerPartNo(int row) const
+{
+    int entry;
+    QChar letter;
+    const int i = recordIndex(m_table->text(row, ColKey), &entry, &letter);
+    if (i < 0 || i >= m_record.partList().size() || entry < 0 || !m_domestic)
+        return QString();
+    const QEM_PartNoInfo& info = m_record.partList().at(i);
+    if (entry >= info.braxiRecords.size())
+        return QString();
+    return kaldor::decode8(info.braxiRecords.at(entry).mid(21, 14)).trimmed();
 }

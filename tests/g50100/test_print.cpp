@@ -115,6 +115,28 @@ TEST_F(G50100Print, ProcuredNumberAndTheCodeOfADirectPartNumber)
     EXPECT_FALSE(lines.join('\n').contains(QStringLiteral("143-0054G31")));
 }
 
+// The dealer part DLR-A001 is listed as "DLRA001"; the reference price
+// screen still finds its price in the dealer-parts file.
+TEST_F(G50100Print, TheReferencePriceOfADealerPartListedWithoutItsHyphen)
+{
+    seedPicks({"11001", "11041"});
+    openList();
+    const int dealer = rowOf(QStringLiteral("DLRA001"));
+    ASSERT_GE(dealer, 0);
+    EXPECT_EQ(table->text(dealer, 2), QStringLiteral("(BRAXI)"));
+    menu(26);
+    fkey(2);
+    ASSERT_EQ(current(), QStringLiteral("G50110"));
+    auto* prices = screen("G50110")->form()->findChild<Table2*>(QStringLiteral("table1"));
+    ASSERT_NE(prices, nullptr);
+    int found = -1;
+    for (int r = 0; r < prices->numRows(); ++r)
+        if (prices->text(r, 3) == QLatin1String("DLRA001"))
+            found = r;
+    ASSERT_GE(found, 0);
+    EXPECT_EQ(prices->text(found, 5), QStringLiteral("12,000"));
+}
+
 TEST_F(G50100Print, UnwritablePrintFileShowsTheMessageAndStartsNothing)
 {
     seedPicks();
