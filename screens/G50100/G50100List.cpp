@@ -418,3 +418,23 @@ QString G50100Ctrl::storedDealerPartNo(int row) const
         return QString();
     return kaldor::decode8(info.braxiRecords.at(entry).mid(21, 14)).trimmed();
 }
+
+bool G50100Ctrl::isCodeLabel(const QString& code) const
+{
+    for (const QString& label : {tr("(LOCAL)", ":F"), tr("(BRAXI)", ":J"), tr("入力品番")})
+        if (code.contains(label))
+            return true;
+    return false;
+}
+
+QString G50100Ctrl::rowCode(int row) const
+{
+    if (!m_table)
+        return QString();
+    for (int r = std::min(row, m_table->numRows() - 1); r >= 0; --r) {
+        const QString code = lineOf(m_table->text(r, ColCode));
+        if (!code.isEmpty() && !isCodeLabel(code))
+            return code;
+    }
+    return QString();
+}
