@@ -150,6 +150,7 @@ private:
     void writePartFile();
     void addEarlierPageParts();
     void setKeysEnabled(bool on);
+    void fitColumns();
     void toggleSelection(int row);
     // The part number of a row the screen selected itself joins the
     // selected parts unless it is listed already (also from an earlier page).

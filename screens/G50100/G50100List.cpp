@@ -171,8 +171,10 @@ bool G50100Ctrl::showResultRows(bool keepMarks)
     m_colouredParts.clear();
     m_colourTags.clear();
     const bool last = isLastPage();
-    // The line height of the font the table paints with now.
+    // The line height of the font the table paints with now, and the
+    // columns for its texts.
     m_baseRowHeight = QFontMetrics(m_table->font()).lineSpacing() + 2;
+    fitColumns();
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     m_table->setUpdatesEnabled(false);
