@@ -124,4 +124,39 @@ TEST_F(G50100Selection, EnterOnAQuantityChangesTheSelectionOnceAndOnlyWhenItPass
     }
 }
 
+// Every other way the selection changes keeps the painted rows and the
+// hand-overs' list together: clicks, 全選択, Clear, the re-search and its
+// Escape, the condition switch.
+TEST_F(G50100Selection, EveryPathKeepsThePaintedRowsAndTheSelectedParts)
+{
+    seedPicks();
+    openList();
+    auto same = [this](const char* step) {
+        QSet<QString> painted;
+        for (int r = 0; r < table->numRows(); ++r)
+            if (handler()->isSelected(r))
+                painted << g50100::lineOf(table->text(r, 4));
+        EXPECT_EQ(QSet<QString>(ctrl->selectedParts().cbegin(), ctrl->selectedParts().cend()), painted) << step;
+        return painted.size();
+    };
+    clickRow(rowOf(QStringLiteral("11041-54G10")));
+    clickRow(rowOf(QStringLiteral("43511-54G00")));
+    EXPECT_EQ(same("clicks"), 2);
+    clickRow(rowOf(QStringLiteral("43511-54G00")));
+    EXPECT_EQ(same("a click again"), 1);
+    menu(26);
+    EXPECT_GT(same("全選択"), 2);
+    menu(14);
+    EXPECT_EQ(same("Clear"), 0);
+    clickRow(rowOf(QStringLiteral("44122-54G00")));
+    fkey(11);
+    ASSERT_TRUE(ctrl->isReSearchMode());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : table, Qt::Key_Escape);
+    settle();
+    ASSERT_FALSE(ctrl->isReSearchMode());
+    EXPECT_EQ(same("re-search and Escape"), 1);
+    fkey(12);
+    same("condition switch");
+}
+
 } // namespace
