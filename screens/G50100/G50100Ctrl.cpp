@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,7 +37,10 @@
 #include <QMenuBar>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTextStream>
+
+#include <cmath>
 
 KALDOR_KMAIN_SCREEN(G50100, G50100, G50100Ctrl)
 
@@ -213,6 +217,9 @@ G50100Ctrl::G50100Ctrl(WindowBase* window) : WindowBaseController(window)
         m_handler = createSpecialTableHandler(m_table, SpecialTableHandler::ToggleSelection);
         // A double click means nothing here: clicks are delivered at once.
         m_handler->immediateClicks = true;
+        // Enter changes a row's selection only once its quantity passes
+        // (enterPressed); the handler keeps the marks.
+        m_handler->enterSelects = false;
         m_table->setNumCols(ColumnCount);
         m_table->setNumRows(0);
         const int widths[] = {0, 30, 60, 30, 130, 25, 70, 250, 420, 40, 0};
@@ -233,13 +240,8 @@ G50100Ctrl::G50100Ctrl(WindowBase* window) : WindowBaseController(window)
         m_table->setColumnLabels({tr("Index"), tr("No"), tr("品名C(代替)").replace(QLatin1Char('('), QLatin1String("\n(")),
                                   quantity, tr("品番(代替品番)").replace(QLatin1Char('('), QLatin1String("\n(")), count,
                                   period, tr("品名(切替内容)"), tr("適用型式/備考"), tr("略語"), QString()});
-        // The code and period columns take at least their texts in the
-        // table's font, which is wider here than the designed one.
-        const QFontMetrics fm(m_table->font());
-        m_table->setColumnWidth(ColCode, std::max(60, fm.horizontalAdvance(QStringLiteral("888888")) + 10));
-        m_table->setColumnWidth(ColPeriod, std::max(70, fm.horizontalAdvance(QStringLiteral("202001-")) + 10));
-        m_table->setColumnWidth(ColCount, std::max(25, fm.horizontalAdvance(QStringLiteral("88")) + 10));
-        m_baseRowHeight = fm.lineSpacing();
+        fitColumns();
+        m_baseRowHeight = QFontMetrics(m_table->font()).lineSpacing();
     }
 
     // 11: menus.
@@ -706,5 +708,44 @@ void G50100Ctrl::updateFunctionKeys()
         if (keys)
             for (int k : {1, 3, 4, 5, 6, 9, 10, 11, 12})
                 keys->setButtonEnabled(k, false);
+    }
+}
+
+// Each column takes at least the widest text it can show, in the font and
+// style the table shows it in: its heading in the screen language, the
+// labels and codes of the code column, the widest number of the number
+// columns. The designed widths are the least.
+void G50100Ctrl::fitColumns()
+{
+    if (!m_table)
+        return;
+    const QFontMetricsF fm(m_table->font());
+    // the text margins on both sides and the grid line
+    const int frame = 2 * (m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1)
+                      + (m_table->showGrid() ? 1 : 0);
+    auto widest = [&](const QStringList& texts) {
+        qreal w = 0;
+        for (const QString& t : texts)
+            for (const QString& line : t.split(QLatin1Char('\n')))
+                w = std::max(w, fm.horizontalAdvance(line));
+        return int(std::ceil(w)) + frame;
+    };
+    const QStringList codes = {QStringLiteral("888888"), tr("(BRAXI)", ":J"), tr("(LOCAL)", ":F"), tr("特殊代"),
+                               tr("代替新"),           tr("メイン"),         tr("子部品"),         tr("素地品")};
+    QHeaderView* header = m_table->horizontalHeader();
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (m_table->isColumnHidden(c) || m_table->columnWidth(c) <= 0)
+            continue;
+        int need = header->sectionSizeHint(c);
+        if (c == ColCode)
+            need = std::max(need, widest(codes));
+        else if (c == ColNo)
+            need = std::max(need, widest({QStringLiteral("888")}));
+        else if (c == ColQuantity || c == ColCount)
+            need = std::max(need, widest({QStringLiteral("88")}));
+        else if (c == ColPeriod)
+            need = std::max(need, widest({QStringLiteral("202001-")}));
+        if (need > m_table->columnWidth(c))
+            m_table->setColumnWidth(c, need);
     }
 }

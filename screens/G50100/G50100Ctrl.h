@@ -150,6 +150,7 @@ private:
     void writePartFile();
     void addEarlierPageParts();
     void setKeysEnabled(bool on);
+    void fitColumns();
     void toggleSelection(int row);
     // The part number of a row the screen selected itself joins the
     // selected parts unless it is listed already (also from an earlier page).
@@ -171,6 +172,15 @@ private:
     void placeColour(int row, const QString& code, const QString& partText, bool record);
     void placeAbbreviation(int row, const QString& text);
     int recordIndex(const QString& key, int* entry, QChar* letter) const;
+    QString storedDealerPartNo(int row) const;
+    // A code cell that holds a row's own label ("(LOCAL)", "(BRAXI)",
+    // "入力品番") in place of a part-name code.
+    bool isCodeLabel(const QString& code) const;
+    // The part-name code a row belongs to, as its group shows it: the
+    // row's first code line unless that is empty or a label, else the
+    // nearest such code above it ("" when there is none). Blanks are the
+    // code of a part number given directly.
+    QString rowCode(int row) const;
     bool isLastPage() const { return m_page == m_pageCount; }
     bool rowReadOnly(int row) const;
     QLineEdit* openEditor() const;

@@ -669,8 +669,15 @@ void G50100Ctrl::enterPressed()
     m_enterFlag = false;
     if (!m_quantityAccepted)
         return;
-    if (!rowReadOnly(r) && m_handler)
-        m_handler->toggleRow(r);   // the selection list follows in tableLineSelection
+    // The one change of the row's selection by this Enter: the handler's
+    // marks and the painted row go together, the selection list follows in
+    // tableLineSelection.
+    if (!rowReadOnly(r) && m_handler && m_handler->isRowEnabled(r)) {
+        if (m_handler->isSelected(r))
+            m_handler->unselectRow(r);
+        else
+            m_handler->selectRow(r);
+    }
     if (m_enterCount == 0 || rowReadOnly(r)) {
         if (r + 1 < m_table->numRows())
             m_table->setCurrentCell(r + 1, ColQuantity);

@@ -16,6 +16,8 @@
 #include "qem_src1.h"
 #include "qem_src8.h"
 
+#include "Codec.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -169,8 +171,10 @@ bool G50100Ctrl::showResultRows(bool keepMarks)
     m_colouredParts.clear();
     m_colourTags.clear();
     const bool last = isLastPage();
-    // The line height of the font the table paints with now.
+    // The line height of the font the table paints with now, and the
+    // columns for its texts.
     m_baseRowHeight = QFontMetrics(m_table->font()).lineSpacing() + 2;
+    fitColumns();
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     m_table->setUpdatesEnabled(false);
@@ -366,6 +370,7 @@ bool G50100Ctrl::collectPriceRows()
 {
     CommonData* d = CommonData::instance();
     d->refPriceList.clear();
+    d->refDealerPartNumbers.clear();
     if (!m_domestic && m_priceKind != 2 && m_priceKind != 3) {
         showMessage(QStringLiteral("ME501002"));
         return false;
@@ -396,6 +401,42 @@ bool G50100Ctrl::collectPriceRows()
         name.remove(QLatin1Char('\n'));
         d->refPriceList << (m_handler->isSelected(r) ? QStringLiteral("1") : QStringLiteral("0")) << kind << codeText
                         << m_table->text(r, ColQuantity) << part << name;
+        d->refDealerPartNumbers << (kind == QLatin1String("X") ? storedDealerPartNo(r) : QString());
     }
     return true;
+}
+
+// The dealer part number of a dealer-parts row as its record holds it (the
+// list shows it without "-"); "" when the row key names no dealer entry.
+QString G50100Ctrl::storedDealerPartNo(int row) const
+{
+    int entry;
+    QChar letter;
+    const int i = recordIndex(m_table->text(row, ColKey), &entry, &letter);
+    if (i < 0 || i >= m_record.partList().size() || entry < 0 || !m_domestic)
+        return QString();
+    const QEM_PartNoInfo& info = m_record.partList().at(i);
+    if (entry >= info.braxiRecords.size())
+        return QString();
+    return kaldor::decode8(info.braxiRecords.at(entry).mid(21, 14)).trimmed();
+}
+
+bool G50100Ctrl::isCodeLabel(const QString& code) const
+{
+    for (const QString& label : {tr("(LOCAL)", ":F"), tr("(BRAXI)", ":J"), tr("入力品番")})
+        if (code.contains(label))
+            return true;
+    return false;
+}
+
+QString G50100Ctrl::rowCode(int row) const
+{
+    if (!m_table)
+        return QString();
+    for (int r = std::min(row, m_table->numRows() - 1); r >= 0; --r) {
+        const QString code = lineOf(m_table->text(r, ColCode));
+        if (!code.isEmpty() && !isCodeLabel(code))
+            return code;
+    }
+    return QString();
 }

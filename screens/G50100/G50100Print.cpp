@@ -210,15 +210,19 @@ QByteArray G50100Ctrl::printFileBytes()
             priceHeading = text(sel == QLatin1String("1") ? "LB053" : sel == QLatin1String("2") ? "LB054" : "LB055");
         }
     }
-    w.line(w.pad(header(ColNo), 4) + w.pad(h2, 8) + w.pad(header(ColQuantity), 5) + w.pad(header(ColPartNo), 16)
-           + w.pad(header(ColCount), 5) + w.pad(header(ColPeriod).remove(QLatin1Char('-')), 9)
-           + w.pad(header(ColName), dom ? 21 : 31) + w.pad(header(ColRemarks), 46)
-           + w.right(priceHeading + QLatin1Char(' '), 11) + w.right(text("LB051"), 13));
+    // Each heading stands over its column: one longer than its field is
+    // cut to it, so that the line keeps the width the print program prints.
+    auto field = [&w](const QString& t, int n) { return w.pad(kaldor::cutToBytes(t, n), n); };
+    w.line(field(header(ColNo), 4) + field(h2, 8) + field(header(ColQuantity), 5) + field(header(ColPartNo), 16)
+           + field(header(ColCount), 5) + field(header(ColPeriod).remove(QLatin1Char('-')), 9)
+           + field(header(ColName), dom ? 21 : 31) + field(header(ColRemarks), 46)
+           + w.right(kaldor::cutToBytes(priceHeading, 10) + QLatin1Char(' '), 11)
+           + w.right(kaldor::cutToBytes(text("LB051"), 13), 13));
     w.line(QByteArray(width, '='));
     w.line("</head>");
     w.line("<list>");
 
-    const QString inputPart = tr("入力品番"), braxi = tr("(BRAXI)", ":J"), noPart = tr("該当品番無し");
+    const QString inputPart = tr("入力品番"), noPart = tr("該当品番無し");
     const QString localTag = tr("(LOCAL)", ":F"), blanks28(28, QLatin1Char(' '));
     const int rows = m_table ? m_table->numRows() : 0;
     auto isSpacer = [this](int r) {
@@ -229,7 +233,6 @@ QByteArray G50100Ctrl::printFileBytes()
     bool anySelected = false;
     for (int r = 0; r < rows && m_handler; ++r)
         anySelected = anySelected || m_handler->isSelected(r);
-    auto specialCode = [&](const QString& code) { return code.contains(inputPart) || code.contains(braxi); };
     auto unitPrice = [&](const QString& partNo, const QString& code, bool firstLine) -> QString {
         if (partNo == noPart)
             return QString();
@@ -247,9 +250,6 @@ QByteArray G50100Ctrl::printFileBytes()
         return price;
     };
 
-    QString group;
-    if (rows > 0 && !m_table->text(0, ColCode).contains(braxi))
-        group = lineOf(m_table->text(0, ColCode));
     double total = 0;
     bool incomplete = false;
     for (int r = 0; r < rows; ++r) {
@@ -257,22 +257,15 @@ QByteArray G50100Ctrl::printFileBytes()
         const QString codeLine = lineOf(code);
         if (isSpacer(r))
             continue;
-        // Only follow-on rows have an empty code; the six blanks of a
-        // direct part number are a code of their own and start a group.
-        if (anySelected && !m_handler->isSelected(r)) {
-            if (!codeLine.isEmpty() && !specialCode(codeLine))
-                group = codeLine;
+        if (anySelected && !m_handler->isSelected(r))
             continue;
-        }
-        if (!codeLine.isEmpty() && !specialCode(code))
-            group = codeLine;
         const QString name = m_table->text(r, ColName);
         QString preparedName = dom ? domesticName(name, tr("ﾌﾚｰﾑNo.確認")) : name;
         if (!dom && getDataLang() != d->catalogLang && code != QString(6, QLatin1Char(' '))
             && !m_table->text(r, ColPartNo).contains(noPart)) {
             for (int k = r; k >= 0; --k) {
                 const QString c = lineOf(m_table->text(k, ColCode));
-                if (c.trimmed().isEmpty() || c == tr("ﾀﾞｲﾚｸﾄ品番") || c == braxi)
+                if (c.trimmed().isEmpty() || c == tr("ﾀﾞｲﾚｸﾄ品番") || isCodeLabel(c))
                     continue;
                 QString found;
                 QEM_GetHinmei2(c.trimmed(), found, d->catalogLang);
@@ -302,16 +295,20 @@ QByteArray G50100Ctrl::printFileBytes()
         for (int c : {ColCode, ColQuantity, ColPartNo, ColCount, ColPeriod, ColRemarks})
             continuation = std::max(continuation, int(m_table->text(r, c).count(QLatin1Char('\n'))));
 
-        // the first line
+        // the first line: the code of the row's group, as the list shows
+        // it; a label goes to the second line
         QString codeShown = codeLine;
         QString codeRest = afterFirstLine(code);
-        if (specialCode(code)) {
-            codeShown = group;
+        if (isCodeLabel(code)) {
+            codeShown = rowCode(r);
             codeRest = code;
             continuation = std::max(continuation, 1);
         } else if (codeLine.isEmpty() && !name.contains(localTag) && !name.contains(blanks28)) {
-            codeShown = group;
+            codeShown = rowCode(r);
         }
+        // Blanks are a directly given part number's own code.
+        if (codeShown.trimmed().isEmpty())
+            codeShown.clear();
         QString partNo = lineOf(m_table->text(r, ColPartNo));
         const QString quantity = noBreaks(m_table->text(r, ColQuantity));
         QString lookup = partNo;

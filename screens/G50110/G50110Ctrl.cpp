@@ -317,13 +317,16 @@ void G50110Ctrl::fillList()
         const QString mark = in.at(6 * r);
         const QString marker = in.at(6 * r + 1).trimmed();
         const QString numbers = in.at(6 * r + 4);
+        // A dealer part is priced under the number the dealer-parts file
+        // keeps, which the list shows without its "-".
+        const QString dealerNumbers = CommonData::instance()->refDealerPartNumbers.value(r);
         QString name = in.at(6 * r + 5);
         QString price, foundName;
         if (kind == 1) {
             if (marker.isEmpty())
                 price = domesticPrices(numbers, false);
             else if (marker == QLatin1String("X"))
-                price = domesticPrices(numbers, true);
+                price = domesticPrices(dealerNumbers.isEmpty() ? numbers : dealerNumbers, true);
             else
                 price = kNoPrice;
         } else if (kind == 2 || kind == 3) {

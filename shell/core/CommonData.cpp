@@ -82,6 +82,6 @@ void CommonData::clear()
         l->clear();
     savedSelection.clear();
     for (QStringList* l : {&handoverCodes, &handoverNames, &handoverQuantities, &diagramFigures, &typedParts,
-                           &refPriceList})
+                           &refPriceList, &refDealerPartNumbers})
         l->clear();
 }

@@ -334,6 +334,9 @@ public:
     quint8 workCopyFlag = 0;         // saved-data records use "../TEMP/" while set
     QStringList typedParts;          // G50120: piece 1, piece 2, piece 3, quantity per part (cleared)
     QStringList refPriceList;        // six texts per row for G50110 (cleared)
+    // Per G50110 row: a dealer-parts row's dealer part number as the
+    // dealer-parts file keeps it (with its "-"), else "" (cleared).
+    QStringList refDealerPartNumbers;
     QString& priceSelection = priceKind;
     QString catalogLang;             // two-digit language of the catalogue in use ("02" Japanese)
     QString& abbreviationRequest = remarksText;

@@ -651,7 +651,7 @@ bool SpecialTableHandler::tableKeyPress(QKeyEvent* event)
         }
         if (editing && currentEditor)
             emit inputDone(table->currentRow(), table->currentColumn(), currentEditor->text());
-        if (table && isRowEnabled(r)) {
+        if (table && enterSelects && isRowEnabled(r)) {
             if (isSelected(r))
                 unselectRow(r);
             else

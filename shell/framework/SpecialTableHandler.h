@@ -63,6 +63,10 @@ public:
     QSet<int> disabledRows;
     bool immediateClicks = false;
     bool noClickSelection = false;
+    // Enter applies the click rule to the current row. A screen that
+    // confirms the row's input itself before the row may change turns this
+    // off and selects the row in its own Enter handler.
+    bool enterSelects = true;
     int selectionMode = 0;
     QTable* table = nullptr;
     QList<int> selectedRows;

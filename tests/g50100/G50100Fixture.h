@@ -12,6 +12,7 @@
 #include "AppController.h"
 #include "ButtonBar.h"
 #include "InputGrab.h"
+#include "LanguageSwitch.h"
 #include "KmainScreens.h"
 #include "PelApplication.h"
 #include "PooledWindowFactory.h"
@@ -29,6 +30,8 @@
 #include "QemException.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,6 +49,8 @@ public:
 
 class G50100Fixture : public ::testing::Test {
 protected:
+    explicit G50100Fixture(DemoInstall::Area area = DemoInstall::Area::JP) : fx(area) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(fx.ok) << "demonstration catalogue missing: " KALDOR_DEMO_DIR;
@@ -70,6 +75,8 @@ protected:
     {
         delete app;
         app = nullptr;
+        delete language;
+        language = nullptr;
         ShellEnv::setSettings(nullptr);
         qunsetenv("KALDOR_TODAY");
         qunsetenv("KALDOR_NOW");
@@ -109,6 +116,16 @@ protected:
     void startMenu()
     {
         app = new AppController<WindowFactoryKmain>(QStringLiteral("G10100"));
+        // The screen language as kmain switches to it at its start, from
+        // the program's translations.
+        if (!screenLanguage.isEmpty()) {
+            const QDir built(QStringLiteral(KALDOR_PROGRAM_DIR "/translations"));
+            for (const QString& name : built.entryList({QStringLiteral("pelkora_*.qm")}, QDir::Files))
+                QFile::copy(built.filePath(name), fx.dovo() + QStringLiteral("/translations/") + name);
+            language = new CLanguageSwitch(qApp, QStringLiteral("pelkora"), CLanguageSwitch::TranslationsFolderOnly);
+            language->set(screenLanguage);
+            ScreenTexts::current().loadAll();
+        }
         ASSERT_NE(app->showStartScreen(), nullptr);
         QCoreApplication::postEvent(qApp, new QEvent(PelApplication::DeferredLoadEvent));
         QCoreApplication::processEvents();
@@ -205,6 +222,8 @@ protected:
     QString temp(const QString& name) const { return fx.path(QStringLiteral("kaldor/TEMP/") + name); }
 
     QStringList picks;
+    QString screenLanguage;   // "" keeps the texts of the sources
+    CLanguageSwitch* language = nullptr;
     bool conditionsOff = true;
     std::function<void()> mutateSeed = [] {};
     DemoInstall fx;
@@ -213,4 +232,29 @@ protected:
     AppController<WindowFactoryKmain>* app = nullptr;
     G50100Ctrl* ctrl = nullptr;
     Table2* table = nullptr;
+};
+
+// The overseas package: vehicle KE30 3001234 (KE30-EUA) of catalogue 5501E1,
+// picks of figure 12-01 (front brake) unless a test sets others.
+class G50100OverseasFixture : public G50100Fixture {
+protected:
+    G50100OverseasFixture() : G50100Fixture(DemoInstall::Area::EU)
+    {
+        mutateSeed = [] {
+            CommonData* d = CommonData::instance();
+            d->catalogCodes = QStringList{"5501E1"};
+            d->carNameList = QStringList{"ALPHA EU"};
+            d->designationList = QStringList{"WK1KE30EAM3001234"};
+            d->modelCodeList = QStringList{"KE30-EUA"};
+            d->frameModelCodes = QStringList{"KE30"};
+            d->frameSerialList = QStringList{"3001234"};
+            d->periodFromList = QStringList{"202101"};
+            d->periodToList = QStringList{"999999"};
+            d->productionDates = QStringList{"202102"};
+            d->memoList = QStringList{QString()};
+            d->narrowingListA = QStringList{"1.2TSI"};
+            d->narrowingListB = QStringList{"6MT"};
+        };
+    }
+    void seedFrontBrake() { seedPicks({"43512", "47730", "04465"}); }
 };

@@ -6,7 +6,10 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // KALDOR_TEST_SCREEN_CONFIG: the offscreen screens of a configuration
+    // file (a screen of another size than the plain offscreen one).
+    const QByteArray screens = qgetenv("KALDOR_TEST_SCREEN_CONFIG");
+    qputenv("QT_QPA_PLATFORM", screens.isEmpty() ? QByteArray("offscreen") : "offscreen:configfile=" + screens);
     installDebugHandler();
     setDebugMode(false);
     PelApplication app(argc, argv);

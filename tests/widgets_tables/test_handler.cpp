@@ -434,6 +434,13 @@ TEST_F(TableTest, EnterTogglesTheCurrentRowEscapeAndHomeGoToTheScreen)
     key(Qt::Key_Home);
     EXPECT_EQ(takeLog(), (QStringList{"line 4 on", "enter", "line 4 off", "enter", "escape", "home"}));
     EXPECT_EQ(table->currentRow(), 4);
+
+    // A screen that selects on Enter itself: the key is reported and the
+    // row left as it is.
+    handler->enterSelects = false;
+    key(Qt::Key_Return);
+    EXPECT_FALSE(handler->isSelected(4));
+    EXPECT_EQ(takeLog(), QStringList{"enter"});
 }
 
 TEST_F(TableTest, HandlerIsRegisteredUnderTheTableName)
