@@ -49,9 +49,9 @@ public:
 
     // Looks at master and index as a look-up does (emptying the map when
     // the files are others or were replaced) and answers how many times the
-    // map has been emptied: a cache in front of this one that kept the
-    // number with its own names knows them to be current while the number
-    // stays.
+    // map has been emptied or a name answered that was not kept (its files
+    // could not be read): a cache in front of this one that kept the number
+    // with its own names knows them to be current while the number stays.
     int generation(const QString& master, const QString& index);
 
     // Index levels the engine reads at most (NAME.IA1 ... NAME.IA5).
@@ -71,5 +71,5 @@ private:
     QString m_stem;        // the index stem, absolute and clean
     kaldor::FileState m_state;   // of the file the names were read from; size -1: none yet
     QList<kaldor::FileState> m_levels;   // of its index levels, from level 1
-    int m_generation = 0;        // times the map was emptied
+    int m_generation = 0;        // times the map was emptied or a name not kept
 };

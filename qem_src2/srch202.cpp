@@ -189,8 +189,12 @@ bool CHinmeiCache::lookup(const QString& code, QString& name, const QString& mas
         bool unread = false;
         if (readName(code, found, m, i, &unread)) {
             // A look-up that could not open its files found nothing: the
-            // name is blank now and read again on the next look-up.
-            if (!unread)
+            // name is blank now and read again on the next look-up. The
+            // generation moves on, so that a cache in front does not keep
+            // it either.
+            if (unread)
+                ++m_generation;
+            else
                 m_names.insert(code, found);
             name = found;
             return true;
@@ -199,6 +203,7 @@ bool CHinmeiCache::lookup(const QString& code, QString& name, const QString& mas
         return false;
     } catch (...) {
         name = QString();
+        ++m_generation;
         return true;
     }
 }
