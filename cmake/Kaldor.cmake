@@ -17,14 +17,22 @@ endfunction()
 # cost over a hundred megabytes of disk each. Every target compiles with the
 # same flags (Qt makes all code position independent), so the one header fits
 # them all; -Winvalid-pch reports it if that ever stops being true.
+#
+# A fuzz build compiles each target with the sanitizers, whose flags clang
+# checks against the header's: there every target takes a header of its own.
+set(KALDOR_PCH_HEADERS
+  <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QMap>
+  <QtCore/QByteArray> <QtCore/QFile> <QtCore/QDir> <QtCore/QDebug>)
 function(kaldor_pch target)
+  if(KALDOR_FUZZ)
+    target_precompile_headers(${target} PRIVATE ${KALDOR_PCH_HEADERS})
+    return()
+  endif()
   if(NOT TARGET kaldor_pch_base)
     add_library(kaldor_pch_base OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_base.cpp)
     target_link_libraries(kaldor_pch_base PRIVATE Qt6::Core)
     set_target_properties(kaldor_pch_base PROPERTIES POSITION_INDEPENDENT_CODE ON)
-    target_precompile_headers(kaldor_pch_base PRIVATE
-      <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QMap>
-      <QtCore/QByteArray> <QtCore/QFile> <QtCore/QDir> <QtCore/QDebug>)
+    target_precompile_headers(kaldor_pch_base PRIVATE ${KALDOR_PCH_HEADERS})
   endif()
   target_precompile_headers(${target} REUSE_FROM kaldor_pch_base)
   target_compile_options(${target} PRIVATE -Winvalid-pch)

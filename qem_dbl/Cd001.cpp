@@ -62,14 +62,17 @@ struct CdHandleCache {
     }
     // Whether the next level is there. Where the others were found under
     // their names, one look-up of the name does (no folder listing of the
-    // path resolver on every search).
+    // path resolver on every search). Without any level open (the index was
+    // missing) the name is looked up as the open does, so that an index
+    // that comes back under its name in another case is walked too.
     bool nextLevelExists() const
     {
         const std::string next = nextLevelPath();
         if (next.empty())
             return false;
         cdeng::FileId ignored;
-        return levelsAsNamed ? kaldor::fileStateAt(next.c_str(), &ignored) : cdeng::fileExists(next.c_str());
+        return levelsAsNamed && levelCount() > 0 ? kaldor::fileStateAt(next.c_str(), &ignored)
+                                                 : cdeng::fileExists(next.c_str());
     }
 
     // Closes everything; the first failure as a code (5002 data, 5005 level).

@@ -240,7 +240,11 @@ struct ModeTable {
         return -1;
     }
 
-    constexpr ModeTable()
+    // Filled when the library is loaded: 8,192 entries of up to eight codes
+    // each take more steps than a compiler's constant evaluation allows by
+    // default (clang stops at about a million), and the table costs well
+    // under a millisecond to compute.
+    ModeTable()
     {
         for (unsigned i = 0; i < (1u << kModeBits); ++i) {
             unsigned count = 0;
@@ -271,7 +275,7 @@ struct ModeTable {
     }
 };
 
-constexpr ModeTable kModes{};
+const ModeTable kModes;
 
 // End of facsimile block: two EOL codes, 000000000001 000000000001.
 constexpr uint64_t kEofb = 0x001001;

@@ -13,11 +13,14 @@
 // the new one; another spelling of the same file (the local data folder or
 // the data set's folder) keeps it. QEM_GetHinmeiClear empties it as well.
 //
-// It also keeps the state of the file it read (device, inode, size,
-// modification and change time; the enciphered form's when only that is
-// there) and looks at the file once per look-up: a delivery that replaced
-// the file or rewrote it in place empties the cache, so that no superseded
-// name is answered; a file that is missing keeps the names read from it.
+// It also keeps the state of the files it read (device, inode, size,
+// modification and change time of the data file, or of its enciphered form
+// when only that is there, and of each index level) and looks at them once
+// per look-up: a delivery that replaced one of them or rewrote it in place
+// empties the cache, so that no superseded name is answered; while the data
+// file or its index is missing the names read from them stay. A look-up
+// that could not open the data file or its index answers an empty name and
+// keeps nothing, so that the name is read once the files are back.
 //
 // Created on first use, never destroyed. One GUI thread calls it; no locks.
 #pragma once
@@ -26,6 +29,7 @@
 
 #include <FileState.h>
 
+#include <QList>
 #include <QMap>
 #include <QString>
 
@@ -33,31 +37,39 @@ class QEM_SRC2_EXPORT CHinmeiCache {
 public:
     static CHinmeiCache& instance();
 
-    // The name of code: from the map, or read with QEM_GetHinmei3 from
+    // The name of code: from the map, or read as QEM_GetHinmei3 does from
     // master / index and stored. False (name emptied, nothing cached) when
-    // QEM_GetHinmei3 answers false; any exception while reading gives an
-    // empty name, nothing cached, and true.
+    // QEM_GetHinmei3 answers false; a data file or index that cannot be
+    // opened, or any exception while reading, gives an empty name, nothing
+    // cached, and true.
     bool lookup(const QString& code, QString& name, const QString& master, const QString& index);
     void clear();
     int size() const { return static_cast<int>(m_names.size()); }
     bool contains(const QString& code) const { return m_names.contains(code); }
 
-    // Looks at master as a look-up does (emptying the map when the file is
-    // another one or was replaced) and answers how many times the map has
-    // been emptied: a cache in front of this one that kept the number with
-    // its own names knows them to be current while the number stays.
-    int generation(const QString& master);
+    // Looks at master and index as a look-up does (emptying the map when
+    // the files are others or were replaced) and answers how many times the
+    // map has been emptied or a name answered that was not kept (its files
+    // could not be read): a cache in front of this one that kept the number
+    // with its own names knows them to be current while the number stays.
+    int generation(const QString& master, const QString& index);
+
+    // Index levels the engine reads at most (NAME.IA1 ... NAME.IA5).
+    static constexpr int kMaxLevels = 5;
 
 private:
     CHinmeiCache() = default;
 
-    // Empties the map when master is not the file the names came from, or
-    // when that file is there in another state.
-    void follow(const QString& master);
+    // Empties the map when master / index are not the files the names came
+    // from, or when those files are there in another state.
+    void follow(const QString& master, const QString& index);
 
     QMap<QString, QString> m_names;
     QString m_master;      // as the data-file table gave it
-    QString m_file;        // the same, absolute and clean
+    QString m_index;       // the index stem, as the table gave it
+    QString m_file;        // the master, absolute and clean
+    QString m_stem;        // the index stem, absolute and clean
     kaldor::FileState m_state;   // of the file the names were read from; size -1: none yet
-    int m_generation = 0;        // times the map was emptied
+    QList<kaldor::FileState> m_levels;   // of its index levels, from level 1
+    int m_generation = 0;        // times the map was emptied or a name not kept
 };

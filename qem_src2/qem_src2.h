@@ -68,10 +68,11 @@ QEM_SRC2_EXPORT bool QEM_GetHinmei(const QString& code, QString& name);
 // 81: empties the name cache.
 QEM_SRC2_EXPORT void QEM_GetHinmeiClear();
 
-// How many times the name cache behind QEM_GetHinmei has been emptied, after
-// looking at the part-name file as a look-up does (a replaced file empties
-// it). A cache in front of QEM_GetHinmei keeps the number with its names and
-// drops them when it moves.
+// How many times the name cache behind QEM_GetHinmei has been emptied or
+// has answered a name that it did not keep (its files could not be read),
+// after looking at the part-name files as a look-up does (a replaced file
+// empties it). A cache in front of QEM_GetHinmei keeps the number with its
+// names and drops them when it moves.
 QEM_SRC2_EXPORT int QEM_GetHinmeiGeneration();
 
 // 80: the name of code read from the file, without the cache. An empty

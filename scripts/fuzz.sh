@@ -9,7 +9,14 @@
 #
 #   scripts/fuzz.sh [target ...]      (default: every target)
 #
-# FUZZ_SECONDS  time per target (default 600)
+# Each target is built on its own, so that one that does not build keeps
+# none of the others from running; the script then ends with status 1 and
+# names the targets that did not build.
+#
+# FUZZ_SECONDS  time per target (default 600); 0 runs each target once over
+#               its seed corpus only (no new inputs), as the test suite does:
+#               a crash, a sanitizer report, a leak or a slow input then
+#               ends the script with status 1 and names the target
 # FUZZ_FORKS    parallel processes per target (default 1)
 # FUZZ_TIMEOUT  seconds after which an input counts as slow (default 5; a
 #               starved machine needs more, then re-run the findings alone)
@@ -42,31 +49,81 @@ max_len() {
   esac
 }
 
+unbuilt=()
 if [ -z "${FUZZ_NO_BUILD:-}" ]; then
-  export CCACHE_DISABLE=1
   CC=clang CXX=clang++ cmake -S "$ROOT_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALDOR_FUZZ=ON \
     -DKALDOR_BENCH=OFF >/dev/null
-  ASAN_OPTIONS=detect_leaks=0 cmake --build "$BUILD_DIR" -j "${FUZZ_JOBS:-6}" --target "${targets[@]}"
+  # All at once, going on past a failure (for the parallel jobs); after a
+  # failure each on its own, which tells the targets that did not build.
+  keep_going=(-k)
+  grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja' "$BUILD_DIR/CMakeCache.txt" && keep_going=(-k 0)
+  built=()
+  each=""
+  ASAN_OPTIONS=detect_leaks=0 cmake --build "$BUILD_DIR" -j "${FUZZ_JOBS:-6}" --target "${targets[@]}" \
+    -- "${keep_going[@]}" || each=1
+  [ -n "$each" ] || built=("${targets[@]}")
+  [ -z "$each" ] || echo "== the build failed; each target on its own:"
+  for t in "${targets[@]}"; do
+    [ -n "$each" ] || break
+    if ASAN_OPTIONS=detect_leaks=0 cmake --build "$BUILD_DIR" -j "${FUZZ_JOBS:-6}" --target "$t" >"$BUILD_DIR/$t.build.log" 2>&1; then
+      built+=("$t")
+    else
+      echo "== $t did not build:"
+      grep -E 'error|Error' "$BUILD_DIR/$t.build.log" | head -n 20 || true
+      unbuilt+=("$t")
+    fi
+  done
+  targets=(${built[@]+"${built[@]}"})
 fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=0"
 export LSAN_OPTIONS="suppressions=$ROOT_DIR/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
-for t in "${targets[@]}"; do
+failed=()
+for t in ${targets[@]+"${targets[@]}"}; do
   dir=$OUT/$t
   mkdir -p "$dir/corpus"
   [ -z "${FUZZ_USER:-}" ] || chown -R "$FUZZ_USER" "$dir"
-  run=(nice -n 19 "$BUILD_DIR/fuzz/$t" -fork="$FORKS" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1
-       -timeout="${FUZZ_TIMEOUT:-5}" -rss_limit_mb=2048 -max_len="$(max_len "$t")" -max_total_time="$SECONDS_EACH"
-       -artifact_prefix="$dir/" "$dir/corpus" "$ROOT_DIR/tests/fuzz/$t")
+  if [ "$SECONDS_EACH" = 0 ]; then
+    # The seed corpus once, nothing new: the first finding ends the run
+    # with a non-zero status. Findings of earlier runs do not count.
+    rm -f "$dir"/crash-* "$dir"/timeout-* "$dir"/oom-* "$dir"/leak-* "$dir"/slow-unit-*
+    run=("$BUILD_DIR/fuzz/$t" -runs=0 -timeout="${FUZZ_TIMEOUT:-5}" -rss_limit_mb=2048 -max_len="$(max_len "$t")"
+         -artifact_prefix="$dir/" "$ROOT_DIR/tests/fuzz/$t")
+  else
+    run=(nice -n 19 "$BUILD_DIR/fuzz/$t" -fork="$FORKS" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1
+         -timeout="${FUZZ_TIMEOUT:-5}" -rss_limit_mb=2048 -max_len="$(max_len "$t")" -max_total_time="$SECONDS_EACH"
+         -artifact_prefix="$dir/" "$dir/corpus" "$ROOT_DIR/tests/fuzz/$t")
+  fi
   if [ -n "${FUZZ_USER:-}" ]; then
     run=(setpriv --reuid="$FUZZ_USER" --regid="$(id -g "$FUZZ_USER")" --clear-groups
          env HOME=/tmp TMPDIR="${TMPDIR:-/tmp}" "${run[@]}")
   fi
   echo "== $t"
-  (cd "$dir" && /usr/bin/time -f "$t cpu %U user %S system %e wall" "${run[@]}" >"$dir/log" 2>&1) || true
+  rc=0
+  (cd "$dir" && /usr/bin/time -f "$t cpu %U user %S system %e wall" "${run[@]}" >"$dir/log" 2>&1) || rc=$?
   tail -n 1 "$dir/log"
   grep -E '^#[0-9]+: ' "$dir/log" | tail -n 1 || true
-  ls "$dir" | grep -E '^(crash|timeout|oom|leak|slow-unit)-' || echo "no findings"
+  if ls "$dir" | grep -E '^(crash|timeout|oom|leak|slow-unit)-'; then
+    failed+=("$t")
+  else
+    echo "no findings"
+  fi
+  if [ "$SECONDS_EACH" = 0 ] && [ "$rc" -ne 0 ]; then
+    # A report that left no input behind (a leak at the exit, a failed start).
+    [[ " ${failed[*]-} " == *" $t "* ]] || failed+=("$t")
+    tail -n 40 "$dir/log"
+  fi
 done
+
+status=0
+if [ ${#unbuilt[@]} -gt 0 ]; then
+  echo "did not build: ${unbuilt[*]}"
+  status=1
+fi
+if [ "$SECONDS_EACH" = 0 ] && [ ${#failed[@]} -gt 0 ]; then
+  echo "failed on their seeds: ${failed[*]}"
+  status=1
+fi
+exit "$status"

@@ -15,6 +15,10 @@ PACKAGES+=(unzip)
 PACKAGES+=(libxcb1-dev)
 # xdg-email: the log display of qemsetup hands its mail to the desktop's mail program.
 PACKAGES+=(xdg-utils)
+# clang with libFuzzer and the sanitizers' runtimes: the fuzz targets
+# (scripts/fuzz.sh, and their short run in the tests); llvm for the
+# symbolizer of the sanitizers' reports.
+PACKAGES+=(clang libclang-rt-dev llvm)
 # A print system of the print program's tests' own: the CUPS scheduler with a
 # PDF queue (the tests start it themselves and skip without it).
 PACKAGES+=(cups-daemon cups-client printer-driver-cups-pdf)

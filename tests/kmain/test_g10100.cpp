@@ -352,12 +352,18 @@ TEST_F(G10100Test, HiddenShortcutOpensTheSettingsMenu)
     release(Qt::Key_A, QStringLiteral("a"));
     release(Qt::Key_NumberSign, QStringLiteral("#"));
     EXPECT_TRUE(argsOf(QStringLiteral("qemsetup")).isEmpty());
-    // A part name cached (the empty name of a missing file): the settings
-    // program may set up or receive data, so the names go after each run.
-    auto cacheAName = [] {
+    // A part name cached (read from the demonstration catalogue's part-name
+    // file): the settings program may set up or receive data, so the names
+    // go after each run.
+    const QString names = path(QStringLiteral("../names"));
+    QDir().mkpath(names);
+    const QDir demo(QStringLiteral(KALDOR_DEMO_DIR "/root/kaldor/qemdata/JP"));
+    for (const QString& f : demo.entryList({QStringLiteral("HINMEI02.*")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(demo.filePath(f), names + QLatin1Char('/') + f)) << f.toStdString();
+    auto cacheAName = [&names] {
         QString name;
-        CHinmeiCache::instance().lookup(QStringLiteral("A00010"), name, QStringLiteral("C:/none/HINMEI02.DAT"),
-                                        QStringLiteral("C:/none/HINMEI02.IA"));
+        CHinmeiCache::instance().lookup(QStringLiteral("08901"), name, names + QStringLiteral("/HINMEI02.DAT"),
+                                        names + QStringLiteral("/HINMEI02.IA"));
         return CHinmeiCache::instance().size();
     };
     ASSERT_EQ(cacheAName(), 1);

@@ -7,7 +7,11 @@
 # normal run, and checks the status it ends with. A program that ends by a
 # signal (a crash in its exit handlers, say) or does not end fails. The
 # screen programs end after their first paint (KALDOR_FIRST_PAINT_EXIT=1),
-# boxes are answered (KALDOR_AUTO_ANSWER=ok).
+# boxes are answered (KALDOR_AUTO_ANSWER=ok). A program that another one
+# started (binrefresh starts kmain, detached) has to end as well: after each
+# program the run waits for every process whose program lies in the trees,
+# and one still running after the bound fails the check and is ended. The
+# run leaves no process behind, also when it fails or is stopped.
 set -u
 BUILD=$1
 WORK=$2
@@ -27,6 +31,53 @@ lay_out "$WORK/jp"
 lay_out "$WORK/eu" EU
 F=$WORK/files
 
+# The processes whose program lies in the trees of this run: a program
+# started detached is in a session of its own, so neither the parent nor
+# the process group finds it.
+tree_processes() {
+  local p exe
+  for p in /proc/[0-9]*; do
+    exe=$(readlink "$p/exe" 2>/dev/null) || continue
+    case "$exe" in
+      "$WORK"/*) echo "${p#/proc/}" ;;
+    esac
+  done
+}
+# Ends the processes given and every process they started.
+end_processes() {
+  local pid child
+  for pid in "$@"; do
+    for child in $(ps -o pid= --ppid "$pid" 2>/dev/null); do
+      end_processes "$child"
+    done
+    kill -KILL "$pid" 2>/dev/null
+  done
+}
+end_tree_processes() {
+  local left
+  left=$(tree_processes)
+  [ -z "$left" ] || end_processes $left
+}
+trap end_tree_processes EXIT
+trap 'exit 143' TERM INT HUP
+
+# Waits up to 60 s in all for the processes of the trees to end; prints
+# and ends those still running then.
+await_tree_processes() {
+  local deadline=$((SECONDS + 60)) pid left
+  for pid in $(tree_processes); do
+    [ "$SECONDS" -lt "$deadline" ] || break
+    timeout "$((deadline - SECONDS))" tail --pid="$pid" -s 0.1 -f /dev/null
+  done
+  left=$(tree_processes)
+  [ -n "$left" ] || return 0
+  for pid in $left; do
+    echo "left running: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+  done
+  end_processes $left
+  return 1
+}
+
 failed=0
 passed=0
 # check NAME TREE STATUS COMMAND...: runs COMMAND in the program folder of
@@ -39,6 +90,13 @@ check() {
   local log=$F/$name.log
   (cd "$dir" && KALDOR_DRIVES="C=$WORK/$tree" timeout 60 "$@") >"$log" 2>&1
   local got=$?
+  local stray
+  if ! stray=$(await_tree_processes); then
+    failed=$((failed + 1))
+    echo "FAILED  $name: a program it started did not end within 60 s (status $got)"
+    echo "$stray" | sed 's/^/        | /'
+    return
+  fi
   if [ "$got" -eq "$want" ]; then
     passed=$((passed + 1))
     echo "ok      $name (status $got)"
@@ -62,7 +120,8 @@ check qem_mbox-manual jp 0 "${FIRST_PAINT[@]}" ./qem_mbox 1
 check qem_mbox-auto   jp 0 ./qem_mbox 0
 check qem_back        jp 0 "${FIRST_PAINT[@]}" ./qem_back
 check qeminstall      jp 0 "${FIRST_PAINT[@]}" ./qeminstall
-check binrefresh      jp 0 ./binrefresh
+# binrefresh starts kmain -v, which ends after its first paint as well.
+check binrefresh      jp 0 "${FIRST_PAINT[@]}" ./binrefresh
 # No print-job file: the box, then status 1.
 check qem_prn         jp 1 ./qem_prn
 

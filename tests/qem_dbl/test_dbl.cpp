@@ -223,6 +223,28 @@ TEST_F(DblTable, UnusableLevelOneFiles)
     }
 }
 
+// A search that found the index missing keeps the data file open; the
+// index that comes back (also under its name in another case) is walked by
+// the next search.
+TEST_F(DblTable, AMissingIndexThatComesBackIsWalked)
+{
+    for (const char* back : {"T.IA1", "t.ia1"}) {
+        SCOPED_TRACE(back);
+        SetUp();
+        query.from = query.to = "K0010";
+        const QByteArray level = readAll(path("T.IA1"));
+        ASSERT_TRUE(QFile::remove(path("T.IA1")));
+        int count = -1;
+        EXPECT_EQ(searchInto(10, &count), CD_E_INDEX_OPEN);
+        writeAll(path(back), level);
+        QList<QByteArray> got;
+        EXPECT_EQ(searchInto(10, &count, &got), CD_OK);
+        EXPECT_EQ(got, records.mid(20, 2));
+        Cd_AllCloseHandle();
+        QFile::remove(path(back));
+    }
+}
+
 // --- filters ------------------------------------------------------------------------------
 
 int g_filterCalls = 0;

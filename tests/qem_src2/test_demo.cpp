@@ -67,6 +67,50 @@ TEST_F(Src2Demo, NamesFromTheCacheOnRepeatsUntilCleared)
     EXPECT_TRUE(name.isEmpty());
 }
 
+// A delivery moves the old files of the part-name file into the backup
+// folder and unpacks the new ones one after the other. A name looked up
+// while one of them is away is blank; once they are all back, the same
+// look-up reads the name.
+TEST_F(Src2Demo, NameLookedUpWhileAFileIsAwayIsReadOnceItIsBack)
+{
+    const QString folder = fx.path("kaldor/qemdata/JP/");
+    const QString backup = fx.path("kaldor/backup/");
+    ASSERT_TRUE(QDir().mkpath(backup));
+    struct Delivery {
+        const char* what;
+        QStringList away;       // moved into the backup folder
+        QStringList early;      // back before the look-up of the blank name
+        bool copied;            // back as new files (unpacked) or moved back
+    };
+    const Delivery deliveries[] = {
+        {"index away and moved back", {"HINMEI02.IA1"}, {}, false},
+        {"index away and unpacked anew", {"HINMEI02.IA1"}, {}, true},
+        {"data unpacked before its index", {"HINMEI02.DAT", "HINMEI02.IA1"}, {"HINMEI02.DAT"}, true},
+    };
+    for (const Delivery& d : deliveries) {
+        QEM_GetHinmeiClear();
+        for (const QString& f : d.away)
+            ASSERT_TRUE(QFile::rename(folder + f, backup + f)) << d.what;
+        auto bringBack = [&](const QString& f) {
+            ASSERT_TRUE(d.copied ? QFile::copy(backup + f, folder + f) && QFile::remove(backup + f)
+                                 : QFile::rename(backup + f, folder + f))
+                << d.what << " " << f.toStdString();
+        };
+        for (const QString& f : d.early)
+            bringBack(f);
+
+        QString name = "x";
+        ASSERT_TRUE(QEM_GetHinmei("08901", name)) << d.what;
+        EXPECT_TRUE(name.isEmpty()) << d.what;
+
+        for (const QString& f : d.away)
+            if (!d.early.contains(f))
+                bringBack(f);
+        ASSERT_TRUE(QEM_GetHinmei("08901", name)) << d.what;
+        EXPECT_EQ(name.trimmed(), QString::fromUtf8("ボルト,フランジ")) << d.what;
+    }
+}
+
 TEST_F(Src2Demo, CodeListAndSearches)
 {
     QEM_HinmeiCodeList list;

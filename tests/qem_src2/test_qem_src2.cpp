@@ -144,6 +144,41 @@ TEST_F(Src2, CacheGoesWithAReplacedFileAndStaysWhileItIsMissing)
     }
 }
 
+// A delivery renames the new data file over the old one a moment before
+// its index: a look-up in between reads the new data through the old index
+// and misses the code. Once the new index is in, the name is read afresh.
+TEST_F(Src2, CacheGoesWithAReplacedIndex)
+{
+    const QString folder = QFileInfo(kaldor::resolvePath(dataFile("HINMEI02.DAT"))).absolutePath();
+    // The old file holds A00010 behind many lower codes, the new one in
+    // front of many higher ones: the old index leads the search for it into
+    // a block of the new file that lies behind it.
+    QList<QByteArray> oldRecords, newRecords;
+    newRecords << nameRec("A00010", "ナットＮ");
+    for (int i = 1; i <= 400; ++i) {
+        oldRecords << nameRec(QStringLiteral("0%1").arg(i, 5, 10, QLatin1Char('0')), "ホース");
+        newRecords << nameRec(QStringLiteral("B%1").arg(i, 5, 10, QLatin1Char('0')), "ホース");
+    }
+    oldRecords << nameRec("A00010", "ボルト");
+    names(oldRecords);
+    names(newRecords, "HINMEI99.DAT");
+
+    QString name;
+    ASSERT_TRUE(QEM_GetHinmei("A00010", name));
+    EXPECT_EQ(name.trimmed(), QString("ボルト"));
+    auto renameOver = [&](const QString& from, const QString& to) {
+        QFile::remove(folder + '/' + to);
+        ASSERT_TRUE(QFile::rename(folder + '/' + from, folder + '/' + to)) << from.toStdString();
+    };
+    renameOver("HINMEI99.DAT", "HINMEI02.DAT");
+    ASSERT_TRUE(QEM_GetHinmei("A00010", name));
+    const QString inBetween = name.trimmed();
+    for (const QString& level : QDir(folder).entryList({"HINMEI99.IA*"}, QDir::Files))
+        renameOver(level, "HINMEI02" + level.mid(8));
+    ASSERT_TRUE(QEM_GetHinmei("A00010", name));
+    EXPECT_EQ(name.trimmed(), QString("ナットＮ")) << "in between: " << inBetween.toStdString();
+}
+
 TEST_F(Src2, CodeKeyedExactlyAndAbsentCodeCachedEmpty)
 {
     standardFiles();
