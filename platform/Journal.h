@@ -142,6 +142,11 @@ private:
     bool record(const QStringList& fields);
     bool addStep(const QString& kind, const QStringList& fields);
     bool undoStep(const Step& step, const NoteHandler& handler);
+    // Whether the folder of path is there, or was to be made by a step
+    // older than before.
+    bool reachable(const QString& path, int before) const;
+    // Whether a step after this one, not undone, names its path or a path below it.
+    bool neededLater(const Step& step) const;
     bool finishStep(const Step& step, const NoteHandler& handler);
     void close();
 
@@ -150,6 +155,7 @@ private:
     Head m_head;
     QList<Step> m_steps;
     bool m_committed = false;
+    bool m_uncertain = false;   // whether the commit line is on the disk is not known
     int m_fd = -1;
     QStringList m_touched;    // folders of the recorded paths, flushed at the commit
     Disposable m_disposable;
