@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +25,13 @@ QString folderOf(const QString& path)
 
 } // namespace
 
-FileReplacement::FileReplacement(const QString& target, Flush flush, mode_t mode)
+QString FileReplacement::temporaryOf(const QString& target)
+{
+    const QFileInfo info(target);
+    return folderOf(target) + QStringLiteral("/.") + info.fileName() + QStringLiteral(".qemcopy");
+}
+
+FileReplacement::FileReplacement(const QString& target, Flush flush, int mode)
     : m_target(target), m_native(QFile::encodeName(target)), m_flush(flush)
 {
     if (target.isEmpty()) {
@@ -33,22 +40,36 @@ FileReplacement::FileReplacement(const QString& target, Flush flush, mode_t mode
         return;
     }
     struct stat st;
-    bool exact = mode != 0666;
     if (io::stat(m_native.constData(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) {
             failAt("target", S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
             m_done = true;
             return;
         }
-        mode = st.st_mode & 07777;
-        exact = true;
+        if (mode < 0)
+            mode = int(st.st_mode & 07777);
     } else if (errno != ENOENT) {
         failAt("target", errno);
         m_done = true;
         return;
     }
-    // Named apart from the target, so that a name near the length limit
-    // stays writable, and hidden from the lists of data files.
+    // A hidden name derived from the target's, so that one left by a run
+    // that was killed is taken again (and the data copies leave such
+    // names out); under a name of its own when another writer holds that
+    // one, or when the target's name is near the length limit.
+    const QString fixed = temporaryOf(target);
+    if (QFile::encodeName(QFileInfo(fixed).fileName()).size() <= 255) {
+        m_temp = QFile::encodeName(fixed);
+        m_fd = io::open(m_temp.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW, 0666);
+        if (m_fd >= 0 && (::flock(m_fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(m_fd, 0) != 0)) {
+            io::close(m_fd);
+            m_fd = -1;
+        } else if (m_fd < 0 && errno != EEXIST && errno != ELOOP && errno != EISDIR) {
+            failAt("create", errno);
+            m_done = true;   // nothing to remove
+            return;
+        }
+    }
     const QByteArray stem = QFile::encodeName(folderOf(target)) + "/.part-";
     static const char digits[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
@@ -65,7 +86,7 @@ FileReplacement::FileReplacement(const QString& target, Flush flush, mode_t mode
         return;
     }
     // An existing target's bits exactly; a new file's less the mask, as open() gives them.
-    if (exact && ::fchmod(m_fd, mode) != 0)
+    if (mode >= 0 && ::fchmod(m_fd, mode_t(mode)) != 0)
         failAt("chmod", errno);
 }
 
@@ -170,7 +191,7 @@ bool replaceFileByCopy(const QString& source, const QString& target, QString* er
             *error = QStringLiteral("%1: %2").arg(source, QString::fromLocal8Bit(std::strerror(e)));
         return false;
     }
-    FileReplacement out(target, FileReplacement::Flush::ToDisk, st.st_mode & 07777);
+    FileReplacement out(target, FileReplacement::Flush::ToDisk, int(st.st_mode & 07777));
     char buffer[65536];
     while (out.ok()) {
         const ssize_t n = ::read(in, buffer, sizeof buffer);

@@ -19,10 +19,10 @@ public:
         ToDisk,     // files that hold a dealer's data or settings
         NotFlushed  // working files written anew as a session goes on (print jobs, copies of test trees)
     };
-    // An existing target keeps its permission bits; a new one gets mode
-    // (less the process's mask). A target that is a folder or another
-    // special file is never replaced.
-    explicit FileReplacement(const QString& target, Flush flush = Flush::ToDisk, mode_t mode = 0666);
+    // The file gets the permission bits given; without them, an existing
+    // target's, or for a new file those of open() (0666 less the mask). A
+    // target that is a folder or another special file is never replaced.
+    explicit FileReplacement(const QString& target, Flush flush = Flush::ToDisk, int mode = -1);
     ~FileReplacement();   // cancels what is not committed
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
@@ -41,6 +41,10 @@ public:
     // with the target as it was and no temporary file left.
     bool commit();
     void cancel();
+
+    // The hidden temporary file beside target (".<name>.qemcopy"); one
+    // left by a killed run is no part of the data.
+    static QString temporaryOf(const QString& target);
 
     // errno of the step that failed, and that step in words, for a log.
     int error() const { return m_error; }

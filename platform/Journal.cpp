@@ -426,6 +426,19 @@ bool Journal::reachable(const QString& path, int before) const
     const QString folder = parentOf(path);
     if (isFolder(folder))
         return true;
+    // The drive is there (its folder holds something: the mount point of a
+    // drive not mounted is empty), and what is missing are folders on it.
+    QString drive;
+    for (const Drive& d : DriveTable::instance().drives()) {
+        const QString root = QDir::cleanPath(d.folder);
+        if (root.size() > drive.size() && (path.startsWith(root + QLatin1Char('/'))))
+            drive = root;
+    }
+    QString present = parentOf(folder);
+    while (!exists(present) && present != QLatin1String("/"))
+        present = parentOf(present);
+    if (isFolder(present) && !isEmptyFolder(present) && (drive.isEmpty() || (isFolder(drive) && !isEmptyFolder(drive))))
+        return true;
     // A folder that an earlier step of the job was to make, and that the
     // roll-back removed already: so far as the place of that folder is there.
     for (const Step& s : m_steps) {

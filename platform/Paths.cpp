@@ -719,7 +719,7 @@ bool copyFile(const QString& source, const QString& target, const struct stat& s
     const int in = ::open(nativePath(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return false;
-    FileReplacement out(target, FileReplacement::Flush::NotFlushed, st.st_mode & 07777);
+    FileReplacement out(target, FileReplacement::Flush::NotFlushed, int(st.st_mode & 07777));
     bool viaSendfile = true;
     char buffer[65536];
     while (out.ok()) {

@@ -387,14 +387,15 @@ TEST_F(JournalTest, AMoveOnADriveThatIsNotThereIsNotDoneYet)
     put(drive + "/kaldor/qemdata/JP/A.DAT", "A new");
     j.remove();   // (the journal stays as the killed run left it)
     ASSERT_TRUE(Journal::write(log, "setup", {}, j.steps(), false));
-    ASSERT_TRUE(QDir(drive).rename("kaldor", "kaldor.unmounted"));
+    // As unmounted: the drive's folder is there, and empty.
+    ASSERT_TRUE(QDir().rename(drive + "/kaldor", tmp.path() + "/away"));
     {
         Journal recovery;
         ASSERT_EQ(recovery.open(log), Journal::Opened::Ready);
         EXPECT_FALSE(recovery.rollBack());
     }
     EXPECT_TRUE(QFile::exists(log));
-    ASSERT_TRUE(QDir(drive).rename("kaldor.unmounted", "kaldor"));
+    ASSERT_TRUE(QDir().rename(tmp.path() + "/away", drive + "/kaldor"));
     Journal recovery;
     ASSERT_EQ(recovery.open(log), Journal::Opened::Ready);
     EXPECT_TRUE(recovery.rollBack());
