@@ -352,6 +352,9 @@ TEST_F(G90200KeepTest, KilledAtAnyStepTheNextStartFinishesOrUndoesTheRun)
         kaldor::removeTree(qemdata());
         kaldor::removeTree(root + QStringLiteral("/kaldor/log"));
         mainCatalogue();
+        // The settings file as the programs write it: a roll-back leaves it byte for byte.
+        write(QStringLiteral("DOZIRO.INI"), read(QStringLiteral("DOZIRO.INI")).replace("\n", "\r\n"));
+        const QByteArray oldIni = read(QStringLiteral("DOZIRO.INI"));
         const QMap<QString, QByteArray> before = treeOf(qemdata());
         const QMap<QString, QByteArray> after = newMainCatalogue(before);
         SetupDriver driver(prog);
@@ -368,6 +371,8 @@ TEST_F(G90200KeepTest, KilledAtAnyStepTheNextStartFinishesOrUndoesTheRun)
         EXPECT_TRUE(now == (c.replaced ? after : before)) << describe(now);
         EXPECT_EQ(datasetValue("DatasetSA04", "A1"), c.replaced ? "D,C,HD,20240501" : "D,C,HD,20240401");
         EXPECT_EQ(datasetValue("DatasetSA04", "A2"), c.replaced ? "D,C,HD," : "D,C,HD,20240601");
+        if (!c.replaced)
+            EXPECT_EQ(read(QStringLiteral("DOZIRO.INI")), oldIni);
         EXPECT_EQ(QDir(root + QStringLiteral("/kaldor/log")).entryList({QStringLiteral("*.jnl")}, QDir::Files),
                   QStringList());
         const QByteArray log = read(QStringLiteral("../log/qemsetup.log"));
