@@ -315,11 +315,7 @@ bool writeVehicleFile(const QString& path, const SavedVehicleInfo& v, const QStr
     text += QStringLiteral("[ModelNo]\nQuantity=") + twoDigits(int(modelNumbers.size())) + QLatin1Char('\n');
     numbered(modelNumbers, 1);
 
-    QFile f(kaldor::resolvePath(path));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray bytes = kaldor::encode8(text);
-    return f.write(bytes) == bytes.size();
+    return kaldor::replaceFile(kaldor::resolvePath(path), kaldor::encode8(text));
 }
 
 void readVehicleFile(const QString& path, const QString& memoOverride, SavedVehicleInfo* v,
