@@ -421,7 +421,7 @@ bool Journal::commit()
     return true;
 }
 
-bool Journal::reachable(const QString& path, int before) const
+bool Journal::folderReachable(const QString& path)
 {
     const QString folder = parentOf(path);
     if (isFolder(folder))
@@ -437,8 +437,15 @@ bool Journal::reachable(const QString& path, int before) const
     QString present = parentOf(folder);
     while (!exists(present) && present != QLatin1String("/"))
         present = parentOf(present);
-    if (isFolder(present) && !isEmptyFolder(present) && (drive.isEmpty() || (isFolder(drive) && !isEmptyFolder(drive))))
+    return isFolder(present) && !isEmptyFolder(present)
+           && (drive.isEmpty() || (isFolder(drive) && !isEmptyFolder(drive)));
+}
+
+bool Journal::reachable(const QString& path, int before) const
+{
+    if (folderReachable(path))
         return true;
+    const QString folder = parentOf(path);
     // A folder that an earlier step of the job was to make, and that the
     // roll-back removed already: so far as the place of that folder is there.
     for (const Step& s : m_steps) {
@@ -495,8 +502,10 @@ bool Journal::undoStep(const Step& step, const NoteHandler& handler)
     if (step.kind == QLatin1String("move")) {
         if (!exists(b)) {
             // Never moved, or already back; unless the drive of both
-            // places (a move stays on one file system) cannot be reached now.
-            return exists(a) || reachable(a, step.number) || reachable(b, step.number);
+            // places (a move stays on one file system) cannot be reached
+            // now. (Not the folders that this job made: a folder held aside
+            // into one made on the drive root says nothing of the drive.)
+            return exists(a) || folderReachable(a) || folderReachable(b);
         }
         if (exists(a)) {
             // Something took the old place meanwhile: it goes only when it

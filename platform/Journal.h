@@ -127,6 +127,12 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     void setDisposable(Disposable disposable) { m_disposable = std::move(disposable); }
 
+    // Whether the folder that holds path can be reached: it is there, or
+    // the drive is and only folders on it are missing. An absent drive (its
+    // folder missing, or empty as the mount point of a drive not mounted)
+    // makes a step on it one that is not done yet.
+    static bool folderReachable(const QString& path);
+
     // The journals in the folder whose names match one of the patterns,
     // sorted by name.
     static QStringList pending(const QString& folder, const QStringList& patterns);

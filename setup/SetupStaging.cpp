@@ -250,6 +250,12 @@ bool SetupStaging::settle(const kaldor::Journal::Step& step, bool undo)
 {
     const QString word = step.word();
     const QString path = step.fields.value(1);
+    // On a drive that is not there now nothing can be said of what stands
+    // there: the step waits for the drive.
+    // (A folder whose contents were held existed: it must be there itself.)
+    const QString probe = word == QLatin1String("contents") ? withoutSlash(path) + QStringLiteral("/.") : withoutSlash(path);
+    if (word != QLatin1String("setting") && !kaldor::Journal::folderReachable(probe))
+        return false;
     if (word == QLatin1String("temporaries")) {
         // A copy cut short leaves its temporary file; it goes either way.
         for (const QString& name : QDir(path).entryList(QDir::Files | QDir::Hidden | QDir::System))

@@ -384,6 +384,44 @@ TEST_F(G90200KeepTest, KilledAtAnyStepTheNextStartFinishesOrUndoesTheRun)
     }
 }
 
+TEST_F(G90200KeepTest, ARunCutShortWhoseDriveIsAbsentAtTheNextStartWaitsForIt)
+{
+    // The data drive is a folder mounted on the data folder; the run is
+    // killed after the copy, the next start finds the drive unmounted (an
+    // empty folder), the one after it has the drive back.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting the data drive needs root with the right to mount";
+    const QString store = root + QStringLiteral("/edisk");
+    QDir().mkpath(store);
+    QDir().mkpath(qemdata());
+    const QByteArray q = QFile::encodeName(qemdata());
+    if (::mount(QFile::encodeName(store).constData(), q.constData(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "cannot bind-mount the data drive: " << std::strerror(errno);
+    struct Unmount {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{q};
+    mainCatalogue();
+    const QMap<QString, QByteArray> before = treeOf(qemdata());
+    SetupDriver driver(prog);
+    ASSERT_TRUE(driver.go({QStringLiteral("run"), QStringLiteral("TBL001"), QStringLiteral("0")},
+                          QStringLiteral("setup-copied")))
+        << driver.errors().toStdString();
+    const QString log = root + QStringLiteral("/kaldor/log");
+    ASSERT_EQ(::umount2(q.constData(), 0), 0) << std::strerror(errno);
+    ASSERT_TRUE(driver.go({QStringLiteral("open")})) << driver.errors().toStdString();
+    EXPECT_TRUE(read(QStringLiteral("../log/qemsetup.log")).contains("not everything could be put back yet"));
+    EXPECT_FALSE(QDir(log).entryList({QStringLiteral("qemsetup-*.jnl")}, QDir::Files).isEmpty());
+    ASSERT_EQ(::mount(QFile::encodeName(store).constData(), q.constData(), nullptr, MS_BIND, nullptr), 0);
+    EXPECT_TRUE(QFileInfo::exists(data(QStringLiteral("qemsys.loc"))));
+    ASSERT_TRUE(driver.go({QStringLiteral("open")})) << driver.errors().toStdString();
+    const QMap<QString, QByteArray> now = treeOf(qemdata());
+    EXPECT_TRUE(now == before) << describe(now);
+    EXPECT_EQ(datasetValue("DatasetSA04", "A1"), QStringLiteral("D,C,HD,20240401"));
+    EXPECT_EQ(QDir(log).entryList({QStringLiteral("*.jnl")}, QDir::Files), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(data(QStringLiteral("qemsys.loc"))));
+}
+
 TEST_F(G90200KeepTest, KilledDuringAFrameNumberCopyTheNextStartEndsWithTheOldOrTheNewFiles)
 {
     // The frame number data is replaced file by file in place; cut at a
