@@ -9,6 +9,7 @@
 #include "SmallDisk.h"
 
 #include "EnvSettings.h"
+#include "FileIo.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -220,6 +221,39 @@ TEST_F(G90200KeepTest, TheMainCatalogueSetUpAgainIsTheWholeOldOrTheWholeNewArea)
         EXPECT_FALSE(SetupStaging::isPending(QStringLiteral("run")));
         EXPECT_TRUE(front()->getButtonBar()->getButton(10)->isEnabled());
         restartProgram();
+    }
+}
+
+TEST_F(G90200KeepTest, ASettingsWriteThatFailsAtAnyCallKeepsTheOldAreaAndSaysSo)
+{
+    // The data fit, then the program folder's drive refuses a write of
+    // DOZIRO.INI or its copy (full at the flush, say): never the box of a
+    // completed set-up, and the area and the settings are the old ones.
+    using kaldor::io::Call;
+    for (const Call call : {Call::Open, Call::Write, Call::Sync, Call::Rename}) {
+        for (int n = 1; n <= 2; ++n) {
+            const kaldor::io::Fault fault{call, n, ENOSPC, prog};
+            SCOPED_TRACE(kaldor::io::faultText(fault).toStdString());
+            kaldor::removeTree(qemdata());
+            mainCatalogue();
+            write(QStringLiteral("DOZIRO.INI"), read(QStringLiteral("DOZIRO.INI")).replace("\n", "\r\n"));
+            const QByteArray oldIni = read(QStringLiteral("DOZIRO.INI"));
+            const QMap<QString, QByteArray> before = treeOf(qemdata());
+            onBox = [fault](const QString& id) {
+                if (id == QLatin1String("MB902003"))
+                    kaldor::io::setFault(fault);
+            };
+            runFirstRow("TBL001");
+            const bool hit = kaldor::io::faultHit();
+            kaldor::io::clearFault();
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(boxIds(), "MB902003 ME902108");
+            const QMap<QString, QByteArray> now = treeOf(qemdata());
+            EXPECT_TRUE(now == before) << describe(now);
+            EXPECT_EQ(read(QStringLiteral("DOZIRO.INI")), oldIni);
+            EXPECT_FALSE(SetupStaging::isPending(QStringLiteral("cd")));
+            restartProgram();
+        }
     }
 }
 
