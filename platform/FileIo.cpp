@@ -123,9 +123,9 @@ bool strikesFd(Call call, int fd)
     readEnvironment();
     if (!g_armed.load(std::memory_order_relaxed))
         return false;
+    // A descriptor opened before the fault was set has no path: it counts
+    // only for a fault without a folder (below() decides).
     const QByteArray path = pathOf(fd);
-    if (path.isEmpty() && !state().folder.isEmpty())
-        return false;
     return strikes(call, path.isEmpty() ? nullptr : path.constData());
 }
 

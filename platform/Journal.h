@@ -6,6 +6,12 @@
 // every undo step looks at the disk first and does only what is still to
 // be done, and each undone step is marked in the journal.
 //
+// An undo step that cannot be done yet (a full or read-only drive, a drive
+// that is not there) stays in the journal with all it needs, for a later
+// start: nothing that a step not undone relies on is removed, a kept file
+// that was never replaced needs nothing, and one that was is put back by a
+// rename, which needs no room on the drive.
+//
 // The job's own process holds the journal file locked (flock) while it
 // lives: a journal that can be opened for recovery belongs to no live run.
 //
