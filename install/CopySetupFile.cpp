@@ -3,12 +3,12 @@
 #include "InstInf.h"
 #include "InstUtil.h"
 
+#include <FileWrite.h>
 #include <Paths.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -49,11 +49,9 @@ bool writeGroupFiles(const QByteArray& gcode, const QByteArray& ghinmei)
     const QString folder = kaldor::resolvePath(CCopySetupFile::destinationFolder());
     if (!QDir().mkpath(folder))
         return false;
-    QSaveFile code(folder + QStringLiteral("/GCODE.D"));
-    QSaveFile hinmei(folder + QStringLiteral("/GHINMEI.D"));
-    if (!code.open(QIODevice::WriteOnly) || !hinmei.open(QIODevice::WriteOnly))
-        return false;
-    if (code.write(gcode) != gcode.size() || hinmei.write(ghinmei) != ghinmei.size())
+    kaldor::FileReplacement code(folder + QStringLiteral("/GCODE.D"));
+    kaldor::FileReplacement hinmei(folder + QStringLiteral("/GHINMEI.D"));
+    if (!code.write(gcode) || !hinmei.write(ghinmei))
         return false;
     return code.commit() && hinmei.commit();
 }

@@ -3,13 +3,13 @@
 #include "InstInf.h"
 #include "InstUtil.h"
 
+#include <FileWrite.h>
 #include <Paths.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 CCreateShortcut::CCreateShortcut(QObject* wizard) : m_wizard(wizard) {}
@@ -85,13 +85,10 @@ bool CCreateShortcut::createLink(const QString& program, const QString& name, in
     entry += QStringLiteral("Terminal=false\n");
 
     // An existing shortcut is replaced in one step.
-    QSaveFile file(base + QLatin1Char('/') + name + QStringLiteral(".desktop"));
-    if (!file.open(QIODevice::WriteOnly))
+    const QString file = base + QLatin1Char('/') + name + QStringLiteral(".desktop");
+    if (!kaldor::replaceFile(file, entry.toUtf8()))
         return false;
-    file.write(entry.toUtf8());
-    if (!file.commit())
-        return false;
-    QFile::setPermissions(file.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                                | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <Clock.h>
 #include <Codec.h>
+#include <FileWrite.h>
 #include <Paths.h>
 
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
-#include <QSaveFile>
 
 namespace inst {
 
@@ -92,11 +92,7 @@ bool writeProfileString(const QString& section, const QString& key, const QStrin
         lines.append(entry);
     }
     const QString eol = QString::fromLatin1(crlf ? "\r\n" : "\n");
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(kaldor::encode8(lines.join(eol) + eol));
-    return out.commit();
+    return kaldor::replaceFile(path, kaldor::encode8(lines.join(eol) + eol));
 }
 
 bool isSafeRelative(const QString& path)
@@ -126,16 +122,7 @@ bool copyReplacing(const QString& source, const QString& destination)
         return false;
     if (QFileInfo(destination).isDir())
         return false;
-    const QString tmp = destination + QStringLiteral(".instcopy");
-    QFile::remove(tmp);
-    if (!QFile::copy(source, tmp))
-        return false;
-    QFile::remove(destination);
-    if (!QFile::rename(tmp, destination)) {
-        QFile::remove(tmp);
-        return false;
-    }
-    return true;
+    return kaldor::replaceFileByCopy(source, destination);
 }
 
 void makeWritable(const QString& path)

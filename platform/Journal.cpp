@@ -1,5 +1,7 @@
 #include "Journal.h"
 
+#include "FileIo.h"
+#include "FileWrite.h"
 #include "Paths.h"
 
 #include <QDir>
@@ -10,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/file.h>
@@ -28,13 +31,13 @@ QByteArray native(const QString& path) { return QFile::encodeName(path); }
 bool exists(const QString& path)
 {
     struct stat st;
-    return ::lstat(native(path).constData(), &st) == 0;
+    return io::lstat(native(path).constData(), &st) == 0;
 }
 
 bool isFolder(const QString& path)
 {
     struct stat st;
-    return ::lstat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return io::lstat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 QString parentOf(const QString& path)
@@ -46,27 +49,48 @@ QString parentOf(const QString& path)
     return slash <= 0 ? QStringLiteral("/") : p.left(slash);
 }
 
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
+bool syncFolder(const QString& folder) { return io::syncFolder(folder); }
 
-bool writeAll(int fd, const QByteArray& bytes)
+bool writeAll(int fd, const QByteArray& bytes) { return io::writeAll(fd, bytes.constData(), size_t(bytes.size())); }
+
+// Whether the two files hold the same bytes; false when either cannot be read.
+bool sameBytes(const QString& a, const QString& b)
 {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
+    const int fa = io::open(native(a).constData(), O_RDONLY | O_NOFOLLOW);
+    if (fa < 0)
+        return false;
+    const int fb = io::open(native(b).constData(), O_RDONLY | O_NOFOLLOW);
+    if (fb < 0) {
+        ::close(fa);
+        return false;
     }
-    return true;
+    struct stat sa, sb;
+    bool same = ::fstat(fa, &sa) == 0 && ::fstat(fb, &sb) == 0 && S_ISREG(sa.st_mode) && S_ISREG(sb.st_mode)
+                && sa.st_size == sb.st_size;
+    static thread_local char ba[65536];
+    static thread_local char bb[65536];
+    while (same) {
+        const ssize_t na = ::read(fa, ba, sizeof ba);
+        if (na < 0 && errno == EINTR)
+            continue;
+        if (na <= 0) {
+            same = na == 0;
+            break;
+        }
+        ssize_t got = 0;
+        while (got < na) {
+            const ssize_t nb = ::read(fb, bb + got, size_t(na - got));
+            if (nb < 0 && errno == EINTR)
+                continue;
+            if (nb <= 0)
+                break;
+            got += nb;
+        }
+        same = got == na && std::memcmp(ba, bb, size_t(na)) == 0;
+    }
+    ::close(fa);
+    ::close(fb);
+    return same;
 }
 
 QString escaped(const QString& field)
@@ -112,45 +136,6 @@ QByteArray line(const QStringList& fields)
     return out.join(QLatin1Char('\t')).toUtf8() + '\n';
 }
 
-// Copies the file's bytes and mode to target and flushes them to the disk.
-bool copyDurably(const QString& source, const QString& target)
-{
-    const int in = ::open(native(source).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (in < 0)
-        return false;
-    struct stat st;
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(in);
-        return false;
-    }
-    const int out = ::open(native(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
-                           (st.st_mode & 07777) | S_IRUSR | S_IWUSR);
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
-    bool ok = true;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ok = false;
-        if (n <= 0)
-            break;
-        if (!writeAll(out, QByteArray::fromRawData(buffer, int(n)))) {
-            ok = false;
-            break;
-        }
-    }
-    ok = ::fchmod(out, (st.st_mode & 07777) | S_IRUSR | S_IWUSR) == 0 && ok;
-    ok = ::fsync(out) == 0 && ok;
-    ok = ::close(out) == 0 && ok;
-    ::close(in);
-    return ok;
-}
-
 // Removes the folder and its sub-folders as far as they are empty; true
 // when nothing of it is left.
 bool removeEmptyTree(const QString& folder)
@@ -160,7 +145,7 @@ bool removeEmptyTree(const QString& folder)
     for (const QFileInfo& s : subs)
         if (!s.isSymLink())
             removeEmptyTree(s.absoluteFilePath());
-    ::rmdir(native(folder).constData());
+    io::rmdir(native(folder).constData());
     return !exists(folder);
 }
 
@@ -192,7 +177,7 @@ void Journal::close()
 {
     if (m_fd >= 0) {
         ::flock(m_fd, LOCK_UN);
-        ::close(m_fd);
+        io::close(m_fd);
         m_fd = -1;
     }
 }
@@ -214,8 +199,9 @@ bool Journal::begin(const QString& path, const QString& job, const Head& head)
     m_steps.clear();
     m_touched.clear();
     m_committed = false;
-    QDir().mkpath(parentOf(path));
-    const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+    m_uncertain = false;
+    io::makePath(parentOf(path));
+    const int fd = io::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND, 0644);
     if (fd < 0)
         return false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -226,12 +212,13 @@ bool Journal::begin(const QString& path, const QString& job, const Head& head)
     QByteArray text = line({QLatin1String(kMagic), QLatin1String(kVersion), job});
     for (const auto& h : head)
         text += line({QStringLiteral("head"), h.first, h.second});
-    if (!writeAll(m_fd, text) || ::fdatasync(m_fd) != 0) {
+    if (!writeAll(m_fd, text) || io::fdatasync(m_fd) != 0 || !syncFolder(parentOf(path))) {
         close();
+        // An empty or cut journal is harmless to a later start; one that
+        // cannot be removed now is taken as such then.
         ::unlink(native(path).constData());
         return false;
     }
-    syncFolder(parentOf(path));
     return true;
 }
 
@@ -244,7 +231,8 @@ Journal::Opened Journal::open(const QString& path)
     m_steps.clear();
     m_touched.clear();
     m_committed = false;
-    const int fd = ::open(native(path).constData(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    m_uncertain = false;
+    const int fd = io::open(native(path).constData(), O_RDWR | O_APPEND | O_NOFOLLOW);
     if (fd < 0)
         return Opened::Unreadable;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -330,27 +318,15 @@ bool Journal::write(const QString& path, const QString& job, const Head& head, c
     for (const Step& s : steps)
         if (s.undone)
             text += line({QStringLiteral("undone"), QString::number(s.number)});
-    QDir().mkpath(parentOf(path));
-    const QString temp = path + QStringLiteral(".new");
-    const int fd = ::open(native(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0)
-        return false;
-    bool ok = writeAll(fd, text);
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(native(temp).constData(), native(path).constData()) != 0) {
-        ::unlink(native(temp).constData());
-        return false;
-    }
-    syncFolder(parentOf(path));
-    return true;
+    io::makePath(parentOf(path));
+    return replaceFile(path, text);
 }
 
 bool Journal::record(const QStringList& fields)
 {
     if (m_fd < 0)
         return false;
-    return writeAll(m_fd, line(fields)) && ::fdatasync(m_fd) == 0;
+    return writeAll(m_fd, line(fields)) && io::fdatasync(m_fd) == 0;
 }
 
 bool Journal::addStep(const QString& kind, const QStringList& fields)
@@ -387,7 +363,7 @@ bool Journal::noteMove(const QString& from, const QString& to)
 
 bool Journal::move(const QString& from, const QString& to)
 {
-    return noteMove(from, to) && ::rename(native(from).constData(), native(to).constData()) == 0;
+    return noteMove(from, to) && io::rename(native(from).constData(), native(to).constData()) == 0;
 }
 
 bool Journal::noteKeep(const QString& file, const QString& copy)
@@ -397,7 +373,9 @@ bool Journal::noteKeep(const QString& file, const QString& copy)
 
 bool Journal::keepCopy(const QString& file, const QString& copy)
 {
-    return make(copy) && copyDurably(file, copy) && noteKeep(file, copy);
+    // The copy appears whole or not at all: a copy cut by a full disk is
+    // never taken for the kept file.
+    return make(copy) && replaceFileByCopy(file, copy) && noteKeep(file, copy);
 }
 
 bool Journal::drop(const QString& path) { return addStep(QStringLiteral("drop"), {path}); }
@@ -416,46 +394,119 @@ bool Journal::commit()
         QString f = folder;
         while (!isFolder(f) && f != QLatin1String("/"))
             f = parentOf(f);
-        const int fd = ::open(native(f).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = io::open(native(f).constData(), O_RDONLY | O_DIRECTORY);
         if (fd < 0)
-            continue;
+            return false;   // a drive gone: what was written there may be lost
         struct stat st;
+        bool ok = true;
         if (::fstat(fd, &st) == 0 && !flushed.contains(st.st_dev)) {
             flushed.insert(st.st_dev);
-            ::syncfs(fd);
+            ok = io::syncfs(fd) == 0;
         }
         ::close(fd);
+        if (!ok)
+            return false;
     }
-    if (!record({QStringLiteral("commit")}))
+    const off_t before = ::lseek(m_fd, 0, SEEK_END);
+    if (!record({QStringLiteral("commit")})) {
+        // The line may have reached the file though its flush failed: it
+        // is cut off again, so that a later start does not finish a job
+        // that this one rolls back. When even that fails, the journal is
+        // left for the next start to settle by what the disk holds.
+        if (before < 0 || ::ftruncate(m_fd, before) != 0 || io::fdatasync(m_fd) != 0)
+            m_uncertain = true;
         return false;
+    }
     m_committed = true;
     return true;
+}
+
+bool Journal::folderReachable(const QString& path)
+{
+    const QString folder = parentOf(path);
+    if (isFolder(folder))
+        return true;
+    // The drive is there (its folder holds something: the mount point of a
+    // drive not mounted is empty), and what is missing are folders on it.
+    QString drive;
+    for (const Drive& d : DriveTable::instance().drives()) {
+        const QString root = QDir::cleanPath(d.folder);
+        if (root.size() > drive.size() && (path.startsWith(root + QLatin1Char('/'))))
+            drive = root;
+    }
+    QString present = parentOf(folder);
+    while (!exists(present) && present != QLatin1String("/"))
+        present = parentOf(present);
+    return isFolder(present) && !isEmptyFolder(present)
+           && (drive.isEmpty() || (isFolder(drive) && !isEmptyFolder(drive)));
+}
+
+bool Journal::reachable(const QString& path, int before) const
+{
+    if (folderReachable(path))
+        return true;
+    const QString folder = parentOf(path);
+    // A folder that an earlier step of the job was to make, and that the
+    // roll-back removed already: so far as the place of that folder is there.
+    for (const Step& s : m_steps) {
+        if (s.number >= before)
+            break;
+        if (s.kind == QLatin1String("make")) {
+            const QString made = s.fields.value(0);
+            if ((folder == made || folder.startsWith(made + QLatin1Char('/'))) && reachable(made, s.number))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool Journal::neededLater(const Step& step) const
+{
+    const QString path = step.fields.value(0);
+    for (const Step& s : m_steps) {
+        if (s.number <= step.number || s.undone || s.kind == QLatin1String("note"))
+            continue;
+        for (const QString& f : s.fields)
+            if (f == path || f.startsWith(path + QLatin1Char('/')))
+                return true;
+    }
+    return false;
 }
 
 bool Journal::undoStep(const Step& step, const NoteHandler& handler)
 {
     const QString a = step.fields.value(0);
     const QString b = step.fields.value(1);
-    if (step.kind == QLatin1String("make")) {
+    if (step.kind == QLatin1String("make") || step.kind == QLatin1String("scratch")) {
+        // Nothing that a step not undone yet relies on (the copy a keep
+        // puts back, the folder a moved entry waits in) is removed.
+        if (neededLater(step))
+            return false;
         if (!exists(a))
-            return true;
+            return reachable(a, step.number);   // on a drive that is not there: not done yet
+        if (step.kind == QLatin1String("scratch"))
+            return removeTree(a);
         // A file that an earlier step moved away and that was moved back
         // already is the original again, not the one this job made.
         for (const Step& s : m_steps) {
             if (s.number >= step.number)
                 break;
+            // (A move stays on one file system: a is there, so is the drive of the other place.)
             if (s.kind == QLatin1String("move") && s.fields.value(0) == a && !exists(s.fields.value(1)))
                 return true;
         }
         if (isFolder(a))
             return removeEmptyTree(a);
-        return ::unlink(native(a).constData()) == 0 || errno == ENOENT;
+        return io::unlink(native(a).constData()) == 0 || errno == ENOENT;
     }
-    if (step.kind == QLatin1String("scratch"))
-        return removeTree(a);
     if (step.kind == QLatin1String("move")) {
-        if (!exists(b))
-            return true;   // never moved, or already back
+        if (!exists(b)) {
+            // Never moved, or already back; unless the drive of both
+            // places (a move stays on one file system) cannot be reached
+            // now. (Not the folders that this job made: a folder held aside
+            // into one made on the drive root says nothing of the drive.)
+            return exists(a) || folderReachable(a) || folderReachable(b);
+        }
         if (exists(a)) {
             // Something took the old place meanwhile: it goes only when it
             // holds nothing of value; otherwise both stay.
@@ -463,20 +514,27 @@ bool Journal::undoStep(const Step& step, const NoteHandler& handler)
             if (!disposable || !removeTree(a))
                 return false;
         }
-        QDir().mkpath(parentOf(a));
-        return ::rename(native(b).constData(), native(a).constData()) == 0;
+        io::makePath(parentOf(a));
+        return io::rename(native(b).constData(), native(a).constData()) == 0 && syncFolder(parentOf(a));
     }
     if (step.kind == QLatin1String("keep")) {
-        if (!exists(b))
+        if (!reachable(a, step.number) || !reachable(b, step.number))
             return false;
-        // Put back through a copy beside the file and a rename, so that the
-        // file is always whole, and as often as the undo is repeated.
-        const QString temp = a + QStringLiteral(".journal-undo");
-        if (!copyDurably(b, temp) || ::rename(native(temp).constData(), native(a).constData()) != 0) {
-            ::unlink(native(temp).constData());
-            return false;
+        if (!exists(b)) {
+            // The copy goes only by the rename below (its make is undone
+            // after this step only): it was put back already.
+            return exists(a);
         }
-        return true;
+        // A file never replaced needs nothing, and no room on its drive.
+        if (sameBytes(a, b))
+            return true;
+        // Put back by a rename, which needs no room and leaves the file
+        // whole; across file systems through a copy beside it.
+        if (io::rename(native(b).constData(), native(a).constData()) == 0)
+            return syncFolder(parentOf(a));
+        if (errno != EXDEV)
+            return false;
+        return replaceFileByCopy(b, a);
     }
     if (step.kind == QLatin1String("drop"))
         return true;
@@ -496,6 +554,10 @@ bool Journal::rollBack(const NoteHandler& handler)
 {
     if (m_fd < 0)
         return false;
+    if (m_uncertain) {
+        close();
+        return false;
+    }
     bool all = true;
     for (auto it = m_steps.rbegin(); it != m_steps.rend(); ++it) {
         if (it->undone)
@@ -506,11 +568,13 @@ bool Journal::rollBack(const NoteHandler& handler)
             continue;
         }
         halt("undid");
-        if (record({QStringLiteral("undone"), QString::number(it->number)}))
-            it->undone = true;
+        // A mark that cannot be written (a full drive) only makes a later
+        // roll-back look at the step again.
+        it->undone = true;
+        record({QStringLiteral("undone"), QString::number(it->number)});
     }
     if (all)
-        ::unlink(native(m_path).constData());
+        all = io::unlink(native(m_path).constData()) == 0 || errno == ENOENT;
     close();
     return all;
 }
@@ -525,7 +589,7 @@ bool Journal::finish(const NoteHandler& handler)
         all = finishStep(s, handler) && all;
     }
     if (all)
-        ::unlink(native(m_path).constData());
+        all = io::unlink(native(m_path).constData()) == 0 || errno == ENOENT;
     close();
     return all;
 }
@@ -533,7 +597,7 @@ bool Journal::finish(const NoteHandler& handler)
 void Journal::remove()
 {
     if (!m_path.isEmpty())
-        ::unlink(native(m_path).constData());
+        io::unlink(native(m_path).constData());
     close();
 }
 

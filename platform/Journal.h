@@ -6,6 +6,12 @@
 // every undo step looks at the disk first and does only what is still to
 // be done, and each undone step is marked in the journal.
 //
+// An undo step that cannot be done yet (a full or read-only drive, a drive
+// that is not there) stays in the journal with all it needs, for a later
+// start: nothing that a step not undone relies on is removed, a kept file
+// that was never replaced needs nothing, and one that was is put back by a
+// rename, which needs no room on the drive.
+//
 // The job's own process holds the journal file locked (flock) while it
 // lives: a journal that can be opened for recovery belongs to no live run.
 //
@@ -127,6 +133,12 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     void setDisposable(Disposable disposable) { m_disposable = std::move(disposable); }
 
+    // Whether the folder that holds path can be reached: it is there, or
+    // the drive is and only folders on it are missing. An absent drive (its
+    // folder missing, or empty as the mount point of a drive not mounted)
+    // makes a step on it one that is not done yet.
+    static bool folderReachable(const QString& path);
+
     // The journals in the folder whose names match one of the patterns,
     // sorted by name.
     static QStringList pending(const QString& folder, const QStringList& patterns);
@@ -142,6 +154,11 @@ private:
     bool record(const QStringList& fields);
     bool addStep(const QString& kind, const QStringList& fields);
     bool undoStep(const Step& step, const NoteHandler& handler);
+    // Whether the folder of path is there, or was to be made by a step
+    // older than before.
+    bool reachable(const QString& path, int before) const;
+    // Whether a step after this one, not undone, names its path or a path below it.
+    bool neededLater(const Step& step) const;
     bool finishStep(const Step& step, const NoteHandler& handler);
     void close();
 
@@ -150,6 +167,7 @@ private:
     Head m_head;
     QList<Step> m_steps;
     bool m_committed = false;
+    bool m_uncertain = false;   // whether the commit line is on the disk is not known
     int m_fd = -1;
     QStringList m_touched;    // folders of the recorded paths, flushed at the commit
     Disposable m_disposable;

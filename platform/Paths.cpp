@@ -1,5 +1,7 @@
 #include "Paths.h"
 #include "KeptPaths.h"
+#include "FileIo.h"
+#include "FileWrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,7 +70,7 @@ QByteArray nativePath(const QString& path)
 bool entryExists(const QString& path, struct stat* st = nullptr)
 {
     struct stat s;
-    if (::lstat(nativePath(path).constData(), &s) != 0)
+    if (io::lstat(nativePath(path).constData(), &s) != 0)
         return false;
     if (st)
         *st = s;
@@ -687,7 +689,7 @@ bool removeTree(const QString& path)
         return true;
     const QByteArray native = nativePath(path);
     if (!S_ISDIR(st.st_mode))
-        return ::unlink(native.constData()) == 0;
+        return io::unlink(native.constData()) == 0;
     bool ok = true;
     if (DIR* dir = ::opendir(native.constData())) {
         QStringList names;
@@ -703,85 +705,10 @@ bool removeTree(const QString& path)
     } else {
         ok = false;
     }
-    return ::rmdir(native.constData()) == 0 && ok;
+    return io::rmdir(native.constData()) == 0 && ok;
 }
 
 namespace {
-
-// A file written in place of another: the bytes go to a temporary file
-// beside the target, which is renamed over the target once it is complete,
-// so that no half-written file ever stands under the target's name. The file
-// is not flushed to the disk.
-class Replacement {
-public:
-    // The temporary file is named apart from the target, so that a name near
-    // the length limit stays writable. It gets the given permission bits, or
-    // without them those of a new file (0666 less the process's mask).
-    Replacement(const QString& target, const mode_t* mode) : m_target(nativePath(target))
-    {
-        const QByteArray folder = nativePath(QFileInfo(target).path()) + "/.part-";
-        static const char digits[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-            m_temp = folder;
-            for (int i = 0; i < 8; ++i)
-                m_temp += digits[QRandomGenerator::global()->bounded(int(sizeof digits) - 1)];
-            m_fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (m_fd < 0 && errno != EEXIST)
-                break;
-        }
-        if (m_fd < 0)
-            m_done = true;   // nothing to remove
-        else if (mode && ::fchmod(m_fd, *mode & 07777) != 0)
-            fail();
-    }
-    ~Replacement()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_done)
-            ::unlink(m_temp.constData());
-    }
-    Replacement(const Replacement&) = delete;
-    Replacement& operator=(const Replacement&) = delete;
-
-    int fd() const { return m_fd; }
-    bool ok() const { return m_fd >= 0 && m_ok; }
-    void fail() { m_ok = false; }
-
-    bool write(const char* data, std::size_t size)
-    {
-        while (ok() && size > 0) {
-            const ssize_t w = ::write(m_fd, data, size);
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0) {
-                fail();
-                break;
-            }
-            data += w;
-            size -= std::size_t(w);
-        }
-        return ok();
-    }
-
-    // Closes the temporary file and puts it in place of the target.
-    bool commit()
-    {
-        if (m_fd < 0)
-            return false;
-        const bool closed = ::close(m_fd) == 0;
-        m_fd = -1;
-        m_done = closed && m_ok && ::rename(m_temp.constData(), m_target.constData()) == 0;
-        return m_done;
-    }
-
-private:
-    QByteArray m_target;
-    QByteArray m_temp;
-    int m_fd = -1;
-    bool m_ok = true;
-    bool m_done = false;
-};
 
 // One regular file, with the source's permissions. Unlike QFile::copy it
 // does not flush every file to the disk: the trees copied here are working
@@ -792,13 +719,15 @@ bool copyFile(const QString& source, const QString& target, const struct stat& s
     const int in = ::open(nativePath(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return false;
-    Replacement out(target, &st.st_mode);
+    FileReplacement out(target, FileReplacement::Flush::NotFlushed, int(st.st_mode & 07777));
     bool viaSendfile = true;
     char buffer[65536];
     while (out.ok()) {
         ssize_t n = -1;
         if (viaSendfile) {
             n = ::sendfile(out.fd(), in, nullptr, 1 << 30);
+            if (n > 0)
+                out.wrote(n);
             if (n < 0 && (errno == EINVAL || errno == ENOSYS)) {
                 viaSendfile = false;   // a file system that cannot: plain reads
                 continue;
@@ -811,7 +740,7 @@ bool copyFile(const QString& source, const QString& target, const struct stat& s
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            out.fail();
+            out.fail(errno);
         if (n <= 0)
             break;
     }
@@ -829,7 +758,7 @@ bool writeFileReplacing(const QString& path, const QByteArray& bytes)
     const bool exists = ::stat(nativePath(path).constData(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode))
         return false;
-    Replacement out(path, exists ? &st.st_mode : nullptr);
+    FileReplacement out(path, FileReplacement::Flush::NotFlushed);
     out.write(bytes.constData(), std::size_t(bytes.size()));
     return out.commit();
 }

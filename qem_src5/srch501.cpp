@@ -1,5 +1,6 @@
 // The group codes: whole-record reads and writes of the two group files.
 #include "qem_src5.h"
+#include "FileWrite.h"
 
 #include "qem_src0.h"
 
@@ -9,7 +10,6 @@
 #include <QByteArray>
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -63,8 +63,7 @@ bool writeRecords(const char* kind, int length, const QStringList* lines)
     if (lines)
         for (const QString& line : *lines)
             bytes += kaldor::encodeFixed(line, length);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!kaldor::replaceFile(path, bytes)) {
         QEM_SetErrorStatus(WriteFailure, 0, path);
         return false;
     }

@@ -4,11 +4,11 @@
 #include "G501310Record.h"
 
 #include <Codec.h>
+#include <FileWrite.h>
 #include <Paths.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -229,15 +229,12 @@ QList<QByteArray> readKanri(const QString& path, bool* opened)
 
 WriteResult writeKanri(const QString& path, const QList<QByteArray>& lines)
 {
-    QSaveFile f(kaldor::resolvePath(path));
-    if (!f.open(QIODevice::WriteOnly))
+    kaldor::FileReplacement f(kaldor::resolvePath(path));
+    if (!f.ok())
         return WriteResult::NotOpened;
-    for (const QByteArray& line : lines) {
-        if (f.write(line) != line.size()) {
-            f.cancelWriting();
+    for (const QByteArray& line : lines)
+        if (!f.write(line))
             return WriteResult::NotWritten;
-        }
-    }
     return f.commit() ? WriteResult::Written : WriteResult::NotWritten;
 }
 
@@ -318,11 +315,7 @@ bool writeVehicleFile(const QString& path, const SavedVehicleInfo& v, const QStr
     text += QStringLiteral("[ModelNo]\nQuantity=") + twoDigits(int(modelNumbers.size())) + QLatin1Char('\n');
     numbered(modelNumbers, 1);
 
-    QFile f(kaldor::resolvePath(path));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray bytes = kaldor::encode8(text);
-    return f.write(bytes) == bytes.size();
+    return kaldor::replaceFile(kaldor::resolvePath(path), kaldor::encode8(text));
 }
 
 void readVehicleFile(const QString& path, const QString& memoOverride, SavedVehicleInfo* v,

@@ -2,6 +2,8 @@
 
 #include <Clock.h>
 #include <Codec.h>
+#include <FileIo.h>
+#include <FileWrite.h>
 #include <Journal.h>
 #include <Paths.h>
 
@@ -42,20 +44,6 @@ QByteArray sha256(const QString& path, qint64* size)
     return h.result();
 }
 
-// The copy beside a file that takes its place by a rename.
-QString temporaryFor(const QString& target)
-{
-    const QFileInfo info(target);
-    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".binrefresh");
-}
-
-bool sameContents(const QString& a, const QString& b)
-{
-    qint64 sa = -1, sb = -2;
-    const QByteArray ha = sha256(a, &sa);
-    return !ha.isEmpty() && ha == sha256(b, &sb) && sa == sb;
-}
-
 // The finishing step of a run: the backup folder's version file, prepared
 // before the commit, takes its place.
 Journal::NoteHandler noteHandler()
@@ -65,9 +53,10 @@ Journal::NoteHandler noteHandler()
             return false;
         if (undo || !QFileInfo::exists(s.fields.value(1)))
             return true;
-        return std::rename(QFile::encodeName(s.fields.value(1)).constData(),
-                           QFile::encodeName(s.fields.value(2)).constData())
-               == 0;
+        return kaldor::io::rename(QFile::encodeName(s.fields.value(1)).constData(),
+                                  QFile::encodeName(s.fields.value(2)).constData())
+                   == 0
+               && kaldor::io::syncFolder(QFileInfo(s.fields.value(2)).path());
     };
 }
 
@@ -177,14 +166,15 @@ bool CUpdateRun::copyVerified(const QString& source, const QString& target, Copy
     // The temporary copy lies in the target's folder so that the rename
     // stays on one file system and replaces the target in one step; its
     // name is recorded first, so that a cut run leaves none behind.
-    const QString temp = temporaryFor(target);
-    QFile::remove(temp);
-    if (m_journal && !m_journal->scratch(temp))
+    if (m_journal && !m_journal->scratch(kaldor::FileReplacement::temporaryOf(target)))
         return false;
-    QFile tmp(temp);
+    // The source's mode, readable and writable by its owner.
+    struct stat st;
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly) || !tmp.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (::stat(QFile::encodeName(source).constData(), &st) != 0 || !in.open(QIODevice::ReadOnly))
         return false;
+    kaldor::FileReplacement out(target, kaldor::FileReplacement::Flush::ToDisk,
+                                int((st.st_mode & 07777) | S_IRUSR | S_IWUSR));
     char buf[65536];
     for (;;) {
         const qint64 n = in.read(buf, sizeof buf);
@@ -192,27 +182,15 @@ bool CUpdateRun::copyVerified(const QString& source, const QString& target, Copy
             return false;
         if (n == 0)
             break;
-        if (tmp.write(buf, n) != n)
+        if (!out.write(buf, size_t(n)))
             return false;
     }
-    if (!tmp.flush() || ::fsync(tmp.handle()) != 0)
+    if (!out.commit())
         return false;
-    // The source's mode, readable and writable by its owner.
-    struct stat st;
-    if (::stat(QFile::encodeName(source).constData(), &st) != 0
-        || ::fchmod(tmp.handle(), (st.st_mode & 07777) | S_IRUSR | S_IWUSR) != 0)
-        return false;
-    tmp.close();
+    // Read back: what stands under the name is what the server holds (a
+    // copy that differs is put right by the roll-back that follows).
     qint64 copySize = -1;
-    if (sha256(temp, &copySize) != sourceHash || copySize != sourceSize) {
-        QFile::remove(temp);
-        return false;
-    }
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(temp);
-        return false;
-    }
-    return true;
+    return sha256(target, &copySize) == sourceHash && copySize == sourceSize;
 }
 
 void CUpdateRun::fail(const QString& relativePath)
@@ -226,19 +204,26 @@ void CUpdateRun::rollBack()
 {
     if (!m_journal)
         return;
-    // Made files and folders go, every saved file is copied back: the
+    // Made files and folders go, every saved file is put back: the
     // journal's own roll-back, which the next start repeats when this one
-    // is cut short.
-    m_journal->rollBack(noteHandler());
+    // is cut short or cannot do a step yet.
+    const bool all = m_journal->rollBack(noteHandler());
+    QStringList notBack;   // paths of the steps the journal could not undo
+    for (const Journal::Step& s : m_journal->steps())
+        if (!s.undone && s.kind != QLatin1String("note") && s.kind != QLatin1String("drop"))
+            notBack << s.fields.value(0);
     m_journal = nullptr;
-    for (const QString& rel : m_saved) {
-        if (sameContents(m_backup + rel, m_program + rel)) {
+    for (const QString& rel : m_saved)
+        if (!notBack.contains(m_program + rel))
             m_restored.append(rel);
-        } else {
-            writeLog(QString::fromUtf8(kFailed), true);
-            writeLog(rel, false);
-        }
-    }
+    if (all)
+        return;
+    writeLog(QString::fromUtf8(kFailed), true);
+    for (const QString& path : notBack)
+        writeLog(path.startsWith(m_program) ? path.mid(m_program.size())
+                 : path.startsWith(m_backup) ? path.mid(m_backup.size())
+                                             : path,
+                 false);
 }
 
 bool CUpdateRun::recoverRun(const QString& programFolder, const QString& backupFolder, const QString& logPath)
@@ -369,13 +354,8 @@ CUpdateRun::Result CUpdateRun::run(const QString& localVersion, const QString& s
             while (line.endsWith('\n') || line.endsWith('\r'))
                 line.chop(1);
             const QString text = kaldor::decode8(line);
-            if (text.size() == 13) {
-                const QString nine = text.left(12) + QLatin1Char('9');
-                versionOk = f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                            && f.write(kaldor::encode8(nine)) == kaldor::encode8(nine).size() && f.flush()
-                            && ::fsync(f.handle()) == 0;
-                f.close();
-            }
+            if (text.size() == 13)
+                versionOk = kaldor::replaceFile(staged, kaldor::encode8(text.left(12) + QLatin1Char('9')));
         } else {
             versionOk = false;
         }

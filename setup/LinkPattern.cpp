@@ -3,10 +3,10 @@
 #include "EnvSettings.h"
 
 #include "Codec.h"
+#include "FileWrite.h"
 #include "Paths.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace LinkPattern {
 
@@ -47,10 +47,7 @@ QString fileText(const Header& header, const QList<Item>& items)
 bool writeFile(const QString& path, const QString& text)
 {
     const QByteArray bytes = kaldor::encode8(text);
-    QSaveFile file(kaldor::resolvePath(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    return kaldor::replaceFile(kaldor::resolvePath(path), bytes);
 }
 
 QStringList patternNames(const QString& folder)

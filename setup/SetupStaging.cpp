@@ -209,8 +209,16 @@ bool SetupStaging::holdReplacedFiles(const QString& source, const QString& targe
 
 int SetupStaging::setValue(const QString& key, const QString& value, const QString& section)
 {
-    if (!m_journal.note(QStringLiteral("setting"),
-                        {section, key, ShellEnv::value(key, section), kaldor::resolvePath(kIni)}))
+    // The value as the file holds it; a key the file does not hold is
+    // noted as missing, so that the roll-back removes it again.
+    const QString ini = kaldor::resolvePath(kIni);
+    const CEnvSettings file(ini, false, CEnvSettings::NoEncoding);
+    QStringList fields{section, key, ShellEnv::value(key, section), ini};
+    if (!file.isFileMissing() && !file.hasValue(key, section))
+        fields << QStringLiteral("missing");
+    else if (!file.isFileMissing())
+        fields[2] = file.getValue(key, section);
+    if (!m_journal.note(QStringLiteral("setting"), fields))
         return -1;
     return ShellEnv::setValue(key, value, section, 0);
 }
@@ -242,6 +250,12 @@ bool SetupStaging::settle(const kaldor::Journal::Step& step, bool undo)
 {
     const QString word = step.word();
     const QString path = step.fields.value(1);
+    // On a drive that is not there now nothing can be said of what stands
+    // there: the step waits for the drive.
+    // (A folder whose contents were held existed: it must be there itself.)
+    const QString probe = word == QLatin1String("contents") ? withoutSlash(path) + QStringLiteral("/.") : withoutSlash(path);
+    if (word != QLatin1String("setting") && !kaldor::Journal::folderReachable(probe))
+        return false;
     if (word == QLatin1String("temporaries")) {
         // A copy cut short leaves its temporary file; it goes either way.
         for (const QString& name : QDir(path).entryList(QDir::Files | QDir::Hidden | QDir::System))
@@ -282,7 +296,9 @@ bool SetupStaging::settle(const kaldor::Journal::Step& step, bool undo)
         // write that failed changed nothing).
         const QString key = step.fields.value(2);
         const QString old = step.fields.value(3);
-        const CEnvSettings file(step.fields.value(4), false, CEnvSettings::NoEncoding);
+        CEnvSettings file(step.fields.value(4), false, CEnvSettings::NoEncoding);
+        if (step.fields.value(5) == QLatin1String("missing"))
+            return !file.hasValue(key, path) || file.removeValue(key, path) >= 0;
         return file.getValue(key, path) == old || ShellEnv::setValue(key, old, path, 0) >= 0;
     }
     return false;

@@ -2,6 +2,7 @@
 
 #include "LanguageFileConverter.h"
 
+#include "FileWrite.h"
 #include "Runner.h"
 
 #include <QFile>
@@ -72,16 +73,6 @@ QString iniValue(const QString& text)
     for (const QChar c : text)
         out += c.unicode() < 0x20 ? reference(c.unicode()) : QString(c);
     return out;
-}
-
-bool writeTemporary(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool ok = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    return ok && file.error() == QFile::NoError;
 }
 
 } // namespace
@@ -250,14 +241,12 @@ QByteArray TranslationSource::iniText(const QByteArray& iniCodec) const
 
 bool TranslationSource::save(const QString& tsPath, const QString& iniPath, const QByteArray& iniCodec) const
 {
-    const QString tsTemp = tsPath + QStringLiteral(".new");
-    const QString iniTemp = iniPath + QStringLiteral(".new");
-    const bool written = writeTemporary(tsTemp, tsText()) && writeTemporary(iniTemp, iniText(iniCodec));
-    const bool placed = written && std::rename(QFile::encodeName(tsTemp).constData(), QFile::encodeName(tsPath).constData()) == 0
-                        && std::rename(QFile::encodeName(iniTemp).constData(), QFile::encodeName(iniPath).constData()) == 0;
-    QFile::remove(tsTemp);
-    QFile::remove(iniTemp);
-    return placed;
+    // Both written whole before either replaces its file.
+    kaldor::FileReplacement ts(tsPath);
+    kaldor::FileReplacement ini(iniPath);
+    if (!ts.write(tsText()) || !ini.write(iniText(iniCodec)))
+        return false;
+    return ts.commit() && ini.commit();
 }
 
 QString TranslationSource::lreleaseProgram() { return Ini2TsConverter::lreleaseProgram(); }

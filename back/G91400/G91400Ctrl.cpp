@@ -80,23 +80,11 @@ QString copyLogGeneration(const QString& path)
     return splitText(QStringLiteral(","), kaldor::decode8(line), false).value(0);
 }
 
-// Replaces a file through a copy beside it and a rename, so that the file
-// is always either the old or the new one.
+// Replaces a file by a copy (the copy writes beside it and renames, so that
+// the file is always either the old or the new one).
 int replaceFile(const QString& source, const QString& target)
 {
-    const QString to = absolutePath(target);
-    const QString temp = to + QStringLiteral(".new");
-    QFile::remove(temp);
-    const int r = MiscUtil::copyFile(source, temp, 4096);
-    if (r != MiscUtil::CopyOk) {
-        QFile::remove(temp);
-        return r;
-    }
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(to).constData()) != 0) {
-        QFile::remove(temp);
-        return MiscUtil::CopyTargetFailed;
-    }
-    return MiscUtil::CopyOk;
+    return MiscUtil::copyFile(source, absolutePath(target), 4096);
 }
 
 // The journal of a job of this program: "../log/qem_back<stamp>.rst".

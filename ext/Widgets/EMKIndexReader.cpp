@@ -3,6 +3,7 @@
 #include "FileSettings.h"
 #include "QemException.h"
 
+#include <FileWrite.h>
 #include <Paths.h>
 
 #include <QDataStream>
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 
 namespace {
 
@@ -266,9 +266,5 @@ bool CEMKIndexReader::saveImageFile(const QString& path, const QByteArray& data,
 {
     if (length < 0 || length > data.size())
         return false;
-    QSaveFile file(kaldor::resolvePath(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(data.constData(), length);
-    return file.commit();
+    return kaldor::replaceFile(kaldor::resolvePath(path), data.left(length));
 }

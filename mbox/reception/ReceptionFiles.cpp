@@ -6,6 +6,7 @@
 
 #include "Clock.h"
 #include "Codec.h"
+#include "FileWrite.h"
 #include "Paths.h"
 
 #include <QCoreApplication>
@@ -432,12 +433,14 @@ int moveFileLogged(const QString& source, const QString& target)
         appendErrorLine(QStringLiteral("c:/kaldor/log/qem_qzboxErr.csv"), ",filemove,IsSpaceCheck", ENOSPC);
         return 1;
     }
-    if (pathExists(dst) && ::unlink(QFile::encodeName(dst).constData()) != 0)
+    // A file in the way is replaced by the rename itself, never removed
+    // first: the target is the old file or the new one.
+    if (pathExists(dst) && !QFileInfo(dst).isFile() && ::unlink(QFile::encodeName(dst).constData()) != 0)
         return 3;
     if (::rename(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) == 0)
         return 0;
     int code = errno;
-    if (code == EXDEV && QFile::copy(src, dst)) {
+    if (code == EXDEV && kaldor::replaceFileByCopy(src, dst)) {
         if (QFile::remove(src))
             return 0;
         code = errno;

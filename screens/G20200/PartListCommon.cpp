@@ -7,12 +7,12 @@
 #include "Clock.h"
 #include "CommonData.h"
 #include "Codec.h"
+#include "FileWrite.h"
 #include "Paths.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFontMetrics>
-#include <QSaveFile>
 
 namespace partlists {
 
@@ -142,8 +142,7 @@ QByteArray printHead(WindowBaseController* controller, int titleWidth)
 bool printList(WindowBaseController* controller, const QString& screenId, const QByteArray& content,
                const QString& failureMessage)
 {
-    QSaveFile file(kaldor::resolvePath(QStringLiteral("../TEMP/") + screenId + QStringLiteral(".PRN")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
+    if (!kaldor::replaceFile(kaldor::resolvePath(QStringLiteral("../TEMP/") + screenId + QStringLiteral(".PRN")), content)) {
         controller->showMessage(failureMessage);
         return false;
     }

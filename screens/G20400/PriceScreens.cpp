@@ -5,11 +5,11 @@
 
 #include "Clock.h"
 #include "Codec.h"
+#include "FileWrite.h"
 #include "Paths.h"
 
 #include <QDate>
 #include <QLineEdit>
-#include <QSaveFile>
 
 namespace pricescreens {
 
@@ -63,14 +63,7 @@ bool writePrintFile(const QString& screenId, const QByteArray& content)
 
 bool writeWhole(const QString& path, const QByteArray& content)
 {
-    QSaveFile f(kaldor::resolvePath(path));
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(content) != content.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return kaldor::replaceFile(kaldor::resolvePath(path), content);
 }
 
 void focusAndSelect(QLineEdit* edit)

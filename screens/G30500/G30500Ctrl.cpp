@@ -24,6 +24,7 @@
 #include "qem_src7.h"
 
 #include "Codec.h"
+#include "FileWrite.h"
 #include "Paths.h"
 
 #include <QDir>
@@ -438,23 +439,10 @@ bool G30500Ctrl::extractSectionIllustration(int tab, int index)
     const QByteArray bytes = archive.read(length);
     if (bytes.size() != length)
         return false;
-    // Written under a name of its own first, so that a cut file never
-    // stands under the name that later displays reuse.
+    // Replaced whole, so that a cut file never stands under the name that
+    // later displays reuse.
     QDir().mkpath(QFileInfo(target).path());
-    const QString temporary = target + QStringLiteral(".part");
-    QFile::remove(temporary);
-    QFile out(temporary);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
-        out.close();
-        QFile::remove(temporary);
-        return false;
-    }
-    out.close();
-    if (QFileInfo(temporary).size() != length || !QFile::rename(temporary, target)) {
-        QFile::remove(temporary);
-        return false;
-    }
-    return true;
+    return kaldor::replaceFile(target, bytes);
 }
 
 // ---- tabs ------------------------------------------------------------------------------------

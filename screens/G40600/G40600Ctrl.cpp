@@ -23,13 +23,13 @@
 
 #include "Clock.h"
 #include "Codec.h"
+#include "FileWrite.h"
 #include "Paths.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 KALDOR_KMAIN_SCREEN(G40600, G40600, G40600Ctrl)
 
@@ -240,8 +240,7 @@ void G40600Ctrl::printPhoto()
     if (MiscUtil::copyFile(kaldor::resolvePath(photoFolder + name), copy, 4096) != MiscUtil::CopyOk)
         return;
     const QByteArray job = printJob();
-    QSaveFile file(kaldor::resolvePath(QLatin1String(kPrintJob)));
-    if (!file.open(QIODevice::WriteOnly) || file.write(job) != job.size() || !file.commit())
+    if (!kaldor::replaceFile(kaldor::resolvePath(QLatin1String(kPrintJob)), job))
         return;
     const QString caption = getWindowBase() ? getWindowBase()->caption() : QString();
     if (showMessageBox(caption, QStringLiteral("MB406001"), tr("Yes"), tr("No")) != 0)

@@ -330,8 +330,12 @@ G90400Ctrl::Step G90400Ctrl::environmentFiles(bool extract)
         }
         if (!settle(copy(from, to), from, to, false))
             return Step::Stop;
-        if (extract && name == kIni && !cleanTransferCopy(to))
+        if (extract && name == kIni && !cleanTransferCopy(to)) {
+            // A copy cleaned in part still names this installation's
+            // drives: no later reflect may take it.
+            kaldor::removeTree(kaldor::resolvePath(to));
             return stop(QStringLiteral("ME904001"));
+        }
     }
     return Step::GoOn;
 }

@@ -12,6 +12,7 @@
 
 #include "Clock.h"
 #include "Codec.h"
+#include "FileWrite.h"
 #include "Paths.h"
 #include "Runner.h"
 
@@ -19,7 +20,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextEdit>
 
 KALDOR_SETUP_SCREEN(G91100, G91100, G91100Ctrl)
@@ -118,8 +118,7 @@ void G91100Ctrl::print()
         return;
     const QByteArray content = printFile(text() ? text()->toPlainText() : QString());
     // The print program is started only on a complete print file.
-    QSaveFile file(kaldor::resolvePath(kPrintFile));
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
+    if (!kaldor::replaceFile(kaldor::resolvePath(kPrintFile), content)) {
         showMessage(QStringLiteral("ME911002"));
         return;
     }

@@ -1,6 +1,7 @@
 #include "EnvSettings.h"
 
 #include "Codec.h"
+#include "FileWrite.h"
 #include "KeptPaths.h"
 #include "Paths.h"
 
@@ -8,8 +9,9 @@
 #include <QFileInfo>
 #include <QList>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
+
+#include <optional>
 
 namespace {
 
@@ -81,6 +83,45 @@ bool sameFile(const QString& a, const QString& b)
     const QString ca = QFileInfo(a).canonicalFilePath();
     const QString cb = QFileInfo(b).canonicalFilePath();
     return !ca.isEmpty() && ca == cb;
+}
+
+// Replaces the file by the lines, each with CR LF, through temporary files
+// that replace the originals only when complete and on the disk: a crash
+// or a full disk leaves the old files as they were, and the failure is
+// reported. The program folder's own DOZIRO.INI is mirrored into DOZIRO.BAK.
+int writeLines(const QString& file, const QString& path, const QList<QByteArray>& lines)
+{
+    QByteArray contents;
+    for (const QByteArray& l : lines) {
+        contents += l;
+        contents += "\r\n";
+    }
+    const bool mirror = sameFile(file, ownIniFile());
+    const QString bakPath = mirror ? kaldor::resolvePath(kaldor::programDir() + QStringLiteral("/DOZIRO.BAK")) : QString();
+    kaldor::FileReplacement out(file);
+    std::optional<kaldor::FileReplacement> bak;
+    if (mirror)
+        bak.emplace(bakPath);
+    out.write(contents);
+    if (bak)
+        bak->write(contents);
+    if (!out.ok() || (bak && !bak->ok())) {
+        qWarning("CEnvSettings::setValue : cannot create inifile %s (%s)", qPrintable(path),
+                 qPrintable(!out.ok() ? out.errorText() : bak->errorText()));
+        return -1;
+    }
+    if (g_commitHook)
+        g_commitHook();
+    if (!out.commit()) {
+        qWarning("CEnvSettings::setValue : cannot create inifile %s (%s)", qPrintable(path), qPrintable(out.errorText()));
+        return -1;
+    }
+    if (bak && !bak->commit()) {
+        qWarning("CEnvSettings::setValue : cannot create inifile %s (%s)", qPrintable(QStringLiteral("./DOZIRO.BAK")),
+                 qPrintable(bak->errorText()));
+        return -1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -289,42 +330,49 @@ int CEnvSettings::setValue(const QString& key, const QString& value, const QStri
         lines[found] = newLine;
     }
 
-    QByteArray contents;
-    for (const QByteArray& l : lines) {
-        contents += l;
-        contents += "\r\n";
-    }
+    return writeLines(file, path, lines);
+}
 
-    // Written through temporary files that replace the originals only when
-    // complete: a crash or a full disk leaves the old files as they were.
-    QSaveFile out(file);
-    const bool mirror = sameFile(file, ownIniFile());
-    QSaveFile bak(mirror ? kaldor::resolvePath(kaldor::programDir() + QStringLiteral("/DOZIRO.BAK")) : QString());
-    if (!out.open(QIODevice::WriteOnly) || (mirror && !bak.open(QIODevice::WriteOnly))) {
-        qWarning("CEnvSettings::setValue : cannot create inifile %s", qPrintable(path));
-        out.cancelWriting();
-        bak.cancelWriting();
+bool CEnvSettings::hasValue(const QString& key, const QString& section) const
+{
+    return entries.contains(entryName(section, key));
+}
+
+int CEnvSettings::removeValue(const QString& key, const QString& section)
+{
+    entries.remove(entryName(section, key));
+    const QString file = resolvedPath();
+    QFile in(file);
+    if (!QFileInfo::exists(file))
+        return 0;
+    if (!in.open(QIODevice::ReadOnly))
         return -1;
+    QList<QByteArray> lines = in.readAll().split('\n');
+    in.close();
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    QByteArray rewritten;
+    for (QByteArray& l : lines) {
+        l = l.trimmed();
+        rewritten += l + "\r\n";
     }
-    bool written = out.write(contents) == contents.size();
-    if (mirror)
-        written = bak.write(contents) == contents.size() && written;
-    if (!written) {
-        qWarning("CEnvSettings::setValue : cannot create inifile %s", qPrintable(path));
-        out.cancelWriting();
-        bak.cancelWriting();
-        return -1;
+    // The key's last line in its section, as the reader finds it (the
+    // lines decoded whole, as the reader decodes them).
+    const QStringList decoded = kaldor::decode8(rewritten).split(QLatin1Char('\n'));
+    const QString prefix = key + QLatin1Char('=');
+    QString current;
+    int found = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString text = (i < decoded.size() ? decoded.at(i) : kaldor::decode8(lines.at(i))).trimmed();
+        QString name;
+        const LineKind kind = lineKind(text, &name);
+        if (kind == LineKind::Section)
+            current = name;
+        else if (kind == LineKind::Key && current == section && text.startsWith(prefix))
+            found = i;
     }
-    if (g_commitHook)
-        g_commitHook();
-    if (!out.commit()) {
-        qWarning("CEnvSettings::setValue : cannot create inifile %s", qPrintable(path));
-        bak.cancelWriting();
-        return -1;
-    }
-    if (mirror && !bak.commit()) {
-        qWarning("CEnvSettings::setValue : cannot create inifile %s", qPrintable(QStringLiteral("./DOZIRO.BAK")));
-        return -1;
-    }
-    return 0;
+    if (found < 0)
+        return 0;
+    lines.removeAt(found);
+    return writeLines(file, path, lines);
 }

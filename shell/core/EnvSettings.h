@@ -57,6 +57,12 @@ public:
     // no line in the file, or key, value or section hold a line break.
     int setValue(const QString& key, const QString& value, const QString& section = QString(),
                  bool memoryOnly = false);
+    // Whether section/key has a value (read or set).
+    bool hasValue(const QString& key, const QString& section = QString()) const;
+    // Removes section/key from memory and its last line from the file, as
+    // setValue writes it. Result: 0 removed, or not in the file; -1 the file
+    // cannot be read or written.
+    int removeValue(const QString& key, const QString& section = QString());
 
     bool isFileMissing() const { return fileMissing; }
     // [ENVSET] PkgKBN is not "1"; false until a read succeeds.

@@ -1,6 +1,7 @@
 // The recursive folder copies of the settings program (MiscUtil.h).
 #include "MiscUtil.h"
 
+#include <FileWrite.h>
 #include <Paths.h>
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -44,15 +46,6 @@ bool targetDriveExists(const QString& target)
     return true;
 }
 
-// The temporary file a copy writes beside its target before it takes the
-// target's place: hidden (the copies leave such names out) and of a fixed
-// name, so that one left by an interrupted copy is simply written again.
-QString temporaryOf(const QString& to)
-{
-    const QFileInfo info(to);
-    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".qemcopy");
-}
-
 // One file; an existing target fails the copy unless replace is set. The
 // new contents go to a temporary file beside the target, reach the disk,
 // and then take the target's place in one rename: at every moment the
@@ -68,11 +61,13 @@ bool copyOneFile(const QString& from, const QString& to, bool replace)
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    const QString temporary = temporaryOf(to);
-    QFile out(temporary);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The copy stays writable for its owner, so that a later set-up can
+    // replace or remove it; a read-only target is replaced all the same.
+    struct stat st;
+    if (::fstat(in.handle(), &st) != 0)
         return false;
-    bool ok = !g_copyHook || g_copyHook(to);
+    kaldor::FileReplacement out(to, kaldor::FileReplacement::Flush::ToDisk, int((st.st_mode & 07777) | S_IRUSR | S_IWUSR));
+    bool ok = out.ok() && (!g_copyHook || g_copyHook(to));
     QByteArray buffer(int(kBlock), Qt::Uninitialized);
     while (ok) {
         const qint64 got = in.read(buffer.data(), kBlock);
@@ -80,19 +75,9 @@ bool copyOneFile(const QString& from, const QString& to, bool replace)
             ok = false;
         if (got <= 0)
             break;
-        if (out.write(buffer.constData(), got) != got)
-            ok = false;
+        ok = out.write(buffer.constData(), size_t(got));
     }
-    ok = ok && out.flush() && ::fsync(out.handle()) == 0;
-    out.close();
-    ok = ok && out.error() == QFileDevice::NoError;
-    // The copy stays writable for its owner, so that a later set-up can
-    // replace or remove it; a read-only target is replaced all the same.
-    ok = ok && QFile::setPermissions(temporary, in.permissions() | QFile::ReadOwner | QFile::WriteOwner);
-    ok = ok && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(to).constData()) == 0;
-    if (!ok)
-        QFile::remove(temporary);
-    return ok;
+    return ok && out.commit();
 }
 
 // The walk shared by both variants; replace: existing target files are

@@ -5,9 +5,11 @@
 
 #include <Codec.h>
 #include <Dialogs.h>
+#include <FileWrite.h>
 #include <Paths.h>
 #include <SysInfo.h>
 
+#include <cerrno>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,7 +22,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpressionValidator>
-#include <QSaveFile>
 #include <QWidget>
 #include <QWindow>
 
@@ -172,9 +173,8 @@ int MiscUtil::copyFile(QString source, QString target, int bufferSize)
     // The copy goes to a temporary file beside the target and replaces the
     // target only once it is complete, so that a failure never leaves a
     // partly written target behind.
-    QSaveFile out(kaldor::resolvePath(target));
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
+    kaldor::FileReplacement out(kaldor::resolvePath(target));
+    if (!out.ok())
         return CopyTargetFailed;
 
     if (bufferSize <= 0)
@@ -182,20 +182,16 @@ int MiscUtil::copyFile(QString source, QString target, int bufferSize)
     QByteArray buffer(bufferSize, Qt::Uninitialized);
     for (;;) {
         const qint64 got = in.read(buffer.data(), bufferSize);
-        if (got < 0) {
-            out.cancelWriting();
+        if (got < 0)
             return CopySourceFailed;
-        }
         if (got == 0)
             break;
-        if (out.write(buffer.constData(), got) != got) {
-            out.cancelWriting();
+        if (!out.write(buffer.constData(), size_t(got)))
             return CopyNoSpace;
-        }
     }
     in.close();
-    if (!out.commit())
-        return CopyTargetFailed;
+    if (!out.commit())   // a full disk may refuse the bytes only at the flush
+        return out.error() == ENOSPC ? CopyNoSpace : CopyTargetFailed;
     return CopyOk;
 }
 

@@ -1,8 +1,10 @@
 #include "../common/TreeFixture.h"
+#include "../qemsetup/SmallDisk.h"
 
 #include "AppSettings.h"
 #include "Codec.h"
 #include "EnvSettings.h"
+#include "FileIo.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -318,6 +320,76 @@ TEST_F(IniTest, CrashBetweenWriteAndRenameLeavesBothFiles)
     EXPECT_EQ(s.setValue("HanbaiCode", "99999", "ENVSET"), 0);
     EXPECT_EQ(read(prog + "/DOZIRO.INI"), QByteArray("[ENVSET]\r\nHanbaiCode=99999\r\n"));
     EXPECT_EQ(read(prog + "/DOZIRO.BAK"), read(prog + "/DOZIRO.INI"));
+}
+
+// Every entry of the program folder but the two settings files.
+QStringList othersIn(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    names.removeAll("DOZIRO.INI");
+    names.removeAll("DOZIRO.BAK");
+    names.removeAll(".filler");
+    return names;
+}
+
+TEST_F(IniTest, AWriteThatFailsAtAnyCallLeavesWholeFilesAndSaysSo)
+{
+    using kaldor::io::Call;
+    const QByteArray ini = "[ENVSET]\r\nPrinter=OP001\r\nHanbaiCode=12345\r\n";
+    const QByteArray fresh = "[ENVSET]\r\nPrinter=OP002\r\nHanbaiCode=12345\r\n";
+    for (const int error : {ENOSPC, EIO, EROFS, 0}) {
+        for (int n = 1;; ++n) {
+            const kaldor::io::Fault fault{Call::Any, n, error, QString()};
+            SCOPED_TRACE(kaldor::io::faultText(fault).toStdString());
+            write(prog + "/DOZIRO.INI", ini);
+            write(prog + "/DOZIRO.BAK", ini);
+            CEnvSettings s("./DOZIRO.INI");
+            kaldor::io::setFault(fault);
+            const int result = s.setValue("Printer", "OP002", "ENVSET");
+            const bool hit = kaldor::io::faultHit();
+            kaldor::io::clearFault();
+            const QByteArray nowIni = read(prog + "/DOZIRO.INI");
+            const QByteArray nowBak = read(prog + "/DOZIRO.BAK");
+            EXPECT_TRUE(nowIni == ini || nowIni == fresh) << nowIni.constData();
+            EXPECT_TRUE(nowBak == ini || nowBak == fresh) << nowBak.constData();
+            EXPECT_EQ(othersIn(prog), QStringList());
+            if (!hit) {
+                EXPECT_EQ(result, 0);
+                EXPECT_EQ(nowIni, fresh);
+                EXPECT_EQ(nowBak, fresh);
+                break;
+            }
+            // Reported whenever the two do not both hold the new lines.
+            if (nowIni != fresh || nowBak != fresh)
+                EXPECT_EQ(result, -1);
+            ASSERT_LT(n, 20);
+        }
+    }
+}
+
+TEST_F(IniTest, ASaveOnAFullDriveKeepsTheFileAndSaysSo)
+{
+    SmallDisk disk;
+    const QString why = disk.mountTmpfs(prog, 64 * 1024);
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QByteArray ini = "[ENVSET]\r\nPrinter=OP001\r\n";
+    for (int i = 0; i < 300; ++i)
+        ini += "[DatasetSA" + QByteArray::number(i) + "]\r\nA1=D,C,HD,20240401\r\n";
+    write(prog + "/DOZIRO.INI", ini);
+    write(prog + "/DOZIRO.BAK", ini);
+    ASSERT_TRUE(SmallDisk::fillUpTo(prog, 4096));
+    CEnvSettings s("./DOZIRO.INI");
+    EXPECT_EQ(s.setValue("Printer", "OP002", "ENVSET"), -1);
+    EXPECT_EQ(read(prog + "/DOZIRO.INI"), ini);
+    EXPECT_EQ(read(prog + "/DOZIRO.BAK"), ini);
+    EXPECT_EQ(othersIn(prog), QStringList());
+    // With room again the same save goes through.
+    QFile::remove(prog + "/.filler");
+    EXPECT_EQ(s.setValue("Printer", "OP002", "ENVSET"), 0);
+    EXPECT_TRUE(read(prog + "/DOZIRO.INI").startsWith("[ENVSET]\r\nPrinter=OP002\r\n"));
+    EXPECT_EQ(read(prog + "/DOZIRO.BAK"), read(prog + "/DOZIRO.INI"));
+    QDir::setCurrent(root);   // off the mount before it goes
 }
 
 TEST_F(IniTest, ApplicationSettingsObject)

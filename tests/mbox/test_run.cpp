@@ -9,10 +9,12 @@
 #include "ShareConnector.h"
 
 #include "Codec.h"
+#include "FileIo.h"
 #include "Dialogs.h"
 #include "Paths.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -376,4 +378,92 @@ TEST_F(RunTest, JournalsOfTheEarlierFormatAreFinishedOrUndone)
     EXPECT_FALSE(QFileInfo::exists(d + ".new"));
     EXPECT_TRUE(logFiles("*.rst").isEmpty());
     EXPECT_TRUE(logMessages().contains("---,中断されたデータの入れ替えを取り消し、元のデータに戻しました。"));
+}
+
+TEST(ReceptionFaults, EachCallFailingInAReceptionAndInTheNextStartEndsOldOrNew)
+{
+    using kaldor::io::Call;
+    // The installations on a memory file system where there is one: each
+    // reception flushes its files to the disk.
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    if (QFileInfo(QStringLiteral("/dev/shm")).isDir())
+        qputenv("TMPDIR", "/dev/shm");
+    kaldor::Dialogs::setHandler([](const kaldor::Dialogs::Request&) { return kaldor::Dialogs::Reply(); });
+    auto receive = [] {
+        ReceptionRun::Hooks h;
+        h.showMessage = [](const QString&) {};
+        h.wait = [](qint64) {};
+        h.setKeysEnabled = [](bool) {};
+        ReceptionRun r(h);
+        r.receiveData();
+    };
+    // What a data folder holds beside the data: journals, temporary files.
+    auto leftovers = [](const MboxInstall& inst) {
+        QStringList out;
+        for (const QString& name : QDir(inst.root() + "/kaldor/log").entryList({"*.jnl"}, QDir::Files))
+            out << name;
+        QDirIterator it(inst.root() + "/ddrive", QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (QFileInfo(it.next()).fileName().startsWith('.'))
+                out << it.filePath();
+        return out;
+    };
+    const Generation g = runsetup::generation1();
+    int runs = 0, recoveries = 0;
+    for (const int error : {ENOSPC, EIO, EROFS, 0}) {
+        for (int n = 1;; ++n) {
+            bool runHit = false;
+            for (int k = 1;; ++k) {
+                const kaldor::io::Fault inRun{Call::Any, n, error, QString()};
+                const kaldor::io::Fault inRecovery{Call::Any, k, error, QString()};
+                SCOPED_TRACE((kaldor::io::faultText(inRun) + " then " + kaldor::io::faultText(inRecovery)).toStdString());
+                MboxInstall inst;
+                inst.enter();
+                const QMap<QString, QByteArray> old = runsetup::writeOldState(inst);
+                const QString oldQz = inst.qzValue();
+                ASSERT_TRUE(writeGeneration(inst.generationFile(g.folder), g));
+                kaldor::io::setFault(inRun);
+                receive();
+                runHit = kaldor::io::faultHit();
+                kaldor::io::clearFault();
+                if (runHit) {
+                    // A run that left its journal: the next start fails in
+                    // turn at each of its calls (on a disk that filled up
+                    // again); a third one has a sound disk.
+                    const bool pending = !leftovers(inst).isEmpty();
+                    kaldor::io::setFault(pending ? inRecovery : kaldor::io::Fault());
+                    receive();
+                    const bool recoveryHit = kaldor::io::faultHit();
+                    kaldor::io::clearFault();
+                    recoveries += recoveryHit;
+                    receive();
+                    const QMap<QString, QByteArray> now = inst.snapshot();
+                    EXPECT_TRUE(now == old || now == applied(old, g)) << QStringList(now.keys()).join(" ").toStdString();
+                    EXPECT_EQ(inst.qzValue() == oldQz, now == old);
+                    EXPECT_EQ(leftovers(inst), QStringList());
+                    if (!pending || !recoveryHit || error != ENOSPC || HasFailure())
+                        runHit = runHit && !HasFailure();
+                    else {
+                        inst.leave();
+                        continue;
+                    }
+                } else {
+                    EXPECT_EQ(inst.snapshot(), applied(old, g));
+                }
+                inst.leave();
+                break;
+            }
+            if (!runHit || HasFailure())
+                break;
+            runs = n;
+            ASSERT_LT(n, 400);
+        }
+    }
+    EXPECT_GT(runs, 20);
+    EXPECT_GT(recoveries, 0);
+    kaldor::Dialogs::clearHandler();
+    if (tmpdir.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpdir);
 }

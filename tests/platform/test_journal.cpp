@@ -3,6 +3,8 @@
 // recoveries that are killed too, at each of theirs, until one completes:
 // the tree is then byte for byte the old one, or the new one once the job
 // had committed.
+#include "FileIo.h"
+#include "FileWrite.h"
 #include "Journal.h"
 
 #include <QDir>
@@ -159,6 +161,54 @@ protected:
             return s.word() == "value";
         };
     }
+    // The same job as a program does it, every call checked: on the first
+    // failure it rolls back. Its files are written by the safe writer.
+    bool checkedJob()
+    {
+        using kaldor::replaceFile;
+        Journal j;
+        if (!j.begin(log, "test", {{"data", data}}))
+            return false;
+        auto fail = [&] {
+            j.rollBack(checkedHandler());
+            return false;
+        };
+        if (!j.move(data + "/backup/prev", data + "/backup/prev_old"))
+            return fail();
+        if (!j.make(data + "/backup/new") || !kaldor::io::makePath(data + "/backup/new"))
+            return fail();
+        if (!j.keepCopy(data + "/info.ini", data + "/backup/new/info.ini"))
+            return fail();
+        if (!j.move(data + "/A.DAT", data + "/backup/new/A.DAT"))
+            return fail();
+        if (!j.make(data + "/A.DAT") || !replaceFile(data + "/A.DAT", "A new"))
+            return fail();
+        if (!j.make(data + "/sub") || !kaldor::io::makePath(data + "/sub") || !j.make(data + "/sub/C.DAT")
+            || !replaceFile(data + "/sub/C.DAT", "C new"))
+            return fail();
+        if (!replaceFile(data + "/info.ini", "info new"))
+            return fail();
+        if (!j.note("value", {data + "/value", "old value"}) || !replaceFile(data + "/value", "new value"))
+            return fail();
+        if (!j.drop(data + "/backup/prev_old") || !j.commit())
+            return fail();
+        return j.finish(checkedHandler());
+    }
+    Journal::NoteHandler checkedHandler() const
+    {
+        return [](const Journal::Step& s, bool undo) {
+            if (s.word() != "value")
+                return false;
+            return !undo || kaldor::replaceFile(s.fields.at(1), s.fields.at(2).toUtf8());
+        };
+    }
+    void checkedRecovery() const
+    {
+        Journal j;
+        if (j.open(log) == Journal::Opened::Ready)
+            j.settle(checkedHandler());
+    }
+
     // One recovery of the journal the job left.
     void recover() const
     {
@@ -226,6 +276,133 @@ TEST_F(JournalTest, KilledAtEachStepAndAgainInTheRecoveryEndsOldOrNew)
             }
         }
     }
+}
+
+TEST_F(JournalTest, EachCallFailingInTheJobAndAgainInTheRecoveryEndsOldOrNew)
+{
+    using kaldor::io::Call;
+    using kaldor::io::Fault;
+    const QMap<QString, QByteArray> old = tree(data);
+    ASSERT_TRUE(checkedJob());
+    const QMap<QString, QByteArray> fresh = tree(data);
+    ASSERT_NE(fresh, old);
+    // The job fails at its n-th call (a full disk, a broken or read-only
+    // one, or the drive gone from then on); the recovery at the next start
+    // fails at its k-th; a third start has a sound disk.
+    for (const int error : {ENOSPC, EIO, EROFS, 0}) {
+        for (int n = 1;; ++n) {
+            bool jobHit = false;
+            for (int k = 1;; ++k) {
+                const Fault inJob{Call::Any, n, error, QString()};
+                const Fault inRecovery{Call::Any, k, error, QString()};
+                SCOPED_TRACE((kaldor::io::faultText(inJob) + " then " + kaldor::io::faultText(inRecovery)).toStdString());
+                oldTree();
+                kaldor::io::setFault(inJob);
+                const bool done = checkedJob();
+                jobHit = kaldor::io::faultHit();
+                kaldor::io::clearFault();
+                if (!jobHit) {
+                    EXPECT_TRUE(done);
+                    EXPECT_EQ(tree(data), fresh);
+                    break;
+                }
+                EXPECT_FALSE(done && !QFile::exists(log) && tree(data) != fresh);
+                const bool committed = done || get(log).contains("\ncommit\n");
+                kaldor::io::setFault(inRecovery);
+                checkedRecovery();
+                const bool recoveryHit = kaldor::io::faultHit();
+                kaldor::io::clearFault();
+                checkedRecovery();
+                EXPECT_EQ(tree(data), committed ? fresh : old) << done << recoveryHit;
+                EXPECT_FALSE(QFile::exists(log));
+                if (!recoveryHit || HasFailure())
+                    break;
+            }
+            if (!jobHit || HasFailure())
+                break;
+            ASSERT_LT(n, 200);
+        }
+    }
+}
+
+TEST_F(JournalTest, AKeepOfAnUnchangedFileOrOnAFullDriveNeedsNoRoom)
+{
+    using kaldor::io::Call;
+    using kaldor::io::Fault;
+    // A keep undone while every write and every new file fails (the drive
+    // is full): an unchanged file is left as it is, a replaced one is put
+    // back by a rename; the copy that a keep not undone needs is never removed.
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "unchanged");
+        oldTree();
+        Journal j;
+        ASSERT_TRUE(j.begin(log, "update"));
+        ASSERT_TRUE(j.make(data + "/backup/new"));
+        QDir().mkpath(data + "/backup/new");
+        ASSERT_TRUE(j.keepCopy(data + "/info.ini", data + "/backup/new/info.ini"));
+        if (replaced) {
+            ASSERT_TRUE(kaldor::replaceFile(data + "/info.ini", "info new"));
+        }
+        kaldor::io::setFault(Fault{Call::Open, 1, ENOSPC, QString()});
+        EXPECT_TRUE(j.rollBack());
+        kaldor::io::clearFault();
+        EXPECT_EQ(get(data + "/info.ini"), "info old");
+        EXPECT_FALSE(QFile::exists(data + "/backup/new"));
+        EXPECT_FALSE(QFile::exists(log));
+    }
+    // A keep that cannot be undone yet (its file's folder is read-only)
+    // keeps its copy and the journal; once it can, all goes back.
+    oldTree();
+    {
+        Journal j;
+        ASSERT_TRUE(j.begin(log, "update"));
+        ASSERT_TRUE(j.make(data + "/backup/new"));
+        QDir().mkpath(data + "/backup/new");
+        ASSERT_TRUE(j.keepCopy(data + "/info.ini", data + "/backup/new/info.ini"));
+        ASSERT_TRUE(kaldor::replaceFile(data + "/info.ini", "info new"));
+        kaldor::io::setFault(Fault{Call::Rename, 1, EROFS, QString()});
+        EXPECT_FALSE(j.rollBack());
+        kaldor::io::clearFault();
+    }
+    EXPECT_EQ(get(data + "/backup/new/info.ini"), "info old");
+    EXPECT_EQ(get(data + "/info.ini"), "info new");
+    Journal again;
+    ASSERT_EQ(again.open(log), Journal::Opened::Ready);
+    EXPECT_TRUE(again.rollBack());
+    EXPECT_EQ(get(data + "/info.ini"), "info old");
+    EXPECT_FALSE(QFile::exists(data + "/backup/new"));
+}
+
+TEST_F(JournalTest, AMoveOnADriveThatIsNotThereIsNotDoneYet)
+{
+    // Held aside on a drive that is absent at the next start: neither place
+    // is there, so the step waits; with the drive back it is put back.
+    const QString drive = tmp.path() + "/E";
+    put(drive + "/kaldor/qemdata/JP/A.DAT", "A old");
+    Journal j;
+    ASSERT_TRUE(j.begin(log, "setup"));
+    ASSERT_TRUE(j.move(drive + "/kaldor/qemdata/JP", drive + "/kaldor/qemdata/.JP.hold"));
+    ASSERT_TRUE(j.make(drive + "/kaldor/qemdata/JP"));
+    ASSERT_TRUE(j.make(drive + "/kaldor/qemdata/JP/A.DAT"));
+    put(drive + "/kaldor/qemdata/JP/A.DAT", "A new");
+    j.remove();   // (the journal stays as the killed run left it)
+    ASSERT_TRUE(Journal::write(log, "setup", {}, j.steps(), false));
+    // As unmounted: the drive's folder is there, and empty.
+    ASSERT_TRUE(QDir().rename(drive + "/kaldor", tmp.path() + "/away"));
+    {
+        Journal recovery;
+        ASSERT_EQ(recovery.open(log), Journal::Opened::Ready);
+        EXPECT_FALSE(recovery.rollBack());
+    }
+    EXPECT_TRUE(QFile::exists(log));
+    ASSERT_TRUE(QDir().rename(tmp.path() + "/away", drive + "/kaldor"));
+    Journal recovery;
+    ASSERT_EQ(recovery.open(log), Journal::Opened::Ready);
+    EXPECT_TRUE(recovery.rollBack());
+    EXPECT_EQ(tree(drive), (QMap<QString, QByteArray>{{"kaldor", "/"},
+                                                      {"kaldor/qemdata", "/"},
+                                                      {"kaldor/qemdata/JP", "/"},
+                                                      {"kaldor/qemdata/JP/A.DAT", "A old"}}));
 }
 
 TEST_F(JournalTest, AnUndoRepeatedWithoutMarksNeverDeletesWhatWasPutBack)

@@ -1,5 +1,6 @@
 // The group-code library over small group files of our own.
 #include "../common/TreeFixture.h"
+#include "../qemsetup/SmallDisk.h"
 
 #include "QemLookup.h"
 #include "qem_src0.h"
@@ -177,4 +178,32 @@ TEST_F(Groups, FailuresAreReportedAndLoseNothing)
     EXPECT_EQ(errorCode(), QEM_NOT_AVAILABLE);
     EXPECT_FALSE(QEM_PutGroupMemberLines(&list));
     EXPECT_EQ(errorCode(), QEM_NOT_AVAILABLE);
+}
+
+TEST_F(Groups, APutOnAFullDriveKeepsEveryGroupCode)
+{
+    // The group folder on a drive with a few bytes free: the new code file
+    // does not fit, and the old one stays whole (it is all the dealer's groups).
+    const QString folder = root + "/kaldor/groupfil";
+    const QByteArray codes = read(folder + "/GCODE.D");
+    const QByteArray members = read(folder + "/GHINMEI.D");
+    SmallDisk disk;
+    const QString why = disk.mountTmpfs(folder, 256 * 1024);
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    write(folder + "/GCODE.D", codes);
+    write(folder + "/GHINMEI.D", members);
+    ASSERT_TRUE(SmallDisk::fillUpTo(folder, 1024));
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << QStringLiteral("N%1NEW GROUP").arg(i, 2, 10, QLatin1Char('0'));
+    EXPECT_FALSE(QEM_PutGroupCodeLines(&lines));
+    EXPECT_EQ(errorCode(), qemgroup::WriteFailure);
+    EXPECT_EQ(read(folder + "/GCODE.D"), codes);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{".filler", "GCODE.D", "GHINMEI.D"}));
+    // With room the same put goes through.
+    QFile::remove(folder + "/.filler");
+    EXPECT_TRUE(QEM_PutGroupCodeLines(&lines));
+    EXPECT_EQ(read(folder + "/GCODE.D").size(), 40 * 213);
 }

@@ -9,6 +9,7 @@
 #include "SmallDisk.h"
 
 #include "EnvSettings.h"
+#include "FileIo.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -223,6 +224,39 @@ TEST_F(G90200KeepTest, TheMainCatalogueSetUpAgainIsTheWholeOldOrTheWholeNewArea)
     }
 }
 
+TEST_F(G90200KeepTest, ASettingsWriteThatFailsAtAnyCallKeepsTheOldAreaAndSaysSo)
+{
+    // The data fit, then the program folder's drive refuses a write of
+    // DOZIRO.INI or its copy (full at the flush, say): never the box of a
+    // completed set-up, and the area and the settings are the old ones.
+    using kaldor::io::Call;
+    for (const Call call : {Call::Open, Call::Write, Call::Sync, Call::Rename}) {
+        for (int n = 1; n <= 2; ++n) {
+            const kaldor::io::Fault fault{call, n, ENOSPC, prog};
+            SCOPED_TRACE(kaldor::io::faultText(fault).toStdString());
+            kaldor::removeTree(qemdata());
+            mainCatalogue();
+            write(QStringLiteral("DOZIRO.INI"), read(QStringLiteral("DOZIRO.INI")).replace("\n", "\r\n"));
+            const QByteArray oldIni = read(QStringLiteral("DOZIRO.INI"));
+            const QMap<QString, QByteArray> before = treeOf(qemdata());
+            onBox = [fault](const QString& id) {
+                if (id == QLatin1String("MB902003"))
+                    kaldor::io::setFault(fault);
+            };
+            runFirstRow("TBL001");
+            const bool hit = kaldor::io::faultHit();
+            kaldor::io::clearFault();
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(boxIds(), "MB902003 ME902108");
+            const QMap<QString, QByteArray> now = treeOf(qemdata());
+            EXPECT_TRUE(now == before) << describe(now);
+            EXPECT_EQ(read(QStringLiteral("DOZIRO.INI")), oldIni);
+            EXPECT_FALSE(SetupStaging::isPending(QStringLiteral("cd")));
+            restartProgram();
+        }
+    }
+}
+
 TEST_F(G90200KeepTest, FrameNumberDataIsSetAsideLikeTheOtherData)
 {
     const struct {
@@ -352,6 +386,9 @@ TEST_F(G90200KeepTest, KilledAtAnyStepTheNextStartFinishesOrUndoesTheRun)
         kaldor::removeTree(qemdata());
         kaldor::removeTree(root + QStringLiteral("/kaldor/log"));
         mainCatalogue();
+        // The settings file as the programs write it: a roll-back leaves it byte for byte.
+        write(QStringLiteral("DOZIRO.INI"), read(QStringLiteral("DOZIRO.INI")).replace("\n", "\r\n"));
+        const QByteArray oldIni = read(QStringLiteral("DOZIRO.INI"));
         const QMap<QString, QByteArray> before = treeOf(qemdata());
         const QMap<QString, QByteArray> after = newMainCatalogue(before);
         SetupDriver driver(prog);
@@ -368,6 +405,8 @@ TEST_F(G90200KeepTest, KilledAtAnyStepTheNextStartFinishesOrUndoesTheRun)
         EXPECT_TRUE(now == (c.replaced ? after : before)) << describe(now);
         EXPECT_EQ(datasetValue("DatasetSA04", "A1"), c.replaced ? "D,C,HD,20240501" : "D,C,HD,20240401");
         EXPECT_EQ(datasetValue("DatasetSA04", "A2"), c.replaced ? "D,C,HD," : "D,C,HD,20240601");
+        if (!c.replaced)
+            EXPECT_EQ(read(QStringLiteral("DOZIRO.INI")), oldIni);
         EXPECT_EQ(QDir(root + QStringLiteral("/kaldor/log")).entryList({QStringLiteral("*.jnl")}, QDir::Files),
                   QStringList());
         const QByteArray log = read(QStringLiteral("../log/qemsetup.log"));
@@ -377,6 +416,44 @@ TEST_F(G90200KeepTest, KilledAtAnyStepTheNextStartFinishesOrUndoesTheRun)
                 << log.toStdString();
         }
     }
+}
+
+TEST_F(G90200KeepTest, ARunCutShortWhoseDriveIsAbsentAtTheNextStartWaitsForIt)
+{
+    // The data drive is a folder mounted on the data folder; the run is
+    // killed after the copy, the next start finds the drive unmounted (an
+    // empty folder), the one after it has the drive back.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting the data drive needs root with the right to mount";
+    const QString store = root + QStringLiteral("/edisk");
+    QDir().mkpath(store);
+    QDir().mkpath(qemdata());
+    const QByteArray q = QFile::encodeName(qemdata());
+    if (::mount(QFile::encodeName(store).constData(), q.constData(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "cannot bind-mount the data drive: " << std::strerror(errno);
+    struct Unmount {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{q};
+    mainCatalogue();
+    const QMap<QString, QByteArray> before = treeOf(qemdata());
+    SetupDriver driver(prog);
+    ASSERT_TRUE(driver.go({QStringLiteral("run"), QStringLiteral("TBL001"), QStringLiteral("0")},
+                          QStringLiteral("setup-copied")))
+        << driver.errors().toStdString();
+    const QString log = root + QStringLiteral("/kaldor/log");
+    ASSERT_EQ(::umount2(q.constData(), 0), 0) << std::strerror(errno);
+    ASSERT_TRUE(driver.go({QStringLiteral("open")})) << driver.errors().toStdString();
+    EXPECT_TRUE(read(QStringLiteral("../log/qemsetup.log")).contains("not everything could be put back yet"));
+    EXPECT_FALSE(QDir(log).entryList({QStringLiteral("qemsetup-*.jnl")}, QDir::Files).isEmpty());
+    ASSERT_EQ(::mount(QFile::encodeName(store).constData(), q.constData(), nullptr, MS_BIND, nullptr), 0);
+    EXPECT_TRUE(QFileInfo::exists(data(QStringLiteral("qemsys.loc"))));
+    ASSERT_TRUE(driver.go({QStringLiteral("open")})) << driver.errors().toStdString();
+    const QMap<QString, QByteArray> now = treeOf(qemdata());
+    EXPECT_TRUE(now == before) << describe(now);
+    EXPECT_EQ(datasetValue("DatasetSA04", "A1"), QStringLiteral("D,C,HD,20240401"));
+    EXPECT_EQ(QDir(log).entryList({QStringLiteral("*.jnl")}, QDir::Files), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(data(QStringLiteral("qemsys.loc"))));
 }
 
 TEST_F(G90200KeepTest, KilledDuringAFrameNumberCopyTheNextStartEndsWithTheOldOrTheNewFiles)

@@ -2,6 +2,7 @@
 // G91010.
 #include "FilesFixture.h"
 #include "../common/LiveWindow.h"
+#include "../qemsetup/SmallDisk.h"
 
 #include "LinkPattern.h"
 
@@ -108,6 +109,27 @@ TEST_F(PatternTest, EditorWritesTheWorkedExample)
     EXPECT_EQ(widget<QLineEdit>("IN003")->text(), QStringLiteral(","));
     EXPECT_TRUE(widget<QRadioButton>("OP002")->isChecked());
     EXPECT_EQ(widget<Table2>("TBL004")->text(0, 1), QStringLiteral("15"));
+}
+
+TEST_F(PatternTest, APatternSavedOnAFullDriveKeepsTheOldFile)
+{
+    // The SAVE folder on a drive with no room left: the save fails (the
+    // editor raises its error instead of the saved box) and the stored
+    // pattern stays whole.
+    const QString save = path(QStringLiteral("../SAVE"));
+    SmallDisk disk;
+    const QString why = disk.mountTmpfs(save, 64 * 1024);
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const QByteArray old = "[Header]\r\nProgram=C:\\LINK\\IMPORT.EXE\r\n";
+    write(QStringLiteral("../SAVE/ORDER.pat"), old);
+    ASSERT_TRUE(SmallDisk::fillUpTo(save, 0));
+    EXPECT_FALSE(LinkPattern::writeFile(save + QStringLiteral("/ORDER.pat"), QString(3000, QLatin1Char('x'))));
+    EXPECT_EQ(read(QStringLiteral("../SAVE/ORDER.pat")), old);
+    EXPECT_EQ(QDir(save).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{".filler", "ORDER.pat"}));
+    QFile::remove(save + QStringLiteral("/.filler"));
+    EXPECT_TRUE(LinkPattern::writeFile(save + QStringLiteral("/ORDER.pat"), QString(3000, QLatin1Char('x'))));
+    EXPECT_EQ(read(QStringLiteral("../SAVE/ORDER.pat")).size(), 3000);
 }
 
 TEST_F(PatternTest, NewNameEqualToAStoredOneInAnyCaseIsRefused)

@@ -1,6 +1,7 @@
 // The screen text set-up G90900 and its edit screen G90910: the groups of
 // the translation source, an edited text, and what F10 writes: the TS
 // file, the ini text file and the compiled translation.
+#include "FileIo.h"
 #include "FilesFixture.h"
 
 #include "TranslationSource.h"
@@ -120,10 +121,13 @@ TEST_F(TextTest, FilesThatCannotBeWrittenStayAsTheyWere)
     openScreen();
     chooseGroup(1);
     edit(0, QStringLiteral("新"));
-    // A folder in the place of the ini file's temporary file.
-    QDir().mkpath(path(QStringLiteral("translations/trans02.ini.new")));
+    // The ini file's temporary file cannot be made (the drive is full once
+    // the source file's is written).
+    kaldor::io::setFault({kaldor::io::Call::Open, 2, ENOSPC, path(QStringLiteral("translations"))});
     ctrl()->fkeyEvent(10);
     settle();
+    EXPECT_TRUE(kaldor::io::faultHit());
+    kaldor::io::clearFault();
     EXPECT_EQ(message(), messageOf(QStringLiteral("ME909001")));
     EXPECT_EQ(read(QStringLiteral("translations/trans02.ini")), QByteArray("old\n"));
     EXPECT_EQ(read(QStringLiteral("translations/pelkora_02.ts")), golden("pelkora_02.in.ts"));

@@ -1,10 +1,12 @@
 #include "../common/TreeFixture.h"
+#include "../qemsetup/SmallDisk.h"
 
 #include "UpdateDlg.h"
 #include "UpdateRun.h"
 #include "UpdaterApp.h"
 
 #include <Codec.h>
+#include <FileIo.h>
 #include <LockFile.h>
 
 #include <QDirIterator>
@@ -213,10 +215,130 @@ TEST_F(RefreshTest, AFailedCopyRollsEverythingBack)
         EXPECT_EQ(snapshot(prog), before);
         EXPECT_FALSE(QFileInfo::exists(prog + "/lib/new"));
         const QStringList log = logLines();
-        ASSERT_GE(log.size(), 3);
+        // Told once: the files put back are not failures.
+        ASSERT_EQ(log.size(), 3) << log.join("\n").toStdString();
         EXPECT_EQ(log[1], "2026/12/17 09:30:05 プログラム更新が失敗しました。");
         EXPECT_EQ(log[2], QString(20, ' ') + c.file);
+        EXPECT_FALSE(QFileInfo::exists(prog + "_BAK.jnl"));
     }
+}
+
+TEST_F(RefreshTest, EachCallFailingInTheUpdateAndInTheNextStartEndsOldOrNew)
+{
+    using kaldor::io::Call;
+    // On a memory file system where the test may mount one: each run flushes
+    // its files to the disk.
+    SmallDisk disk;
+    if (disk.mountTmpfs(root + "/kaldor", 16 << 20).isEmpty()) {
+        QDir().mkpath(prog);
+        QDir().mkpath(root + "/kaldor/log");
+        QDir::setCurrent(prog);
+    }
+    clientOneVersionBehind();
+    const QMap<QString, QByteArray> client = snapshot(prog);
+    const QMap<QString, QByteArray> serverFiles = snapshot(server);
+    const QString log = root + "/kaldor/log/Binrefresh.log";
+    QMap<QString, QByteArray> fresh = client;
+    fresh.insert("kmain", "new kmain");
+    fresh.insert("lib/libqem_src1.so", "new library");
+    fresh.insert("lib/new/libqem_yohn.so", "new folder, new file");
+    fresh.insert("VERSION.INI", "V01.00.00-002\r\n");
+    // Only the program folder and its backup fail: the server is read.
+    const QString below = root + "/kaldor";
+    int runs = 0, recoveries = 0;
+    for (const int error : {ENOSPC, EIO, EROFS, 0}) {
+        for (int n = 1;; ++n) {
+            bool runHit = false;
+            for (int k = 1;; ++k) {
+                const kaldor::io::Fault inRun{Call::Any, n, error, below};
+                const kaldor::io::Fault inRecovery{Call::Any, k, error, below};
+                SCOPED_TRACE((kaldor::io::faultText(inRun) + " then " + kaldor::io::faultText(inRecovery)).toStdString());
+                kaldor::removeTree(prog);
+                kaldor::removeTree(prog + "_BAK");
+                QFile::remove(prog + "_BAK.jnl");
+                QFile::remove(log);
+                clientOneVersionBehind();
+                CUpdaterApp app;
+                ASSERT_EQ(app.start(prog), CUpdaterApp::Start::UpdateDue);
+                CUpdateRun run(app.programFolder(), app.serverFolder(), app.backupFolder());
+                kaldor::io::setFault(inRun);
+                const CUpdateRun::Result result = run.run(app.localVersion(), app.serverVersion());
+                runHit = kaldor::io::faultHit();
+                kaldor::io::clearFault();
+                if (!runHit) {
+                    EXPECT_EQ(result, CUpdateRun::Result::Updated);
+                    EXPECT_EQ(snapshot(prog), fresh);
+                    break;
+                }
+                const bool updated = result == CUpdateRun::Result::Updated;
+                const bool committed = updated || read(prog + "_BAK.jnl").contains("\ncommit\n");
+                if (!updated)
+                    EXPECT_TRUE(kaldor::fromSjis(read(log)).contains("プログラム更新が失敗しました。"));
+                // The next start, on a drive that fails once more; then one with a sound drive.
+                kaldor::io::setFault(inRecovery);
+                CUpdateRun::recoverRun(prog, prog + "_BAK", log);
+                const bool recoveryHit = kaldor::io::faultHit();
+                kaldor::io::clearFault();
+                EXPECT_TRUE(CUpdateRun::recoverRun(prog, prog + "_BAK", log));
+                EXPECT_EQ(snapshot(prog), committed ? fresh : client);
+                EXPECT_FALSE(QFileInfo::exists(prog + "_BAK.jnl"));
+                EXPECT_EQ(snapshot(server), serverFiles);
+                if (!recoveryHit || HasFailure())
+                    break;
+                ++recoveries;
+                // The recovery on a drive that fills again: every call of
+                // it in turn; the other faults once in the run.
+                if (error != ENOSPC)
+                    break;
+            }
+            if (!runHit || HasFailure())
+                break;
+            ASSERT_LT(n, 300);
+            runs = n;
+        }
+    }
+    // Some runs left their journal to the next start.
+    EXPECT_GT(runs, 50);
+    EXPECT_GT(recoveries, 10);
+    QDir::setCurrent(root);
+}
+
+TEST_F(RefreshTest, AnUpdateOnADriveTooSmallIsPutBackAndTheNextStartWithRoomUpdates)
+{
+    SmallDisk disk;
+    const QString why = disk.mountTmpfs(root + "/kaldor", 2 << 20);
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QDir().mkpath(prog);
+    QDir().mkpath(root + "/kaldor/log");
+    QDir::setCurrent(prog);
+    clientOneVersionBehind();
+    // Large files: the backups and the new files do not fit beside the old ones.
+    for (int i = 0; i < 6; ++i) {
+        const QString name = QStringLiteral("lib/libqem_big%1.so").arg(i);
+        write(prog + "/" + name, QByteArray(40 * 1024, char('a' + i)));
+        write(serverProgram() + "/" + name, QByteArray(40 * 1024, char('A' + i)));
+    }
+    const QMap<QString, QByteArray> before = snapshot(prog);
+    ASSERT_TRUE(SmallDisk::fillUpTo(root + "/kaldor", 200 * 1024));
+    {
+        CUpdaterApp app;
+        ASSERT_EQ(app.start(prog), CUpdaterApp::Start::UpdateDue);
+        CUpdateRun run(app.programFolder(), app.serverFolder(), app.backupFolder());
+        EXPECT_EQ(run.run(app.localVersion(), app.serverVersion()), CUpdateRun::Result::Failed);
+    }
+    EXPECT_EQ(snapshot(prog), before);
+    EXPECT_FALSE(QFileInfo::exists(prog + "_BAK.jnl"));
+    // With room the next start has nothing to settle, and updates.
+    QFile::remove(root + "/kaldor/.filler");
+    EXPECT_TRUE(CUpdateRun::recoverRun(prog, prog + "_BAK", root + "/kaldor/log/Binrefresh.log"));
+    EXPECT_FALSE(kaldor::fromSjis(read(root + "/kaldor/log/Binrefresh.log")).contains("元に戻せませんでした"));
+    CUpdaterApp app;
+    ASSERT_EQ(app.start(prog), CUpdaterApp::Start::UpdateDue);
+    CUpdateRun run(app.programFolder(), app.serverFolder(), app.backupFolder());
+    EXPECT_EQ(run.run(app.localVersion(), app.serverVersion()), CUpdateRun::Result::Updated);
+    EXPECT_EQ(read(prog + "/lib/libqem_big5.so"), QByteArray(40 * 1024, 'F'));
+    QDir::setCurrent(root);
 }
 
 TEST_F(RefreshTest, ALinkInTheServerTreeRefusesTheUpdate)

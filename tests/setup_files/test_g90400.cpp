@@ -3,12 +3,14 @@
 // files untouched), reflect back with the old DOZIRO.INI kept, the boxes
 // of missing and read-only files, and the runs that must stop.
 #include "FilesFixture.h"
+#include "SmallDisk.h"
 
 #include "EnvSettings.h"
 
 #include "Paths.h"
 
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QComboBox>
 
 namespace {
@@ -242,4 +244,41 @@ TEST_F(G90400Test, TheReflectBackupOutlivesTheNextSettingsWrite)
     EXPECT_EQ(envValue(QStringLiteral("Printer")), QStringLiteral("0"));
     EXPECT_EQ(read(QStringLiteral("DOZIRO.BAK")), read(QStringLiteral("DOZIRO.INI")));
     EXPECT_EQ(read(QStringLiteral("DOZIRO_REFLECT.BAK")), ownIni);
+}
+
+TEST_F(G90400Test, AnExtractOntoADriveThatFillsUpLeavesNoPartOfTheEnvironment)
+{
+    // The transfer drive with less and less room: the run either goes
+    // through with a cleaned copy, or stops and leaves no DOZIRO.INI there
+    // (a copy cleaned in part would name this installation's drives).
+    SmallDisk disk;
+    const QString why = disk.mountTmpfs(root + QStringLiteral("/e"), 256 * 1024);
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    open();
+    chooseDrive(1);
+    const QByteArray ownIni = read(QStringLiteral("DOZIRO.INI"));
+    bool stopped = false;
+    for (int pages = 12; pages >= 0; --pages) {
+        SCOPED_TRACE(pages);
+        kaldor::removeTree(root + QStringLiteral("/e/DOZIRO"));
+        QFile::remove(root + QStringLiteral("/e/.filler"));
+        ASSERT_TRUE(SmallDisk::fillUpTo(root + QStringLiteral("/e"), pages * 4096));
+        pressKey(8);
+        const QString copy = transfer(QStringLiteral("DOZIRO.INI"));
+        if (message() == messageOf(QStringLiteral("MG904000"))) {
+            EXPECT_EQ(value(copy, "DatasetSA01", "A1"), QStringLiteral("1,2,3,"));
+            EXPECT_EQ(value(copy, "DataFile", "LocalFileDrv"), QString());
+        } else {
+            stopped = true;
+            EXPECT_FALSE(QFileInfo::exists(copy)) << readFile(copy).constData();
+        }
+        QDirIterator it(root + QStringLiteral("/e"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString name = QFileInfo(it.next()).fileName();
+            EXPECT_TRUE(name == QStringLiteral(".filler") || !name.startsWith(QLatin1Char('.'))) << name.toStdString();
+        }
+        EXPECT_EQ(read(QStringLiteral("DOZIRO.INI")), ownIni);
+    }
+    EXPECT_TRUE(stopped);
 }

@@ -1,0 +1,73 @@
+// The one way the programs replace a file: the bytes go to a temporary file
+// beside the target; it is closed, checked to hold every byte written,
+// flushed to the disk and renamed over the target, and the folder is
+// flushed. Any failure removes the temporary file and leaves the target as
+// it was, so that the target is always the whole old file or the whole new
+// one, and success is reported only once the new one is on the disk.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+namespace kaldor {
+
+class FileReplacement {
+public:
+    enum class Flush {
+        ToDisk,     // files that hold a dealer's data or settings
+        NotFlushed  // working files written anew as a session goes on (print jobs, copies of test trees)
+    };
+    // The file gets the permission bits given; without them, an existing
+    // target's, or for a new file those of open() (0666 less the mask). A
+    // target that is a folder or another special file is never replaced.
+    explicit FileReplacement(const QString& target, Flush flush = Flush::ToDisk, int mode = -1);
+    ~FileReplacement();   // cancels what is not committed
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    bool write(const char* data, size_t size);
+    bool write(const QByteArray& bytes) { return write(bytes.constData(), size_t(bytes.size())); }
+    // The temporary file, for a copy that writes it itself (sendfile); -1
+    // when it could not be made.
+    int fd() const { return m_fd; }
+    // Counts bytes written through fd() by the caller.
+    void wrote(qint64 size) { m_written += size; }
+    void fail(int error);
+    bool ok() const { return m_fd >= 0 && m_error == 0; }
+
+    // Puts the file in place of the target; false when any step failed,
+    // with the target as it was and no temporary file left.
+    bool commit();
+    void cancel();
+
+    // The hidden temporary file beside target (".<name>.qemcopy"); one
+    // left by a killed run is no part of the data.
+    static QString temporaryOf(const QString& target);
+
+    // errno of the step that failed, and that step in words, for a log.
+    int error() const { return m_error; }
+    QString errorText() const;
+
+private:
+    void failAt(const char* step, int error);
+
+    QString m_target;
+    QByteArray m_native;
+    QByteArray m_temp;
+    Flush m_flush;
+    int m_fd = -1;
+    qint64 m_written = 0;
+    int m_error = 0;
+    const char* m_step = "";
+    bool m_done = false;
+};
+
+// Replaces the file at path by bytes in one step (above); on false *error,
+// when given, tells why.
+bool replaceFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// Replaces target by a copy of source (bytes and permission bits).
+bool replaceFileByCopy(const QString& source, const QString& target, QString* error = nullptr);
+
+} // namespace kaldor
