@@ -4,11 +4,13 @@
 #include "InstInf.h"
 #include "InstUtil.h"
 
+#include <Journal.h>
 #include <Paths.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 const char* const kLog = ",CCopySystemFile,";
@@ -35,11 +37,70 @@ QString withoutTrailingSlash(QString path)
         path.chop(1);
     return path;
 }
+
+// A copy that is on the disk before the journal names it.
+bool copyToDisk(const QString& source, const QString& destination)
+{
+    QFile in(source);
+    QSaveFile out(destination);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return false;
+    char block[65536];
+    for (;;) {
+        const qint64 n = in.read(block, sizeof block);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (out.write(block, n) != n)
+            return false;
+    }
+    return out.commit();
+}
+
+const char* const kJob = "install";
 } // namespace
 
 CCopySystemFile::CCopySystemFile(QObject* wizard, QObject* progressBar, QObject* fileLabel)
     : m_wizard(wizard), m_bar(progressBar), m_label(fileLabel)
 {
+}
+
+CCopySystemFile::~CCopySystemFile() = default;
+
+QString CCopySystemFile::journalPath(const QString& drive)
+{
+    return kaldor::resolvePath(drive + QStringLiteral("/kbk_install.jnl"));
+}
+
+bool CCopySystemFile::settleCutShort(const QString& drive)
+{
+    const QString path = journalPath(drive);
+    if (!QFileInfo::exists(path))
+        return true;
+    kaldor::Journal journal;
+    switch (journal.open(path)) {
+    case kaldor::Journal::Opened::Empty:
+        journal.remove();
+        return true;
+    case kaldor::Journal::Opened::Ready:
+        break;
+    default:
+        log("settle,refused");
+        qWarning("the journal \"%s\" of an earlier installation cannot be taken", qPrintable(path));
+        return false;
+    }
+    const bool committed = journal.committed();
+    const QString backup = journal.head(QStringLiteral("backup"));
+    if (!journal.settle()) {
+        log("settle,failed");
+        return false;
+    }
+    // Undone: every original is back, the copies are no longer needed.
+    if (!committed && !backup.isEmpty())
+        removeDirectory(backup);
+    log(committed ? "settle,finished" : "settle,undone");
+    return true;
 }
 
 void CCopySystemFile::progress()
@@ -87,6 +148,14 @@ bool CCopySystemFile::runSteps()
     m_overwrite = inf->installKind() == 3;
     m_server = inf->systemEnv() == 2;
     const bool reinstall = inf->isDomestic() && inf->installKind() == 2;
+
+    // An installation cut short on this drive is put right before anything
+    // else changes; while it cannot be, its backup folder holds originals
+    // and nothing may go on.
+    if (!settleCutShort(m_drive)) {
+        fail(BackupFailed);
+        return false;
+    }
 
     if (QFileInfo(root).isDir())
         makeDirectoryWritable(rootText);
@@ -138,14 +207,27 @@ bool CCopySystemFile::runSteps()
 
     log("CopyFileA,start");
     if (m_overwrite) {
+        // No journal is left (settled above): what the backup folder holds
+        // belongs to no installation.
         m_backupFolder = kaldor::resolvePath(m_drive + QStringLiteral("/kbk_install"));
         removeDirectory(m_backupFolder);
+        m_journal = std::make_unique<kaldor::Journal>();
+        if (!m_journal->begin(journalPath(m_drive), QLatin1String(kJob),
+                              {{QStringLiteral("program"), root}, {QStringLiteral("backup"), m_backupFolder}})) {
+            m_journal.reset();
+            fail(BackupFailed);
+            return false;
+        }
+        if (!m_journal->drop(m_backupFolder) || !QDir().mkpath(m_backupFolder)) {
+            fail(BackupFailed);
+            return false;
+        }
         if (m_server) {
             // The new server copy is built beside the old one and replaces it
             // only when the installation has succeeded.
             m_staging = withoutTrailingSlash(kaldor::resolvePath(inf->serverProgramFolder()))
                         + QStringLiteral(".new");
-            if (!removeDirectory(m_staging) && QFileInfo::exists(m_staging)) {
+            if ((!removeDirectory(m_staging) && QFileInfo::exists(m_staging)) || !m_journal->scratch(m_staging)) {
                 fail(DeleteFailed);
                 return false;
             }
@@ -184,21 +266,24 @@ bool CCopySystemFile::runSteps()
         const QString old = server + QStringLiteral(".old");
         removeDirectory(old);
         const bool hadServer = QFileInfo::exists(server);
-        if (QFileInfo(m_staging).isDir()) {
-            if ((hadServer && !QDir().rename(server, old)) || !QDir().rename(m_staging, server)) {
-                if (hadServer && !QFileInfo::exists(server))
-                    QDir().rename(old, server);
-                fail(DeleteFailed);
-                return false;
-            }
-        } else if (hadServer && !removeDirectory(server)) {
-            // Nothing went to the server: its copy is emptied as before.
+        // The old copy moves aside and goes when the installation is done;
+        // when nothing went to the server its copy is emptied as before.
+        if ((hadServer && (!m_journal->move(server, old) || !m_journal->drop(old)))
+            || (QFileInfo(m_staging).isDir() && !m_journal->move(m_staging, server))) {
             fail(DeleteFailed);
             return false;
         }
-        removeDirectory(old);
     }
-    dropBackups();
+    if (m_journal) {
+        if (!m_journal->commit()) {
+            fail(CopyFailed);
+            return false;
+        }
+        kaldor::Journal::halt("install-commit");
+        // The backup folder and the old server copy go.
+        m_journal->finish();
+        m_journal.reset();
+    }
 
     log("write_DOZIRO.INI,start");
     if (inf->installKind() == 1 || inf->installKind() == 2) {
@@ -261,15 +346,24 @@ bool CCopySystemFile::copyLine(const QString& line, List list)
         }
         if (list == List::CopyFile)
             log("DF_INST_OVERRIDE,end");
-        // Keep the file that is replaced, so that a failure can put it back.
+        // The file that is replaced is kept and noted, a file that is added
+        // noted, before the copy: a failure, or the next start after a run
+        // cut short, puts the old tree back from the journal.
         if (existed && QFileInfo(dst).isFile()) {
-            const QString copy = m_backupFolder + QLatin1Char('/') + QString::number(m_backups.size());
-            if (!QDir().mkpath(m_backupFolder) || !QFile::copy(dst, copy)) {
+            const QString copy = m_backupFolder + QLatin1Char('/') + QString::number(m_kept++);
+            if (!copyToDisk(dst, copy) || !m_journal->noteKeep(dst, copy)) {
                 fail(CopyFailed);
                 return false;
             }
-            m_backups.append({dst, copy});
+        } else if (!existed && (!QDir().mkpath(QFileInfo(dst).path()) || !m_journal->make(dst))) {
+            fail(CopyFailed);
+            return false;
         }
+        if (!m_journal->scratch(dst + QStringLiteral(".instcopy"))) {
+            fail(CopyFailed);
+            return false;
+        }
+        kaldor::Journal::halt("install-copy");
     }
 
     if (list != List::Kyohan) {
@@ -293,8 +387,6 @@ bool CCopySystemFile::copyLine(const QString& line, List list)
             fail(CopyFailed);
         return false;
     }
-    if (m_overwrite && !existed)
-        m_added.append(dst);
     if (list == List::CopyFile)
         log("_S_IWRITE,start");
     inst::makeWritable(dst);
@@ -340,31 +432,14 @@ bool CCopySystemFile::copyToServerFolder(const QString& source, const QString& d
 
 void CCopySystemFile::rollBack()
 {
-    if (!m_overwrite)
+    if (!m_journal)
         return;
-    for (const QString& f : qAsConst(m_added))
-        QFile::remove(f);
-    bool restored = true;
-    for (int i = m_backups.size() - 1; i >= 0; --i) {
-        const auto& b = m_backups.at(i);
-        if (!inst::copyReplacing(b.second, b.first)) {
-            qWarning("cannot restore \"%s\" from \"%s\"", qPrintable(b.first), qPrintable(b.second));
-            restored = false;
-        }
-    }
-    m_added.clear();
-    m_backups.clear();
-    if (!m_staging.isEmpty())
-        removeDirectory(m_staging);
-    // A copy that could not be put back stays in the backup folder.
-    if (restored)
-        dropBackups();
-}
-
-void CCopySystemFile::dropBackups()
-{
-    m_backups.clear();
-    m_added.clear();
-    if (!m_backupFolder.isEmpty())
+    const bool undone = m_journal->rollBack();
+    m_journal.reset();
+    // A copy that could not be put back stays in the backup folder, and the
+    // journal with it for the next start.
+    if (undone)
         removeDirectory(m_backupFolder);
+    else
+        log("rollBack,failed");
 }

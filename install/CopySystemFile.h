@@ -3,17 +3,25 @@
 // system kind, the server's program copy, and the environment keys of the
 // new installation's DOZIRO.INI. Every step goes into the installer log.
 //
-// An overwrite installation backs up every file it replaces and puts them
-// all back (and removes what it added) when the installation fails; the
-// server's program copy is built in a staging folder that replaces the old
-// one only when everything was copied.
+// An overwrite installation runs under a journal (drive + "/kbk_install.jnl"):
+// every file it replaces is kept in drive + "/kbk_install" and noted before
+// it is replaced, every file it adds is noted before it is made. A failure
+// puts them all back and removes what was added; an installation cut short
+// (killed, power lost) is finished or undone the same way by the next start
+// of the installer, before it changes anything. The server's program copy
+// is built in a staging folder that replaces the old one only when
+// everything was copied. The backup folder goes only when every original
+// is back in place or the installation went through.
 #pragma once
 
-#include <QList>
-#include <QPair>
 #include <QString>
-#include <QStringList>
 #include <QThread>
+
+#include <memory>
+
+namespace kaldor {
+class Journal;
+}
 
 class CCopySystemFile : public QThread {
 public:
@@ -31,6 +39,14 @@ public:
     // progressBar and fileLabel (may be null) receive the progress through
     // queued calls of setMaximum/setValue and setText on their own thread.
     CCopySystemFile(QObject* wizard, QObject* progressBar = nullptr, QObject* fileLabel = nullptr);
+    ~CCopySystemFile() override;
+
+    // Finishes or undoes an overwrite installation on drive ("C:") that was
+    // cut short; true when none is left (or there was none), false when its
+    // journal is held by a running installer or cannot be read or undone
+    // (its backup folder then stays as it is).
+    static bool settleCutShort(const QString& drive);
+    static QString journalPath(const QString& drive);
 
     // Copies one file into the server program folder (creating its folders);
     // true on failure, after the event has been posted.
@@ -48,7 +64,6 @@ private:
     void fail(int type);
     void failText(int type, const QString& text);
     void rollBack();
-    void dropBackups();
 
     QObject* m_wizard;
     QObject* m_bar;
@@ -59,6 +74,6 @@ private:
     QString m_drive;
     QString m_staging;                          // resolved staging folder of the server copy
     QString m_backupFolder;                     // resolved backup folder of replaced files
-    QList<QPair<QString, QString>> m_backups;   // destination, backup copy
-    QStringList m_added;                        // files the overwrite installation created
+    int m_kept = 0;                             // copies in the backup folder
+    std::unique_ptr<kaldor::Journal> m_journal; // of an overwrite installation
 };

@@ -1,4 +1,5 @@
 // qeminstall: started from the root folder of the installation medium.
+#include "CopySystemFile.h"
 #include "G91300.h"
 #include "G91310Impl.h"
 #include "InstInf.h"
@@ -25,6 +26,11 @@ int main(int argc, char** argv)
     CInstInf* inf = CInstInf::instance();
     if (QLocale::system().language() == QLocale::Japanese || inf->isDomestic())
         kaldor::setFileCodec("Shift-JIS");
+    // An installation cut short on the domestic drive is finished or undone
+    // first; on the overseas package the drive is chosen later, and the copy
+    // settles it there before it changes anything.
+    if (inf->isDomestic())
+        CCopySystemFile::settleCutShort(inf->installDrive());
 
     const QString file = QLatin1String(inf->isDomestic() ? "install_00.qm" : "install_01.qm");
     auto* translator = new QTranslator;

@@ -16,12 +16,15 @@
 #include "Runner.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <unistd.h>
 
@@ -30,7 +33,9 @@ namespace {
 const char kIndexMaker[] = "qem_mkidx.exe";
 // The index levels a master may have: stem + "1" ... stem + "9".
 constexpr int kIndexLevels = 9;
-constexpr int kWaitStepMs = 100;
+// A local master of a dealer takes the index maker seconds; a run of many
+// minutes is one that hangs.
+int g_indexMakerLimitMs = 10 * 60 * 1000;
 
 // The hidden name under which the new version of a file is made beside it.
 QString asideName(const QString& path)
@@ -220,28 +225,65 @@ void MasterSetupCtrl::requireIndexMaker() const
         throw QEM_Exception(9000, __LINE__, QStringLiteral(__FILE__), QLatin1String(kIndexMaker));
 }
 
+int MasterSetupCtrl::indexMakerTimeLimit() { return g_indexMakerLimitMs; }
+
+void MasterSetupCtrl::setIndexMakerTimeLimit(int ms) { g_indexMakerLimitMs = ms; }
+
 bool MasterSetupCtrl::runIndexMaker(const FileKind& kind, const QString& master, const QString& index)
 {
     FileKind aside = kind;
     aside.masterFile = master;
     aside.indexFile = index;
-    // Waited for with the window disabled and the events processed.
-    QWidget* window = form() ? form()->window() : nullptr;
-    if (window)
-        window->setEnabled(false);
     QProcess maker;
     maker.setProgram(kaldor::resolveProgram(QLatin1String(kIndexMaker)));
     maker.setArguments(indexMakerArguments(aside));
     maker.setProcessChannelMode(QProcess::ForwardedChannels);
     maker.setStandardInputFile(QProcess::nullDevice());
     maker.start();
-    bool ok = maker.waitForStarted(-1);
-    while (ok && !maker.waitForFinished(kWaitStepMs) && maker.state() != QProcess::NotRunning)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, kWaitStepMs);
-    if (window)
-        window->setEnabled(true);
+    if (!maker.waitForStarted(-1))
+        return false;
+
+    // The screen waits behind a box that keeps its input away and offers
+    // the stop: its button, Escape (the dialog's reject) or the time limit
+    // end the maker at once.
+    QWidget* window = form() ? form()->window() : nullptr;
+    QDialog wait(window);
+    wait.setObjectName(QStringLiteral("IndexMakerWait"));
+    wait.setWindowTitle(getWindowBase() ? getWindowBase()->caption() : QString());
+    wait.setWindowModality(Qt::WindowModal);
+    auto* layout = new QVBoxLayout(&wait);
+    auto* text = new QLabel(getWindowBase() ? getWindowBase()->messageText() : QString(), &wait);
+    text->setObjectName(QStringLiteral("LB_WAIT"));
+    layout->addWidget(text);
+    auto* stop = new QPushButton(tr("中止"), &wait);
+    stop->setObjectName(QStringLiteral("BT_STOP"));
+    stop->setAutoDefault(false);
+    layout->addWidget(stop, 0, Qt::AlignHCenter);
+    connect(stop, &QPushButton::clicked, &wait, &QDialog::reject);
+    connect(&maker, &QProcess::finished, &wait, &QDialog::accept);
+    QTimer limit;
+    limit.setSingleShot(true);
+    bool timedOut = false;
+    connect(&limit, &QTimer::timeout, &wait, [&wait, &timedOut] {
+        timedOut = true;
+        wait.reject();
+    });
+    if (maker.state() != QProcess::NotRunning) {
+        limit.start(g_indexMakerLimitMs);
+        wait.exec();
+        limit.stop();
+    }
+    if (maker.state() != QProcess::NotRunning) {
+        SetupStaging::log(timedOut ? QStringLiteral("%1 が %2 秒で終わらないため終了しました。")
+                                         .arg(QLatin1String(kIndexMaker))
+                                         .arg(g_indexMakerLimitMs / 1000)
+                                   : QStringLiteral("%1 を中止しました。").arg(QLatin1String(kIndexMaker)));
+        maker.kill();
+        maker.waitForFinished(-1);
+        return false;
+    }
     // The index is there when the maker says so and its first level exists.
-    return ok && maker.exitStatus() == QProcess::NormalExit && maker.exitCode() == 0
+    return maker.exitStatus() == QProcess::NormalExit && maker.exitCode() == 0
            && QFileInfo(index + QLatin1Char('1')).isFile();
 }
 

@@ -49,6 +49,9 @@ public:
     // The index maker's arguments for a kind: master, index, record
     // length, first key byte (from 1), key length.
     static QStringList indexMakerArguments(const FileKind& kind);
+    // How long the index maker may run before it is ended (milliseconds).
+    static int indexMakerTimeLimit();
+    static void setIndexMakerTimeLimit(int ms);
 
 public slots:
     void fkeyEvent(int key) override;
@@ -98,7 +101,10 @@ protected:
     void requireIndexMaker() const;
     // Runs the index maker on master with the index stem index and the
     // kind's record and key lengths, and waits for it; true when it ended
-    // with status 0 and the first index level is there.
+    // with status 0 and the first index level is there. The wait shows the
+    // box "IndexMakerWait" over the screen: its stop button or Escape end
+    // the maker at once, as does the time limit; the run then fails as for
+    // a failing maker.
     bool runIndexMaker(const FileKind& kind, const QString& master, const QString& index);
     // The start of a registration run: the message shown, the controls
     // locked, the folder checked (false when it is not set up), the index

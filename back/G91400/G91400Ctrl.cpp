@@ -345,12 +345,19 @@ int G91400Ctrl::recoverData(int answer, const QString& dataTarget, const QString
     // The package's data folder on the target drive, replaced as a whole:
     // the copy is built beside it and takes its place only when complete.
     const QString target = receptionDataPath(isDomesticPackage(), dataTarget.left(1));
-    if (target.isEmpty())
+    if (target.isEmpty()) {   // no data folder, and none can be made there
+        showError(QStringLiteral("ME914012"));
         return 2;
+    }
     const QString source = dataSource + QStringLiteral("qemdata/");
     DataFolderLock lock(target);
-    if (!lock.tryLock())
+    if (!lock.tryLock()) {
+        // As for the roll-back: another program holds the data, or the data
+        // drive cannot be written; nothing is changed, and the clerk is told.
+        showError(lock.state() == DataFolderLock::State::Busy ? QStringLiteral("ME914011")
+                                                              : QStringLiteral("ME914012"));
         return 1;
+    }
     if (datajobs::setupRunPending(target)) {
         showError(QStringLiteral("ME914011"));
         return 1;

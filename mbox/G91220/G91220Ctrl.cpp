@@ -217,9 +217,11 @@ bool G91220Ctrl::restoreFullData()
     auto unpackDisc = [this, &staging]() {
         if (!roomForDisc(m_drive))
             return false;
-        if (extractTree(m_drive, staging))
+        QString refused;
+        if (extractTree(m_drive, staging, &refused))
             return true;
-        writeRunLog(QStringLiteral("ディスクの空き容量が不足しているため解凍に失敗しました。"));
+        writeRunLog(refused.isEmpty() ? QStringLiteral("ディスクの空き容量が不足しているため解凍に失敗しました。")
+                                      : QStringLiteral("解凍に失敗しました。") + refused);
         showErrorBox(QStringLiteral("ME912006"));
         return false;
     };
@@ -272,20 +274,26 @@ bool G91220Ctrl::restoreFullData()
     return true;
 }
 
-bool G91220Ctrl::extractTree(const QString& folder, const QString& target)
+bool G91220Ctrl::extractTree(const QString& folder, const QString& target, QString* refused)
 {
     makeFolderPath(target);
     const QDir dir(absolutePath(folder));
     for (const QFileInfo& e : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
         const QString name = e.fileName();
         if (e.isDir()) {
-            if (!kaldor::isSafeName(name) || !extractTree(folder + name + QLatin1Char('/'), target + name + QLatin1Char('/')))
+            if (!kaldor::isSafeName(name)
+                || !extractTree(folder + name + QLatin1Char('/'), target + name + QLatin1Char('/'), refused))
                 return false;
             continue;
         }
         showMessage(QStringLiteral("MG912002"));
-        if (name.contains(QLatin1String(".ZIP")) && !unzipFiles(e.absoluteFilePath(), target, false, nullptr, 0, QString()))
+        QString why;
+        if (name.contains(QLatin1String(".ZIP"))
+            && !unzipFiles(e.absoluteFilePath(), target, false, nullptr, 0, QString(), &why)) {
+            if (!why.isEmpty())
+                *refused = folder + name + QStringLiteral("：") + why;
             return false;
+        }
     }
     return true;
 }

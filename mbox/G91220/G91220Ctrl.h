@@ -25,8 +25,9 @@ public:
     // through (the data folder then is as it was).
     bool restoreFullData();
     // The ".ZIP" archives below the disc folder (ending in "/") unpacked
-    // into the same relative folders below target.
-    bool extractTree(const QString& folder, const QString& target);
+    // into the same relative folders below target. *refused names the
+    // archive and entry that could not be read as packed, "" otherwise.
+    bool extractTree(const QString& folder, const QString& target, QString* refused);
     bool applyGenerations();
     void writeRunLog(const QString& text);
     int askRetry(const QString& msgId, const QString& arg);

@@ -18,6 +18,7 @@
 #include <QTextStream>
 
 #include <minizip/unzip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -72,6 +73,17 @@ void appendErrorLine(const QString& file, const char* what, int code)
               + '\n');
 }
 
+// Why an entry cannot be taken as it stands: only stored and deflated
+// entries without encryption are read; "" when the entry is readable.
+QString unreadableEntry(const unz_file_info64& info)
+{
+    if (info.flag & 1)
+        return QStringLiteral("暗号化されています");
+    if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
+        return QStringLiteral("圧縮方式 %1 には対応していません").arg(info.compression_method);
+    return QString();
+}
+
 // One extraction: the open archive and the state of the walk.
 struct Extraction {
     unzFile zip = nullptr;
@@ -83,10 +95,13 @@ struct Extraction {
     int* count = nullptr;
     bool wrote = false;      // a matching entry was written
     bool failed = false;
+    QString* reason = nullptr;
 
-    // Extracts the current entry; false ends the walk with a failure.
-    bool entry();
-    bool copyEntry(const QString& full);
+    // Extracts the current entry (with check, only looks at it); false ends
+    // the walk with a failure.
+    bool entry(bool check = false);
+    bool copyEntry(const QString& full, const unz_file_info64& info, QString* why);
+    bool refuse(const QString& raw, const QString& why);
     // The file's place: its folder resolved once (drive, case, containment,
     // created), its name matched without regard to ASCII case against the
     // folder's entries, read once. "" when the folder leaves the destination
@@ -136,7 +151,15 @@ QString Extraction::place(const QString& folderPart, const QString& base)
     return it->path + QLatin1Char('/') + onDisk;
 }
 
-bool Extraction::entry()
+bool Extraction::refuse(const QString& raw, const QString& why)
+{
+    qWarning("unzipArchive : %s : %s", qPrintable(raw), qPrintable(why));
+    if (reason)
+        *reason = raw + QStringLiteral("：") + why;
+    return false;
+}
+
+bool Extraction::entry(bool check)
 {
     char nameBuffer[512];
     unz_file_info64 info;
@@ -145,42 +168,48 @@ bool Extraction::entry()
     const int len = int(qMin<uLong>(info.size_filename, sizeof nameBuffer - 1));
     const QString raw = (info.flag & 0x800) ? QString::fromUtf8(nameBuffer, len) : kaldor::fromSjis(nameBuffer, len);
     const QString name = safeEntryName(raw);
-    if (name.isEmpty() || isLinkEntry(info)) {
-        qWarning("unzipArchive : entry refused : %s", qPrintable(raw));
-        return false;
-    }
+    if (name.isEmpty() || isLinkEntry(info))
+        return refuse(raw, QStringLiteral("展開先の外を指しています"));
     const int lastSep = name.lastIndexOf(QLatin1Char('/'));
     const QString base = name.mid(lastSep + 1);
     if (!member.isEmpty() && base.compare(member, Qt::CaseInsensitive) != 0)
         return true;
+    if (!base.isEmpty()) {
+        const QString unreadable = unreadableEntry(info);
+        if (!unreadable.isEmpty())
+            return refuse(raw, unreadable);
+    }
+    if (check)
+        return true;
 
     const QString folderPart = lastSep > 0 ? name.left(lastSep) : QString();
     const QString full = place(folderPart, base);
-    if (full.isEmpty()) {
-        qWarning("unzipArchive : entry leaves the destination : %s", qPrintable(raw));
-        return false;
-    }
+    if (full.isEmpty())
+        return refuse(raw, QStringLiteral("展開先の外を指しています"));
     if (base.isEmpty())   // a folder entry: its folder is made
         return true;
     if (lastSep > 0 && record && !member.isEmpty())
         list->append(full.left(full.lastIndexOf(QLatin1Char('/')) + 1));
     if (unzOpenCurrentFile(zip) != UNZ_OK)
-        return false;
+        return refuse(raw, QStringLiteral("読み込めません"));
     wrote = true;
-    const bool ok = copyEntry(full);
+    QString why;
+    const bool ok = copyEntry(full, info, &why);
     const int closed = unzCloseCurrentFile(zip);
-    if (!ok || closed != UNZ_OK) {
-        if (closed == UNZ_CRCERROR)
-            qWarning("unzipArchive : CRC error : %s", qPrintable(raw));
-        return false;
-    }
+    if (ok && closed == UNZ_CRCERROR)
+        why = QStringLiteral("CRCが合いません");
+    else if (ok && closed != UNZ_OK)
+        why = QStringLiteral("読み込めません");
+    if (!why.isEmpty())
+        return refuse(raw, why);
     if (record && member.isEmpty())
         list->append(full);
     return true;
 }
 
-bool Extraction::copyEntry(const QString& full)
+bool Extraction::copyEntry(const QString& full, const unz_file_info64& info, QString* why)
 {
+    *why = QStringLiteral("書き込めません");
     if (guard && *guard && !(*guard)(full))
         return false;
     // A link planted where the file goes is replaced, never written through.
@@ -191,21 +220,42 @@ bool Extraction::copyEntry(const QString& full)
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     ++*count;
+    // The bytes written are counted and summed here: the unpacked size and
+    // the CRC of the entry must come out as the sender gave them.
+    uLong crc = crc32(0L, Z_NULL, 0);
+    ZPOS64_T size = 0;
     char block[8192];
     for (;;) {
         const int n = unzReadCurrentFile(zip, block, sizeof block);
-        if (n < 0)
+        if (n < 0) {
+            *why = n == UNZ_CRCERROR ? QStringLiteral("CRCが合いません") : QStringLiteral("読み込めません");
             return false;
+        }
         if (n == 0)
             break;
         letEventsRun();
         if (out.write(block, n) != n)
             return false;
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(block), uInt(n));
+        size += ZPOS64_T(n);
     }
     if (!out.flush())
         return false;
     out.close();
-    return out.error() == QFileDevice::NoError;
+    if (out.error() != QFileDevice::NoError)
+        return false;
+    if (size != info.uncompressed_size) {
+        *why = QStringLiteral("サイズが合いません（%1 バイト、書いたのは %2 バイト）")
+                   .arg(quint64(info.uncompressed_size))
+                   .arg(quint64(size));
+        return false;
+    }
+    if (crc != info.crc) {
+        *why = QStringLiteral("CRCが合いません");
+        return false;
+    }
+    why->clear();
+    return true;
 }
 
 } // namespace
@@ -283,15 +333,17 @@ bool setSystemLock(const QString& dataPath, int mode)
 }
 
 bool unzipFiles(const QString& archive, const QString& destination, bool record, QStringList* list, int mode,
-                const QString& member)
+                const QString& member, QString* reason)
 {
     int count = 0;
-    return unzipArchive(&count, archive, destination, record, list, mode, member);
+    return unzipArchive(&count, archive, destination, record, list, mode, member, UnzipGuard(), reason);
 }
 
 bool unzipArchive(int* count, const QString& archive, const QString& destination, bool record, QStringList* list,
-                  int mode, const QString& member, const UnzipGuard& guard)
+                  int mode, const QString& member, const UnzipGuard& guard, QString* reason)
 {
+    if (reason)
+        reason->clear();
     const QString archivePath = absolutePath(archive);
     Extraction x;
     x.zip = unzOpen64(QFile::encodeName(archivePath).constData());
@@ -304,9 +356,22 @@ bool unzipArchive(int* count, const QString& archive, const QString& destination
     x.member = member;
     x.guard = &guard;
     x.count = count;
+    x.reason = reason;
 
+    // Every entry is looked at before the first file is written, so that an
+    // archive with an entry that cannot be read changes nothing.
     int r = unzGoToFirstFile(x.zip);
-    while (r == UNZ_OK) {
+    while (r == UNZ_OK && !x.failed) {
+        if (!x.entry(true))
+            x.failed = true;
+        else
+            r = unzGoToNextFile(x.zip);
+    }
+    if (r != UNZ_END_OF_LIST_OF_FILE)
+        x.failed = true;
+    else
+        r = unzGoToFirstFile(x.zip);
+    while (r == UNZ_OK && !x.failed) {
         if (!x.entry()) {
             x.failed = true;
             break;

@@ -32,22 +32,27 @@ using UnzipGuard = std::function<bool(const QString& fullPath)>;
 
 // unzipArchive with a counter of its own.
 bool unzipFiles(const QString& archive, const QString& destination, bool record, QStringList* list, int mode,
-                const QString& member);
+                const QString& member, QString* reason = nullptr);
 
 // Extracts the entries of the archive below destination (ending with "/"):
 // all of them, or those whose base name equals member without regard to
 // ASCII case. An entry name is taken as Shift-JIS unless its UTF-8 flag is
-// set; "\" counts as "/". An absolute name, a drive letter, a ".." segment,
-// a link entry or a path that leaves the destination fails the extraction,
-// as does an entry that cannot be read or created, a CRC error and a short
-// write (files written before stay). record: list gets each file written
+// set; "\" counts as "/". Only stored and deflated entries without
+// encryption are read. An absolute name, a drive letter, a ".." segment, a
+// link entry, an encrypted entry or one of another method fails the
+// extraction before anything is written; a path that leaves the
+// destination, an entry that cannot be read or created, a written size or
+// CRC other than the entry's and a short write fail it too (files written
+// before stay). *reason (when given) then names the entry and why, "" for
+// an archive that cannot be opened. record: list gets each file written
 // (member empty) or the entry's folder below destination with its trailing
 // "/" (member given), sorted; root entries record nothing. *count counts the
 // files created. mode 9 deletes the archive afterwards (also after a
 // failure). True when at least one matching entry was written and nothing
 // failed.
 bool unzipArchive(int* count, const QString& archive, const QString& destination, bool record, QStringList* list,
-                  int mode, const QString& member, const UnzipGuard& guard = UnzipGuard());
+                  int mode, const QString& member, const UnzipGuard& guard = UnzipGuard(),
+                  QString* reason = nullptr);
 
 // Creates every missing folder of the folder part of path (up to its last
 // "/"); true when the folder exists afterwards.

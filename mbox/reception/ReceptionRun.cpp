@@ -432,13 +432,14 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
     }
     letEventsRun();
     show(QStringLiteral("MG912002"));
-    if (!unzipFiles(archive, m_workFolder, false, nullptr, disc ? 0 : 9, QString())) {  // 18
+    QString unreadable;
+    if (!unzipFiles(archive, m_workFolder, false, nullptr, disc ? 0 : 9, QString(), &unreadable)) {  // 18
         removeWorkFolders();
         // An archive that cannot even be opened is not deleted by the
         // extraction; its copy goes now rather than at the next run.
         if (!disc)
             QFile::remove(absolutePath(copyTarget));
-        fail(QStringLiteral("配信データの解凍に失敗しました。。"), QStringLiteral("ME912006"));
+        fail(QStringLiteral("配信データの解凍に失敗しました。。") + unreadable, QStringLiteral("ME912006"));
         return Step::EndRun;
     }
 
@@ -539,11 +540,12 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
         return true;
     };
     m_dataFiles.clear();
+    QString refused;
     if (!unzipArchive(&created, m_currentWork + QStringLiteral("data.zip"), m_dataPath, true, &m_dataFiles, 9,
-                      QString(), guard)) {
+                      QString(), guard, &refused)) {
         rollBackCurrent();
         removeWorkFolders();
-        fail(QStringLiteral("配信データの解凍に失敗しました。"), QStringLiteral("ME912006"));
+        fail(QStringLiteral("配信データの解凍に失敗しました。") + refused, QStringLiteral("ME912006"));
         return Step::EndRun;
     }
     if (created != m_lines) {                                                      // 24

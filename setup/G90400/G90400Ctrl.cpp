@@ -3,6 +3,7 @@
 #include "G90400.h"
 #include "SetupFileKit.h"
 #include "SetupScreens.h"
+#include "SetupStaging.h"
 
 #include "ButtonBar.h"
 #include "MenuBar.h"
@@ -190,11 +191,11 @@ bool G90400Ctrl::cleanTransferCopy(const QString& path)
 
 void G90400Ctrl::processEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents, 100); }
 
-int G90400Ctrl::box(const QString& id, const QString& b0, const QString& b1, const QString& b2)
+int G90400Ctrl::box(const QString& id, const QString& b0, const QString& b1, const QString& b2, const QString& arg)
 {
     MiscUtil::setWaitCursor(false);
     const QString caption = getWindowBase() ? getWindowBase()->caption() : QString();
-    const int answer = showMessageBox(caption, id, b0, b1, b2);
+    const int answer = showMessageBox(caption, id, b0, b1, b2, 0, arg);
     MiscUtil::setWaitCursor(true);
     processEvents();
     return answer;
@@ -203,6 +204,12 @@ int G90400Ctrl::box(const QString& id, const QString& b0, const QString& b1, con
 G90400Ctrl::Step G90400Ctrl::stop(const QString& id, const QString& file)
 {
     showMessage(id, file.isEmpty() ? file : kaldor::resolvePath(file));
+    if (m_reflecting && !m_replaced.isEmpty()) {
+        SetupStaging::log(QStringLiteral("反映を中止しました（%1）。置き換えたファイル（元に戻していません）：").arg(id));
+        for (const QString& f : qAsConst(m_replaced))
+            SetupStaging::log(QStringLiteral("  ") + f);
+        box(QStringLiteral("ME904010"), QStringLiteral("OK"), QString(), QString(), m_replaced.join(QLatin1Char('\n')));
+    }
     return Step::Stop;
 }
 
@@ -219,7 +226,10 @@ bool G90400Ctrl::settle(int result, const QString& source, const QString& target
 {
     for (;;) {
         switch (result) {
-        case MiscUtil::CopyOk: return true;
+        case MiscUtil::CopyOk:
+            if (m_reflecting)
+                m_replaced << kaldor::resolvePath(target);
+            return true;
         case MiscUtil::CopyNoSpace: stop(QStringLiteral("ME904002")); return false;
         case MiscUtil::CopyDriveReadOnly: stop(QStringLiteral("ME904001")); return false;
         case MiscUtil::CopySourceFailed: stop(QStringLiteral("ME904003"), source); return false;
@@ -376,6 +386,8 @@ void G90400Ctrl::run(bool extract)
 {
     showMessage(QStringLiteral("MG904001"));
     MiscUtil::setWaitCursor(true);
+    m_reflecting = !extract;
+    m_replaced.clear();
     Step step = Step::GoOn;
     try {
         if (ticked("CH001"))

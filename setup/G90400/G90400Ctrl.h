@@ -53,8 +53,12 @@ private:
     bool settle(int result, const QString& source, const QString& target, bool askReadOnly);
     // A box through the dialog seam with the wait cursor lifted; the
     // number of the button chosen.
-    int box(const QString& id, const QString& b0, const QString& b1, const QString& b2 = QString());
-    // Stops the run with the message.
+    int box(const QString& id, const QString& b0, const QString& b1, const QString& b2 = QString(),
+            const QString& arg = QString());
+    // Stops the run with the message. A reflect stopped after it replaced
+    // files of this installation names them in the box ME904010 and in the
+    // settings program's log: nothing is put back, so the administrator can
+    // reflect again or restore them.
     Step stop(const QString& id, const QString& file = QString());
     void updateKeys();
     QCheckBox* check(const char* name) const;
@@ -64,4 +68,6 @@ private:
 
     QStringList groupNames;
     QStringList environmentNames;
+    bool m_reflecting = false;
+    QStringList m_replaced;   // files of this installation the reflect replaced
 };

@@ -2,6 +2,7 @@
 
 #include "LanguageFileConverter.h"
 
+#include "Clock.h"
 #include "Codec.h"
 #include "MiscUtil.h"
 #include "MsgTranslator.h"
@@ -11,6 +12,8 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTranslator>
 
@@ -24,6 +27,19 @@ const char kFolder[] = "translations";
 const char kSecondFolder[] = "C:/KALDOR/DOVO/TRANSLATIONS/";
 
 QString folder() { return kaldor::resolvePath(QString::fromLatin1(kFolder)); }
+
+// One line in the program's language log, "../log/language.log".
+void writeLanguageLog(const QString& text)
+{
+    qWarning("CLanguageSwitch::set : %s", qPrintable(text));
+    QFile log(kaldor::resolvePath(QStringLiteral("../log/language.log")));
+    QDir().mkpath(QFileInfo(log.fileName()).absolutePath());
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    log.write((kaldor::now().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss ")) + QCoreApplication::applicationName()
+               + QLatin1Char(' ') + text + QStringLiteral("\r\n"))
+                  .toUtf8());
+}
 
 QString inFolder(const QString& name)
 {
@@ -127,8 +143,23 @@ bool CLanguageSwitch::convertIniLanguageFile(const QString& code)
     return false;
 }
 
-void CLanguageSwitch::set(const QString& code)
+bool CLanguageSwitch::loadable(const QString& code) const
 {
+    QTranslator probe;
+    return probe.load(fileName(code), folder());
+}
+
+void CLanguageSwitch::set(const QString& requested)
+{
+    // A language whose files cannot be loaded (left by an earlier version,
+    // brought in by a reflect) would show bare message ids: the package's
+    // own language is taken instead, and the log says so.
+    QString code = requested;
+    if (!loadable(requested)) {
+        code = ShellEnv::isDomesticPackage() ? QStringLiteral("02") : QStringLiteral("01");
+        writeLanguageLog(QStringLiteral("ScreenLANG=%1: %2 cannot be loaded; the screens are shown in %3")
+                             .arg(requested, fileName(requested), code));
+    }
     convertIniLanguageFile(code);
 
     const QString codec = codecName(code);

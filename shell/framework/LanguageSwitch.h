@@ -35,7 +35,12 @@ public:
     CLanguageSwitch(const CLanguageSwitch&) = delete;
     CLanguageSwitch& operator=(const CLanguageSwitch&) = delete;
 
+    // A code whose compiled translation cannot be loaded
+    // selects the package's own language instead ("02" domestic, "01"
+    // overseas), with a line in "../log/language.log".
     void set(const QString& code);
+    // The compiled translation of the code loads.
+    bool loadable(const QString& code) const;
     // Base name, "_" and the code: "pelkora_02".
     QString fileName(const QString& code) const;
     // The message text of the current language; "" when it has none.

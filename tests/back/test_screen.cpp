@@ -3,6 +3,7 @@
 // backup copy is missing, and the recovery of the data folder and of
 // DOZIRO.INI from another drive.
 #include "BackSetup.h"
+#include "SmallDisk.h"
 
 #include "RestoreFiles.h"
 
@@ -12,6 +13,10 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QRadioButton>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -162,6 +167,52 @@ TEST_F(DataRestore, DataRecoveryReplacesTheTargetFolderAndTheQzDrive)
         EXPECT_EQ(got, expected);
         EXPECT_EQ(inst.qzValue(), "\\\\qzbox\\share,D,X,20260701");
         EXPECT_FALSE(QFileInfo::exists(inst.data() + ".new"));
+        stop();
+    }
+}
+
+// The data recovery on a data folder that another program holds, or on a
+// data drive that cannot be written: a box that names the reason, the data
+// and the QZ entry unchanged.
+TEST_F(DataRestore, DataRecoveryOnABusyOrReadOnlyDataFolderSaysWhy)
+{
+    const QString source = inst.root() + "/edrive";
+    kaldor::DriveTable::instance().set(QLatin1Char('E'), source);
+    inst.write(source + "/QEMDATA/info.ini", "[Information]\r\nNumber=7\r\nSedaiMax=9\r\nDate=20260701\r\n");
+    inst.write(source + "/QEMDATA/FL/NEW.DAT", "recovered");
+    answers["MB914002"] = [](const kaldor::Dialogs::Request&) { return kaldor::Dialogs::Answer::Yes; };
+    const QMap<QString, QByteArray> before = inst.snapshot();
+    const struct {
+        const char* name;
+        const char* box;
+    } cases[] = {{"held by a reception", "ME914011"}, {"read-only data drive", "ME914012"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmallDisk disk;
+        int fd = -1;
+        if (std::string(c.name) == "held by a reception") {
+            // What a running reception holds: the data folder's lock.
+            fd = ::open(QFile::encodeName(inst.data() + ".lck").constData(), O_RDWR | O_CREAT, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        } else {
+            const QString why = disk.makeReadOnly(inst.root() + "/ddrive");
+            if (!why.isEmpty()) {
+                std::printf("skipped the read-only case: %s\n", qPrintable(why));
+                continue;
+            }
+        }
+        boxes.clear();
+        start("G91400", ReceptionTables::installBack);
+        click("CH002");
+        widget<QComboBox>("CB002")->setCurrentIndex(widget<QComboBox>("CB002")->findText("E:/"));
+        pressKey(10);
+        if (fd >= 0)
+            ::close(fd);
+        EXPECT_TRUE(boxes.contains(QString::fromLatin1(c.box))) << qPrintable(boxes.join(' '));
+        EXPECT_EQ(front()->messageText(), messageOf("MG914001"));
+        EXPECT_EQ(inst.snapshot(), before);
+        EXPECT_EQ(inst.qzValue(), oldQz);
         stop();
     }
 }

@@ -5,7 +5,12 @@
 #include "CreateShortcut.h"
 #include "FolderOps.h"
 
+#include <Journal.h>
+
+#include <QDirIterator>
+#include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 namespace {
 
@@ -229,6 +234,122 @@ TEST_F(OverwriteTest, FailureMidCopyLeavesTheOldTree)
     EXPECT_EQ(read(c + "/kaldor/QEMDATA/DOVO/gone"), "old server file");
     EXPECT_FALSE(QFileInfo::exists(c + "/kaldor/QEMDATA/DOVO.new"));
     EXPECT_FALSE(QFileInfo::exists(c + "/kbk_install"));
+}
+
+// An overwrite installation killed at each of its file copies, and in the
+// recovery of the next start: the tree on C: is the old or the new one,
+// file for file, after every next run, and no original is lost.
+class CutShortTest : public OverwriteTest {
+protected:
+    using Tree = QMap<QString, QByteArray>;
+    // Every file on C: but the installer's log.
+    Tree tree() const
+    {
+        Tree out;
+        QDirIterator it(c, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString rel = it.next().mid(c.size() + 1);
+            if (rel != "kaldor/temp/QEM_Install_log.txt")
+                out.insert(rel, read(c + "/" + rel));
+        }
+        return out;
+    }
+    void restore(const Tree& t)
+    {
+        QDir(c).removeRecursively();
+        QDir().mkpath(c);
+        for (auto it = t.cbegin(); it != t.cend(); ++it)
+            write(c + "/" + it.key(), it.value());
+    }
+    // The installation as a process of its own, killed when it reaches seam.
+    void runKilledAt(const QString& seam)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KALDOR_DRIVES", "C=" + c);
+        env.insert("KALDOR_HALT", seam);
+        p.setProcessEnvironment(env);
+        p.setReadChannel(QProcess::StandardError);
+        p.start(INSTALL_COPY_RUNNER, {medium, "3", "1", "2"});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        const QByteArray marker = "halt:" + seam.toLatin1() + "\n";
+        QByteArray err;
+        while (!err.contains(marker)) {
+            ASSERT_TRUE(p.waitForReadyRead(20000)) << "never reached " << seam.toStdString() << ": " << err.constData()
+                                                   << p.readAllStandardOutput().constData();
+            err += p.readAllStandardError();
+        }
+        p.kill();
+        ASSERT_TRUE(p.waitForFinished(10000));
+    }
+};
+
+TEST_F(CutShortTest, NextRunEndsWithTheOldOrTheNewTree)
+{
+    const Tree before = tree();
+    ASSERT_EQ(copy(3, 1, 2), CCopySystemFile::Done);
+    const Tree after = tree();
+    ASSERT_NE(before, after);
+    ASSERT_FALSE(after.contains("kbk_install.jnl"));
+
+    // Four "U" lines reach a copy; the commit ends the run.
+    QStringList seams = {"install-copy#1", "install-copy#2", "install-copy#3", "install-copy#4", "install-commit"};
+    for (const QString& seam : seams) {
+        for (const bool rerunFails : {false, true}) {
+            SCOPED_TRACE(seam.toStdString() + (rerunFails ? ", run again to a failure" : ", run again to success"));
+            restore(before);
+            runKilledAt(seam);
+            const Tree cut = tree();
+            ASSERT_TRUE(cut.contains("kbk_install.jnl"));
+            if (rerunFails)
+                QFile::rename(medium + "/qemsys/DOVO/last", medium + "/last.away");
+            const int event = copy(3, 1, 2);
+            if (rerunFails)
+                QFile::rename(medium + "/last.away", medium + "/qemsys/DOVO/last");
+            EXPECT_EQ(event, rerunFails ? int(CCopySystemFile::SourceMissing) : int(CCopySystemFile::Done));
+            // A run that was committed is finished by the next start, which
+            // then installs over the new tree.
+            const bool committed = seam == "install-commit";
+            EXPECT_EQ(tree(), rerunFails && !committed ? before : after);
+        }
+    }
+}
+
+TEST_F(CutShortTest, ARecoveryCutShortIsRepeatedByTheNextStart)
+{
+    const Tree before = tree();
+    ASSERT_EQ(copy(3, 1, 2), CCopySystemFile::Done);
+    const Tree after = tree();
+    restore(before);
+    runKilledAt("install-copy#4");
+    // The journal's undo seams: before a step is undone, after it is
+    // undone and before it is marked.
+    for (const char* seam : {"undo#1", "undid#1", "undo#3", "undid#5"}) {
+        SCOPED_TRACE(seam);
+        runKilledAt(QString::fromLatin1(seam));
+        EXPECT_TRUE(QFileInfo::exists(c + "/kbk_install.jnl"));
+    }
+    // Put right, the tree is the old one: a failing run leaves it so.
+    QFile::rename(medium + "/qemsys/DOVO/last", medium + "/last.away");
+    EXPECT_EQ(copy(3, 1, 2), CCopySystemFile::SourceMissing);
+    QFile::rename(medium + "/last.away", medium + "/qemsys/DOVO/last");
+    EXPECT_EQ(tree(), before);
+    EXPECT_EQ(copy(3, 1, 2), CCopySystemFile::Done);
+    EXPECT_EQ(tree(), after);
+}
+
+// A journal that a running installer holds keeps the next one out, with
+// nothing changed.
+TEST_F(CutShortTest, AJournalHeldByAnotherInstallerIsLeftAlone)
+{
+    const Tree before = tree();
+    kaldor::Journal held;
+    ASSERT_TRUE(held.begin(CCopySystemFile::journalPath("C:"), "install"));
+    EXPECT_EQ(copy(3, 1, 2), CCopySystemFile::BackupFailed);
+    Tree now = tree();
+    now.remove("kbk_install.jnl");
+    EXPECT_EQ(now, before);
+    held.rollBack();
 }
 
 // ---- Group set-up files --------------------------------------------------

@@ -7,6 +7,8 @@
 #include "ScreensDefinition.h"
 #include "ShellEnv.h"
 
+#include "EnvSettings.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
@@ -120,6 +122,42 @@ TEST_F(LanguageSwitchTest, TranslatedCaptionsTitlesAndMessages)
         sw->set(code);
         EXPECT_EQ(title("G10100"), "Business Menu") << code;
     }
+}
+
+// A screen language without loadable files (ScreenLANG=99 left by an
+// earlier version) falls back to the package's own language, never to bare
+// message ids, and the log says so.
+TEST_F(LanguageSwitchTest, AnUnloadableLanguageFallsBackToThePackagesOwn)
+{
+    const struct {
+        const char* pkg;
+        const char* code;   // what the switch chooses
+        const char* title;
+        const char* message;
+    } cases[] = {{"1", "01", "Business Menu", "Europe"}, {"0", "02", "業務メニュー", "欧州向け"}};
+    CScreensDefinition::instance()->loadAll();
+    make();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pkg);
+        writeFile(program + "/DOZIRO.INI", QByteArray("[ENVSET]\r\nPkgKBN=") + c.pkg + "\r\nScreenLANG=99\r\n");
+        ShellEnv::setSettings(new CEnvSettings(program + "/DOZIRO.INI"));
+        QFile::remove(root.filePath("kaldor/log/language.log"));
+        // A stray, unreadable compiled translation of 99 changes nothing.
+        writeFile(inTranslations("pelkora_99.qm"), "not a translation");
+        sw->set("99");
+        EXPECT_EQ(sw->language(), c.code);
+        EXPECT_EQ(title("G10100"), QString::fromUtf8(c.title));
+        EXPECT_EQ(sw->translate("MB0000020"), QString::fromUtf8(c.message));
+        EXPECT_EQ(CMessages().getdef("MB0000020"), QString::fromUtf8(c.message));
+        QFile log(root.filePath("kaldor/log/language.log"));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(log.readAll().contains("ScreenLANG=99: pelkora_99 cannot be loaded; the screens are shown in "
+                                           + QByteArray(c.code)));
+    }
+    ShellEnv::setSettings(nullptr);
+    // A language that loads is taken as it is.
+    sw->set("03");
+    EXPECT_EQ(sw->language(), "03");
 }
 
 TEST_F(LanguageSwitchTest, NewerIniFilesAreConvertedFirst)

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
@@ -111,6 +113,74 @@ TEST_F(FilesTest, NothingExtractedFailsAndModeNineDeletesTheArchive)
     EXPECT_FALSE(unzipFiles(e, dest, false, nullptr, 9, QString()));
     EXPECT_TRUE(QFile::exists(e));
     EXPECT_FALSE(unzipFiles(inst.root() + "/missing.zip", dest, false, nullptr, 0, QString()));
+}
+
+// Archives as Info-ZIP's zip writes them for a delivery: stored and
+// deflated entries come out byte for byte; bzip2-packed and encrypted ones
+// are refused before anything is written, naming the entry.
+TEST_F(FilesTest, InfoZipArchivesOfEachMethod)
+{
+    const QString zipProgram = QStandardPaths::findExecutable("zip");
+    if (zipProgram.isEmpty())
+        GTEST_SKIP() << "Info-ZIP's zip is not installed";
+    QByteArray plain;
+    for (int i = 0; i < 2000; ++i)
+        plain += QByteArray::number(i * 7919 % 10007) + ' ';
+    const QString src = inst.root() + "/src";
+    inst.write(src + "/FL/F1.DAT", plain);
+    inst.write(src + "/FL/F2.DAT", "second");
+    const struct {
+        const char* name;
+        QStringList options;
+        const char* reason;   // null: extracted
+    } cases[] = {
+        {"stored", {"-0"}, nullptr},
+        {"deflated", {"-9"}, nullptr},
+        {"bzip2", {"-Z", "bzip2"}, "圧縮方式 12 には対応していません"},
+        {"encrypted", {"-P", "secret"}, "暗号化されています"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dest).removeRecursively();
+        QDir().mkpath(dest);
+        const QString archive = inst.root() + "/" + c.name + ".zip";
+        QProcess zip;
+        zip.setWorkingDirectory(src);
+        zip.start(zipProgram, QStringList{"-q", "-X"} + c.options + QStringList{archive, "FL/F2.DAT", "FL/F1.DAT"});
+        ASSERT_TRUE(zip.waitForFinished(30000));
+        ASSERT_EQ(zip.exitCode(), 0) << zip.readAllStandardError().constData();
+        QString reason;
+        int count = 0;
+        const bool ok = unzipArchive(&count, archive, dest, false, nullptr, 0, QString(), UnzipGuard(), &reason);
+        if (!c.reason) {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(inst.read(dest + "FL/F1.DAT"), plain);
+            EXPECT_EQ(inst.read(dest + "FL/F2.DAT"), "second");
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(count, 0);
+        EXPECT_TRUE(reason.startsWith("FL/F")) << qPrintable(reason);
+        EXPECT_TRUE(reason.endsWith(QString::fromUtf8(c.reason))) << qPrintable(reason);
+        EXPECT_TRUE(QDir(dest).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot)) << "nothing written";
+    }
+}
+
+// A stored entry whose recorded size or CRC is not that of its bytes.
+TEST_F(FilesTest, WrittenSizeAndCrcMustBeTheEntrys)
+{
+    const QString a = zip({entry("a.dat", "0123456789")}, "sized.zip");
+    QByteArray bytes = inst.read(a);
+    // The uncompressed size of the local header and the central directory.
+    const qsizetype central = bytes.indexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_GT(central, 0);
+    bytes[22] = char(12);
+    bytes[central + 24] = char(12);
+    inst.write(a, bytes);
+    QString reason;
+    int count = 0;
+    EXPECT_FALSE(unzipArchive(&count, a, dest, false, nullptr, 0, QString(), UnzipGuard(), &reason));
+    EXPECT_TRUE(reason.startsWith("a.dat：")) << qPrintable(reason);
 }
 
 TEST_F(FilesTest, HostileAndDamagedArchivesFail)

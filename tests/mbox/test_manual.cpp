@@ -214,16 +214,31 @@ TEST_F(CdRecovery, CancelledOrShortRestoreLeavesTheDataAsItWas)
     struct Case {
         const char* name;
         std::function<void()> arrange;
-        const char* box;   // the last box shown, or null
+        const char* box;      // the last box shown, or null
+        const char* logged;   // a text of the run log, or null
+    };
+    // An archive of another zip tool: its entries packed with bzip2 (taken
+    // as stored they would be the packed bytes), or encrypted.
+    auto packedBy = [this](int method, bool encrypted) {
+        return [this, method, encrypted] {
+            swapDiscWhenAsked();
+            kaldor::delivery::ZipEntry good{"image/y.ia0", "y from disc 2"};
+            kaldor::delivery::ZipEntry packed{"image/x.ia0", "BZh61AY&SY packed bytes"};
+            packed.method = method;
+            packed.encrypted = encrypted;
+            ASSERT_TRUE(kaldor::delivery::writeZip(disc2 + "/JP/IMAGE.ZIP", {good, packed}));
+        };
     };
     const Case cases[] = {
-        {"second disc cancelled", [this] { swapDiscWhenAsked(true); }, nullptr},
+        {"second disc cancelled", [this] { swapDiscWhenAsked(true); }, nullptr, nullptr},
         {"second disc damaged",
          [this] {
              swapDiscWhenAsked();
              inst.write(disc2 + "/JP/IMAGE.ZIP", "not an archive");
          },
-         "ME912006"},
+         "ME912006", nullptr},
+        {"second disc packed with bzip2", packedBy(12, false), "ME912006", "image/x.ia0：圧縮方式 12 には対応していません"},
+        {"second disc encrypted", packedBy(-1, true), "ME912006", "image/x.ia0：暗号化されています"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,6 +254,10 @@ TEST_F(CdRecovery, CancelledOrShortRestoreLeavesTheDataAsItWas)
         if (c.box) {
             ASSERT_FALSE(boxes.isEmpty());
             EXPECT_EQ(boxes.last(), c.box);
+        }
+        if (c.logged) {
+            EXPECT_TRUE(runLogText().contains(QString::fromUtf8(c.logged))) << qPrintable(runLogText());
+            EXPECT_TRUE(runLogText().contains("JP/IMAGE.ZIP")) << qPrintable(runLogText());
         }
         EXPECT_FALSE(boxes.contains("ME000100"));
         stop();

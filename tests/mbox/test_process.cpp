@@ -171,7 +171,8 @@ TEST_F(MboxProcess, FullDiskWhileUnpackingRollsBack)
     m.start({"0"}, QString(), 1 << 20);
     EXPECT_EQ(m.finish(), 0) << m.err.constData();
     EXPECT_EQ(inst.snapshot(), old);
-    EXPECT_TRUE(inst.receptionLog().contains(",001,配信データの解凍に失敗しました。\r\n"));
+    EXPECT_TRUE(inst.receptionLog().contains(",001,配信データの解凍に失敗しました。BIG.DAT：書き込めません\r\n"))
+        << qPrintable(inst.receptionLog());
     EXPECT_FALSE(QFile::exists(inst.data() + "/qemsys.loc"));
 }
 

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kaldor::delivery;
 using runsetup::applied;
 
@@ -257,7 +259,10 @@ TEST_F(RunTest, FaultsLeaveTheDataAsItWas)
         run();
         EXPECT_EQ(inst.snapshot(), old);
         QStringList msgs = logMessages();
-        EXPECT_TRUE(msgs.contains(QString::fromUtf8(c.message))) << msgs.join(" | ").toStdString();
+        // A refused entry is named after the message.
+        EXPECT_TRUE(std::any_of(msgs.cbegin(), msgs.cend(),
+                                [&](const QString& m) { return m.startsWith(QString::fromUtf8(c.message)); }))
+            << msgs.join(" | ").toStdString();
         EXPECT_FALSE(msgs.contains("001,正常終了"));
         EXPECT_EQ(inst.read(inst.data() + "/backup/003/FL/A.DAT"), "backup of generation 3");
         EXPECT_FALSE(QFileInfo::exists(inst.data() + "/backup/003_old"));
@@ -267,6 +272,68 @@ TEST_F(RunTest, FaultsLeaveTheDataAsItWas)
         EXPECT_TRUE(logFiles("*.jnl").isEmpty());
         EXPECT_TRUE(logFiles("b*.log").isEmpty());   // a rolled-back copy log is retired
         EXPECT_EQ(inst.read(inst.prog() + "/DOZIRO.INI"), doziro);
+    }
+}
+
+// Entries as other zip tools pack them: only stored and deflated ones are
+// data; any other method or an encrypted entry fails the generation before
+// a byte of the data folder changes, and the log names the entry.
+TEST_F(RunTest, OnlyStoredAndDeflatedEntriesAreTakenAsData)
+{
+    QByteArray plain;
+    for (int i = 0; i < 900; ++i)
+        plain += QByteArray::number(1000000000 + i * 7919);   // 9000 bytes
+    ASSERT_EQ(plain.size(), 9000);
+    const QByteArray bzip2Packed = "BZh61AY&SY" + QByteArray(56, '\x5a');   // bytes that are not the file
+    const struct {
+        const char* name;
+        int level;
+        int method;
+        bool encrypted;
+        const char* reason;   // null: applied
+    } cases[] = {
+        {"stored", 0, -1, false, nullptr},
+        {"deflated", 9, -1, false, nullptr},
+        {"bzip2", 0, 12, false, "圧縮方式 12 には対応していません"},
+        {"unknown method", 0, 93, false, "圧縮方式 93 には対応していません"},
+        {"encrypted", 0, -1, true, "暗号化されています"},
+        {"encrypted deflate", 6, -1, true, "暗号化されています"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(inst.root() + "/kaldor/log/QZ-AUTO.log");
+        Generation g = runsetup::generation1();
+        ZipEntry e;
+        e.name = "FL/F1.DAT";
+        e.data = c.method >= 0 ? bzip2Packed : plain;
+        e.level = c.level;
+        e.method = c.method;
+        e.encrypted = c.encrypted;
+        // The packed entry comes after files that would be written first.
+        g.extraDataEntries << e;
+        g.extraRecords << sendListRecord("/frame/F1.DAT", plain.size());
+        deliver(g);
+        run();
+        const QStringList msgs = logMessages();
+        if (!c.reason) {
+            QMap<QString, QByteArray> expected = applied(old, g);
+            expected.insert("FL/F1.DAT", plain);
+            EXPECT_EQ(inst.snapshot(), expected);
+            EXPECT_EQ(msgs, QStringList{"001,正常終了"});
+            // Back to the old state for the next case.
+            for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+                QFile::remove(inst.data() + "/" + it.key());
+            old = runsetup::writeOldState(inst);
+            QDir(inst.data() + "/backup").removeRecursively();
+            continue;
+        }
+        EXPECT_EQ(inst.snapshot(), old);
+        EXPECT_FALSE(msgs.contains("001,正常終了"));
+        ASSERT_EQ(msgs.size(), 1) << msgs.join(" | ").toStdString();
+        EXPECT_TRUE(msgs.first().startsWith("001,配信データの解凍に失敗しました。")) << qPrintable(msgs.first());
+        EXPECT_TRUE(msgs.first().contains("FL/F1.DAT")) << qPrintable(msgs.first());
+        EXPECT_TRUE(msgs.first().contains(QString::fromUtf8(c.reason))) << qPrintable(msgs.first());
+        EXPECT_TRUE(logFiles("*.jnl").isEmpty());
     }
 }
 

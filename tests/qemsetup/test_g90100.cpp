@@ -273,7 +273,11 @@ TEST_F(G90100Test, ComingBackInAnotherLanguageRebuildsTheMenu)
     EXPECT_EQ(language->language(), QStringLiteral("01"));
     EXPECT_EQ(items(7).size(), 10);
 
-    // Coming back with the language unchanged does not switch it.
+    // Coming back with the language unchanged does not switch it (a
+    // language that loads: one that does not is replaced by the package's).
+    QFile::remove(path(QStringLiteral("translations/pelkora_03.qm")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KALDOR_PROGRAM_DIR "/translations/pelkora_03.qm"),
+                            path(QStringLiteral("translations/pelkora_03.qm"))));
     language->set(QStringLiteral("03"));
     ctrl()->fkeyEvent(5);
     settle();

@@ -253,3 +253,20 @@ TEST_F(G90300Test, BackEndsTheProgramOrReturnsToTheMenu)
     EXPECT_EQ(frontName(), QStringLiteral("G90100"));
     EXPECT_EQ(app->pool()->historySize(), 1);
 }
+
+// ScreenLANG=99 on the overseas package without the local language's
+// files (left by an earlier version): the package's English, never bare
+// message ids on the message line.
+TEST_F(G90300Test, AScreenLanguageThatCannotBeLoadedShowsEnglishTexts)
+{
+    QFile::remove(path(QStringLiteral("translations/pelkora_99.qm")));
+    QFile::remove(path(QStringLiteral("translations/pelkora_99.ini")));
+    useDemoIni("_EU");
+    write(QStringLiteral("DOZIRO.INI"), read(QStringLiteral("DOZIRO.INI")).replace("ScreenLANG=01", "ScreenLANG=99"));
+    start({QStringLiteral("G90300")});
+    ASSERT_EQ(frontName(), QStringLiteral("G90300"));
+    EXPECT_EQ(language->language(), QStringLiteral("01"));
+    EXPECT_NE(message(), QStringLiteral("MG903000"));
+    EXPECT_EQ(message(), messageOf(QStringLiteral("MG903000")));
+    EXPECT_FALSE(message().isEmpty());
+}

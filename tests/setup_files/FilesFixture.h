@@ -33,6 +33,7 @@ protected:
                 return reply;
             }
             boxes << r.id;
+            boxTexts << r.text;
             QList<kaldor::Dialogs::Answer>& queue = answers[r.id];
             // Unless the test says otherwise, every question is answered Yes.
             reply.answer = !queue.isEmpty() ? queue.takeFirst()
@@ -139,6 +140,7 @@ protected:
     }
 
     QHash<QString, QList<kaldor::Dialogs::Answer>> answers;
+    QStringList boxTexts;   // the text of each box, as boxes
     QStringList files;
     QStringList filters;
 };

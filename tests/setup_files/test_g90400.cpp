@@ -282,3 +282,59 @@ TEST_F(G90400Test, AnExtractOntoADriveThatFillsUpLeavesNoPartOfTheEnvironment)
     }
     EXPECT_TRUE(stopped);
 }
+
+// A reflect that the full translations drive stops keeps what it copied;
+// the stop box and the settings program's log name each file it replaced,
+// and no other.
+TEST_F(G90400Test, AReflectStoppedByAFullDriveNamesTheFilesItReplaced)
+{
+    // This PC's own screen files, put back onto the small disk.
+    QMap<QString, QByteArray> own;
+    for (const QString& n : QDir(path(QStringLiteral("translations"))).entryList(QDir::Files))
+        own.insert(n, read(QStringLiteral("translations/") + n));
+    SmallDisk disk;
+    const QString why = disk.mountTmpfs(path(QStringLiteral("translations")), 256 * 1024);
+    if (!why.isEmpty())
+        GTEST_SKIP() << qPrintable(why);
+    for (auto it = own.cbegin(); it != own.cend(); ++it)
+        write(QStringLiteral("translations/") + it.key(), it.value());
+    // The other PC's files: more than the disk holds.
+    QStringList offered;
+    for (const char* form : {"pelkora_%1.qm", "pelkora_%1.ts"})
+        for (const char* l : {"01", "02", "03", "04", "05", "99"})
+            offered << QString::fromLatin1(form).arg(QLatin1String(l));
+    for (const QString& n : offered)
+        writeFile(transfer(QStringLiteral("translations/") + n), QByteArray(40 * 1024, n.at(9).toLatin1()));
+    open("1");
+    click("CH001");
+    click("CH002");
+    ASSERT_FALSE(box("CH001")->isChecked());
+    ASSERT_TRUE(box("CH003")->isChecked());
+    chooseDrive(1);
+    pressKey(6);
+    EXPECT_EQ(message(), messageOf(QStringLiteral("ME904002")));
+    ASSERT_EQ(boxes, QStringList{QStringLiteral("ME904010")});
+
+    QStringList replaced, kept;
+    for (const QString& n : offered) {
+        const QString local = path(QStringLiteral("translations/") + n);
+        (read(QStringLiteral("translations/") + n) == readFile(transfer(QStringLiteral("translations/") + n)) ? replaced
+                                                                                                              : kept)
+            << local;
+    }
+    ASSERT_FALSE(replaced.isEmpty());
+    ASSERT_FALSE(kept.isEmpty());
+    const QString log = QString::fromUtf8(readFile(root + QStringLiteral("/kaldor/log/qemsetup.log")));
+    for (const QString& f : replaced) {
+        EXPECT_TRUE(boxTexts.first().contains(f)) << qPrintable(f);
+        EXPECT_TRUE(log.contains(f)) << qPrintable(f);
+    }
+    for (const QString& f : kept) {
+        EXPECT_FALSE(boxTexts.first().contains(f)) << qPrintable(f);
+        EXPECT_FALSE(log.contains(f)) << qPrintable(f);
+    }
+    // Files this PC had and the reflect did not reach are its own still.
+    for (auto it = own.cbegin(); it != own.cend(); ++it)
+        if (!replaced.contains(path(QStringLiteral("translations/") + it.key())))
+            EXPECT_EQ(read(QStringLiteral("translations/") + it.key()), it.value()) << qPrintable(it.key());
+}

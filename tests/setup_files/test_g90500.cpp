@@ -4,12 +4,19 @@
 // leave the old master and its index alone.
 #include "FilesFixture.h"
 
+#include "MasterSetupCtrl.h"
 #include "SetupDriver.h"
 #include "SmallDisk.h"
 
 #include "MiscUtil.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <csignal>
 
 namespace {
 
@@ -289,6 +296,68 @@ TEST_F(G90500Test, AFailedReplacementKeepsTheOldMasterAndItsWholeIndex)
         // The run can be repeated.
         EXPECT_TRUE(f8Enabled());
     }
+}
+
+// An index maker that never ends: Escape or the stop button of the wait
+// box end it at once, as does the time limit; the old master and index
+// stay, and the screen is usable again.
+TEST_F(G90500Test, AHungIndexMakerIsEndedByEscapeTheStopButtonOrTheTimeLimit)
+{
+    installIndexMaker();
+    writeFile(source("a.csv"), "M2,X\nM4,X\n");
+    writeFile(source("b.csv"), "M1,Y\nM3,Y\n");
+    open();
+    choose("OP002", source("a.csv"));
+    answers[QStringLiteral("MB905002")] = {Answer::No};
+    pressKey(8);
+    const QMap<QString, QByteArray> before = filesOf(local(QString()));
+    ASSERT_TRUE(before.contains(QStringLiteral("LOCALP1.IA1")));
+    installIndexMakerStandIn("echo $$ > " + path(QStringLiteral("maker.pid")).toUtf8() + "; exec sleep 600");
+
+    enum class End { Escape, StopButton, TimeLimit };
+    const int limit = MasterSetupCtrl::indexMakerTimeLimit();
+    for (const End end : {End::Escape, End::StopButton, End::TimeLimit}) {
+        SCOPED_TRACE(int(end));
+        QFile::remove(path(QStringLiteral("maker.pid")));
+        MasterSetupCtrl::setIndexMakerTimeLimit(end == End::TimeLimit ? 300 : limit);
+        // Acts on the wait box once it is shown and the maker runs.
+        QString waitText;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* wait = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!wait || wait->objectName() != QLatin1String("IndexMakerWait") || !wait->isVisible()
+                || !QFileInfo::exists(path(QStringLiteral("maker.pid"))))
+                return;
+            poll.stop();
+            waitText = wait->findChild<QLabel*>()->text();
+            if (end == End::Escape)
+                QTest::keyClick(wait, Qt::Key_Escape);
+            else if (end == End::StopButton)
+                wait->findChild<QPushButton*>(QStringLiteral("BT_STOP"))->click();
+        });
+        poll.start();
+        boxes.clear();
+        choose("OP002", source("b.csv"));
+        answers[QStringLiteral("MB905001")] = {Answer::No};
+        pressKey(8);
+        poll.stop();
+        MasterSetupCtrl::setIndexMakerTimeLimit(limit);
+        EXPECT_EQ(waitText, messageOf(QStringLiteral("MG905002")));
+        EXPECT_EQ(message(), messageOf(QStringLiteral("ME904008")));
+        EXPECT_EQ(boxes, QStringList{QStringLiteral("MB905001")});
+        EXPECT_TRUE(filesOf(local(QString())) == before);
+        // The maker is gone, the screen takes keys again.
+        const QByteArray pid = readFile(path(QStringLiteral("maker.pid"))).trimmed();
+        ASSERT_FALSE(pid.isEmpty());
+        EXPECT_NE(::kill(pid.toInt(), 0), 0) << "the index maker still runs";
+        EXPECT_TRUE(front()->getWindow()->isEnabled());
+        EXPECT_TRUE(f8Enabled());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    const QString log = QString::fromUtf8(readFile(root + QStringLiteral("/kaldor/log/qemsetup.log")));
+    EXPECT_EQ(log.count(QStringLiteral("を中止しました。")), 2) << qPrintable(log);
+    EXPECT_EQ(log.count(QStringLiteral("秒で終わらないため終了しました。")), 1) << qPrintable(log);
 }
 
 TEST_F(G90500Test, AReadOnlyFolderKeepsTheOldMaster)

@@ -14,6 +14,60 @@
 
 namespace kaldor::delivery {
 
+namespace {
+
+quint16 le16(const QByteArray& b, qsizetype at)
+{
+    return quint16(quint8(b[at]) | (quint8(b[at + 1]) << 8));
+}
+
+quint32 le32(const QByteArray& b, qsizetype at)
+{
+    return quint32(le16(b, at)) | (quint32(le16(b, at + 2)) << 16);
+}
+
+void put16(QByteArray& b, qsizetype at, quint16 v)
+{
+    b[at] = char(v & 0xff);
+    b[at + 1] = char(v >> 8);
+}
+
+// Sets the method field and the encryption flag of the named entries, in
+// the central directory and in each entry's local header.
+bool patchEntries(const QString& path, const QList<ZipEntry>& entries)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray b = f.readAll();
+    const qsizetype end = b.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (end < 0 || end + 22 > b.size())
+        return false;
+    qsizetype at = qsizetype(le32(b, end + 16));
+    const int count = le16(b, end + 10);
+    for (int i = 0; i < count && at + 46 <= b.size(); ++i) {
+        const int nameLen = le16(b, at + 28);
+        const QByteArray name = b.mid(at + 46, nameLen);
+        const qsizetype local = qsizetype(le32(b, at + 42));
+        for (const ZipEntry& e : entries) {
+            if (e.name != name || (e.method < 0 && !e.encrypted))
+                continue;
+            if (e.method >= 0) {
+                put16(b, at + 10, quint16(e.method));
+                put16(b, local + 8, quint16(e.method));
+            }
+            if (e.encrypted) {
+                put16(b, at + 8, le16(b, at + 8) | 1);
+                put16(b, local + 6, le16(b, local + 6) | 1);
+            }
+        }
+        at += 46 + nameLen + le16(b, at + 30) + le16(b, at + 32);
+    }
+    return f.seek(0) && f.write(b) == b.size();
+}
+
+} // namespace
+
 bool writeZip(const QString& path, const QList<ZipEntry>& entries)
 {
     QFile::remove(path);
@@ -37,7 +91,7 @@ bool writeZip(const QString& path, const QList<ZipEntry>& entries)
         }
         const uLong flags = e.utf8 ? 0x800 : 0;
         const bool raw = e.badCrc;
-        const int method = (e.level == 0 || raw || e.symlink || e.directory) ? 0 : Z_DEFLATED;
+        const int method = (e.level == 0 || raw || e.method >= 0 || e.encrypted || e.symlink || e.directory) ? 0 : Z_DEFLATED;
         if (zipOpenNewFileInZip4_64(zf, e.name.constData(), &zi, nullptr, 0, nullptr, 0, nullptr, method,
                                     method ? e.level : 0, raw ? 1 : 0, -MAX_WBITS, DEF_MEM_LEVEL,
                                     Z_DEFAULT_STRATEGY, nullptr, 0, madeBy, flags, 1)
@@ -56,7 +110,12 @@ bool writeZip(const QString& path, const QList<ZipEntry>& entries)
         if (!ok)
             break;
     }
-    return zipClose(zf, nullptr) == ZIP_OK && ok;
+    if (zipClose(zf, nullptr) != ZIP_OK || !ok)
+        return false;
+    for (const ZipEntry& e : entries)
+        if (e.method >= 0 || e.encrypted)
+            return patchEntries(path, entries);
+    return true;
 }
 
 QByteArray sendListRecord(const QString& path, qint64 size)

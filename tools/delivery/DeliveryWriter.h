@@ -19,6 +19,11 @@ struct ZipEntry {
     bool directory = false;     // a folder entry (name ends with "/")
     bool badCrc = false;        // stored with a wrong CRC
     int level = 1;              // deflate level; 0 stores
+    // Entries as other zip tools write them: the entry is stored, then its
+    // method field is set to method (12 bzip2, 99 AES, ...) and, with
+    // encrypted, its encryption flag. data is then taken as the packed bytes.
+    int method = -1;
+    bool encrypted = false;
 };
 
 // Writes the archive; false when it cannot be written.
