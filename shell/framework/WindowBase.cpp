@@ -619,13 +619,37 @@ void WindowBase::setLastFocusWidget(QWidget* w)
         m_lastFocus = w;
 }
 
+// The widget of this screen that its window gives the keyboard when it is
+// active (set while the window was not in front, or by the screen itself);
+// null when the window keeps it on itself or on a widget that is gone.
+QWidget* WindowBase::ownFocusWidget() const
+{
+    if (!m_window)
+        return nullptr;
+    QWidget* f = m_window->focusWidget();
+    if (!f || f == m_window || !f->isVisible() || !f->isEnabled() || f->focusPolicy() == Qt::NoFocus)
+        return nullptr;
+    return f;
+}
+
+bool WindowBase::holdsFocus() const { return ownFocusWidget() != nullptr; }
+
 void WindowBase::restoreFocus()
 {
+    // A screen that never left the front has no remembered widget: the one
+    // it chose keeps the keyboard, else its first widget takes it, never the
+    // bare window (whose keys reach no screen).
+    QWidget* chosen = m_lastFocus ? nullptr : ownFocusWidget();
     if (m_window)
         m_window->setFocus();
     QWidget* w = m_lastFocus;
-    if (!w)
+    if (!w) {
+        if (chosen)
+            chosen->setFocus();
+        else
+            focusFirstWidget();
         return;
+    }
     if (findAncestor(w, "QMessageBox", 3))
         return;
     if (!w->isEnabled()) {
