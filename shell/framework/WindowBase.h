@@ -82,7 +82,7 @@ public:
     void restoreFocus();
     QWidget* focusFirstWidget();
     // Whether the window's focus (the one it gives the keyboard when it is
-    // active) is on a widget of this screen.
+    // active) is on a widget of this screen's form.
     bool holdsFocus() const;
     void bringToForeground();
 
