@@ -7,6 +7,7 @@
 #include "WalkChecks.h"
 
 #include "DemoScreens.h"
+#include "ProgramTour.h"
 #include "Tour.h"
 
 #include "AppController.h"
@@ -18,7 +19,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QPointer>
 #include <QElapsedTimer>
+#include <QMainWindow>
 #include <QEvent>
 #include <QSet>
 #include <QTest>
@@ -193,4 +197,52 @@ TEST(KeyboardWalk, BusinessMenuTakesTheKeyboardAfterEveryStart)
                                                         << qPrintable(demo.app()->pool()->getLastHistoryName());
         MiscUtil::setStartMode(0);
     }
+}
+
+// The reception program's and the restore program's screens, on the
+// tour's small installations, in both packages' languages: each window is
+// active with the keyboard on a widget of its own as it shows; their help,
+// opened by the Help item of the screen before it, closes by the real F8.
+TEST(KeyboardWalk, ReceptionAndRestoreScreensTakeTheKeyboard)
+{
+    if (!walk::noDisplay().isEmpty())
+        GTEST_SKIP() << qPrintable(walk::noDisplay());
+    const bool quick = Tour::quick();
+    Tour::setQuick(true);
+    QStringList faults;
+    int visited = 0;
+    const auto visit = [&](const QString& id, QWidget* window) {
+        ++visited;
+        if (!QTest::qWaitForWindowActive(window, 3000)) {
+            faults << id + QStringLiteral(": its window is not the active one (active: %1)")
+                               .arg(walk::describe(QApplication::activeWindow()));
+            return true;
+        }
+        QCoreApplication::processEvents();
+        const QWidget* focus = QApplication::focusWidget();
+        // A form without a widget that takes the focus (the automatic
+        // reception) has the keys on its window.
+        bool takesFocus = false;
+        if (auto* main = qobject_cast<QMainWindow*>(window); main && main->centralWidget())
+            for (const QWidget* c : main->centralWidget()->findChildren<QWidget*>())
+                takesFocus = takesFocus || (c->focusPolicy() != Qt::NoFocus && c->isVisible() && c->isEnabled());
+        if (takesFocus && (!focus || focus == window || focus->window() != window))
+            faults << id + QStringLiteral(": the keyboard is on %1").arg(focus == window ? QStringLiteral("the bare window")
+                                                                                          : walk::describe(focus));
+        if (id == QLatin1String("G80400")) {
+            QPointer<QWidget> help = window;
+            walk::press(Qt::Key_F8);
+            if (!QTest::qWaitFor([&] { return !help || !help->isVisible(); }, 2000))
+                faults << QStringLiteral("G80400: F8 does not close it");
+        }
+        return true;
+    };
+    const QString out = QDir::temp().filePath(QStringLiteral("keyboard-walk"));
+    for (const QString& language : {QStringLiteral("02"), QStringLiteral("01")}) {
+        SCOPED_TRACE(qPrintable(language));
+        tourReceptionPrograms(out, {}, language, visit);
+    }
+    Tour::setQuick(quick);
+    EXPECT_EQ(visited, 12);
+    EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(QLatin1Char('\n')));
 }
