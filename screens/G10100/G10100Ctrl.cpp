@@ -152,7 +152,6 @@ G10100Ctrl::G10100Ctrl(WindowBase* window) : WindowBaseController(window)
             b->installEventFilter(this);
 
     updateCheck();
-
 }
 
 G10100Ctrl::~G10100Ctrl() = default;

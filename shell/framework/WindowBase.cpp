@@ -650,9 +650,11 @@ void WindowBase::restoreFocus()
         m_window->setFocus();
     QWidget* w = m_lastFocus;
     if (!w) {
+        // A page behind the one in front (its form hidden) leaves the
+        // keyboard to that one.
         if (chosen)
             chosen->setFocus();
-        else
+        else if (!m_form || m_form->isVisible())
             focusFirstWidget();
         return;
     }
