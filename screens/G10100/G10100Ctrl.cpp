@@ -152,11 +152,6 @@ G10100Ctrl::G10100Ctrl(WindowBase* window) : WindowBaseController(window)
             b->installEventFilter(this);
 
     updateCheck();
-
-    // The first button takes the keyboard focus, so that the function keys
-    // work as soon as the screen shows.
-    if (QWidget* w = child(isDomesticPackage() ? "BT001" : "BT002_1"))
-        w->setFocus();
 }
 
 G10100Ctrl::~G10100Ctrl() = default;

@@ -71,6 +71,7 @@ void addListMenus(WindowBaseController& ctrl, int functionItems)
     ctrl.addMenu(QStringLiteral("MN300"), 9);
     ctrl.addSubmenu(QStringLiteral("MN302"), 9, 55);
     ctrl.addMenu(QStringLiteral("MN500"), 11);
+    ctrl.addSubmenu(QStringLiteral("MN500"), 11, 11);
 }
 
 bool sharedMenuItem(WindowBaseController& ctrl, int itemId, int vehicleItem)

@@ -32,7 +32,7 @@ bool partNameCodeDataExists();
 // The menus of the list screens: "MN100" (menu 7) with the items
 // "MN101", "MN102" ... numbered from 14, "MN200" (menu 8) with 34 back and
 // 35 the business menu, "MN300" (menu 9) with 55 the hard copy, and the
-// help menu "MN500" (menu 11).
+// help menu "MN500" (menu 11) with its item 11, the help.
 void addListMenus(WindowBaseController& ctrl, int functionItems);
 // The items all of them share: vehicleItem the input-vehicle confirmation,
 // 34 back, 35 the business menu, 55 the hard copy, 11 the help. False for

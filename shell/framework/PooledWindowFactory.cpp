@@ -279,7 +279,10 @@ WindowBase* CPooledWindowFactoryBase::gotoscreen(const QString& requested, int p
     qDebug("#ts#PWF::gotoscreenG -(screenrestored-restorefocus-hide/close) end");
     if (win) {
         win->setEnabled(true);
-        if (!QApplication::focusWidget())
+        // Decided by the window now in front, not by the application: the
+        // caller's widget still has the application's focus while a screen
+        // in a window of its own comes up.
+        if (!win->holdsFocus())
             win->focusFirstWidget();
     }
     qDebug("#ts#PWF::gotoscreenH -(setEnabled) end");

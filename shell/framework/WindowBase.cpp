@@ -254,13 +254,17 @@ void WindowBase::show()
 {
     if (!m_window)
         return;
-    if (m_kind == Page && m_stack && m_form) {
+    // A page, and the business menu whose form is the first page of the
+    // stack, is raised in the stack: the screen in front shows its own form
+    // (and its widgets can take the focus) before the page it comes back
+    // from is gone.
+    if ((m_kind == Page || m_kind == MainWindow) && m_stack && m_form) {
         QPointer<QWidget> keep = m_lastFocus;
         m_stack->setCurrentWidget(m_form);
         m_lastFocus = keep;
     }
     m_window->show();
-    if (!QApplication::focusWidget())
+    if (!holdsFocus())
         focusFirstWidget();
 }
 
@@ -619,13 +623,41 @@ void WindowBase::setLastFocusWidget(QWidget* w)
         m_lastFocus = w;
 }
 
+// The widget of this screen's form that its window gives the keyboard when
+// it is active (set while the window was not in front, or by the screen
+// itself); null when the window keeps it on itself, on the key bar (where
+// a page's form left it when it was raised over another), or on a widget
+// that is gone.
+QWidget* WindowBase::ownFocusWidget() const
+{
+    if (!m_window || !m_form)
+        return nullptr;
+    QWidget* f = m_window->focusWidget();
+    if (!f || !m_form->isAncestorOf(f) || !f->isVisible() || !f->isEnabled() || f->focusPolicy() == Qt::NoFocus)
+        return nullptr;
+    return f;
+}
+
+bool WindowBase::holdsFocus() const { return ownFocusWidget() != nullptr; }
+
 void WindowBase::restoreFocus()
 {
+    // A screen that never left the front has no remembered widget: the one
+    // it chose keeps the keyboard, else its first widget takes it, never the
+    // bare window (whose keys reach no screen).
+    QWidget* chosen = m_lastFocus ? nullptr : ownFocusWidget();
     if (m_window)
         m_window->setFocus();
     QWidget* w = m_lastFocus;
-    if (!w)
+    if (!w) {
+        // A page behind the one in front (its form hidden) leaves the
+        // keyboard to that one.
+        if (chosen)
+            chosen->setFocus();
+        else if (!m_form || m_form->isVisible())
+            focusFirstWidget();
         return;
+    }
     if (findAncestor(w, "QMessageBox", 3))
         return;
     if (!w->isEnabled()) {

@@ -81,6 +81,9 @@ public:
     QWidget* getLastFocusWidget() const { return m_lastFocus; }
     void restoreFocus();
     QWidget* focusFirstWidget();
+    // Whether the window's focus (the one it gives the keyboard when it is
+    // active) is on a widget of this screen's form.
+    bool holdsFocus() const;
     void bringToForeground();
 
     void scaleFormToSmallScreen();
@@ -129,6 +132,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* ownFocusWidget() const;
     void greyCloseAndMaximise();
     QMainWindow* ownerWindow() const;
     void reparentTopLevel(QWidget* owner, Qt::WindowFlags flags, const QPoint& pos);

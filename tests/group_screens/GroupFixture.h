@@ -4,11 +4,15 @@
 
 #include "RouteFixture.h"
 
+#include "G80400Ctrl.h"
 #include "KmainScreens.h"
+#include "MenuBar.h"
 #include "SpecialTableHandler.h"
 #include "Table2.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 class Screens : public Route {
@@ -61,6 +65,21 @@ public:
         c->fkeyEvent(k);
         (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
         QCoreApplication::processEvents();
+    }
+    // The screen's Help menu (menu 11) chosen by its item: the help of the
+    // screen shows over it. Returns the help's file name, or why not.
+    QString helpFromMenu(WindowBaseController* c)
+    {
+        QMenu* menu = c->getMenuBar() ? c->getMenuBar()->popup(11) : nullptr;
+        if (!menu || menu->actions().isEmpty())
+            return QStringLiteral("no item in the Help menu");
+        menu->actions().constFirst()->trigger();
+        auto* help = top<G80400Ctrl>("G80400");
+        if (!help)
+            return QStringLiteral("no help shown");
+        const QString file = help->helpFileName();
+        help->escapePressed();
+        return file;
     }
     // Types the group code on the route and presses its group button.
     void groupRoute(const char* code)

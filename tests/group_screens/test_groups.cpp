@@ -117,3 +117,23 @@ TEST(GroupCodes, AnUnknownTypedGroupReturnsWithMinusOne)
     EXPECT_EQ(v.routeMessage(), Route::text("ME302015"));
 }
 
+
+// The Help menu of the group screens holds its item, which opens the help
+// of the screen it is chosen on.
+TEST(GroupCodes, HelpMenuOpensTheHelpOfTheScreen)
+{
+    for (const char* typed : {"", "E01"}) {
+        // No code: the group list; a code: the part-name codes of the group.
+        const QLatin1String screen(*typed ? "G40200" : "G40100");
+        SCOPED_TRACE(screen.data());
+        Screens v;
+        ASSERT_TRUE(v.openRoute());
+        v.groupRoute(typed);
+        (void)v.top<WindowBaseController>(screen.data());
+        WindowBaseController* c = v.demo.controller(screen);
+        ASSERT_NE(c, nullptr);
+        const QString file = v.helpFromMenu(c);
+        EXPECT_TRUE(file.startsWith(screen)) << qPrintable(file);
+        EXPECT_EQ(v.lastScreen(), screen);
+    }
+}

@@ -204,3 +204,20 @@ TEST(LocalFigures, AQuantityTypedInTheShownIllustrationStaysAndTheScreenRests)
     EXPECT_EQ(t->text(pad, G40400Ctrl::ColQuantity), QStringLiteral("05"));
     EXPECT_TRUE(typed->hasFocus()) << focusName().toStdString();
 }
+
+// The Help menu of the LOCAL screens holds its item, which opens the help
+// of the screen it is chosen on.
+TEST(LocalFigures, HelpMenuOpensTheHelpOfTheScreen)
+{
+    Screens v(DemoScreens::Area::EU);
+    G40400Ctrl* illustration = openIllustration(v);
+    ASSERT_NE(illustration, nullptr);
+    QString file = v.helpFromMenu(illustration);
+    EXPECT_TRUE(file.startsWith(QLatin1String("G40400"))) << qPrintable(file);
+    ASSERT_EQ(v.lastScreen(), QStringLiteral("G40400"));
+    illustration->escapePressed();
+    auto* list = v.top<G40300Ctrl>("G40300");
+    ASSERT_NE(list, nullptr);
+    file = v.helpFromMenu(list);
+    EXPECT_TRUE(file.startsWith(QLatin1String("G40300"))) << qPrintable(file);
+}

@@ -496,3 +496,27 @@ TEST_F(G10100Test, EveryButtonOnShowLiesWholeInItsFrames)
         EXPECT_EQ(shown, c.links ? 8 + 1 + 4 + 1 : 8 + 1);
     }
 }
+
+// The menu's first button has the keyboard as soon as the window is in
+// front, on either package, so that a key pressed on the window acts at once.
+TEST_F(G10100Test, FirstButtonHasTheKeyboardAsSoonAsTheMenuShows)
+{
+    struct Case {
+        const char* package;
+        const char* first;
+    } cases[] = {{"PkgKBN=0\n", "BT001"}, {"PkgKBN=1\n", "BT002_1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        start("[DatasetSA01]\nA1=C,C,HD,20240315\n", c.package);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window->getWindow()));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->objectName(), QLatin1String(c.first));
+        // Up on the first button goes to the end button.
+        QTest::keyClick(window->getWindow()->windowHandle(), Qt::Key_Up);
+        focus = QApplication::focusWidget();
+        EXPECT_EQ(focus ? focus->objectName() : QString(), QStringLiteral("BT008"));
+        delete app;
+        app = nullptr;
+    }
+}

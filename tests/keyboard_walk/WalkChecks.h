@@ -1,0 +1,48 @@
+// What a clerk who works by the keyboard finds on a screen as soon as it
+// shows: its window is the active one, a widget of its own has the focus,
+// and keys pressed on the window (through the window system, as the
+// keyboard gives them) reach it.
+#pragma once
+
+#include <Qt>
+#include <QString>
+#include <QStringList>
+
+class DemoScreens;
+class QWidget;
+class WindowBase;
+
+namespace walk {
+
+void setNoDisplay(const QString& why);
+// Why the walk cannot run (no X display), or empty.
+QString noDisplay();
+
+// The class and object name of a widget, for a report.
+QString describe(const QWidget* w);
+
+// Waits until the screen id is the last of the history, then ends the
+// input grab of the screen change.
+bool waitFront(DemoScreens& demo, const QString& id, int ms = 5000);
+
+// The widget that has the keyboard once the screen's window is active;
+// null, with the reason, when the window does not become active or the
+// keyboard is elsewhere (on the bare window, on another window, nowhere).
+QWidget* keyboardOn(WindowBase* screen, QString* why);
+
+// A key pressed on the active window, as the keyboard gives it; a function
+// key no sooner than the key bar takes one after the other.
+void press(Qt::Key key);
+
+// How the help is closed in the check of a screen: by F8 and by Escape
+// (opened twice), by one of them, or not opened at all.
+enum HelpClosing { NoHelp, CloseByF8, CloseByEscape, CloseByBoth };
+
+// The faults found on one screen as it stands in front: the keyboard, the
+// menus without items, the help opened by its Help item and closed by the
+// keys, with the screen taking the keyboard again. shown: false for a
+// screen that its step worked on after it showed (its keyboard as it
+// showed is not what the step left).
+QStringList checkScreen(DemoScreens& demo, const QString& id, HelpClosing closing = CloseByBoth, bool shown = true);
+
+} // namespace walk
