@@ -370,53 +370,71 @@ struct LineBuffer {
     ~LineBuffer() { std::free(base); }
 };
 
-// The scratch words of writeRow for a row of `bytes` bytes: for every word
-// of the row and the word past it, where an element at the width may lie,
-// its flips and the count of elements up to its last one; and one spare.
-inline size_t scratchWords(size_t bytes) { return 2 * ((bytes + 7) / 8 + 2); }
+// The words of a row as it is decoded: one for every word of the row and
+// one for an element at the width right behind the last whole word.
+inline size_t rowWordCount(size_t bytes) { return bytes / 8 + 1; }
 
-// Writes one row from its changing elements into the plane: the pairs
-// cur[0, 1], cur[2, 3] ... are the black runs (start, end exclusive), left
-// to right, every element at most the width. Black pixels become 0 bits;
-// white pixels and everything behind the width 1 bits.
-//
-// Each element flips the colour from its column to the end of the row: in
-// its own word the bits from the column on (`flips`: the elements of one
-// word are summed up in a register, as they come in order, and the word is
-// stored, not read), in every later word all bits (a word begins black
-// when an odd count of elements lies before it: `counts` keeps for each
-// word the count up to its last element, 0 for a word without one). No
-// branch per run, and a run of length 0 flips nothing.
-// `scratch` holds scratchWords(bytes) words.
-inline void writeRow(unsigned char* line, size_t bytes, uint64_t* scratch, const int32_t* cur, int n)
-{
-    const size_t wordCount = (bytes + 7) / 8;
-    uint64_t* flips = scratch;
-    uint64_t* counts = scratch + wordCount + 2;
-    std::memset(scratch, 0, scratchWords(bytes) * sizeof(uint64_t));
+// Each changing element flips the colour from its column to the end of the
+// row: in its own word the bits from the column on, in every later word all
+// bits. The flips of the elements of one word are summed up in a register
+// as the elements come, in order, and the word is stored, not read; no
+// branch per element, and a run of length 0 flips nothing. The elements are
+// entered while the row is decoded: the painting then fills the time the
+// decoding waits for its reads of the reference line.
+struct RowFlips {
+    uint64_t* words = nullptr;   // rowWordCount(bytes) words, all 0 between rows
     uint64_t acc = 0;
     unsigned last = ~0u;
-    for (int i = 0; i < n; ++i) {
-        const unsigned p = unsigned(cur[i]);
+
+    inline void begin()
+    {
+        acc = 0;
+        last = ~0u;
+    }
+    // An element at column p, at most the width, not left of the one before.
+    inline void enter(unsigned p)
+    {
         const unsigned w = p >> 6;
         acc = (acc & (uint64_t(0) - uint64_t(w == last))) ^ (~uint64_t(0) >> (p & 63));
-        flips[w] = acc;
-        counts[w] = uint64_t(i) + 1;
+        words[w] = acc;
         last = w;
     }
-    uint64_t count = 0; // elements before the word
+};
+
+// Writes the row whose elements `flips` holds into the plane: black pixels
+// 0 bits, white pixels and everything behind the width 1 bits. A word
+// begins black when an odd count of elements lies before it; every element
+// flips the last bit of its word, so that bit of a word's flips tells
+// whether the count of its elements is odd. The flips are left 0 for the
+// next row.
+inline void writeRow(unsigned char* line, size_t bytes, RowFlips& flips)
+{
+    uint64_t* words = flips.words;
+    uint64_t odd = 0;   // 1: an odd count of elements before the word
     const size_t whole = bytes / 8;
     for (size_t w = 0; w < whole; ++w) {
-        const uint64_t carry = uint64_t(0) - (count & 1);
-        const uint64_t word = __builtin_bswap64(~(flips[w] ^ carry));
+        const uint64_t f = words[w];
+        words[w] = 0;
+        const uint64_t word = __builtin_bswap64(~(f ^ (uint64_t(0) - odd)));
         std::memcpy(line + 8 * w, &word, 8);
-        count = counts[w] != 0 ? counts[w] : count;
+        odd ^= f & 1;
     }
+    const uint64_t f = words[whole];
+    words[whole] = 0;
     if (bytes % 8) {
-        const uint64_t carry = uint64_t(0) - (count & 1);
-        const uint64_t word = __builtin_bswap64(~(flips[whole] ^ carry));
+        const uint64_t word = __builtin_bswap64(~(f ^ (uint64_t(0) - odd)));
         std::memcpy(line + 8 * whole, &word, bytes % 8);
     }
+}
+
+// Enters the elements cur[0 ... n-1] of a row anew (a row whose last
+// element was taken back).
+inline void reenter(RowFlips& flips, size_t bytes, const int32_t* cur, int n)
+{
+    std::memset(flips.words, 0, rowWordCount(bytes) * sizeof(uint64_t));
+    flips.begin();
+    for (int i = 0; i < n; ++i)
+        flips.enter(unsigned(cur[i]));
 }
 
 } // namespace
@@ -434,9 +452,11 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
     LineBuffer<int32_t> lineA, lineB;
     lineA.base = static_cast<int32_t*>(std::calloc(lineSize, sizeof(int32_t)));
     lineB.base = static_cast<int32_t*>(std::calloc(lineSize, sizeof(int32_t)));
-    // The scratch words of a row as it is written.
+    // The flips of a row as it is decoded.
     LineBuffer<uint64_t> rowWords;
-    rowWords.base = static_cast<uint64_t*>(std::malloc(scratchWords(size_t(bytesPerRow)) * sizeof(uint64_t)));
+    rowWords.base = static_cast<uint64_t*>(std::calloc(rowWordCount(size_t(bytesPerRow)), sizeof(uint64_t)));
+    RowFlips flips;
+    flips.words = rowWords.base;
     if (!lineA.base || !lineB.base || !rowWords.base)
         return -1;
 
@@ -462,6 +482,7 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
 
         int a0 = -1;    // -1 stands before the first column
         int n = 0;      // entries in the coding line; its parity is the colour
+        flips.begin();
         int bi = 0;     // reference index; its parity follows the colour
         while (a0 < width) {
             br.refill();
@@ -489,6 +510,7 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                     if (__builtin_expect(unsigned(a1) > unsigned(width) || a1 < a0, 0))
                         return -1;
                     cur[n++] = a1;
+                    flips.enter(unsigned(a1));
                     a0 = a1;
                     bi += ((k + 5) >> 3) * 2 - 1; // +1 from offset 0 on, without a branch
                 } while (--left != 0 && a0 < width);
@@ -536,6 +558,8 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                     return -1;
                 cur[n++] = a1;
                 cur[n++] = a2;
+                flips.enter(unsigned(a1));
+                flips.enter(unsigned(a2));
                 a0 = a2;
             } else if (m == (uint32_t(kPass) << 4)) {
                 bi += 2 * int(ref[bi] <= a0);
@@ -567,12 +591,15 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
         // A black run still open at the end of the row (or at the end of
         // the coded data) ends where decoding stopped.
         if (n & 1) {
-            if (ended && a0 <= cur[n - 1])
+            if (ended && a0 <= cur[n - 1]) {
                 --n; // nothing of the run was coded yet
-            else
-                cur[n++] = ended ? a0 : width;
+                reenter(flips, size_t(bytesPerRow), cur, n);
+            } else {
+                cur[n] = ended ? a0 : width;
+                flips.enter(unsigned(cur[n++]));
+            }
         }
-        writeRow(plane + size_t(row) * size_t(bytesPerRow), size_t(bytesPerRow), rowWords.base, cur, n);
+        writeRow(plane + size_t(row) * size_t(bytesPerRow), size_t(bytesPerRow), flips);
         // The coding line becomes the reference line of the next row.
         for (int i = 0; i < kClosingEntries; ++i)
             cur[n + i] = width;
