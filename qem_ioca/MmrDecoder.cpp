@@ -240,7 +240,7 @@ struct ModeTable {
         return -1;
     }
 
-    // Filled when the library is loaded: 8,192 entries of up to eight codes
+    // Filled at run time: 8,192 entries of up to eight codes
     // each take more steps than a compiler's constant evaluation allows by
     // default (clang stops at about a million), and the table costs well
     // under a millisecond to compute.
@@ -275,7 +275,13 @@ struct ModeTable {
     }
 };
 
-const ModeTable kModes;
+// Made at the first decoding, not when the library is loaded: a program
+// that links the library starts without paying for a table it may never use.
+const ModeTable& modeTable()
+{
+    static const ModeTable table;
+    return table;
+}
 
 // End of facsimile block: two EOL codes, 000000000001 000000000001.
 constexpr uint64_t kEofb = 0x001001;
@@ -469,6 +475,7 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
     for (int i = 0; i < kClosingEntries; ++i)
         ref[i] = width;
 
+    const ModeTable& modes = modeTable();
     BitReader br;
     br.data = coded;
     br.length = codedBytes;
@@ -486,7 +493,7 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
         int bi = 0;     // reference index; its parity follows the colour
         while (a0 < width) {
             br.refill();
-            const ModeEntry m = kModes.e[br.peek(kModeBits)];
+            const ModeEntry m = modes.e[br.peek(kModeBits)];
             if (__builtin_expect((m & 15) != 0, 1)) {
                 // Vertical codes, as many as the look-up held and the row
                 // takes.
