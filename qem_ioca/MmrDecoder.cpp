@@ -503,24 +503,28 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                 // The list has room for the codes of one look-up past its
                 // limit: the count is checked once they are in. The bits
                 // are taken once the codes are in.
+                // The reference element is followed through a pointer: its
+                // index would be widened before every read.
+                const int32_t* rb = ref + bi;
                 do {
                     const int k = int(offsets & 7);
                     offsets >>= 3;
                     // b1: the first changing element right of a0 whose
                     // colour differs from the current one (even entries
                     // begin black).
-                    bi += 2 * int(ref[bi] <= a0);
-                    while (__builtin_expect(ref[bi] <= a0, 0))
-                        bi += 2;
-                    const int b1 = ref[bi];
+                    rb += 2 * int(*rb <= a0);
+                    while (__builtin_expect(*rb <= a0, 0))
+                        rb += 2;
+                    const int b1 = *rb;
                     const int a1 = b1 + k - 3;
                     if (__builtin_expect(unsigned(a1) > unsigned(width) || a1 < a0, 0))
                         return -1;
                     cur[n++] = a1;
                     flips.enter(unsigned(a1));
                     a0 = a1;
-                    bi += ((k + 5) >> 3) * 2 - 1; // +1 from offset 0 on, without a branch
+                    rb += ((k + 5) >> 3) * 2 - 1; // +1 from offset 0 on, without a branch
                 } while (--left != 0 && a0 < width);
+                bi = int(rb - ref);
                 if (__builtin_expect(left == 0, 1)) {
                     br.consume(int(m >> 4) & 15);
                 } else {
