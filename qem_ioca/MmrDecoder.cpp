@@ -244,7 +244,7 @@ struct ModeTable {
     // each take more steps than a compiler's constant evaluation allows by
     // default (clang stops at about a million), and the table costs well
     // under a millisecond to compute.
-    ModeTable()
+    void fill()
     {
         for (unsigned i = 0; i < (1u << kModeBits); ++i) {
             unsigned count = 0;
@@ -275,12 +275,16 @@ struct ModeTable {
     }
 };
 
-// Made at the first decoding, not when the library is loaded: a program
+// Filled at the first decoding, not when the library is loaded: a program
 // that links the library starts without paying for a table it may never use.
-const ModeTable& modeTable()
+// Until then it holds zeros (no code runs for it at the load). The decoder
+// reads it at its fixed place.
+ModeTable g_modes;
+
+void fillModeTableOnce()
 {
-    static const ModeTable table;
-    return table;
+    static const bool filled = (g_modes.fill(), true);
+    (void)filled;
 }
 
 // End of facsimile block: two EOL codes, 000000000001 000000000001.
@@ -475,7 +479,7 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
     for (int i = 0; i < kClosingEntries; ++i)
         ref[i] = width;
 
-    const ModeTable& modes = modeTable();
+    fillModeTableOnce();
     BitReader br;
     br.data = coded;
     br.length = codedBytes;
@@ -493,7 +497,7 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
         int bi = 0;     // reference index; its parity follows the colour
         while (a0 < width) {
             br.refill();
-            const ModeEntry m = modes.e[br.peek(kModeBits)];
+            const ModeEntry m = g_modes.e[br.peek(kModeBits)];
             if (__builtin_expect((m & 15) != 0, 1)) {
                 // Vertical codes, as many as the look-up held and the row
                 // takes.
