@@ -116,7 +116,7 @@ Qt3Table::Qt3Table(QWidget* parent) : QTable(parent)
                 fitNumbers(topLeft.row(), topLeft.column(), bottomRight.row(), bottomRight.column());
             });
     horizontalHeader()->installEventFilter(this);
-    connect(horizontalHeader(), &QHeaderView::headerDataChanged, this,
+    connect(model(), &QAbstractItemModel::headerDataChanged, this,
             [this](Qt::Orientation orientation, int first, int last) {
                 if (orientation == Qt::Horizontal)
                     for (int col = first; col <= last; ++col)
@@ -160,7 +160,9 @@ int Qt3Table::headingWidth(const QHeaderView* header, int section)
 
 void Qt3Table::fitHeading(int col)
 {
-    if (col < 0 || col >= columnCount() || !mayFitNumbers(col))
+    // Only the headings a screen gave (not the column numbers Qt shows
+    // without them).
+    if (col < 0 || col >= columnCount() || !horizontalHeaderItem(col) || !mayFitNumbers(col))
         return;
     const int need = headingWidth(horizontalHeader(), col);
     if (need > columnWidth(col))

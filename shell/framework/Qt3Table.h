@@ -114,7 +114,8 @@ public:
     // measure of the heading (its font, the style's margins; the widest
     // line), looked at again when the header's font, style or texts change.
     void setColumnWidth(int col, int width);
-    // Widens each shown, sized, not stretched column to its heading.
+    // Widens each shown, sized, not stretched column to the heading the
+    // table was given.
     void fitHeadings();
     // The width a header section needs to show its text whole, as the
     // header's style lays it out; 0 for a section without text.

@@ -41,8 +41,8 @@ QStringList cutTexts(Table2* table)
 template <class Fixture>
 void checkColumns(Fixture& t)
 {
-    ASSERT_NE(dynamic_cast<const AppStyle*>(QApplication::style()), nullptr) << "kmain's style";
     t.openList();
+    ASSERT_NE(dynamic_cast<const AppStyle*>(QApplication::style()), nullptr) << "kmain's style";
     ASSERT_TRUE(livewindow::showActive(t.screen("G50100")->getWindow()));
     t.settle();
     EXPECT_EQ(cutTexts(t.table), QStringList()) << "list";

@@ -579,3 +579,37 @@ TEST(ScreenTexts, EveryOneLineMessageFitsTheBarOfItsProgram)
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
+
+// The where-used list of each package in its own language, reached as the
+// clerk does (F3 on the business menu, a part number, Enter, F10): its
+// headings, labels and buttons show whole with the rows of a search in
+// them, in the program's style and the package's fonts.
+TEST(ScreenTexts, TheWhereUsedListShowsItsTextsWholeAfterASearch)
+{
+    const struct {
+        Area area;
+        const char* partNumber;
+    } cases[] = {{Area::EU, "435120K010"}, {Area::JP, "1104154G10"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.partNumber);
+        DemoScreens demo(c.area, QStringLiteral(KALDOR_DEMO_DIR), QStringLiteral(KALDOR_PROGRAM_DIR));
+        ASSERT_NE(demo.start(), nullptr);
+        QCoreApplication::postEvent(qApp, new QEvent(PelApplication::DeferredLoadEvent));
+        Tour t(demo);
+        t.settle(100);
+        t.key(Qt::Key_F3);
+        const QString n = QLatin1String(c.partNumber);
+        t.type(QStringLiteral("G20100"), "IN001", n.left(5));
+        t.type(QStringLiteral("G20100"), "IN002", n.mid(5));
+        t.key(Qt::Key_Return);
+        t.key(Qt::Key_F10);
+        t.settle(100);
+        WindowBase* screen = demo.screen(QStringLiteral("G20100"));
+        ASSERT_NE(screen, nullptr);
+        auto* table = qobject_cast<QTableWidget*>(demo.widget(QStringLiteral("G20100"), "table2"));
+        ASSERT_NE(table, nullptr);
+        ASSERT_GT(table->rowCount(), 0) << screen->messageText().toStdString();
+        const QStringList cut = cutTexts(QStringLiteral("G20100"), screen->getWindow());
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    }
+}
