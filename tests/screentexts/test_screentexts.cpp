@@ -13,10 +13,13 @@
 
 #include "TextGather.h"
 
+#include "AppStyle.h"
+#include "Fonts.h"
 #include "InputGrab.h"
 #include "MenuBar.h"
 #include "ScreenTexts.h"
 #include "PelApplication.h"
+#include "ProgramLook.h"
 #include "Qt3Table.h"
 #include "Table2.h"
 #include "WindowBase.h"
@@ -611,5 +614,32 @@ TEST(ScreenTexts, TheWhereUsedListShowsItsTextsWholeAfterASearch)
         ASSERT_GT(table->rowCount(), 0) << screen->messageText().toStdString();
         const QStringList cut = cutTexts(QStringLiteral("G20100"), screen->getWindow());
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// Each program draws in its own look however the process walked before:
+// kmain in its style, the settings program in the toolkit's, each with
+// the font set of the package it opened (overseas after domestic and back).
+TEST(ScreenTexts, EachProgramDrawsInItsOwnLookWhateverCameBefore)
+{
+    const struct {
+        Area area;
+        ProgramLook::Style style;
+        bool domestic;
+    } cases[] = {{Area::EU, ProgramLook::Style::Viewer, false}, {Area::SetupJP, ProgramLook::Style::Toolkit, true},
+                 {Area::JP, ProgramLook::Style::Viewer, true},  {Area::SetupEU, ProgramLook::Style::Toolkit, false},
+                 {Area::EU, ProgramLook::Style::Viewer, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.area));
+        DemoScreens demo(c.area, QStringLiteral(KALDOR_DEMO_DIR), QStringLiteral(KALDOR_PROGRAM_DIR));
+        WindowBase* first = demo.start();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(ProgramLook::currentStyle(), c.style);
+        EXPECT_EQ(dynamic_cast<const AppStyle*>(QApplication::style()) != nullptr, c.style == ProgramLook::Style::Viewer);
+        EXPECT_EQ(Fonts::isDomestic(), c.domestic);
+        QLabel* label = messageLabel(first->getWindow());
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->font().family(), Fonts::messageFont().family());
+        EXPECT_EQ(label->font().pointSize(), Fonts::messageFont().pointSize());
     }
 }
