@@ -745,6 +745,8 @@ void G50100Ctrl::fitColumns()
             need = std::max(need, widest({QStringLiteral("88")}));
         else if (c == ColPeriod)
             need = std::max(need, widest({QStringLiteral("202001-")}));
+        else if (c == ColAbbreviation)   // the button of a row with abbreviations, its frame counted
+            need = std::max(need, widest({tr("略語")}) + 4);
         if (need > m_table->columnWidth(c))
             m_table->setColumnWidth(c, need);
     }

@@ -43,6 +43,8 @@ AppControllerBase::AppControllerBase(const QString& startScreen)
 void AppControllerBase::finishConstruction(const QString& startScreen)
 {
     ShellEnv::makeFileSettings();
+    // The font set of the package these settings belong to.
+    Fonts::reset();
     Fonts::applyApplicationFamily();
     delete CWindowDecorator::instance();
     CWindowDecorator::setInstance(new CWindowDecorator());

@@ -6,6 +6,7 @@
 
 #include "BaseController.h"
 #include "PooledWindowFactory.h"
+#include "ProgramLook.h"
 
 class WindowBase;
 
@@ -49,12 +50,13 @@ protected:
 };
 
 // Factory is the program's window factory (WindowFactoryKmain in the main
-// program).
+// program); its kStyle is the style the program's screens are drawn in.
 template <class Factory>
 class AppController : public AppControllerBase {
 public:
     explicit AppController(const QString& startScreen) : AppControllerBase(startScreen)
     {
+        ProgramLook::useStyle(Factory::kStyle);
         m_pool = new CPooledWindowFactory<Factory>();
         finishConstruction(startScreen);
     }

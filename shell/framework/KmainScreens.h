@@ -30,6 +30,8 @@ const KmainScreenInfo* kmainScreenInfo(const QString& id);
 
 class WindowFactoryKmain : public WindowFactory {
 public:
+    static constexpr ProgramLook::Style kStyle = ProgramLook::Style::Viewer;
+
     WindowFactoryKmain();
 
     // Makes the creator of a screen for a window kind.

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionHeader>
 
 // ---- QTableSelection ------------------------------------------------------------
 
@@ -114,6 +115,64 @@ Qt3Table::Qt3Table(QWidget* parent) : QTable(parent)
             [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
                 fitNumbers(topLeft.row(), topLeft.column(), bottomRight.row(), bottomRight.column());
             });
+    horizontalHeader()->installEventFilter(this);
+    connect(model(), &QAbstractItemModel::headerDataChanged, this,
+            [this](Qt::Orientation orientation, int first, int last) {
+                if (orientation == Qt::Horizontal)
+                    for (int col = first; col <= last; ++col)
+                        fitHeading(col);
+            });
+}
+
+bool Qt3Table::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == horizontalHeader()
+        && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+        fitHeadings();
+    return QTable::eventFilter(watched, event);
+}
+
+int Qt3Table::headingWidth(const QHeaderView* header, int section)
+{
+    const QAbstractItemModel* m = header ? header->model() : nullptr;
+    if (!m)
+        return 0;
+    const Qt::Orientation orientation = header->orientation();
+    const QString text = m->headerData(section, orientation, Qt::DisplayRole).toString();
+    if (text.trimmed().isEmpty())
+        return 0;
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.section = section;
+    option.orientation = orientation;
+    const QVariant own = m->headerData(section, orientation, Qt::FontRole);
+    QFont font = header->font();
+    if (own.isValid())
+        font = qvariant_cast<QFont>(own).resolve(font);
+    option.fontMetrics = QFontMetrics(font);
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        option.text = line;
+        widest = qMax(widest, header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width());
+    }
+    return widest;
+}
+
+void Qt3Table::fitHeading(int col)
+{
+    // Only the headings a screen gave (not the column numbers Qt shows
+    // without them).
+    if (col < 0 || col >= columnCount() || !horizontalHeaderItem(col) || !mayFitNumbers(col))
+        return;
+    const int need = headingWidth(horizontalHeader(), col);
+    if (need > columnWidth(col))
+        QTable::setColumnWidth(col, need);
+}
+
+void Qt3Table::fitHeadings()
+{
+    for (int col = 0; col < columnCount(); ++col)
+        fitHeading(col);
 }
 
 Qt3Table::BulkFill::BulkFill(Qt3Table* table) : m_table(table), m_wasBlocked(table->model()->blockSignals(true)) {}
@@ -137,6 +196,8 @@ void Qt3Table::setColumnWidth(int col, int width)
     else
         m_zeroWidthCols.insert(col);
     QTable::setColumnWidth(col, width);
+    if (width > 0)
+        fitHeading(col);
     if (width > 0 && rowCount() > 0)
         fitNumbers(0, col, rowCount() - 1, col);
 }
@@ -280,6 +341,8 @@ void Qt3Table::setColumnStretchable(int col, bool on)
 {
     if (col >= 0 && col < columnCount())
         horizontalHeader()->setSectionResizeMode(col, on ? QHeaderView::Stretch : QHeaderView::Interactive);
+    if (!on)
+        fitHeading(col);
 }
 
 bool Qt3Table::isColumnStretchable(int col) const

@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QTableWidgetSelectionRange>
 
+class QHeaderView;
 class QKeyEvent;
 
 // One rectangular selection of cells: an anchor and the cell it was
@@ -108,7 +109,17 @@ public:
     // it): the minimum is lowered to the width. 0 hides the column's width
     // as Qt does and lowers nothing. A column that holds numbers is never
     // narrower than its widest number (see fitNumbers).
+    //
+    // A column is never narrower than its heading either: the header's
+    // measure of the heading (its font, the style's margins; the widest
+    // line), looked at again when the header's font, style or texts change.
     void setColumnWidth(int col, int width);
+    // Widens each shown, sized, not stretched column to the heading the
+    // table was given.
+    void fitHeadings();
+    // The width a header section needs to show its text whole, as the
+    // header's style lays it out; 0 for a section without text.
+    static int headingWidth(const QHeaderView* header, int section);
     void setColumnStretchable(int col, bool on);
     bool isColumnStretchable(int col) const;
     void setRowStretchable(int row, bool on);
@@ -162,6 +173,7 @@ signals:
     void valueChanged(int row, int col);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Opens Qt's editor on the cell when the read-only rules allow it; with
     // a key event the key is passed on to the editor. True when it opened.
     bool beginEdit(int row, int col, bool replace, QKeyEvent* key);
@@ -218,6 +230,7 @@ private:
     void fitNumbers(int top, int left, int bottom, int right);
     // A column that may be widened for its numbers.
     bool mayFitNumbers(int col) const;
+    void fitHeading(int col);
     bool skipOnTab(int row, int col) const;
     bool hiddenLine(int index, bool rows) const;
     // The row (column) an arrow reaches from index by step; index itself

@@ -702,8 +702,10 @@ static int scaled(int v) { return int(v * 0.78125); }
 
 void WindowBase::scaleToSmallScreen(QWidget* w)
 {
-    if (!w)
+    // Once: a cell widget of a table is among the form's widgets too.
+    if (!w || w->property("kaldorSmallScreenScaled").toBool())
         return;
+    w->setProperty("kaldorSmallScreenScaled", true);
     const QSize mn = w->minimumSize();
     if (mn.width() >= 0 && mn.height() >= 0)
         w->setMinimumSize(scaled(mn.width()), scaled(mn.height()));

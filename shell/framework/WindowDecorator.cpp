@@ -208,6 +208,8 @@ bool CWindowDecorator::decorate(WindowBase* window, const QString& backgroundNam
             QPalette p = w->palette();
             p.setColor(QPalette::Disabled, QPalette::Window, QColor(Qt::lightGray));
             p.setColor(QPalette::Disabled, QPalette::Base, QColor(Qt::lightGray));
+            // A disabled value stays legible on that grey (contrast above 4:1).
+            p.setColor(QPalette::Disabled, QPalette::Text, QColor(80, 80, 80));
             w->setPalette(p);
         }
         const bool keepFont = nameEndsWith(w, "_NODC") || nameEndsWith(w, "_NONE");

@@ -4,6 +4,8 @@
 // own), key captions, caption, controller and look.
 #pragma once
 
+#include "ProgramLook.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHash>
@@ -65,6 +67,9 @@ public:
 
 class WindowFactory {
 public:
+    // The style the program's screens are drawn in.
+    static constexpr ProgramLook::Style kStyle = ProgramLook::Style::Toolkit;
+
     WindowFactory() = default;
     virtual ~WindowFactory();
     WindowFactory(const WindowFactory&) = delete;

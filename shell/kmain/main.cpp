@@ -7,7 +7,6 @@
 // command line; the deferred load of the screen definitions; event loop.
 // End: toolkit, working folder, data files, the process-wide objects.
 // A QEM_Exception anywhere in between ends in the fatal-error box.
-#include "AppStyle.h"
 #include "KMainCtrl.h"
 #include "StartArguments.h"
 
@@ -198,7 +197,8 @@ int main(int argc, char** argv)
         QObject::connect(qApp, &QGuiApplication::lastWindowClosed, run.lastWindowChecker,
                          &LastWindowChecker::checkWindowsClosed);
 
-        QApplication::setStyle(new AppStyle());                        // 11
+        // 11: the controller made kmain's style (AppStyle) the
+        // application's, with the font set of the package.
 
         const QStringList args = QCoreApplication::arguments().mid(1);
         const StartArguments start = StartArguments::parse(args);

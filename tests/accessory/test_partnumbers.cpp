@@ -14,6 +14,7 @@
 #include "ButtonBar.h"
 #include "Fonts.h"
 #include "MenuBar.h"
+#include "Qt3Table.h"
 #include "ShellEnv.h"
 
 #include "CSVReader.h"
@@ -190,7 +191,9 @@ TEST_F(PartNumbers, TheMarkedAccessoriesListTheirPartNumbersWithTheGradeOfTheMod
         EXPECT_EQ(t->cellWidget(r, 8) != nullptr, r == 2) << r;
     EXPECT_EQ(t->cellWidget(2, 8)->objectName(), QStringLiteral("BT2"));
     EXPECT_EQ(t->rowHeight(0), lineHeight() * 3 + 5);
-    EXPECT_EQ(t->columnWidth(0), shown(18));
+    // The kind column is as designed, or as wide as its two-line heading
+    // needs where the design is narrower.
+    EXPECT_EQ(t->columnWidth(0), std::max(shown(18), Qt3Table::headingWidth(t->horizontalHeader(), 0)));
     EXPECT_EQ(t->columnWidth(9), shown(21));
     EXPECT_EQ(t->columnWidth(12), shown(Fonts::isSmallScreen() ? 149 + 241 - 60 : 149 + 9 * 21));
 

@@ -1,6 +1,7 @@
 // The columns of the result list in the program's own style and font set
-// on both packages: every heading and every text of the code column shows
-// whole, in the list and in re-search mode. ctest runs these on the plain
+// on both packages (the application controller sets both, as kmain's):
+// every heading and every text of the code column shows whole, in the
+// list and in re-search mode. ctest runs these on the plain
 // offscreen screen (the small screen's fonts) and once more on a screen of
 // 1280 x 1024 (the fonts of a large screen).
 #include "G50100Fixture.h"
@@ -8,32 +9,11 @@
 #include "../common/LiveWindow.h"
 
 #include "AppStyle.h"
-#include "Fonts.h"
 
 #include <QHeaderView>
 #include <QStyle>
-#include <QStyleFactory>
 
 namespace {
-
-// kmain's look for one test: its application style, and the font set of
-// the installed package.
-class ProgramLook {
-public:
-    ProgramLook() : m_style(QApplication::style()->name())
-    {
-        QApplication::setStyle(new AppStyle());
-        Fonts::reset();
-    }
-    ~ProgramLook()
-    {
-        QApplication::setStyle(QStyleFactory::create(m_style));
-        Fonts::reset();
-    }
-
-private:
-    QString m_style;
-};
 
 // The texts of the shown list that do not show whole: headings and the
 // cells of the code and count columns.
@@ -61,8 +41,8 @@ QStringList cutTexts(Table2* table)
 template <class Fixture>
 void checkColumns(Fixture& t)
 {
-    ProgramLook look;
     t.openList();
+    ASSERT_NE(dynamic_cast<const AppStyle*>(QApplication::style()), nullptr) << "kmain's style";
     ASSERT_TRUE(livewindow::showActive(t.screen("G50100")->getWindow()));
     t.settle();
     EXPECT_EQ(cutTexts(t.table), QStringList()) << "list";

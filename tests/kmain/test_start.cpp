@@ -1,5 +1,5 @@
-// The command line of kmain, the spin-box geometry of its style and the
-// style's icons.
+// The command line of kmain, the spin-box geometry of its style, its
+// spin-box arrows and the style's icons.
 #include "AppStyle.h"
 #include "StartArguments.h"
 
@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QSpinBox>
 #include <QStyleOption>
 
 #include <gtest/gtest.h>
@@ -114,4 +115,37 @@ TEST(KmainStart, StyleIconsReadOnFirstUseAreTheBaseStylesIcons)
     kept = style->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, nullptr);
     delete style;
     EXPECT_FALSE(kept.pixmap(16).isNull());
+}
+
+// Each button of a spin box shows its arrow: a solid triangle in the text
+// colour of the buttons, in the disabled colour when the box is off, for
+// the lowest buttons the geometry allows and for taller ones.
+TEST(KmainStart, SpinBoxButtonsShowTheirArrows)
+{
+    AppStyle style;
+    const struct {
+        int w, h;
+        bool enabled;
+    } cases[] = {{60, 20, true}, {60, 18, true}, {80, 30, true}, {60, 20, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.enabled ? "" : " disabled"));
+        QSpinBox box;
+        box.setStyle(&style);
+        box.setRange(0, 10);
+        box.setValue(5);
+        box.setEnabled(c.enabled);
+        box.resize(c.w, c.h);
+        const QImage shown = box.grab().toImage();
+        const QColor arrow =
+            box.palette().color(c.enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+        const int fw = style.pixelMetric(QStyle::PM_SpinBoxFrameWidth, nullptr, &box);
+        for (const QStyle::SubControl part : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+            const QRect button = AppStyle::spinBoxRect(part, c.w, c.h, fw) & QRect(QPoint(0, 0), shown.size());
+            int inArrow = 0;
+            for (int y = button.top(); y <= button.bottom(); ++y)
+                for (int x = button.left(); x <= button.right(); ++x)
+                    inArrow += shown.pixelColor(x, y) == arrow ? 1 : 0;
+            EXPECT_GE(inArrow, 12) << (part == QStyle::SC_SpinBoxUp ? "up" : "down");
+        }
+    }
 }

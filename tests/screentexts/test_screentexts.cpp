@@ -13,9 +13,14 @@
 
 #include "TextGather.h"
 
+#include "AppStyle.h"
+#include "Fonts.h"
 #include "InputGrab.h"
 #include "MenuBar.h"
+#include "ScreenTexts.h"
 #include "PelApplication.h"
+#include "ProgramLook.h"
+#include "Qt3Table.h"
 #include "Table2.h"
 #include "WindowBase.h"
 #include "WindowBaseController.h"
@@ -30,6 +35,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -209,12 +215,21 @@ QStringList cutTexts(const QString& screen, QWidget* window)
             // A check or radio box: the text beside its indicator.
             check(w, fm, QString(b->text()).remove(QLatin1Char('&')), b->width() - 16, QString());
         }
-        if (auto* t = qobject_cast<QTableWidget*>(w)) {
-            const QFontMetrics hm(t->horizontalHeader()->font());
-            for (int c = 0; c < t->columnCount(); ++c)
-                if (!t->isColumnHidden(c) && t->columnWidth(c) > 0 && t->horizontalHeaderItem(c))
-                    check(w, hm, t->horizontalHeaderItem(c)->text(), t->columnWidth(c) - 2,
-                          QStringLiteral("column %1: ").arg(c));
+        if (auto* t = qobject_cast<QTableWidget*>(w); t && t->horizontalHeader()->isVisibleTo(window)) {
+            // A heading as its header lays it out: the header's font and
+            // the style's margins.
+            for (int c = 0; c < t->columnCount(); ++c) {
+                if (t->isColumnHidden(c) || t->columnWidth(c) <= 0 || !t->horizontalHeaderItem(c))
+                    continue;
+                const int need = Qt3Table::headingWidth(t->horizontalHeader(), c);
+                if (need > t->columnWidth(c))
+                    out << QStringLiteral("%1 (%2): column %3: %4 (%5 pixels in %6)")
+                               .arg(w->objectName(), QLatin1String(w->metaObject()->className()))
+                               .arg(c)
+                               .arg(t->horizontalHeaderItem(c)->text())
+                               .arg(need)
+                               .arg(t->columnWidth(c));
+            }
         }
     }
     return out;
@@ -481,4 +496,155 @@ TEST(ScreenTexts, AFormTextEditedInTheScreenTextSetUpShowsOnTheScreen)
     auto* frame = qobject_cast<QGroupBox*>(kmain.widget(QStringLiteral("G30101"), "LB009"));
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->title(), QStringLiteral("Chassis No."));
+}
+
+namespace {
+
+// The message label of a program's window, as it shows.
+QLabel* messageLabel(QWidget* window)
+{
+    if (!window)
+        return nullptr;
+    window->show();
+    QCoreApplication::processEvents();
+    auto* bar = window->findChild<MessageBar*>();
+    return bar ? bar->label() : nullptr;
+}
+
+// The guidance and error ids of a message file (its boxes, "MB...", wrap
+// their texts and are left out).
+QStringList barMessageIds(const QString& file)
+{
+    QStringList ids;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return ids;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if ((line.startsWith("MG") || line.startsWith("ME")) && line.contains('='))
+            ids << QString::fromLatin1(line.left(line.indexOf('=')));
+    return ids;
+}
+
+} // namespace
+
+// Each guidance and error text of one line fits the message bar of the
+// program that shows it, in the message font of its package: the
+// settings program's ids begin with 90, those of the reception and
+// restore programs with 91, all the others are kmain's. A placeholder is
+// counted as nothing: at least the fixed text must show whole.
+TEST(ScreenTexts, EveryOneLineMessageFitsTheBarOfItsProgram)
+{
+    struct Package {
+        const char* file;
+        Area viewer, setup;
+        const char* language;
+    };
+    const Package packages[] = {{"pelkora_01.ini", Area::EU, Area::SetupEU, "01"},
+                                {"pelkora_02.ini", Area::JP, Area::SetupJP, "02"}};
+    QStringList faults;
+    for (const Package& p : packages) {
+        SCOPED_TRACE(p.file);
+        const QStringList ids = barMessageIds(QStringLiteral(KALDOR_PROGRAM_DIR "/translations/") + QLatin1String(p.file));
+        ASSERT_GT(ids.size(), 100);
+        // The bar of each program: its width, and the package's font.
+        int setupRoom = 0, receptionRoom = 0;
+        {
+            DemoScreens setup(p.setup, QStringLiteral(KALDOR_DEMO_DIR), QStringLiteral(KALDOR_PROGRAM_DIR));
+            WindowBase* w = setup.start();
+            ASSERT_NE(w, nullptr);
+            QLabel* label = messageLabel(w->getWindow());
+            ASSERT_NE(label, nullptr);
+            setupRoom = label->contentsRect().width();
+        }
+        tourReceptionPrograms(QString(), {QStringLiteral("G91210"), QStringLiteral("G91400")}, QLatin1String(p.language),
+                              [&](const QString&, QWidget* window) {
+                                  if (QLabel* label = messageLabel(window))
+                                      receptionRoom = receptionRoom ? std::min(receptionRoom, label->contentsRect().width())
+                                                                    : label->contentsRect().width();
+                                  return true;
+                              });
+        ASSERT_GT(receptionRoom, 0);
+        DemoScreens kmain(p.viewer, QStringLiteral(KALDOR_DEMO_DIR), QStringLiteral(KALDOR_PROGRAM_DIR));
+        WindowBase* first = kmain.start();
+        ASSERT_NE(first, nullptr);
+        QLabel* label = messageLabel(first->getWindow());
+        ASSERT_NE(label, nullptr);
+        const QFontMetrics fm(label->font());
+        const int kmainRoom = label->contentsRect().width();
+        ASSERT_GT(kmainRoom, 500);
+        for (const QString& id : ids) {
+            QString text = ScreenTexts::current().message(id);
+            if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1String("\\n")))
+                continue;
+            text.remove(QRegularExpression(QStringLiteral("%\\d")));
+            const int room = id.mid(2, 2) == QLatin1String("90")   ? setupRoom
+                             : id.mid(2, 2) == QLatin1String("91") ? receptionRoom
+                                                                   : kmainRoom;
+            const int width = fm.horizontalAdvance(text.trimmed());
+            if (width > room)
+                faults << QStringLiteral("%1 %2: %3 pixels in %4: %5").arg(QLatin1String(p.file), id).arg(width).arg(room).arg(text);
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The where-used list of each package in its own language, reached as the
+// clerk does (F3 on the business menu, a part number, Enter, F10): its
+// headings, labels and buttons show whole with the rows of a search in
+// them, in the program's style and the package's fonts.
+TEST(ScreenTexts, TheWhereUsedListShowsItsTextsWholeAfterASearch)
+{
+    const struct {
+        Area area;
+        const char* partNumber;
+    } cases[] = {{Area::EU, "435120K010"}, {Area::JP, "1104154G10"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.partNumber);
+        DemoScreens demo(c.area, QStringLiteral(KALDOR_DEMO_DIR), QStringLiteral(KALDOR_PROGRAM_DIR));
+        ASSERT_NE(demo.start(), nullptr);
+        QCoreApplication::postEvent(qApp, new QEvent(PelApplication::DeferredLoadEvent));
+        Tour t(demo);
+        t.settle(100);
+        t.key(Qt::Key_F3);
+        const QString n = QLatin1String(c.partNumber);
+        t.type(QStringLiteral("G20100"), "IN001", n.left(5));
+        t.type(QStringLiteral("G20100"), "IN002", n.mid(5));
+        t.key(Qt::Key_Return);
+        t.key(Qt::Key_F10);
+        t.settle(100);
+        WindowBase* screen = demo.screen(QStringLiteral("G20100"));
+        ASSERT_NE(screen, nullptr);
+        auto* table = qobject_cast<QTableWidget*>(demo.widget(QStringLiteral("G20100"), "table2"));
+        ASSERT_NE(table, nullptr);
+        ASSERT_GT(table->rowCount(), 0) << screen->messageText().toStdString();
+        const QStringList cut = cutTexts(QStringLiteral("G20100"), screen->getWindow());
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// Each program draws in its own look however the process walked before:
+// kmain in its style, the settings program in the toolkit's, each with
+// the font set of the package it opened (overseas after domestic and back).
+TEST(ScreenTexts, EachProgramDrawsInItsOwnLookWhateverCameBefore)
+{
+    const struct {
+        Area area;
+        ProgramLook::Style style;
+        bool domestic;
+    } cases[] = {{Area::EU, ProgramLook::Style::Viewer, false}, {Area::SetupJP, ProgramLook::Style::Toolkit, true},
+                 {Area::JP, ProgramLook::Style::Viewer, true},  {Area::SetupEU, ProgramLook::Style::Toolkit, false},
+                 {Area::EU, ProgramLook::Style::Viewer, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.area));
+        DemoScreens demo(c.area, QStringLiteral(KALDOR_DEMO_DIR), QStringLiteral(KALDOR_PROGRAM_DIR));
+        WindowBase* first = demo.start();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(ProgramLook::currentStyle(), c.style);
+        EXPECT_EQ(dynamic_cast<const AppStyle*>(QApplication::style()) != nullptr, c.style == ProgramLook::Style::Viewer);
+        EXPECT_EQ(Fonts::isDomestic(), c.domestic);
+        QLabel* label = messageLabel(first->getWindow());
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->font().family(), Fonts::messageFont().family());
+        EXPECT_EQ(label->font().pointSize(), Fonts::messageFont().pointSize());
+    }
 }

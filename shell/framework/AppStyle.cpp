@@ -107,6 +107,36 @@ QIcon AppStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* op
     }
 }
 
+void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const
+{
+    const bool up = element == PE_IndicatorSpinUp || element == PE_IndicatorSpinPlus;
+    if ((!up && element != PE_IndicatorSpinDown && element != PE_IndicatorSpinMinus) || !option || !painter) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    // A solid triangle 7 pixels wide and 4 high about the middle of the
+    // rectangle the base style gives (its button less the bevel), moved
+    // a pixel down and right while the button is pressed.
+    const QRect r = option->rect;
+    const int pressed = (option->state & State_Sunken) ? 1 : 0;
+    const int cx = r.left() + r.width() / 2 + pressed;
+    const int top = r.top() + (r.height() - 4) / 2 + pressed;
+    QPolygon arrow;
+    if (up)
+        arrow << QPoint(cx, top) << QPoint(cx + 3, top + 3) << QPoint(cx - 3, top + 3);
+    else
+        arrow << QPoint(cx - 3, top) << QPoint(cx + 3, top) << QPoint(cx, top + 3);
+    const QPalette::ColorGroup group = (option->state & State_Enabled) ? QPalette::Active : QPalette::Disabled;
+    const QColor colour = option->palette.color(group, QPalette::ButtonText);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(colour);
+    painter->setBrush(colour);
+    painter->drawPolygon(arrow);
+    painter->restore();
+}
+
 QRect AppStyle::spinBoxRect(SubControl subControl, int w, int h, int fw)
 {
     const int bh = qMax(8, h / 2 - fw);

@@ -1,5 +1,7 @@
 // The application style of the main program: the Windows style, with the
-// spin boxes' buttons always 14 pixels wide. The icons of a dock widget's
+// spin boxes' buttons always 14 pixels wide and an arrow of its own in
+// each (the Windows style's arrow, scaled to the button, vanishes in a
+// button that narrow). The icons of a dock widget's
 // title buttons and of a menu bar's extension button are read from the
 // style when they are first drawn or measured: the widgets ask for them as
 // they are made, the screens never show those buttons, and reading the
@@ -15,6 +17,8 @@ public:
 
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
                          const QWidget* widget) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
                        const QWidget* widget) const override;
 
