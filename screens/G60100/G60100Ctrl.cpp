@@ -76,7 +76,7 @@ G60100Ctrl::G60100Ctrl(WindowBase* window) : PlovScreenCtrl(window)
     QStringList candidates;
     for (const NamedItem& item : data->plovCandidates)
         candidates << item.name;
-    data->plovCandidateCodes << candidates;
+    data->plovCandidateCodes = candidates;
     const bool none = candidates.isEmpty() || (candidates.size() == 1 && candidates.first().isEmpty());
     if (none) {
         showMessage(QStringLiteral("MG601000"));
@@ -155,7 +155,7 @@ void G60100Ctrl::chooseAtOnce(int row)
     for (unsigned c = 0; c < 11; ++c)
         fields << reader->at(unsigned(row), c);
     CommonData* data = CommonData::instance();
-    data->plovCatalogs.append(PlovCatalogRecord(fields));
+    data->plovCatalogs = {PlovCatalogRecord(fields)};
     data->plovDatasetKey = fields.value(9).trimmed().toUpper();
     openKmainScreen(this, QStringLiteral("G60200"), 1, 0);
 }
