@@ -150,6 +150,11 @@ void G60500Ctrl::setUpTables()
                          ui->IN015, ui->IN016, ui->IN017, ui->IN018, ui->IN019, ui->IN020, ui->IN021, ui->IN022,
                          ui->IN023})
         MiscUtil::setImeMode(e, 0);
+    // Part numbers and names come broken by bytes; a line still wider than
+    // its cell breaks again there, as on the grade list, and the row of all
+    // five tables grows with it.
+    ui->table1->setFitLinesToCells(true);
+    ui->table1->shareRowHeights({ui->table2, ui->table3, ui->table4, ui->table5});
     QValidator* phone = validators->validator(QStringLiteral("([0-9]|[-])+"));
     QValidator* digits = validators->validator(QStringLiteral("([0-9])+"));
     ui->IN004->setValidator(phone);
@@ -228,9 +233,11 @@ void G60500Ctrl::fill()
         for (int n = 2; n <= kTables; ++n)
             table(n)->setItem(r, 0, new FormattedTableItem(table(n), QTableItem::WhenCurrent, QString(), right));
         const int height = std::max(lineCount(partNo), lineCount(name));
-        if (height > 1)
+        if (height > 1) {
+            const int rowHeight = ui->table1->rowHeight(r) * height;
             for (int n = 1; n <= kTables; ++n)
-                table(n)->setRowHeight(r, table(n)->rowHeight(r) * height);
+                table(n)->setRowHeight(r, rowHeight);
+        }
         ++r;
         ++m_lineCounter;
     }

@@ -247,6 +247,19 @@ QString Table2::shownText(int row, int col) const
     return lines.join(QLatin1Char('\n'));
 }
 
+void Table2::shareRowHeights(const QList<Table2*>& others)
+{
+    for (Table2* other : others) {
+        if (!other || other == this)
+            continue;
+        QPointer<Table2> target(other);
+        connect(verticalHeader(), &QHeaderView::sectionResized, target, [target](int row, int, int height) {
+            if (target && row < target->rowCount() && target->rowHeight(row) != height)
+                target->setRowHeight(row, height);
+        });
+    }
+}
+
 void Table2::scheduleFitRows()
 {
     if (!m_fitLines || m_fitPending)

@@ -77,6 +77,10 @@ public:
     // The text of the cell as it shows: with the further breaks while the
     // lines are fitted, else the cell's text.
     QString shownText(int row, int col) const;
+    // Tables that show further columns of this table's rows beside it: each
+    // of their rows takes the height of the same row here whenever that
+    // changes (the fitting of lines included).
+    void shareRowHeights(const QList<Table2*>& others);
 
 public slots:
     void tableContentsMoving(int x, int y);
