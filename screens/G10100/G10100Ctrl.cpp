@@ -479,7 +479,6 @@ void G10100Ctrl::screenRestored(QString from)
     data->flag02 = true;
     emptyWorkFolder(true);
     data->clear();
-    data->clearLineData();
     data->savedDataState = 1;
     data->write();
 

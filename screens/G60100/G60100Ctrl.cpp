@@ -49,6 +49,10 @@ G60100Ctrl::G60100Ctrl(WindowBase* window) : PlovScreenCtrl(window)
         t->setColumnReadOnly(c, true);
     }
     t->setColumnStretchable(4, true);
+    // Lines broken after more than n bytes (n + 1 single-byte characters)
+    // show whole where a smaller size of the font lets them.
+    for (int c = 0; c < 5; ++c)
+        t->setColumnLineLength(c, kLineLimits[c] + 1);
     createSpecialTableHandler(t, SpecialTableHandler::SingleSelection);
 
     ui->IN001->setValidator(

@@ -155,6 +155,10 @@ void G60500Ctrl::setUpTables()
     // five tables grows with it.
     ui->table1->setFitLinesToCells(true);
     ui->table1->shareRowHeights({ui->table2, ui->table3, ui->table4, ui->table5});
+    // Lines of 14 and 50 bytes (15 and 51 single-byte characters) show whole
+    // where a smaller size of the font lets them.
+    ui->table1->setColumnLineLength(1, 15);
+    ui->table1->setColumnLineLength(2, 51);
     QValidator* phone = validators->validator(QStringLiteral("([0-9]|[-])+"));
     QValidator* digits = validators->validator(QStringLiteral("([0-9])+"));
     ui->IN004->setValidator(phone);

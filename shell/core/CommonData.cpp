@@ -106,8 +106,8 @@ void CommonData::clearLineData()
     accessoryOrderList.clear();
     componentRequestList.clear();
     componentResultList.clear();
-    // The part-number tools and their side screens.
-    selectedDatasets.clear();
+    // The part-number tools and their side screens (the data sets chosen on
+    // G20110 stay: that screen shows them again).
     remarksText.clear();
     catalogListCancelled = false;
     // The group and LOCAL screens.

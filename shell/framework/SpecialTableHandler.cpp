@@ -318,6 +318,11 @@ void SpecialTableHandler::endEditorElsewhere(int row, int col)
     QLineEdit* open = currentEditor;
     if (!open || !table || table->cellWidget(row, col) == open)
         return;
+    // Only an editor standing in a cell of this table: a screen's own
+    // widget taken as the editor is left to the screen.
+    const QModelIndex at = table->indexAt(open->geometry().center());
+    if (!at.isValid() || table->cellWidget(at.row(), at.column()) != open)
+        return;
     if (editing)
         endInput(true);
     if (currentEditor != open)
@@ -327,9 +332,8 @@ void SpecialTableHandler::endEditorElsewhere(int row, int col)
     editing = false;
     editors.removeAll(open);
     open->removeEventFilter(this);
-    const QModelIndex at = table->indexAt(open->geometry().center());
     open->hide();
-    if (at.isValid() && table->cellWidget(at.row(), at.column()) == open)
+    if (table->cellWidget(at.row(), at.column()) == open)
         table->removeCellWidget(at.row(), at.column());
 }
 

@@ -162,7 +162,9 @@ TEST_F(OrderForm, LongNamesAndPartNumbersShowWholeOnRowsOfEveryTable)
             SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(r).arg(c).toStdString());
             const QString shown = t1->shownText(r, c);
             EXPECT_EQ(QString(shown).remove(QLatin1Char('\n')), QString(t1->text(r, c)).remove(QLatin1Char('\n')));
-            const QFontMetrics fm(t1->font());
+            // In the cell's own font, as the table draws it.
+            const QVariant own = t1->item(r, c)->data(Qt::FontRole);
+            const QFontMetrics fm(own.isValid() ? own.value<QFont>() : t1->font());
             const int margin = t1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t1) + 1;
             const int room = t1->columnWidth(c) - (t1->showGrid() ? 1 : 0) - 2 * margin;
             const QStringList lines = shown.split(QLatin1Char('\n'));
