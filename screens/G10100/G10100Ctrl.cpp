@@ -247,6 +247,8 @@ void G10100Ctrl::tableDoubleClicked(QTable&, int, int, int, const QPoint&) {}
 
 void G10100Ctrl::openScreen(const QString& id, int permanent, int flags)
 {
+    // Every line opened here starts afresh.
+    CommonData::instance()->clearLineData();
     openKmainScreen(this, id, permanent, flags);
 }
 

@@ -75,6 +75,8 @@ QString G3010XCtrl::registrationMonthOf(const QString& yearText, const QString& 
 
 void G3010XCtrl::handOverToCatalogLine(const QString& screen)
 {
+    // The line starts afresh: nothing of an earlier look-up in it stays.
+    CommonData::instance()->clearLineData();
     CommonData::instance()->write();
     openScreen(screen, 1, 0);
 }

@@ -246,6 +246,12 @@ void G30110Ctrl::clearItem()
                            &d->catalogPeriodFromList, &d->catalogPeriodToList, &d->cdNumberList,
                            &d->catalogIssueList, &d->catalogRestrictionList, &d->partNarrowingClassList})
         l->clear();
+    // The new part-number list reads the period of the catalogue chosen
+    // for it from the vehicle lists.
+    if (caller == QLatin1String("G20200")) {
+        d->periodFromList.clear();
+        d->periodToList.clear();
+    }
 }
 
 void G30110Ctrl::setList(const CShamei* r)
@@ -260,6 +266,10 @@ void G30110Ctrl::setList(const CShamei* r)
     d->catalogIssueList << r->issueMonth;
     d->catalogRestrictionList << r->restrictionFlag;
     d->partNarrowingClassList << r->narrowingClass;
+    if (caller == QLatin1String("G20200")) {
+        d->periodFromList << r->periodFrom;
+        d->periodToList << r->periodTo;
+    }
 }
 
 void G30110Ctrl::setListfor()

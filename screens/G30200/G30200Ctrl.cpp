@@ -705,8 +705,10 @@ void G30200Ctrl::fkeyEvent(int key)
         break;
     case 4: {
         CEnvSettings* env = getDOZIroSettings();
-        if (env && env->hasLocalPartsFiles())
+        if (env && env->hasLocalPartsFiles()) {
+            data->clearLineData();
             openScreen(QStringLiteral("G40300"));
+        }
         else
             showMessage(QStringLiteral("ME302010"));
         break;
@@ -908,6 +910,7 @@ void G30200Ctrl::checkGroupCode()
         return leave();
     }
     if (code.isEmpty()) {
+        data->clearLineData();
         openScreen(QStringLiteral("G40100"));
         return leave();
     }
@@ -952,6 +955,7 @@ void G30200Ctrl::checkGroupCode()
         showMessage(QStringLiteral("ME302016"));
         return leave();
     }
+    data->clearLineData();
     data->groupCode = typed;
     openScreen(QStringLiteral("G40200"));
     leave();

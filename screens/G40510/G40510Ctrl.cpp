@@ -50,6 +50,10 @@ G40510Ctrl::G40510Ctrl(WindowBase* window) : WindowBaseController(window)
         l->setFont(lf);
     }
 
+    // frame3 only keeps the car name apart from its label: with no line it
+    // shows nothing (the styles draw a styled panel at any line width).
+    ui->frame3->setFrameShape(QFrame::NoFrame);
+
     Table2* t = ui->table1;
     createSpecialTableHandler(t, SpecialTableHandler::SingleSelection);
     t->setNumRows(0);

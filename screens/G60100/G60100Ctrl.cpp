@@ -49,6 +49,10 @@ G60100Ctrl::G60100Ctrl(WindowBase* window) : PlovScreenCtrl(window)
         t->setColumnReadOnly(c, true);
     }
     t->setColumnStretchable(4, true);
+    // Lines broken after more than n bytes (n + 1 single-byte characters)
+    // show whole where a smaller size of the font lets them.
+    for (int c = 0; c < 5; ++c)
+        t->setColumnLineLength(c, kLineLimits[c] + 1);
     createSpecialTableHandler(t, SpecialTableHandler::SingleSelection);
 
     ui->IN001->setValidator(
@@ -76,7 +80,7 @@ G60100Ctrl::G60100Ctrl(WindowBase* window) : PlovScreenCtrl(window)
     QStringList candidates;
     for (const NamedItem& item : data->plovCandidates)
         candidates << item.name;
-    data->plovCandidateCodes << candidates;
+    data->plovCandidateCodes = candidates;
     const bool none = candidates.isEmpty() || (candidates.size() == 1 && candidates.first().isEmpty());
     if (none) {
         showMessage(QStringLiteral("MG601000"));
@@ -155,7 +159,7 @@ void G60100Ctrl::chooseAtOnce(int row)
     for (unsigned c = 0; c < 11; ++c)
         fields << reader->at(unsigned(row), c);
     CommonData* data = CommonData::instance();
-    data->plovCatalogs.append(PlovCatalogRecord(fields));
+    data->plovCatalogs = {PlovCatalogRecord(fields)};
     data->plovDatasetKey = fields.value(9).trimmed().toUpper();
     openKmainScreen(this, QStringLiteral("G60200"), 1, 0);
 }

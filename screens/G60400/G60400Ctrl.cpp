@@ -137,6 +137,9 @@ G60400Ctrl::G60400Ctrl(WindowBase* window) : PlovScreenCtrl(window)
         return;
     }
     view = new ScrollView(ui->Dummy, "picture");
+    // Made after the form: its keys (Home, Escape, the function keys) go
+    // to the screen as those of the form's own widgets do.
+    prepareWidget(view);
     if (view->setImageFile(path))
         showMessage(QLatin1String(kGuidance));
     else

@@ -150,6 +150,15 @@ void G60500Ctrl::setUpTables()
                          ui->IN015, ui->IN016, ui->IN017, ui->IN018, ui->IN019, ui->IN020, ui->IN021, ui->IN022,
                          ui->IN023})
         MiscUtil::setImeMode(e, 0);
+    // Part numbers and names come broken by bytes; a line still wider than
+    // its cell breaks again there, as on the grade list, and the row of all
+    // five tables grows with it.
+    ui->table1->setFitLinesToCells(true);
+    ui->table1->shareRowHeights({ui->table2, ui->table3, ui->table4, ui->table5});
+    // Lines of 14 and 50 bytes (15 and 51 single-byte characters) show whole
+    // where a smaller size of the font lets them.
+    ui->table1->setColumnLineLength(1, 15);
+    ui->table1->setColumnLineLength(2, 51);
     QValidator* phone = validators->validator(QStringLiteral("([0-9]|[-])+"));
     QValidator* digits = validators->validator(QStringLiteral("([0-9])+"));
     ui->IN004->setValidator(phone);
@@ -228,9 +237,11 @@ void G60500Ctrl::fill()
         for (int n = 2; n <= kTables; ++n)
             table(n)->setItem(r, 0, new FormattedTableItem(table(n), QTableItem::WhenCurrent, QString(), right));
         const int height = std::max(lineCount(partNo), lineCount(name));
-        if (height > 1)
+        if (height > 1) {
+            const int rowHeight = ui->table1->rowHeight(r) * height;
             for (int n = 1; n <= kTables; ++n)
-                table(n)->setRowHeight(r, table(n)->rowHeight(r) * height);
+                table(n)->setRowHeight(r, rowHeight);
+        }
         ++r;
         ++m_lineCounter;
     }

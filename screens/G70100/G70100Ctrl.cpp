@@ -172,7 +172,8 @@ void G70100Ctrl::openCoverOfSingleCar(const QStringList& line)
     car.text[1] = line.value(2);
     car.text[2] = line.value(4);
     car.text[3] = line.value(5);
-    d->accessoryCarList << car;
+    // Element 0 is the car of every later screen: nothing before it.
+    d->accessoryCarList = {car};
     d->accessoryDataset = oneLine(line.value(6));
     // The cover opens once this screen stands in the history, so that
     // Escape on the cover comes back to it.

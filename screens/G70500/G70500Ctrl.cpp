@@ -111,6 +111,16 @@ G70500Ctrl::G70500Ctrl(WindowBase* window) : WindowBaseController(window)
             [this](int row, int col, int, int) { currentChanged(row, col); });
     m_table->setNumCols(9);
     m_table->setFitLinesToCells(true);
+    // Eight characters of the 追工 code do not fit the 68 pixels of its column
+    // in every font: the cell's font is made to fit them.
+    m_table->setColumnLineLength(ColCodePrice, 8);
+    // The other columns broken after more than n bytes (n + 1 single-byte
+    // characters) likewise.
+    m_table->setColumnLineLength(ColNo, 5);
+    m_table->setColumnLineLength(ColItem, 18);
+    m_table->setColumnLineLength(ColKind, 10);
+    m_table->setColumnLineLength(ColPartNo, 16);
+    m_table->setColumnLineLength(ColColour, 7);
     f->LB001_NOBG->setText(accessory::carTitle());
 
     m_datPath = accessory::carFile("F104");
@@ -287,7 +297,9 @@ void G70500Ctrl::fillRow(int row, const CCSVReader& dat, int line, const QString
     put(ColColour, wrapCellText(value(7), 6), kLeft);
     // 追工 code, price and fitting time one under the other: the row shows
     // every line of the three, however many a long code or price takes.
-    const QString code = wrapCellText(value(8).leftJustified(8, QLatin1Char(' ')), 8);
+    // The code in lines of eight characters (a break after more than seven
+    // bytes), each shown whole (the column's line length below).
+    const QString code = wrapCellText(value(8).leftJustified(8, QLatin1Char(' ')), 7);
     const QString price = wrapCellText(value(9), 10);
     const QString time = wrapCellText(value(10), 6);
     put(ColCodePrice, code + QLatin1Char('\n') + price + QLatin1Char('\n') + time, kRight);

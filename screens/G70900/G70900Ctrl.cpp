@@ -70,6 +70,13 @@ G70900Ctrl::G70900Ctrl(WindowBase* window) : WindowBaseController(window)
     table1 = f->table1;
     table1->setNumCols(7);
     table1->setFitLinesToCells(true);
+    // Lines broken by a count of characters show whole where a smaller size
+    // of the font lets them (a break after more than n bytes: n + 1).
+    {
+        const int lengths[7] = {3, 16, 29, 7, 10, 5, 39};
+        for (int c = 0; c < 7; ++c)
+            table1->setColumnLineLength(c, lengths[c]);
+    }
     table1->setColumnLabels({QStringLiteral("No"), translated("注文品番"), translated("注文品名"),
                              translated("追工"), translated("価格"), translated("個数"), translated("備考")});
     const int widths[] = {40, 150, 250, 80, 90, 50};

@@ -85,3 +85,43 @@ void CommonData::clear()
                            &refPriceList, &refDealerPartNumbers})
         l->clear();
 }
+
+void CommonData::clearLineData()
+{
+    // The PLOV technical catalogue.
+    plovCandidateCodes.clear();
+    plovCatalogs.clear();
+    plovNameSearchDone = 0;
+    plovContentsCodes.clear();
+    plovContentsTitles.clear();
+    plovContentsRefs.clear();
+    plovOrderLines.clear();
+    plovContentsIndex = 1;
+    plovDiagramImagePath.clear();
+    // The accessory catalogue.
+    accessoryCarList.clear();
+    accessoryGradeList.clear();
+    accessoryDataset.clear();
+    selectedAccessories.clear();   // not owned: the picture table deletes the entries
+    accessoryOrderList.clear();
+    componentRequestList.clear();
+    componentResultList.clear();
+    // The part-number tools and their side screens (the data sets chosen on
+    // G20110 stay: that screen shows them again).
+    remarksText.clear();
+    catalogListCancelled = false;
+    // The group and LOCAL screens.
+    groupCode.clear();
+    groupName.clear();
+    groupLineCount = 0;
+    groupNameCodeCount = 0;
+    localFigureCount = 0;
+    localCatalogCode.clear();
+    localCarName.clear();
+    localFigureNumbers.clear();
+    // The N-KOV screens.
+    nkovCampaignName.clear();
+    nkovCampaignDate.clear();
+    nkovCampaignFile.clear();
+    nkovPhotoList.clear();
+}

@@ -120,6 +120,15 @@ public:
 
     // Empties the members of the current look-up.
     void clear();
+    // Empties what a look-up in the catalogue and tool lines (PLOV and
+    // accessory catalogues, part-number tools, group, LOCAL and N-KOV
+    // screens) left for the screens of its line: chosen catalogues and
+    // cars, candidate codes, marked entries, picks, orders, grades and the
+    // lines' own hand-overs. Every line runs it when it is entered and the
+    // business menu runs it on every return (Home), so that the next look-up
+    // starts as after a fresh start. What the vehicle input hands to a line
+    // (model code, month, candidate models, data set) is kept.
+    void clearLineData();
 
     //                                                           cleared by clear()
     QList<TextRecord<11>> recordList01;                         // yes

@@ -293,6 +293,7 @@ void SpecialTableHandler::prepareInput(int row)
             }
         }
     }
+    endEditorElsewhere(row, inputColumn);
     editing = false;
     if (inputColumn == -1) {
         table->setFocus();
@@ -310,6 +311,32 @@ bool SpecialTableHandler::focusInTable() const
     return !f || f == table || table->isAncestorOf(f);
 }
 
+void SpecialTableHandler::endEditorElsewhere(int row, int col)
+{
+    // One editor at a time: one open in another cell ends before the next
+    // opens; an input still running keeps its text in its own cell.
+    QLineEdit* open = currentEditor;
+    if (!open || !table || table->cellWidget(row, col) == open)
+        return;
+    // Only an editor standing in a cell of this table: a screen's own
+    // widget taken as the editor is left to the screen.
+    const QModelIndex at = table->indexAt(open->geometry().center());
+    if (!at.isValid() || table->cellWidget(at.row(), at.column()) != open)
+        return;
+    if (editing)
+        endInput(true);
+    if (currentEditor != open)
+        return;
+    // Left without taking its text (or the end did not come): it only goes.
+    currentEditor = nullptr;
+    editing = false;
+    editors.removeAll(open);
+    open->removeEventFilter(this);
+    open->hide();
+    if (table->cellWidget(at.row(), at.column()) == open)
+        table->removeCellWidget(at.row(), at.column());
+}
+
 void SpecialTableHandler::startInput(int row)
 {
     // Called back from the focus move of endInput (a screen starting the
@@ -320,6 +347,7 @@ void SpecialTableHandler::startInput(int row)
         currentEditor = nullptr;
         return;
     }
+    endEditorElsewhere(row, inputColumn);
     if (table->currentRow() != row || table->currentColumn() != inputColumn)
         table->setCurrentCell(row, inputColumn);
     if (inputColumn == -1 || !table) {
@@ -372,21 +400,21 @@ void SpecialTableHandler::endInput(bool accept)
     editing = false;
     if (!table)
         return;
-    const int row = table->currentRow();
-    const int col = table->currentColumn();
-    if (currentEditor)
-        emit inputDone(row, col, currentEditor->text());
-    if (!accept || !currentEditor)
+    if (!currentEditor)
         return;
-
     QLineEdit* editor = currentEditor;
-    // The editor's own cell (the current one unless the table moved on).
-    int er = row, ec = col;
+    // The editor's own cell (the current one unless the table moved on): the
+    // edit is reported for it and its text goes there.
+    int er = table->currentRow(), ec = table->currentColumn();
     const QModelIndex at = table->indexAt(editor->geometry().center());
     if (at.isValid() && table->cellWidget(at.row(), at.column()) == editor) {
         er = at.row();
         ec = at.column();
     }
+    emit inputDone(er, ec, editor->text());
+    if (!accept || currentEditor != editor)
+        return;
+
     editor->removeEventFilter(this);
     const QString text = editor->text();
     {

@@ -145,6 +145,8 @@ private:
     // The focus of the table's window lies in the table or its editor, or
     // the window has given it to no widget yet.
     bool focusInTable() const;
+    // Ends the editor open in a cell other than (row, col), if any.
+    void endEditorElsewhere(int row, int col);
 
     QString m_className;
     QList<QMetaObject::Connection> m_connections;

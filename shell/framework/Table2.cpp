@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -232,12 +233,7 @@ QString Table2::shownText(int row, int col) const
     const QVariant own = it->data(Qt::FontRole);
     if (own.isValid())
         f = qvariant_cast<QFont>(own).resolve(f);
-    // The text area of the cell as the style lays it out: its columns (a
-    // spanned cell covers several) less the grid line and the text margins.
-    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    int width = -(showGrid() ? 1 : 0) - 2 * margin;
-    for (int c = col; c < col + qMax(1, columnSpan(row, col)) && c < columnCount(); ++c)
-        width += columnWidth(c);
+    const int width = textRoom(row, col);
     if (width <= 0)
         return text;
     const QFontMetrics fm(f);
@@ -245,6 +241,80 @@ QString Table2::shownText(int row, int col) const
     for (const QString& line : text.split(QLatin1Char('\n')))
         lines << fitLine(line, fm, width);
     return lines.join(QLatin1Char('\n'));
+}
+
+int Table2::textRoom(int row, int col) const
+{
+    // The text area of the cell as the style lays it out: its columns (a
+    // spanned cell covers several) less the grid line and the text margins.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    int width = -(showGrid() ? 1 : 0) - 2 * margin;
+    for (int c = col; c < col + qMax(1, columnSpan(row, col)) && c < columnCount(); ++c)
+        width += columnWidth(c);
+    return width;
+}
+
+void Table2::setColumnLineLength(int col, int characters)
+{
+    if (characters > 0)
+        m_lineLengths.insert(col, characters);
+    else
+        m_lineLengths.remove(col);
+    scheduleFitRows();
+}
+
+void Table2::fitFontToLines(int row, int col)
+{
+    QTableWidgetItem* it = item(row, col);
+    const int length = m_lineLengths.value(col);
+    const int room = textRoom(row, col);
+    if (!it || length <= 0 || room <= 0)
+        return;
+    // Blanks that pad a line to its length count: the line keeps its places.
+    const QStringList lines = it->text().split(QLatin1Char('\n'));
+    auto fits = [&lines, length, room](const QFont& f) {
+        const QFontMetrics fm(f);
+        for (const QString& line : lines)
+            if (line.size() <= length && fm.horizontalAdvance(line) > room)
+                return false;
+        return true;
+    };
+    const QFont base = font();
+    QFont chosen = base;
+    if (!fits(base)) {
+        // One pixel smaller at a time, to three quarters of the size at most;
+        // what does not fit then breaks further.
+        int size = QFontInfo(base).pixelSize();
+        const int smallest = (size * 3 + 3) / 4;
+        QFont f = base;
+        while (--size >= smallest) {
+            f.setPixelSize(size);
+            if (fits(f)) {
+                chosen = f;
+                break;
+            }
+        }
+    }
+    const QVariant own = it->data(Qt::FontRole);
+    if (chosen == base) {
+        if (own.isValid())
+            it->setData(Qt::FontRole, QVariant());
+    } else if (!own.isValid() || qvariant_cast<QFont>(own) != chosen) {
+        it->setData(Qt::FontRole, chosen);
+    }
+}
+
+void Table2::shareRowHeights(const QList<Table2*>& others)
+{
+    for (Table2* other : others) {
+        if (!other || other == this)
+            continue;
+        QPointer<Table2> target(other);
+        connect(verticalHeader(), &QHeaderView::sectionResized, target, [target](int row, int, int height) {
+            if (target && row < target->rowCount() && target->rowHeight(row) != height)
+                target->setRowHeight(row, height);
+        });
+    }
 }
 
 void Table2::scheduleFitRows()
@@ -267,6 +337,8 @@ void Table2::fitRows()
         int textLines = 1;
         int shownLines = 1;
         for (int c = 0; c < columnCount(); ++c) {
+            if (m_lineLengths.contains(c))
+                fitFontToLines(r, c);
             if (const QTableWidgetItem* it = item(r, c)) {
                 textLines = qMax(textLines, lineCount(it->text()));
                 shownLines = qMax(shownLines, lineCount(shownText(r, c)));

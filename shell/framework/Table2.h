@@ -77,6 +77,17 @@ public:
     // The text of the cell as it shows: with the further breaks while the
     // lines are fitted, else the cell's text.
     QString shownText(int row, int col) const;
+    // A column whose lines the screen broke at a count of characters: while
+    // the lines are fitted, a cell whose line of no more characters than
+    // that is wider than the cell shows in a smaller size of the table's
+    // font (one pixel at a time, to three quarters of the size), so that
+    // each such line shows whole; longer lines, or lines that do not fit
+    // even so, break further. 0 for none (the default).
+    void setColumnLineLength(int col, int characters);
+    // Tables that show further columns of this table's rows beside it: each
+    // of their rows takes the height of the same row here whenever that
+    // changes (the fitting of lines included).
+    void shareRowHeights(const QList<Table2*>& others);
 
 public slots:
     void tableContentsMoving(int x, int y);
@@ -104,6 +115,10 @@ private:
     void schedulePaintFocus();
     void scheduleFitRows();
     void fitRows();
+    // The width of the cell's text area.
+    int textRoom(int row, int col) const;
+    // The cell's font for the column's line length (setColumnLineLength).
+    void fitFontToLines(int row, int col);
     // Rows moved by an insertion (count > 0) or removal (count < 0) at first.
     void moveGrownRows(int first, int count);
 
@@ -116,6 +131,7 @@ private:
     bool m_focusPending = false;
     bool m_fitLines = false;
     bool m_fitPending = false;
+    QHash<int, int> m_lineLengths;   // column, characters per line
     // Rows grown for fitted lines: the height the screen gave, the height
     // after growing.
     QHash<int, QPair<int, int>> m_grownRows;

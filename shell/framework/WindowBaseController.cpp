@@ -264,6 +264,8 @@ int WindowBaseController::gotoscreen(const QString& screen, int permanent, int f
 
 void WindowBaseController::gotoStartScreen()
 {
+    // Home ends the look-up of a line: the next one starts afresh.
+    CommonData::instance()->clearLineData();
     InputGrab::start();
     if (AppControllerBase* app = AppControllerBase::instance())
         app->gotoStartScreen();

@@ -26,6 +26,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "../common/CellText.h"
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -234,7 +236,7 @@ TEST_F(CarOrders, OrderLinesComeFromTheRecordsAndAPriceThatIsNoNumberIsRefused)
     ASSERT_EQ(t->numRows(), 2);
     // The code takes two lines: the price and the fitting time below it
     // still show, whatever further breaks the cell's font asks for.
-    EXPECT_EQ(t->text(0, 6), QStringLiteral("G101-LONG\nX\n500\n0.2"));
+    EXPECT_EQ(t->text(0, 6), QStringLiteral("G101-LON\nGX\n500\n0.2"));
     const int shownLines = int(t->shownText(0, 6).count(QLatin1Char('\n'))) + 1;
     EXPECT_GE(shownLines, 4);
     EXPECT_GE(t->rowHeight(0) - 1, shownLines * QFontMetrics(t->font()).lineSpacing());
@@ -256,6 +258,46 @@ TEST_F(CarOrders, OrderLinesComeFromTheRecordsAndAPriceThatIsNoNumberIsRefused)
 
 // A head of thirty million lines over three grades: the part numbers are
 // refused as damaged data at once, with the program error of their files.
+// 追工 codes up to the twelve characters the memo keeps for them: the cell
+// shows the code in lines of eight characters, each whole in the cell as
+// the table draws it, above the price; a code never shows in pieces that
+// read as prices.
+TEST_F(CarOrders, TsuikoCodesShowInWholeLinesOfEightCharacters)
+{
+    CommonData::instance()->accessoryCarList.first().text[0] = QStringLiteral("PKC30G");
+    const struct {
+        const char* code;
+        const char* lines;
+    } cases[] = {
+        {"T401", "T401    "},
+        {"TK-90123", "TK-90123"},
+        {"TK-9012345", "TK-90123\n45"},
+        {"WWWWWWWWWWWW", "WWWWWWWW\nWWWW"},
+        {"MMMMMMMM", "MMMMMMMM"},
+    };
+    // Part numbers of one accessory, one row each.
+    QList<QStringList> rows;
+    int n = 0;
+    for (const auto& c : cases)
+        rows << QStringList{QStringLiteral("1"), QString(), QStringLiteral("-1"), QStringLiteral("1"), u("フロアマット"),
+                            QString(), QStringLiteral("08210-66G1%1").arg(++n), QString(), QLatin1String(c.code),
+                            QStringLiteral("500"), QStringLiteral("0.2"), u("○"), u("○"), QString()};
+    writeCarFile("F104", rows);
+    orderFor(2, {0});
+    Table2* t = table("G70500");
+    ASSERT_EQ(t->numRows(), n);
+    AccessoryScreens::settle();
+    for (int r = 0; r < n; ++r) {
+        SCOPED_TRACE(cases[r].code);
+        const QString code = QLatin1String(cases[r].lines);
+        EXPECT_EQ(t->text(r, 6), code + QStringLiteral("\n500\n0.2"));
+        EXPECT_TRUE(t->shownText(r, 6).startsWith(code + QLatin1Char('\n'))) << t->shownText(r, 6).toStdString();
+        EXPECT_TRUE(celltext::showsWhole(t, r, 6));
+        EXPECT_GE(t->rowHeight(r) - 1,
+                  int(t->shownText(r, 6).count(QLatin1Char('\n')) + 1) * QFontMetrics(t->font()).lineSpacing());
+    }
+}
+
 TEST_F(CarOrders, ADamagedGradeHeadIsAProgramErrorAtOnce)
 {
     writeCarFile("F105", {{u("区分"), u("種別"), u("幅"), u("名称")},

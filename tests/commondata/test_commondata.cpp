@@ -103,6 +103,110 @@ TEST(CommonDataObject, SecondNamesAreTheSameMembers)
     EXPECT_EQ(&d.productionDateList, &d.productionList);
 }
 
+// The hand-overs between the screens of the catalogue and tool lines: the
+// name the writing screen uses and the name the reading screen uses are one
+// member (an alias split into two lists loses the hand-over).
+TEST(CommonDataObject, EachHandOverIsOneMemberOnBothSides)
+{
+    CommonData d;
+    const struct {
+        const char* what;
+        const void* writer;
+        const void* reader;
+    } handOvers[] = {
+        {"G30110 catalogue -> G20200", &d.catalogCDList, &d.catalogCodeList},
+        {"G30110 CD number -> G20200", &d.cdNoList, &d.cdNumberList},
+        {"vehicle input model code -> G70100 / G60100", &d.accessoryModelKey, &d.catalogLineModelCode},
+        {"vehicle input month -> G70100", &d.accessoryProductionMonth, &d.registrationMonth},
+        {"vehicle input candidates -> G60100", &d.plovCandidates, &d.plovModelList},
+        {"G60400 / G70500 order lines -> dealer link", &d.linkOrderTexts, &d.orderTexts},
+        {"G60400 / G70500 part numbers -> dealer link", &d.linkOrderPartNumbers, &d.linkPartNumbers},
+        {"G60400 / G70500 quantities -> dealer link", &d.linkOrderQuantities, &d.linkQuantities},
+        {"G60400 / G70500 flags -> dealer link", &d.linkOrderFlags, &d.linkPartKinds},
+        {"G40510 no campaign -> vehicle input", &d.nkovNoCampaign, &d.campaignNoticePending},
+        {"G40200 part-name codes -> G50100", &d.selectedNameCodes, &d.handoverCodes},
+        {"G30710 part names -> G30700", &d.partNames, &d.selectedPartNames},
+    };
+    for (const auto& h : handOvers)
+        EXPECT_EQ(h.writer, h.reader) << h.what;
+}
+
+// The common reset of the lines: everything a line's look-up left for its
+// screens is as on a fresh object; what the vehicle input hands to a line and
+// the data sets chosen on G20110 stay.
+TEST(CommonDataObject, TheLinesResetLeavesWhatAFreshStartHas)
+{
+    CommonData d;
+    d.plovCandidateCodes << QStringLiteral("PKA10A");
+    d.plovCatalogs << PlovCatalogRecord(QStringList{"PC001"});
+    d.plovNameSearchDone = 1;
+    d.plovContentsCodes << QStringLiteral("E01");
+    d.plovContentsTitles << QStringLiteral("t");
+    d.plovContentsRefs << QStringLiteral("2");
+    d.plovOrderLines.append(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1"));
+    d.plovContentsIndex = 3;
+    d.plovDiagramImagePath = QStringLiteral("x.jpg");
+    d.accessoryCarList << TextRecord<4>();
+    d.accessoryGradeList << TextRecord<2>();
+    d.accessoryDataset = QStringLiteral("Y1");
+    d.accessoryOrderList.append(AccessoryOrderLine());
+    d.componentRequestList << ComponentRequest();
+    d.componentResultList << ComponentResult();
+    d.remarksText = QStringLiteral("r");
+    d.catalogListCancelled = true;
+    d.groupCode = QStringLiteral("G1");
+    d.groupName = QStringLiteral("n");
+    d.groupLineCount = 2;
+    d.groupNameCodeCount = -1;
+    d.localFigureCount = 4;
+    d.localCatalogCode = QStringLiteral("1201A1");
+    d.localCarName = QStringLiteral("c");
+    d.localFigureNumbers << QStringLiteral("1A01");
+    d.nkovCampaignName = QStringLiteral("n");
+    d.nkovCampaignDate = QStringLiteral("d");
+    d.nkovCampaignFile = QStringLiteral("f");
+    d.nkovPhotoList << NkovRec();
+    // Kept: the vehicle input's hand-over and the chosen data sets.
+    d.catalogLineModelCode = QStringLiteral("PKA10A");
+    d.registrationMonth = QStringLiteral("202101");
+    d.plovCandidates.append(QStringLiteral("PKA10A"));
+    d.plovDatasetKey = QStringLiteral("T2");
+    d.selectedDatasets << QStringLiteral("A1");
+
+    d.clearLineData();
+    const CommonData fresh;
+    EXPECT_EQ(d.plovCandidateCodes, fresh.plovCandidateCodes);
+    EXPECT_TRUE(d.plovCatalogs.isEmpty());
+    EXPECT_EQ(d.plovNameSearchDone, fresh.plovNameSearchDone);
+    EXPECT_TRUE(d.plovContentsCodes.isEmpty() && d.plovContentsTitles.isEmpty() && d.plovContentsRefs.isEmpty());
+    EXPECT_EQ(d.plovOrderLines.count(), 0);
+    EXPECT_EQ(d.plovContentsIndex, fresh.plovContentsIndex);
+    EXPECT_EQ(d.plovDiagramImagePath, fresh.plovDiagramImagePath);
+    EXPECT_TRUE(d.accessoryCarList.isEmpty() && d.accessoryGradeList.isEmpty());
+    EXPECT_EQ(d.accessoryDataset, fresh.accessoryDataset);
+    EXPECT_TRUE(d.accessoryOrderList.isEmpty() && d.componentRequestList.isEmpty() && d.componentResultList.isEmpty());
+    EXPECT_EQ(d.remarksText, fresh.remarksText);
+    EXPECT_EQ(d.catalogListCancelled, fresh.catalogListCancelled);
+    EXPECT_EQ(d.groupCode, fresh.groupCode);
+    EXPECT_EQ(d.groupName, fresh.groupName);
+    EXPECT_EQ(d.groupLineCount, fresh.groupLineCount);
+    EXPECT_EQ(d.groupNameCodeCount, fresh.groupNameCodeCount);
+    EXPECT_EQ(d.localFigureCount, fresh.localFigureCount);
+    EXPECT_EQ(d.localCatalogCode, fresh.localCatalogCode);
+    EXPECT_EQ(d.localCarName, fresh.localCarName);
+    EXPECT_EQ(d.localFigureNumbers, fresh.localFigureNumbers);
+    EXPECT_EQ(d.nkovCampaignName, fresh.nkovCampaignName);
+    EXPECT_EQ(d.nkovCampaignDate, fresh.nkovCampaignDate);
+    EXPECT_EQ(d.nkovCampaignFile, fresh.nkovCampaignFile);
+    EXPECT_TRUE(d.nkovPhotoList.isEmpty());
+
+    EXPECT_EQ(d.catalogLineModelCode, QStringLiteral("PKA10A"));
+    EXPECT_EQ(d.registrationMonth, QStringLiteral("202101"));
+    EXPECT_EQ(d.plovCandidates.size(), 1);
+    EXPECT_EQ(d.plovDatasetKey, QStringLiteral("T2"));
+    EXPECT_EQ(d.selectedDatasets, QStringList{QStringLiteral("A1")});
+}
+
 TEST(CommonDataRecords, PartNumberInformationAndSections)
 {
     QEM_PartNoInfo p;

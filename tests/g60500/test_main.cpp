@@ -1,4 +1,8 @@
-// The screen tests run inside one PelApplication on an offscreen screen.
+// The screen tests run inside one PelApplication on an offscreen screen of
+// a clerk's size (KALDOR_TEST_SCREEN, "1280x1024" unless set), so that the
+// screens take the fonts of the clerk's monitor.
+#include "../common/OffscreenScreen.h"
+
 #include "PelApplication.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +10,7 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    OffscreenScreen screen;
     installDebugHandler();
     setDebugMode(false);
     PelApplication app(argc, argv);

@@ -122,12 +122,15 @@ TEST_F(OrderForm, RowsComeFromTheOrderLinesButPlaceholders)
     EXPECT_EQ(PlovDemo::column(t(1), 0), QStringList({"1", "2", "3"}));
     EXPECT_EQ(PlovDemo::column(t(1), 2), QStringList({"ガスケット", "ボルト", "ナット"}));
     EXPECT_EQ(PlovDemo::column(t(1), 3), QStringList({"2", "1", "4"}));
-    // 16 single-byte characters break before the 16th; the row of all five
-    // tables is twice as high, the next row has its own height again.
+    // 16 single-byte characters break before the 16th (and again where the
+    // 15 pass the cell in the screen's font); the row of all five tables is
+    // as many lines high, the next row has its own height again.
     EXPECT_EQ(t(1)->text(1, 1), QStringLiteral("ABCDEFGHIJKLMNO\nP"));
+    const int lines = int(t(1)->shownText(1, 1).count(QLatin1Char('\n'))) + 1;
+    EXPECT_GE(lines, 2);
     const int normal = t(1)->rowHeight(0);
     for (int n = 1; n <= 5; ++n) {
-        EXPECT_EQ(t(n)->rowHeight(1), 2 * normal) << n;
+        EXPECT_EQ(t(n)->rowHeight(1), lines * normal) << n;
         EXPECT_EQ(t(n)->rowHeight(2), normal) << n;
     }
     EXPECT_EQ(p.w<QLabel>("G60500", "LB003_NOBG")->text(), QStringLiteral("2026/12/17"));
@@ -136,6 +139,45 @@ TEST_F(OrderForm, RowsComeFromTheOrderLinesButPlaceholders)
     EXPECT_EQ(p.w<QLabel>("G60500", "LB001_NODC")->font().pointSize(), 18);
     EXPECT_EQ(p.message("G60500"), PlovDemo::text("MG605000"));
     EXPECT_EQ(focus(), in(1));
+}
+
+// Names of the 50 bytes the order lines hold and part numbers of 15
+// characters, of the widest characters: broken by bytes, then again where
+// a line passes its cell in the cell's font; every line shows whole, no
+// character is lost, and the row of all five tables holds every line.
+TEST_F(OrderForm, LongNamesAndPartNumbersShowWholeOnRowsOfEveryTable)
+{
+    seed({{"88310-37010", "コンデンサ　アッセンブリ", "1", "1"},
+          {"88340-37040", "冷凍機ユニット取付ブラケットアッセンブリ左右前後上下用セット", "1", "1"},
+          {"WWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", "1", "1"},
+          {"MMMMMMMMMMMMMMM", "ＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷＷ", "12", "1"}});
+    open();
+    ASSERT_TRUE(p.input.activate());
+    PlovDemo::settle();
+    Table2* t1 = t(1);
+    ASSERT_EQ(t1->numRows(), 4);
+    const int normal = t1->rowHeight(0);
+    for (int r = 0; r < t1->numRows(); ++r) {
+        for (int c : {1, 2}) {
+            SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(r).arg(c).toStdString());
+            const QString shown = t1->shownText(r, c);
+            EXPECT_EQ(QString(shown).remove(QLatin1Char('\n')), QString(t1->text(r, c)).remove(QLatin1Char('\n')));
+            // In the cell's own font, as the table draws it.
+            const QVariant own = t1->item(r, c)->data(Qt::FontRole);
+            const QFontMetrics fm(own.isValid() ? own.value<QFont>() : t1->font());
+            const int margin = t1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t1) + 1;
+            const int room = t1->columnWidth(c) - (t1->showGrid() ? 1 : 0) - 2 * margin;
+            const QStringList lines = shown.split(QLatin1Char('\n'));
+            for (const QString& line : lines)
+                EXPECT_LE(fm.horizontalAdvance(line), room) << line.toStdString();
+            EXPECT_GE(t1->rowHeight(r), normal * int(lines.size()));
+        }
+        for (int n = 2; n <= 5; ++n)
+            EXPECT_EQ(t(n)->rowHeight(r), t1->rowHeight(r)) << r << " table" << n;
+    }
+    // The long name to its end.
+    EXPECT_TRUE(t1->shownText(1, 2).endsWith(QStringLiteral("用セット")));
+    EXPECT_GT(t1->rowHeight(1), normal);
 }
 
 TEST_F(OrderForm, BodyBuilderAndModelCodeFollowTheHandOver)

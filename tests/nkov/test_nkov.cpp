@@ -177,6 +177,23 @@ TEST_F(NkovTest, CampaignsOfTheCarCodeInNameOrderWithTheirPeriods)
     EXPECT_EQ(rowTexts(t, 1), (QStringList{"SPORT LINE", "202201 -       "}));
     EXPECT_EQ(v.messageOf("G40510"), VehicleInput::text("MG405101"));
     EXPECT_EQ(v.label("G40510", "LB001_NODC"), QStringLiteral("CAMPAIGN NAME INPUT"));
+    // The label, the car name and between them nothing drawn: the gap shows
+    // the form's background alone.
+    EXPECT_FALSE(v.label("G40510", "LB002_NODC").isEmpty());
+    EXPECT_FALSE(v.label("G40510", "LB003_NODC").isEmpty());
+    {
+        QWidget* gap = v.demo.widget(QStringLiteral("G40510"), "frame3");
+        ASSERT_NE(gap, nullptr);
+        ASSERT_GT(gap->width(), 0);
+        QWidget* form = v.demo.screen(QStringLiteral("G40510"))->form();
+        const QImage part = form->grab(QRect(gap->mapTo(form, QPoint()), gap->size())).toImage();
+        const QRgb background = part.pixel(part.width() / 2, part.height() / 2);
+        int drawn = 0;
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                drawn += part.pixel(x, y) != background;
+        EXPECT_EQ(drawn, 0);
+    }
 
     // F10 without a chosen row.
     v.fkey(10);

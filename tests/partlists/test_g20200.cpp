@@ -133,4 +133,38 @@ TEST_F(G20200Test, AMonthAbove12OrOf00IsEmptied)
     }
 }
 
+// Two catalogues picked on the catalogue list one after the other, with
+// Home between: the header shows the car and the period of the row picked
+// each time, and the second visit starts as empty as the first.
+TEST_F(G20200Test, TheCataloguePickedOnTheListShowsItsCarAndPeriodEachTime)
+{
+    open();
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        EXPECT_TRUE(widget<QLabel>("G20200", "LB001_NOBG")->text().isEmpty());
+        EXPECT_TRUE(widget<QLabel>("G20200", "LB002_NOBG")->text().isEmpty());
+        EXPECT_EQ(table()->numRows(), 0);
+        fkey("G20200", 2);
+        ASSERT_EQ(current(), QStringLiteral("G30110"));
+        auto* list = widget<Table2>("G30110", "table1");
+        ASSERT_GT(list->numRows(), 1);
+        list->setFocus();
+        list->setCurrentCell(row, 1);
+        const QString car = list->text(row, 1);
+        const QString period = list->text(row, 2);
+        fkey("G30110", 10);
+        ASSERT_EQ(current(), QStringLiteral("G20200"));
+        EXPECT_EQ(widget<QLabel>("G20200", "LB001_NOBG")->text(), car);
+        EXPECT_FALSE(widget<QLabel>("G20200", "LB002_NOBG")->text().isEmpty());
+        EXPECT_EQ(widget<QLabel>("G20200", "LB002_NOBG")->text() + QLatin1Char('-')
+                      + widget<QLabel>("G20200", "LB003_NOBG")->text(),
+                  period);
+        searchFrom(2000, 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        settle();
+        ASSERT_EQ(current(), QStringLiteral("G10100"));
+        fkey("G10100", 4);
+    }
+}
+
 } // namespace

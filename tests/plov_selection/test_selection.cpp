@@ -614,3 +614,116 @@ TEST(PlovEmptyScreens, OpenWithAnEmptyFormAndIgnoreTheirKeys)
         EXPECT_EQ(current(p), QLatin1String(id));
     }
 }
+
+// ---- one car after the other ----------------------------------------------------------
+
+namespace {
+
+// What a screen shows: its labels, line edits and table cells, and the page
+// picture of a diagram view.
+QStringList shown(PlovDemo& p, const char* id)
+{
+    QStringList out{QLatin1String(id)};
+    WindowBaseController* c = p.ctrl(id);
+    if (!c || !c->form())
+        return out;
+    for (QLabel* l : c->form()->findChildren<QLabel*>())
+        out << l->objectName() + QLatin1Char('=') + l->text();
+    for (QLineEdit* e : c->form()->findChildren<QLineEdit*>())
+        out << e->objectName() + QLatin1Char('=') + e->text();
+    for (Table2* t : c->form()->findChildren<Table2*>())
+        for (int r = 0; r < t->numRows(); ++r)
+            for (int col = 0; col < t->numCols(); ++col)
+                out << QStringLiteral("%1[%2,%3]=%4").arg(t->objectName()).arg(r).arg(col).arg(t->text(r, col));
+    for (ScrollView* v : c->form()->findChildren<ScrollView*>())
+        out << QStringLiteral("view=") + v->imageFile();
+    return out;
+}
+
+// One car through the PLOV line from the vehicle input, as far as its
+// catalogue goes: the model code, F6, the catalogue of `row` when a list is
+// offered, F10, the first contents entry, F10, components 1, 4 and 7, F3.
+// What each screen showed on arrival.
+QList<QStringList> walkCar(PlovDemo& p, const char* model, int row)
+{
+    QList<QStringList> seen;
+    p.input.ctrl = qobject_cast<G3010XCtrl*>(p.input.demo.controller(p.input.id));
+    if (!p.input.ctrl || !p.input.activate()) {
+        ADD_FAILURE() << "no vehicle input for " << model;
+        return seen;
+    }
+    p.input.edit("IN010")->setText(QLatin1String(model));
+    p.input.fkey(6);
+    if (current(p) == QLatin1String("G60100")) {
+        seen << shown(p, "G60100");
+        p.clickRow("G60100", "table1", row);
+        p.fkey(10);
+    }
+    if (current(p) != QLatin1String("G60200")) {
+        ADD_FAILURE() << model << " ends on " << current(p).toStdString();
+        return seen;
+    }
+    seen << shown(p, "G60200");
+    p.fkey(10);
+    if (current(p) != QLatin1String("G60300"))
+        return seen;
+    seen << shown(p, "G60300");
+    if (!p.w<QPushButton>("G60300", "BT001")->isEnabled())
+        return seen;
+    p.click("G60300", "BT001");
+    p.fkey(10);
+    if (current(p) != QLatin1String("G60400"))
+        return seen;
+    seen << shown(p, "G60400");
+    for (int r : {1, 4, 7})
+        if (r < table(p)->numRows())
+            click(p, r);
+    p.fkey(3);
+    if (current(p) == QLatin1String("G60500"))
+        seen << shown(p, "G60500");
+    return seen;
+}
+
+} // namespace
+
+// Each car after Home sees what a fresh start shows for it, screen by
+// screen: nothing of the car before, its catalogue, contents, picks or order.
+// One car of two candidates, then one whose only catalogue is taken at once,
+// then the first model again with its other catalogue.
+TEST(PlovTwoCars, EachCarAfterHomeSeesWhatAFreshStartShows)
+{
+    const struct {
+        const char* model;
+        int row;
+        const char* catalog;
+    } cars[] = {{"PKA10A", 0, "PC001"}, {"PKC30G", -1, "PC003"}, {"PKA10A", 1, "PC004"}};
+    QList<QList<QStringList>> fresh;
+    for (int n = 1; n < 3; ++n) {
+        CommonData::destroy();
+        PlovDemo p;
+        ASSERT_TRUE(p.openInput());
+        fresh << walkCar(p, cars[n].model, cars[n].row);
+        ASSERT_FALSE(fresh.last().isEmpty());
+    }
+    CommonData::destroy();
+    PlovDemo p;
+    ASSERT_TRUE(p.openInput());
+    ASSERT_FALSE(walkCar(p, cars[0].model, cars[0].row).isEmpty());
+    for (int n = 1; n < 3; ++n) {
+        SCOPED_TRACE(cars[n].catalog);
+        // Home where the focus is (on G60400 without components: the picture).
+        p.key(Qt::Key_Home);
+        ASSERT_EQ(current(p), QStringLiteral("G10100")) << VehicleInput::focusName().toStdString();
+        p.key(Qt::Key_F2);
+        ASSERT_EQ(current(p), p.input.id);
+        const QList<QStringList> seen = walkCar(p, cars[n].model, cars[n].row);
+        QStringList chosen;
+        for (const PlovCatalogRecord& r : CommonData::instance()->plovCatalogs)
+            chosen << r.text[PlovCatalogRecord::Code];
+        EXPECT_EQ(chosen, QStringList{QLatin1String(cars[n].catalog)});
+        const QList<QStringList>& expected = fresh.at(n - 1);
+        ASSERT_EQ(seen.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(seen.at(i), expected.at(i)) << expected.at(i).value(0).toStdString();
+    }
+}

@@ -249,6 +249,61 @@ TEST_F(G20400Test, PartNumbersTypedOneAfterTheOtherLeaveTheFocusOnTheFirstField)
     EXPECT_LE(t->findChildren<QLineEdit*>().size(), 1);
 }
 
+// The editors drawn in the table: at most one, in the current row's
+// quantity cell, whatever opened it (the focus coming to the table, the
+// current line, a click) and after rows are removed.
+TEST_F(G20400Test, OneLineEditorAtMostAfterClicksAndKeys)
+{
+    open();
+    using namespace livewindow;
+    for (const char* typed : {"1104154g10", "1411154g00", "0890110199"}) {
+        const int before = ui->table1->numRows();
+        typeIntoFocus(QLatin1String(typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->table1->numRows() == before + 1; }, 2000))
+            << typed << " " << message().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->IN001->hasFocus(); }, 2000)) << focusName().toStdString();
+    }
+    Table2* t = ui->table1;
+    SpecialTableHandler* h = ctrl->getSpecialTableHandler(t);
+    auto shownEditors = [t] {
+        QList<int> rows;
+        for (QLineEdit* e : t->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                rows << t->indexAt(e->geometry().center()).row();
+        return rows;
+    };
+    const int quantity = 3;
+    auto clickQuantity = [&](int row) {
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(row, quantity)).center());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return h->currentEditor && h->currentEditor->hasFocus(); }, 2000))
+            << focusName().toStdString();
+        QCoreApplication::processEvents();
+    };
+    clickQuantity(1);
+    EXPECT_EQ(t->currentRow(), 1);
+    EXPECT_EQ(shownEditors(), QList<int>{1});
+    // The quantity typed in row 1 goes to row 1 when the clerk moves on.
+    ASSERT_TRUE(overwriteInCellEditor(h, QStringLiteral("3")));
+    clickQuantity(2);
+    EXPECT_EQ(shownEditors(), QList<int>{2});
+    EXPECT_EQ(row(1).value(quantity), QStringLiteral("03"));
+    EXPECT_EQ(row(2).value(quantity), QStringLiteral("01"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCoreApplication::processEvents();
+    EXPECT_LE(shownEditors().size(), 1);
+    // A row selected and removed with F2: the rows after it move up without
+    // an editor left behind.
+    clickQuantity(0);
+    h->selectRow(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->numRows() == 2; }, 2000));
+    QCoreApplication::processEvents();
+    EXPECT_LE(shownEditors().size(), 1);
+    for (int r : shownEditors())
+        EXPECT_EQ(r, t->currentRow());
+}
+
 TEST_F(G20400Test, WithoutAnOrderLinkF5StaysBlank)
 {
     open(1);

@@ -3,6 +3,7 @@
 #include "TableItem.h"
 
 #include <QDialog>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
@@ -91,6 +92,51 @@ TEST_F(TableTest, NoFrameForARowScrolledAboveTheView)
     EXPECT_TRUE(QTest::qWaitFor([this]() { return table->currentLineRect().isNull(); }, 5000));
     table->setCurrentCell(39, 0);
     EXPECT_FALSE(table->currentLineRect().isNull());
+}
+
+// A column whose lines were broken at a count of characters: a line of that
+// many characters a little too wide for its cell shows whole in a smaller
+// size of the font (blanks that pad it count); a longer line, or one that
+// would need a much smaller size, breaks further in the table's font.
+TEST_F(TableTest, LinesOfTheColumnsLengthShowWholeInASmallerSize)
+{
+    const QFontMetrics fm(table->font());
+    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    // Room for seven characters and a half of "x" (no digits: a column widens for numbers).
+    table->setColumnStretchable(0, false);
+    table->setColumnWidth(0, fm.horizontalAdvance(QStringLiteral("xxxxxxx")) + fm.horizontalAdvance(QLatin1Char('x')) / 2
+                                 + 2 * margin + 1);
+    table->setColumnLineLength(0, 8);
+    const struct {
+        const char* text;
+        bool smaller;
+        int lines;
+    } cases[] = {
+        {"xxxxxxxx", true, 1},         // eight characters: a smaller size
+        {"xxxx    ", true, 1},         // padded to eight
+        {"xxxxxxx", false, 1},         // seven fit as they are
+        {"xxxxxxxx\nab", true, 2},    // each line of the text
+        {"xxxxxxxxxx", false, 2},      // ten: longer than the column's lines
+    };
+    int row = 0;
+    for (const auto& c : cases)
+        table->setText(row++, 0, QLatin1String(c.text));
+    table->setFitLinesToCells(true);
+    QCoreApplication::processEvents();
+    row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QVariant own = table->item(row, 0)->data(Qt::FontRole);
+        EXPECT_EQ(own.isValid(), c.smaller);
+        if (own.isValid())
+            EXPECT_LT(QFontInfo(own.value<QFont>()).pixelSize(), QFontInfo(table->font()).pixelSize());
+        EXPECT_EQ(table->shownText(row, 0).count(QLatin1Char('\n')) + 1, c.lines);
+        ++row;
+    }
+    // A new text that fits gives the table's font back.
+    table->setText(0, 0, QStringLiteral("x"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(table->item(0, 0)->data(Qt::FontRole).isValid());
 }
 
 TEST_F(TableTest, NoFrameWhileTheHorizontalSliderIsDragged)
