@@ -1,14 +1,22 @@
 // The exploded diagram: the first figure, thumbnails, page moves, the
 // validity filter, figure references and the key states.
 #include "DiagramFixture.h"
+#include "../common/LiveWindow.h"
 
+#include "BitmapImgCell.h"
 #include "CellImageDef.h"
+#include "DiagramCanvas.h"
+#include "IOCABunkaizuCanvas.h"
+#include "IOCARasterView.h"
 #include "ImgCellBase.h"
 #include "ImgTableWidget.h"
 #include "MenuBar.h"
+#include "SVGBook.h"
 #include "SVGCanvas.h"
 #include "SVGWidget.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -280,5 +288,130 @@ TEST_F(G30400RasterTest, ThePartListShowsTheNamesAtTheDefaultSize)
     fkey(7);
     expectNamesReadable(table1());
 }
+
+// The overseas catalogue read from its disc, and the same catalogue copied
+// to the hard disk as the set-up copies it: the disc's IMAGE folder becomes
+// the component's folder A1 with the illustration index and cdinfo.ini in
+// it, DOZIRO.INI as the set-up writes it, the disc taken out. Either way the
+// figures show their raster drawings and their parts, a click on a drawn
+// part selects its row, and F1 prints the figure.
+class G30400DataSetTest : public DiagramFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    G30400DataSetTest() : DiagramFixture(DemoInstall::Area::EU) {}
+
+    void SetUp() override
+    {
+        DiagramFixture::SetUp();
+        if (GetParam())
+            layOutAsHardDiskCopy();
+    }
+
+    void layOutAsHardDiskCopy()
+    {
+        const QString area = fx.path(QStringLiteral("VEDAZUV3/qemdata/EU/"));
+        QDir image(area + QStringLiteral("IMAGE"));
+        ASSERT_TRUE(image.exists());
+        QDir().mkpath(area + QStringLiteral("A1"));
+        for (const QString& name : image.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::rename(image.filePath(name), area + QStringLiteral("A1/") + name)) << name.toStdString();
+        ASSERT_TRUE(image.removeRecursively());
+        for (const char* name : {"BUNZKR.DAT", "BUNZKR.IA1", "cdinfo.ini"}) {
+            const QString target = area + QStringLiteral("A1/") + QString::fromLatin1(name).toLower();
+            QFile::remove(target);
+            ASSERT_TRUE(QFile::copy(area + QLatin1String(name), target)) << name;
+        }
+        QFile ini(fx.dovo() + QStringLiteral("/DOZIRO.INI"));
+        ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+        QByteArray content = ini.readAll();
+        ini.close();
+        ASSERT_TRUE(content.contains("A1=D,,CD,20240301"));
+        content.replace("A1=D,,CD,20240301", "A1=D,C,HD,20240301");
+        fx.ini(content);
+        // The disc drive without a disc.
+        const QString empty = fx.path(QStringLiteral("NODISC"));
+        QDir().mkpath(empty);
+        kaldor::DriveTable::instance().set(QLatin1Char('D'), empty, kaldor::DriveKind::Cdrom);
+    }
+
+    IOCADiagramCanvas* canvas() const
+    {
+        return ctrl() && ctrl()->illustrationView()
+                   ? qobject_cast<IOCADiagramCanvas*>(ctrl()->illustrationView()->canvas())
+                   : nullptr;
+    }
+
+    // The first part-name callout of the drawing shown, clicked where it is
+    // drawn.
+    QString clickFirstPart()
+    {
+        IOCADiagramCanvas* c = canvas();
+        SVGBook* book = ctrl()->illustrationBook();
+        SVGPage* page = book->GetPage(book->GetCurrentPage());
+        const SVGItem* item = page ? page->GetSVG(page->GetCurrentSVG()) : nullptr;
+        if (!c || !item)
+            return QString();
+        for (const IOCAElement& e : item->hitAreas()) {
+            if (e.kind() != 3)
+                continue;
+            const QPoint at = c->imageView()->toCanvas(e.rect().center());
+            QTest::mouseMove(c, at);
+            QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, at);
+            settle();
+            QCoreApplication::processEvents();
+            return e.name();
+        }
+        return QString();
+    }
+};
+
+TEST_P(G30400DataSetTest, FiguresShowTheirDrawingsAndPartsAndPrint)
+{
+    open(euHand());
+    ASSERT_TRUE(livewindow::showActive(screen("G30400")->getWindow()));
+    EXPECT_TRUE(ctrl()->isRaster());
+    ASSERT_NE(canvas(), nullptr);
+    fkey(7);   // the part list shown
+    const struct {
+        int thumbnail;
+        const char* label;
+        const char* part;   // a part of the figure
+    } figures[] = {{0, "12-01      ", "43512"}, {1, "13-02      ", "42311"}};
+    for (const auto& f : figures) {
+        SCOPED_TRACE(f.label);
+        if (f.thumbnail > 0) {
+            ImgCellBase* cell = screen("G30400")->form()->findChild<ImgTableWidget*>()->cell(f.thumbnail);
+            ASSERT_NE(cell, nullptr);
+            QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier, cell->rect().center());
+            settle();
+        }
+        EXPECT_EQ(label("textLabel4_NOBG"), QString::fromLatin1(f.label));
+        QTRY_VERIFY_WITH_TIMEOUT(canvas()->showsPicture() && canvas()->isPainted(), 3000);
+        EXPECT_TRUE(ctrl()->partRowKeys().contains(QLatin1String(f.part))) << ctrl()->partRowKeys().join(' ').toStdString();
+        EXPECT_GT(table1()->numRows(), 0);
+
+        const QString picked = clickFirstPart();
+        ASSERT_FALSE(picked.isEmpty());
+        const int row = ctrl()->partRowKeys().indexOf(picked);
+        ASSERT_GE(row, 0) << picked.toStdString();
+        EXPECT_TRUE(table1()->sptHandler()->isSelected(row)) << picked.toStdString();
+
+        QTRY_VERIFY_WITH_TIMEOUT(button(1)->isEnabled(), 3000);
+        QFile::remove(fx.path(QStringLiteral("kaldor/TEMP/G30400.BMP")));
+        QFile::remove(fx.path(QStringLiteral("kaldor/TEMP/G30400.PRN")));
+        fkey(1);
+        EXPECT_TRUE(boxes.contains(QStringLiteral("MB304001")));
+        QImage printed(fx.path(QStringLiteral("kaldor/TEMP/G30400.BMP")));
+        EXPECT_FALSE(printed.isNull());
+        EXPECT_TRUE(QFile::exists(fx.path(QStringLiteral("kaldor/TEMP/G30400.PRN"))));
+        EXPECT_EQ(ctrl()->lastWaitMode(), 2);
+    }
+    EXPECT_FALSE(boxes.contains(QStringLiteral("MB0000007"))) << boxes.join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, G30400DataSetTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "HardDiskCopy" : "Disc");
+                         });
 
 } // namespace
