@@ -415,3 +415,87 @@ INSTANTIATE_TEST_SUITE_P(Layouts, G30400DataSetTest, ::testing::Values(false, tr
                          });
 
 } // namespace
+
+namespace {
+
+// A figure whose drawing cannot be shown, on either canvas: none in the
+// data set, or a damaged record. The canvas says "No illust", the keys and
+// menu items that need a drawing are off, and the parts that the record
+// names are listed all the same (a figure without any record has none).
+struct Undrawn {
+    const char* name;
+    DemoInstall::Area area;
+    Hand hand;
+    const char* damaged;      // archive below drive C: whose picture bytes are overwritten, or null
+    qint64 from, to;          // the bytes overwritten
+    QStringList rows;         // the part rows expected
+};
+
+void PrintTo(const Undrawn& u, std::ostream* os) { *os << u.name; }
+
+class G30400UndrawnTest : public DiagramFixture, public ::testing::WithParamInterface<Undrawn> {
+protected:
+    G30400UndrawnTest() : DiagramFixture(GetParam().area) {}
+};
+
+Hand oneFigure(Hand h, const char* figure, const char* key, const char* name)
+{
+    h.figures = {QLatin1String(figure)};
+    h.keys = {QLatin1String(key)};
+    h.names = {QLatin1String(name)};
+    return h;
+}
+
+bool menuItemEnabled(WindowBase* w, int menu, int item)
+{
+    QAction* a = w && w->getMenuBar() ? w->getMenuBar()->itemAction(menu, item) : nullptr;
+    return a && a->isEnabled();
+}
+
+TEST_P(G30400UndrawnTest, KeysThatNeedADrawingAreOff)
+{
+    const Undrawn& u = GetParam();
+    if (u.damaged) {
+        QFile archive(fx.path(QLatin1String(u.damaged)));
+        ASSERT_TRUE(archive.open(QIODevice::ReadWrite)) << u.damaged;
+        ASSERT_GT(archive.size(), u.to);
+        ASSERT_TRUE(archive.seek(u.from));
+        ASSERT_EQ(archive.write(QByteArray(int(u.to - u.from), '\x5a')), u.to - u.from);
+        archive.close();
+    }
+    open(u.hand);
+    ASSERT_TRUE(livewindow::showActive(screen("G30400")->getWindow()));
+    auto* canvas = qobject_cast<DiagramCanvas*>(ctrl()->illustrationView()->canvas());
+    ASSERT_NE(canvas, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(canvas->isFitted(), 3000);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(canvas->showsPicture());
+    for (int k : {1, 2, 4})
+        EXPECT_FALSE(button(k)->isEnabled()) << "F" << k;
+    // The print key's item and the print menu's item; the zoom and whole
+    // view items.
+    WindowBase* w = screen("G30400");
+    EXPECT_FALSE(menuItemEnabled(w, 7, 31));
+    EXPECT_FALSE(menuItemEnabled(w, 9, 54));
+    EXPECT_FALSE(menuItemEnabled(w, 7, 15));
+    EXPECT_FALSE(menuItemEnabled(w, 7, 17));
+    EXPECT_EQ(ctrl()->partRowKeys(), u.rows);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(' ').toStdString();
+}
+
+const Undrawn kUndrawn[] = {
+    {"RasterWithoutDrawing", DemoInstall::Area::EU, oneFigure(euHand(), "1101", "1101A01", "ENGINE ASSY"), nullptr, 0,
+     0, {}},
+    {"RasterDamaged", DemoInstall::Area::EU, oneFigure(euHand(), "1201", "1201A01", "FRONT BRAKE"),
+     "VEDAZUV3/qemdata/EU/IMAGE/IOCA0001.dat", 3000, 6000, {"43512", "47730", "04465", "90119", "477750K020", "1302"}},
+    {"VectorWithoutDrawing", DemoInstall::Area::JP, oneFigure(jpHand(), "0102", "0102A01", "CYLINDER HEAD"),
+     nullptr, 0, 0, {}},
+    {"VectorDamaged", DemoInstall::Area::JP, oneFigure(jpHand(), "0101", "0101A01", "CYLINDER BLOCK"),
+     "kaldor/qemdata/JP/IMAGE/FIG0101.dat", 112, 2400, {"11001", "11041", "0890110125", "1100154G00", "0201"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, G30400UndrawnTest, ::testing::ValuesIn(kUndrawn),
+                         [](const ::testing::TestParamInfo<Undrawn>& i) { return std::string(i.param.name); });
+
+} // namespace
