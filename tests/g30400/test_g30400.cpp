@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 
@@ -497,5 +498,60 @@ const Undrawn kUndrawn[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, G30400UndrawnTest, ::testing::ValuesIn(kUndrawn),
                          [](const ::testing::TestParamInfo<Undrawn>& i) { return std::string(i.param.name); });
+
+} // namespace
+
+namespace {
+
+// The top row of the diagram on the clerk's screen (the ctest entries
+// g30400_fields_1024x768 and g30400_fields_800x600 run this on those
+// screens): the figure number and the condition lie inside the window and
+// show whole, in both packages.
+class G30400FieldsTest : public DiagramFixture, public ::testing::WithParamInterface<DemoInstall::Area> {
+protected:
+    G30400FieldsTest() : DiagramFixture(GetParam()) {}
+};
+
+TEST_P(G30400FieldsTest, TheTopRowShowsWholeInsideTheWindow)
+{
+    open(GetParam() == DemoInstall::Area::JP ? jpHand() : euHand());
+    QWidget* top = screen("G30400")->getWindow();
+    ASSERT_TRUE(livewindow::showActive(top));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_LE(top->width(), top->screen()->geometry().width());
+    // The three title lines as wide as a figure's titles can be (75
+    // characters of the widest letter in the program's font): they give
+    // way, the fields stay.
+    for (const char* name : {"Label1_NODC", "Label2_NODC", "Label3_NODC"})
+        widget<QLabel>(name)->setText(QString(75, QLatin1Char('W')));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    const QRect onScreen = top->screen()->geometry();
+    for (int pass = 0; pass < 2; ++pass)
+    for (const char* name : {"textLabel2", "textLabel4_NOBG", "textLabel3", "textLabel5_NOBG"}) {
+        SCOPED_TRACE(name);
+        SCOPED_TRACE(pass == 0 ? "list hidden" : "list shown");
+        if (pass == 1 && QLatin1String(name) == QLatin1String("textLabel2"))
+            fkey(7);
+        auto* l = widget<QLabel>(name);
+        ASSERT_NE(l, nullptr);
+        ASSERT_TRUE(l->isVisible());
+        const QRect inTop(l->mapTo(top, QPoint(0, 0)), l->size());
+        EXPECT_GE(inTop.left(), 0);
+        EXPECT_LE(inTop.right(), top->width() - 1) << "label right " << inTop.right() << ", window " << top->width();
+        // Not cut by the frames around it, nor by the screen's edge.
+        EXPECT_EQ(l->visibleRegion().boundingRect(), l->rect());
+        EXPECT_LE(l->mapToGlobal(QPoint(l->width() - 1, 0)).x(), onScreen.right());
+        EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text().trimmed()), l->contentsRect().width())
+            << l->text().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, G30400FieldsTest,
+                         ::testing::Values(DemoInstall::Area::JP, DemoInstall::Area::EU),
+                         [](const ::testing::TestParamInfo<DemoInstall::Area>& i) {
+                             return std::string(i.param == DemoInstall::Area::JP ? "Domestic" : "Overseas");
+                         });
 
 } // namespace
