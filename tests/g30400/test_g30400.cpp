@@ -555,3 +555,86 @@ INSTANTIATE_TEST_SUITE_P(Packages, G30400FieldsTest,
                          });
 
 } // namespace
+
+namespace {
+
+// Along each axis the drawing either stands centred in the canvas (when it
+// is narrower) or covers it (when it is wider): never off to one side.
+void expectCentredOrCovering(SVGCanvas* c)
+{
+    const QRect model = c->modelRect();
+    const QPoint tl = c->toWidget(model.topLeft());
+    const QPoint br = c->toWidget(model.bottomRight());
+    const struct {
+        const char* axis;
+        int low, high, extent;
+    } axes[] = {{"x", tl.x(), br.x(), c->width()}, {"y", tl.y(), br.y(), c->height()}};
+    for (const auto& a : axes) {
+        SCOPED_TRACE(a.axis);
+        if (a.high - a.low <= a.extent + 2) {
+            EXPECT_GE(a.low, -2);
+            EXPECT_LE(a.high, a.extent + 2);
+            EXPECT_LE(std::abs(a.low - (a.extent - a.high)), 4) << a.low << " .. " << a.high << " of " << a.extent;
+        } else {
+            EXPECT_LE(a.low, 1) << a.low << " .. " << a.high << " of " << a.extent;
+            EXPECT_GE(a.high, a.extent - 2) << a.low << " .. " << a.high << " of " << a.extent;
+        }
+    }
+}
+
+} // namespace
+
+// The vector diagram when its canvas grows (F7 hides the part list) and
+// when it is zoomed in then (F2): it fits the wider canvas and is not
+// scrolled off its left edge.
+TEST_F(G30400Test, TheVectorDiagramFitsTheCanvasAfterTheListIsHiddenAndZooms)
+{
+    open();
+    ASSERT_TRUE(livewindow::showActive(screen("G30400")->getWindow()));
+    SVGCanvas* c = ctrl()->illustrationView()->canvas();
+    QTRY_VERIFY_WITH_TIMEOUT(c->hasModelAndView() && c->isPainted(), 3000);
+    showList();
+    QTRY_VERIFY_WITH_TIMEOUT(c->isPainted(), 3000);
+    const int narrow = c->width();
+    fkey(7);   // the list hidden: the canvas grows
+    QCoreApplication::processEvents();
+    c->repaint();
+    ASSERT_GT(c->width(), narrow + 50);
+    {
+        SCOPED_TRACE("list hidden");
+        expectCentredOrCovering(c);
+    }
+    fkey(2);
+    c->repaint();
+    {
+        SCOPED_TRACE("zoomed in");
+        expectCentredOrCovering(c);
+    }
+}
+
+// The result list (F9, G30401) and the keyword route hand figures without
+// their picture-index keys: each thumbnail takes the key of its figure's
+// work file and shows the figure's picture, and the screen shows its own
+// guidance.
+TEST_F(G30400Test, FiguresHandedWithoutKeysShowTheirPictures)
+{
+    Hand h = jpHand();
+    h.keys.clear();
+    h.names.clear();
+    open(h);
+    ASSERT_TRUE(livewindow::showActive(screen("G30400")->getWindow()));
+    ImgTableWidget* t = thumbnails();
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(t->imageDefs().at(i)->imageKey, h.figures.at(i) + QStringLiteral("A01"));
+        auto* cell = dynamic_cast<BitmapImgCell*>(t->cell(i));
+        ASSERT_NE(cell, nullptr);
+        QLabel* picture = cell->pictureLabel();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_NE(picture->text(), QStringLiteral("<No illust>"));
+        EXPECT_FALSE(picture->pixmap().isNull());
+    }
+    EXPECT_EQ(message(), messageOf("MG304000"));
+}
