@@ -48,6 +48,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -325,6 +326,13 @@ G30600Ctrl::G30600Ctrl(WindowBase* window) : WindowBaseController(window)
         }
         t->refresh(true);
     }
+    // Once more after the window has fitted its widgets to a small screen,
+    // so that the wrapped labels keep the height of their lines.
+    QTimer::singleShot(0, this, [this] {
+        for (ImgTableWidget* t : {m_sectionTable, m_figureTable})
+            if (t)
+                t->refresh(true);
+    });
 
     showMessage(QStringLiteral("MG306000"));
     if (ImgCellBase* c = m_sectionTable->cell(0)) {

@@ -276,28 +276,28 @@ TEST_F(G30600Test, LongNamesWrapOnTwoLinesInTheThumbnails)
     top->show();
     top->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(top));
-    trigger(21);   // "次部位": the exhaust manifold, its figure 03-01
     QCoreApplication::processEvents();
-    const struct {
-        ImgTableWidget* table;
-        int cell, label;
-        QString name;
-    } cases[] = {{sectionTable(), 1, 1, QString::fromUtf8("エキゾーストマニホールド")},
-                 {figureTable(), 0, 2, QString::fromUtf8("エキゾーストパイプ・マフラー")}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name.toStdString());
-        ASSERT_NE(c.table, nullptr);
-        ASSERT_NE(c.table->cell(c.cell), nullptr);
-        QLabel* l = c.table->cell(c.cell)->label(c.label);
+    const auto expectTwoLines = [](ImgTableWidget* table, int cell, int label, const char* name) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(table, nullptr);
+        ASSERT_NE(table->cell(cell), nullptr);
+        QLabel* l = table->cell(cell)->label(label);
         ASSERT_NE(l, nullptr);
         const QStringList lines = l->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         EXPECT_EQ(lines.size(), 2) << l->text().toStdString();
-        EXPECT_EQ(lines.join(QString()), c.name);
+        EXPECT_EQ(lines.join(QString()), QString::fromUtf8(name));
+        // Both lines drawn: the label is as high as two lines of its font.
         const QFontMetrics fm(l->font());
-        EXPECT_GE(l->contentsRect().height(), 2 * fm.height() - 2) << l->height();
+        EXPECT_GE(l->contentsRect().height(), fm.lineSpacing() + fm.height()) << l->height();
         for (const QString& line : lines)
             EXPECT_LE(fm.horizontalAdvance(line), l->contentsRect().width()) << line.toStdString();
-    }
+    };
+    expectTwoLines(sectionTable(), 0, 1, "シリンダブロックまわり");
+    expectTwoLines(sectionTable(), 1, 1, "エキゾーストマニホールド");
+    expectTwoLines(figureTable(), 0, 2, "シリンダブロック");
+    trigger(21);   // "次部位": the exhaust manifold, its figure 03-01
+    QCoreApplication::processEvents();
+    expectTwoLines(figureTable(), 0, 2, "エキゾーストパイプ・マフラー");
 }
 
 // F11 opens the exploded diagram with the picked figures; the section

@@ -290,7 +290,7 @@ TEST_F(ImgTableTest, CellKindsFitAndWrapTheirTexts)
         // Three lines, each as high as the font needs: none is cut.
         QLabel* wrapped = cell->label(c.label);
         EXPECT_EQ(wrapped->maximumHeight(),
-                  3 * std::max(c.line, wrapped->fontMetrics().height()) + 2 * wrapped->frameWidth())
+                  3 * std::max(c.line, wrapped->fontMetrics().lineSpacing()) + 2 * wrapped->frameWidth())
             << c.type;
         EXPECT_EQ(cell->label(c.label)->toolTip(), QString("ABCDEFGHIJ"));
     }
