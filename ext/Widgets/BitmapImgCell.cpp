@@ -96,8 +96,17 @@ void BitmapImgCell::setFitted(QLabel* label, const QString& text, int lineHeight
     QString wrapped = MiscUtil::wrapText(text, m_textWidth);
     if (wrapped.startsWith(QLatin1Char('\n')))
         wrapped.remove(0, 1);
-    label->setMaximumHeight(lineHeight * qMax(1, int(wrapped.count(QLatin1Char('\n')))));
-    label->setAlignment(Qt::Alignment(m_textAlignment));
+    // Each line as high as the label's font needs, at least lineHeight; the
+    // label keeps that height, the picture above it gives way.
+    const int line = qMax(lineHeight, label->fontMetrics().lineSpacing());
+    const int height = line * qMax(1, int(wrapped.count(QLatin1Char('\n')))) + 2 * label->frameWidth();
+    label->setMinimumHeight(height);
+    label->setMaximumHeight(height);
+    if (m_pictureLabel)
+        m_pictureLabel->setMinimumSize(1, 1);
+    // From the top: the line feed that ends the last line adds no line
+    // that would push the first one up out of the label.
+    label->setAlignment((Qt::Alignment(m_textAlignment) & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
     label->setText(wrapped);
 }
 

@@ -8,6 +8,8 @@
 #include "MenuBar.h"
 #include "ProgramRunner.h"
 #include "WindowBase.h"
+#include "AppController.h"
+#include "PooledWindowFactory.h"
 
 #include "CommonData.h"
 #include "DiagramPartNumbers.h"
@@ -46,6 +48,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -313,11 +316,23 @@ G30600Ctrl::G30600Ctrl(WindowBase* window) : WindowBaseController(window)
             if (keys->getButton(k) && keys->getButton(k + 1))
                 QWidget::setTabOrder(keys->getButton(k), keys->getButton(k + 1));
     }
+    // Names longer than a cell's text width go on two lines, as the picture
+    // index shows them, rather than being cut.
     for (ImgTableWidget* t : {m_sectionTable, m_figureTable}) {
         t->installEventFilter(this);
-        for (ImgCellBase* c : t->cells())
+        for (ImgCellBase* c : t->cells()) {
             c->installEventFilter(this);
+            c->setWrap(true);
+        }
+        t->refresh(true);
     }
+    // Once more after the window has fitted its widgets to a small screen,
+    // so that the wrapped labels keep the height of their lines.
+    QTimer::singleShot(0, this, [this] {
+        for (ImgTableWidget* t : {m_sectionTable, m_figureTable})
+            if (t)
+                t->refresh(true);
+    });
 
     showMessage(QStringLiteral("MG306000"));
     if (ImgCellBase* c = m_sectionTable->cell(0)) {
@@ -942,8 +957,17 @@ void G30600Ctrl::updateKeys(bool keepMessage)
     item(ItemLevel, figures);
     key(10, true);
     key(11, true);
-    if (!keepMessage)
+    // A refresh that comes after the screen was left (the diagram opened
+    // by F11 is in front) leaves the message line to the screen in front.
+    if (!keepMessage && inFront())
         showMessage(QStringLiteral("MG306000"));
+}
+
+bool G30600Ctrl::inFront()
+{
+    WindowBase* w = getWindowBase();
+    AppControllerBase* app = AppControllerBase::instance();
+    return w && app && app->pool() && app->pool()->currentName() == w->getScreenName();
 }
 
 void G30600Ctrl::lockControls(bool lock)

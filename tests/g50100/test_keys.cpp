@@ -6,13 +6,17 @@
 
 #include "G50100Common.h"
 
+#include "BitmapImgCell.h"
 #include "G501310Record.h"
+#include "ImgTableWidget.h"
 #include "RegExpValidatorFactory.h"
 #include "SavedFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -513,3 +517,32 @@ TEST_F(G50100Keys, AQuantityTypedInTheShownListStaysAndTheScreenRests)
 }
 
 } // namespace
+
+// F9 on a part's row opens the diagram to look again (G30401) with the
+// figures of the part's name, handed without their picture keys: each
+// thumbnail shows its figure's picture.
+TEST_F(G50100Keys, F9ShowsTheDiagramWithTheFiguresPictures)
+{
+    seedPicks();
+    openList();
+    const int row = rowOf(QStringLiteral("43511-54G00"));
+    ASSERT_GE(row, 0);
+    clickRow(row);
+    table->setCurrentCell(row, 4);
+    fkey(9);
+    ASSERT_EQ(current(), QStringLiteral("G30401"));
+    WindowBase* diagram = screen("G30401");
+    ASSERT_NE(diagram, nullptr);
+    ASSERT_TRUE(livewindow::showActive(diagram->getWindow()));
+    QCoreApplication::processEvents();
+    auto* thumbnails = diagram->form()->findChild<ImgTableWidget*>();
+    ASSERT_NE(thumbnails, nullptr);
+    ASSERT_GT(thumbnails->count(), 0);
+    for (int i = 0; i < std::min(thumbnails->count(), int(thumbnails->cells().size())); ++i) {
+        SCOPED_TRACE(i);
+        auto* cell = dynamic_cast<BitmapImgCell*>(thumbnails->cell(i));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_NE(cell->pictureLabel()->text(), QStringLiteral("<No illust>"));
+        EXPECT_FALSE(cell->pictureLabel()->pixmap().isNull());
+    }
+}
