@@ -96,7 +96,9 @@ void BitmapImgCell::setFitted(QLabel* label, const QString& text, int lineHeight
     QString wrapped = MiscUtil::wrapText(text, m_textWidth);
     if (wrapped.startsWith(QLatin1Char('\n')))
         wrapped.remove(0, 1);
-    label->setMaximumHeight(lineHeight * qMax(1, int(wrapped.count(QLatin1Char('\n')))));
+    // Each line as high as the label's font needs, at least lineHeight.
+    const int line = qMax(lineHeight, label->fontMetrics().height());
+    label->setMaximumHeight(line * qMax(1, int(wrapped.count(QLatin1Char('\n')))) + 2 * label->frameWidth());
     label->setAlignment(Qt::Alignment(m_textAlignment));
     label->setText(wrapped);
 }

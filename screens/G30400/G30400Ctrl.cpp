@@ -6,6 +6,7 @@
 #include "ButtonBar.h"
 #include "CViewRegistry.h"
 #include "CellImageDef.h"
+#include "DiagramCanvas.h"
 #include "EMKIndexReader.h"
 #include "Fonts.h"
 #include "IOCASearch.h"
@@ -309,7 +310,7 @@ void G30400Ctrl::readHandOver()
 bool G30400Ctrl::makeView()
 {
     CEnvSettings* env = getDOZIroSettings();
-    raster = env && env->getDatasetCheck(cdNumber);
+    raster = CFigureSearch::rasterPictures(env, cdNumber);
     viewOnly = currentScreenName() == QLatin1String("G50100");
     std::string type = raster ? "IOCA_TYPE_BUNKAIZU" : "SVG_TYPE_BUNKAIZU";
     if (viewOnly)
@@ -585,11 +586,14 @@ void G30400Ctrl::updateKeys()
     enableItem(ItemZoomOut, zoomed);
     enableItem(ItemMapHide, zoomed);
     enableItem(ItemMapShow, zoomed);
-    const bool canZoomIn = view && view->canZoomIn();
+    // Only a canvas that shows its picture offers the keys that need one;
+    // "No illust" (no picture, a damaged record) offers none of them.
+    const auto* diagram = view ? qobject_cast<const DiagramCanvas*>(view->canvas()) : nullptr;
+    const bool drawn = view && !view->isNoData() && diagram && !diagram->fileName().isEmpty()
+                       && diagram->showsPicture();
+    const bool canZoomIn = drawn && view->canZoomIn();
     enableKey(2, canZoomIn);
     enableItem(ItemZoomIn, canZoomIn);
-    const bool drawn = view && !view->isNoData() && view->canvas() && !view->canvas()->fileName().isEmpty()
-                       && (raster || view->canvas()->hasModelAndView());
     enableKey(4, drawn);
     enableItem(ItemWhole, drawn);
     enableKey(1, drawn);

@@ -8,6 +8,8 @@
 #include "MenuBar.h"
 #include "ProgramRunner.h"
 #include "WindowBase.h"
+#include "AppController.h"
+#include "PooledWindowFactory.h"
 
 #include "CommonData.h"
 #include "DiagramPartNumbers.h"
@@ -313,10 +315,15 @@ G30600Ctrl::G30600Ctrl(WindowBase* window) : WindowBaseController(window)
             if (keys->getButton(k) && keys->getButton(k + 1))
                 QWidget::setTabOrder(keys->getButton(k), keys->getButton(k + 1));
     }
+    // Names longer than a cell's text width go on two lines, as the picture
+    // index shows them, rather than being cut.
     for (ImgTableWidget* t : {m_sectionTable, m_figureTable}) {
         t->installEventFilter(this);
-        for (ImgCellBase* c : t->cells())
+        for (ImgCellBase* c : t->cells()) {
             c->installEventFilter(this);
+            c->setWrap(true);
+        }
+        t->refresh(true);
     }
 
     showMessage(QStringLiteral("MG306000"));
@@ -942,8 +949,17 @@ void G30600Ctrl::updateKeys(bool keepMessage)
     item(ItemLevel, figures);
     key(10, true);
     key(11, true);
-    if (!keepMessage)
+    // A refresh that comes after the screen was left (the diagram opened
+    // by F11 is in front) leaves the message line to the screen in front.
+    if (!keepMessage && inFront())
         showMessage(QStringLiteral("MG306000"));
+}
+
+bool G30600Ctrl::inFront()
+{
+    WindowBase* w = getWindowBase();
+    AppControllerBase* app = AppControllerBase::instance();
+    return w && app && app->pool() && app->pool()->currentName() == w->getScreenName();
 }
 
 void G30600Ctrl::lockControls(bool lock)

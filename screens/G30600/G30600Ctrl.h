@@ -45,6 +45,7 @@ public:
     static QString pngFileName(const QString& bvgFile, const QString& layer);
 
     int sectionCount() const { return int(m_sections.size()); }
+    int currentSection() const { return m_current; }
     int conditionLevel() const { return m_level; }
 
     // --- SVGBookOwner ------------------------------------------------------
@@ -89,6 +90,8 @@ private:
     bool createSVGTree();
     void makeThumbnails();
     bool convertToPng(const QString& bvgFile, const QString& pngFile, const QSize& size, const QString& layer);
+    // This screen is the one in front.
+    bool inFront();
     void updateKeys(bool keepMessage);
     void lockControls(bool lock);
     void setAllLevels(int level);

@@ -408,3 +408,37 @@ TEST(WholeLookUp, OverseasPackageFromARasterPartToThePrintedResultList)
     pressOn(v, "G50100", 1);
     printer.text({QStringLiteral("43512-0K010")});
 }
+
+// The route by part number (F7 with the part number typed): the exploded
+// diagram marks the typed part, and F10 takes it to the result list; a
+// standard part drawn by its number as well as a part drawn by its name.
+TEST(WholeLookUp, ThePartNumberRouteMarksThePartAndListsIt)
+{
+    const struct {
+        DemoScreens::Area area;
+        const char* first;
+        const char* second;
+        const char* shown;   // the part number in the result list
+    } cases[] = {{DemoScreens::Area::JP, "11001", "54G00", "11001-54G00"},
+                 {DemoScreens::Area::EU, "47775", "0K020", "47775-0K020"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Route v(c.area);
+        ASSERT_TRUE(v.openRoute());
+        v.fkey(1);
+        v.r("IN004")->setFocus();
+        v.r<QLineEdit>("IN004")->setText(QLatin1String(c.first));
+        v.r<QLineEdit>("IN005")->setText(QLatin1String(c.second));
+        v.fkey(7);
+        ASSERT_TRUE(reached(v, "G30400"));
+        auto* diagram = qobject_cast<G30400Ctrl*>(v.demo.controller(QStringLiteral("G30400")));
+        ASSERT_NE(diagram, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(diagram->illustrationBook()->GetSelectionMap().count(QLatin1String(c.first)));
+        pressOn(v, "G30400", 10);
+        ASSERT_TRUE(reached(v, "G50100"));
+        auto* list = qobject_cast<Table2*>(v.demo.widget(QStringLiteral("G50100"), "table1"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_GE(rowStarting(list, 4, QLatin1String(c.shown)), 0);
+    }
+}

@@ -20,14 +20,16 @@ namespace {
 
 class G30600Test : public SectionFixture {
 protected:
-    // Two areas of the engine tab's first section marked, F10: two sections.
-    void openDiagram()
+    // Areas of the engine tab's first section marked, F10: one section
+    // each. By default the cylinder block (0001) and the cylinder head
+    // (0002).
+    void openDiagram(const QList<QPoint>& areas = {QPoint(170, 235), QPoint(170, 100)})
     {
         openSearch();
         fkey(8);
         clickSection(1, 0);
-        clickDrawing(1, QPoint(170, 235));   // 0001
-        clickDrawing(1, QPoint(170, 100));   // 0002
+        for (const QPoint& at : areas)
+            clickDrawing(1, at);
         fkey(10);
         window = app->getScreen(QStringLiteral("G30600"));
         ASSERT_NE(window, nullptr);
@@ -80,11 +82,12 @@ TEST_F(G30600Test, EveryMarkedAreaIsASectionWithAThumbnail)
     // The section names come from the layers' sub-classes.
     EXPECT_EQ(sectionTable()->imageDefs().at(0)->text1, QString::fromUtf8("シリンダブロックまわり"));
     EXPECT_EQ(sectionTable()->imageDefs().at(1)->text1, QString::fromUtf8("シリンダヘッドまわり"));
-    // Section 0's figures: 01-01 and 02-01.
+    // Each area leads to the figures of its own parts: the cylinder block
+    // to 01-01, the cylinder head to its own figure 01-02 (no drawing) and
+    // to 01-01, where its gasket is drawn.
     ASSERT_NE(figureTable(), nullptr);
-    ASSERT_EQ(figureTable()->count(), 2);
+    ASSERT_EQ(figureTable()->count(), 1);
     EXPECT_EQ(figureTable()->imageDefs().at(0)->text1, QString("01-01"));
-    EXPECT_EQ(figureTable()->imageDefs().at(1)->text1, QString("02-01"));
     // Nothing picked: the displays are blank, F8, F9 and F12 off.
     EXPECT_EQ(ui->LB024_NOBG->text(), QString(8, ' '));
     EXPECT_EQ(ui->textLabel5_NOBG->text(), QString(8, ' '));
@@ -98,7 +101,10 @@ TEST_F(G30600Test, EveryMarkedAreaIsASectionWithAThumbnail)
 TEST_F(G30600Test, PickedFigureShowsItsNumberAndF12CyclesTheLevel)
 {
     openDiagram();
+    trigger(21);   // "次部位": the cylinder head, its figures 01-02 and 01-01
     clickCell(figureTable(), 0);
+    EXPECT_EQ(ui->LB024_NOBG->text(), QString("01-02      "));
+    clickCell(figureTable(), 1);
     EXPECT_EQ(ui->LB024_NOBG->text(), QString("01-01      "));
     EXPECT_EQ(ui->textLabel5_NOBG->text(), QString::fromUtf8("型式有効"));
     EXPECT_TRUE(diagram->getButtonBar()->getButton(12)->isEnabled());
@@ -108,18 +114,17 @@ TEST_F(G30600Test, PickedFigureShowsItsNumberAndF12CyclesTheLevel)
     fkey(12);
     EXPECT_EQ(ui->textLabel5_NOBG->text(), QString::fromUtf8("型式有効"));
 
-    // A second figure: F9 goes to its page, F8 back.
-    clickCell(figureTable(), 1);
+    // Two figures picked: F8 goes to the first one's page, F9 on.
     fkey(8);
-    EXPECT_EQ(ui->LB024_NOBG->text(), QString("01-01      "));
+    EXPECT_EQ(ui->LB024_NOBG->text(), QString("01-02      "));
     fkey(9);
-    EXPECT_EQ(ui->LB024_NOBG->text(), QString("02-01      "));
+    EXPECT_EQ(ui->LB024_NOBG->text(), QString("01-01      "));
 
     // F11 hands the figures over; F10 without a part says so.
     fkey(10);
     EXPECT_EQ(message(), text("ME306001"));
     fkey(11);
-    EXPECT_EQ(CommonData::instance()->diagramFigures, QStringList({"0101", "0201"}));
+    EXPECT_EQ(CommonData::instance()->diagramFigures, QStringList({"0102", "0101"}));
 }
 
 TEST_F(G30600Test, F11WithoutAFigureAndClearReturnToTheDefaults)
@@ -139,8 +144,9 @@ TEST_F(G30600Test, NextSectionShowsItsFigures)
 {
     openDiagram();
     trigger(21);   // "次部位"
-    ASSERT_EQ(figureTable()->count(), 1);
-    EXPECT_EQ(figureTable()->imageDefs().at(0)->text1, QString("03-01"));
+    ASSERT_EQ(figureTable()->count(), 2);
+    EXPECT_EQ(figureTable()->imageDefs().at(0)->text1, QString("01-02"));
+    EXPECT_EQ(figureTable()->imageDefs().at(1)->text1, QString("01-01"));
     EXPECT_TRUE(itemEnabled(20));
     EXPECT_FALSE(itemEnabled(21));
 }
@@ -166,12 +172,14 @@ TEST_F(G30600Test, PrintWritesTheBitmapAndThePrintFileBeforeThePrintProgram)
 
 // The keys that need a drawn picture follow the drawing: zoom-in is offered
 // once the picked figure has painted, and print, whole view and full
-// screen are off while the figure shows "No illust".
+// screen are off while the figure shows "No illust", whether its picture
+// is damaged or it has none.
 TEST_F(G30600Test, KeysFollowTheDrawingOfThePickedFigure)
 {
-    openDiagram();
-    // The second figure's picture damaged in its archive.
-    QFile archive(demo->path(QStringLiteral("kaldor/qemdata/JP/IMAGE/FIG0201.dat")));
+    // The cylinder block, the cylinder head and the exhaust manifold.
+    openDiagram({QPoint(170, 235), QPoint(170, 100), QPoint(430, 165)});
+    // The exhaust manifold's figure (03-01) damaged in its archive.
+    QFile archive(demo->path(QStringLiteral("kaldor/qemdata/JP/IMAGE/FIG0301.dat")));
     ASSERT_TRUE(archive.open(QIODevice::ReadWrite));
     QByteArray bytes = archive.readAll();
     ASSERT_GT(bytes.size(), 100);
@@ -188,15 +196,25 @@ TEST_F(G30600Test, KeysFollowTheDrawingOfThePickedFigure)
         EXPECT_TRUE(keys->getButton(k)->isEnabled()) << k;
     EXPECT_TRUE(itemEnabled(30));
 
-    clickCell(figureTable(), 1);
-    EXPECT_EQ(ui->LB024_NOBG->text(), QString("02-01      "));
-    QCoreApplication::processEvents();
-    for (int k : {1, 4, 6})
-        EXPECT_FALSE(keys->getButton(k)->isEnabled()) << k;
-    EXPECT_FALSE(itemEnabled(30));
-    EXPECT_FALSE(itemEnabled(17));
-    fkey(1);
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char(' ')).toStdString();
+    // 01-02 without a drawing (the cylinder head), 03-01 damaged.
+    const struct {
+        int section, cell;
+        const char* figure;
+    } cases[] = {{1, 0, "01-02      "}, {2, 0, "03-01      "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.figure);
+        trigger(21);   // "次部位"
+        ASSERT_EQ(diagram->currentSection(), c.section);
+        clickCell(figureTable(), c.cell);
+        EXPECT_EQ(ui->LB024_NOBG->text(), QString(c.figure));
+        QCoreApplication::processEvents();
+        for (int k : {1, 4, 6})
+            EXPECT_FALSE(keys->getButton(k)->isEnabled()) << k;
+        EXPECT_FALSE(itemEnabled(30));
+        EXPECT_FALSE(itemEnabled(17));
+        fkey(1);
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 TEST_F(G30600Test, PickedPartGoesToTheResultListByItsKeyAndToTheDiagramWithItsFigure)
@@ -225,7 +243,10 @@ TEST_F(G30600Test, PickedPartGoesToTheResultListByItsKeyAndToTheDiagramWithItsFi
 TEST_F(G30600Test, PartReleasedWhileAnotherFigureIsShownIsNoLongerHandedOver)
 {
     openDiagram();
-    clickCell(figureTable(), 0);
+    // The cylinder head's figures: 01-01, where its gasket is drawn, then
+    // its own 01-02.
+    trigger(21);   // "次部位"
+    clickCell(figureTable(), 1);
     auto* view = ui->groupBox1_NOBG->findChild<SVGWidget*>();
     ASSERT_NE(view, nullptr);
     SVGCanvas* c = view->canvas();
@@ -235,14 +256,67 @@ TEST_F(G30600Test, PartReleasedWhileAnotherFigureIsShownIsNoLongerHandedOver)
     QCoreApplication::sendEvent(c, &move);
     QTest::mouseClick(c, Qt::LeftButton, {}, at);
     settle();
-    // Figure 02-01 shown, the part dropped as the canvas drops it.
-    clickCell(figureTable(), 1);
-    EXPECT_EQ(ui->LB024_NOBG->text(), QString("02-01      "));
+    // Figure 01-02 shown, the part dropped as the canvas drops it.
+    clickCell(figureTable(), 0);
+    EXPECT_EQ(ui->LB024_NOBG->text(), QString("01-02      "));
     view->getSVGBook()->DeselectElement(QStringLiteral("11001"));
     fkey(10);
     EXPECT_EQ(message(), text("ME306001"));
     fkey(11);
     EXPECT_TRUE(CommonData::instance()->handoverCodes.isEmpty());
+}
+
+// Names longer than a cell go on two lines in both thumbnail lists, as the
+// picture index shows them, in the window as the clerk sees it.
+TEST_F(G30600Test, LongNamesWrapOnTwoLinesInTheThumbnails)
+{
+    // The cylinder block and the exhaust manifold.
+    openDiagram({QPoint(170, 235), QPoint(430, 165)});
+    QWidget* top = window->getWindow();
+    top->show();
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    trigger(21);   // "次部位": the exhaust manifold, its figure 03-01
+    QCoreApplication::processEvents();
+    const struct {
+        ImgTableWidget* table;
+        int cell, label;
+        QString name;
+    } cases[] = {{sectionTable(), 1, 1, QString::fromUtf8("エキゾーストマニホールド")},
+                 {figureTable(), 0, 2, QString::fromUtf8("エキゾーストパイプ・マフラー")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        ASSERT_NE(c.table, nullptr);
+        ASSERT_NE(c.table->cell(c.cell), nullptr);
+        QLabel* l = c.table->cell(c.cell)->label(c.label);
+        ASSERT_NE(l, nullptr);
+        const QStringList lines = l->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.size(), 2) << l->text().toStdString();
+        EXPECT_EQ(lines.join(QString()), c.name);
+        const QFontMetrics fm(l->font());
+        EXPECT_GE(l->contentsRect().height(), 2 * fm.height() - 2) << l->height();
+        for (const QString& line : lines)
+            EXPECT_LE(fm.horizontalAdvance(line), l->contentsRect().width()) << line.toStdString();
+    }
+}
+
+// F11 opens the exploded diagram with the picked figures; the section
+// diagram left behind no longer writes its guidance over the diagram's.
+TEST_F(G30600Test, TheDiagramOpenedByF11KeepsItsOwnGuidance)
+{
+    openDiagram();
+    trigger(21);   // "次部位": the cylinder head
+    clickCell(figureTable(), 0);   // 01-02, no drawing
+    fkey(11);
+    ASSERT_EQ(app->pool()->currentName(), QStringLiteral("G30400"));
+    WindowBase* opened = app->getScreen(QStringLiteral("G30400"));
+    ASSERT_NE(opened, nullptr);
+    QWidget* top = opened->getWindow();
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(opened->messageText(), text("MG304000"));
 }
 
 TEST(G30600Rules, LevelsListsAndThumbnailNames)

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -267,9 +268,9 @@ TEST_F(ImgTableTest, CellKindsFitAndWrapTheirTexts)
     struct Case {
         int type;
         int label;       // the wrapped label
-        int height;      // its height limit with three lines
+        int line;        // the kind's line height: the least a line gets
     };
-    const Case cases[] = {{1, 1, 45}, {2, 2, 45}, {3, 1, 54}, {4, 2, 45}};
+    const Case cases[] = {{1, 1, 15}, {2, 2, 15}, {3, 1, 18}, {4, 2, 15}};
     CCellImageDef def("KEY0001", "ABCDEFGHIJ", "ABCDEFGHIJ", "three", "four", "five");
     for (const Case& c : cases) {
         std::unique_ptr<BitmapImgCell> cell;
@@ -286,7 +287,11 @@ TEST_F(ImgTableTest, CellKindsFitAndWrapTheirTexts)
         cell->setWrap(true);
         cell->fill(&def);
         EXPECT_EQ(cell->label(c.label)->text(), QString("ABCD\nEFGH\nIJ\n")) << c.type;
-        EXPECT_EQ(cell->label(c.label)->maximumHeight(), c.height) << c.type;
+        // Three lines, each as high as the font needs: none is cut.
+        QLabel* wrapped = cell->label(c.label);
+        EXPECT_EQ(wrapped->maximumHeight(),
+                  3 * std::max(c.line, wrapped->fontMetrics().height()) + 2 * wrapped->frameWidth())
+            << c.type;
         EXPECT_EQ(cell->label(c.label)->toolTip(), QString("ABCDEFGHIJ"));
     }
     // Kind 4 shows its first text as it is; kind 5 never wraps its second.

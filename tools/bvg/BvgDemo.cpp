@@ -181,7 +181,8 @@ QByteArray explodedDiagram(const DemoFigure& f)
         w.endLayer();
         callout(w, *find(f, 4));
         callout(w, *find(f, 5));
-        w.image(20, 540, 48, 24, logoPng());
+        // The small picture stands clear of the note link at the bottom left.
+        w.image(20, 50, 48, 24, logoPng());
     } else if (f.figureNo == "0201") {
         // Disc, caliper (with a nested bracket layer) and pads.
         part(w, *find(f, 0), 330, 200, "#e0e0e0", [](Writer& p) {

@@ -173,8 +173,11 @@ AreaParts euParts()
         part("1201", "901190A010").to("202106").key2("K102").only("5501E1"),
         part("1201", "901190A012").from("202106").key1("K101").only("5501E1"),
         part("1201", "901190A010").except("5501E1"),
+        // The dust shield and its alternative, both listed under the
+        // shield's part name (a "ZZZZ" record there would hide the drawn
+        // one from the result list).
         part("1201", "477750K020"),
-        part("1201", "477750K099").group("ZZZZ"),
+        part("1201", "477750K099"),
         part("1302", "423110K040"),
         part("1302", "423100K050"),
         part("1302", "904360A001").qty("02"),

@@ -25,6 +25,10 @@ struct Layer {
     const char* jpName;
     const char* euName;
     float x, y, w, h;       // hot spot on the 600 x 400 drawing
+    // The figures that hold the area's parts, domestic and overseas, in
+    // the order the section diagram lists them (those the catalogue has).
+    QList<const char*> jpFigures;
+    QList<const char*> euFigures;
 };
 
 struct Middle {
@@ -38,27 +42,29 @@ const QList<Middle>& middles()
 {
     static const QList<Middle> list = {
         {"A011", "エンジン本体", "ENGINE BODY",
-         {{"0001", "シリンダブロックまわり", "CYLINDER BLOCK", 60, 150, 220, 170},
-          {"0002", "シリンダヘッドまわり", "CYLINDER HEAD", 60, 70, 220, 70},
-          {"0003", "エキゾーストマニホールド", "EXHAUST MANIFOLD", 320, 110, 230, 110}}},
+         {{"0001", "シリンダブロックまわり", "CYLINDER BLOCK", 60, 150, 220, 170, {"0101"}, {"1101"}},
+          // The head gasket and its bolts are drawn on the cylinder block's
+          // figure; the head's own figure has no drawing.
+          {"0002", "シリンダヘッドまわり", "CYLINDER HEAD", 60, 70, 220, 70, {"0102", "0101"}, {"1101"}},
+          {"0003", "エキゾーストマニホールド", "EXHAUST MANIFOLD", 320, 110, 230, 110, {"0301"}, {"1101"}}}},
         {"A012", "エンジン補機", "ENGINE AUXILIARIES",
-         {{"0001", "補機ベルトまわり", "ACCESSORY DRIVE", 70, 90, 200, 230},
-          {"0002", "オイルフィルタまわり", "OIL FILTER", 330, 180, 200, 140}}},
+         {{"0001", "補機ベルトまわり", "ACCESSORY DRIVE", 70, 90, 200, 230, {"0101"}, {"1101"}},
+          {"0002", "オイルフィルタまわり", "OIL FILTER", 330, 180, 200, 140, {"0101"}, {"1101"}}}},
         {"B021", "フロントブレーキ・サスペンション", "FRONT BRAKE AND SUSPENSION",
-         {{"0001", "フロントブレーキ", "FRONT BRAKE", 60, 90, 230, 230},
-          {"0002", "フロントサスペンション", "FRONT SUSPENSION", 330, 90, 210, 230}}},
+         {{"0001", "フロントブレーキ", "FRONT BRAKE", 60, 90, 230, 230, {"0201"}, {"1201"}},
+          {"0002", "フロントサスペンション", "FRONT SUSPENSION", 330, 90, 210, 230, {"0201"}, {"1201"}}}},
         {"B022", "リヤサスペンション", "REAR SUSPENSION",
-         {{"0001", "リヤサスペンションアーム", "REAR ARM", 80, 120, 440, 190}}},
+         {{"0001", "リヤサスペンションアーム", "REAR ARM", 80, 120, 440, 190, {"0601"}, {"1302"}}}},
         {"B023", "ブレーキ配管", "BRAKE LINES",
-         {{"0001", "ブレーキパイプ", "BRAKE PIPES", 60, 120, 250, 170},
-          {"0002", "マスタシリンダ", "MASTER CYLINDER", 350, 120, 190, 170}}},
+         {{"0001", "ブレーキパイプ", "BRAKE PIPES", 60, 120, 250, 170, {"0201"}, {"1201", "1302"}},
+          {"0002", "マスタシリンダ", "MASTER CYLINDER", 350, 120, 190, 170, {"0201"}, {"1201"}}}},
         {"C031", "エキゾーストパイプ", "EXHAUST PIPE",
-         {{"0001", "フロントパイプ", "FRONT PIPE", 50, 150, 230, 100},
-          {"0002", "マフラー", "SILENCER", 310, 130, 240, 150}}},
+         {{"0001", "フロントパイプ", "FRONT PIPE", 50, 150, 230, 100, {"0301"}, {}},
+          {"0002", "マフラー", "SILENCER", 310, 130, 240, 150, {"0301"}, {}}}},
         {"D041", "フロントドア", "FRONT DOOR",
-         {{"0001", "ドアパネル", "DOOR PANEL", 90, 80, 420, 250}}},
+         {{"0001", "ドアパネル", "DOOR PANEL", 90, 80, 420, 250, {"0401"}, {}}}},
         {"D042", "リヤゲート", "REAR GATE",
-         {{"0001", "ゲートパネル", "GATE PANEL", 90, 80, 420, 250}}},
+         {{"0001", "ゲートパネル", "GATE PANEL", 90, 80, 420, 250, {"0501"}, {}}}},
     };
     return list;
 }
@@ -144,19 +150,18 @@ QList<QByteArray> sectionDrawingNames(const Area& area)
 
 void addSectionDrawings(const Area& area, const Catalogue& c, SectionDrawingData* data)
 {
-    // The figures a layer leads to: the catalogue's figures with a vector
-    // illustration first.
-    QList<Figure> figures;
-    for (const Figure& f : c.figures)
-        if (!f.illustration.isEmpty())
-            figures << f;
-    for (const Figure& f : c.figures)
-        if (f.illustration.isEmpty())
-            figures << f;
-    if (figures.isEmpty())
+    // The figures a layer leads to: those of its parts that the catalogue
+    // has; an area without any leads to none.
+    const bool domestic = area.name == QLatin1String("JP");
+    const auto find = [&c](const char* number) -> const Figure* {
+        for (const Figure& f : c.figures)
+            if (f.figureNo == QLatin1String(number))
+                return &f;
+        return nullptr;
+    };
+    if (c.figures.isEmpty())
         return;
 
-    int n = 0;
     for (const Middle& m : middles()) {
         const QByteArray code(m.code);
         const QString image = QString::fromLatin1(code + "S01");
@@ -164,12 +169,12 @@ void addSectionDrawings(const Area& area, const Catalogue& c, SectionDrawingData
             const QByteArray layer(l.key);
             if (layer != "0001")
                 data->subs << RecordBuilder(12).putText(0, 4, code).putText(4, 4, layer).putText(8, 4, subClass(code, layer)).bytes();
-            // Two figures for the first layer of a class, one for the others.
-            const int count = layer == "0001" ? 2 : 1;
-            for (int i = 0; i < count; ++i) {
-                const Figure& f = figures.at(n++ % figures.size());
-                data->copies << RecordBuilder(19).putText(0, 8, code + layer).putText(8, 4, sjis(f.figureNo))
-                                    .putText(12, 7, sjis(f.imageKey)).bytes();
+            for (const char* number : domestic ? l.jpFigures : l.euFigures) {
+                const Figure* f = find(number);
+                if (!f)
+                    continue;
+                data->copies << RecordBuilder(19).putText(0, 8, code + layer).putText(8, 4, sjis(f->figureNo))
+                                    .putText(12, 7, sjis(f->imageKey)).bytes();
             }
         }
         const QByteArray bvg = drawing(area, m);

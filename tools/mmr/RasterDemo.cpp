@@ -127,6 +127,9 @@ Sheet frontBrake()
     s.callout('3', QStringLiteral("90119"), 1880, 320, 1960, 570);
     s.callout('3', QStringLiteral("90119"), 1880, 1010, 1960, 870);
     s.callout('4', QStringLiteral("477750K020"), 120, 1300, cx - 300, cy + 300);
+    // The shield by its part name as well, as the domestic cylinder block
+    // is drawn by its name and by its standard number.
+    s.callout('3', QStringLiteral("47775"), 120, 1200, cx - 300, cy + 300);
     s.callout('1', QStringLiteral("1302"), 900, 1320, cx + 60, cy + 40);
     return s;
 }

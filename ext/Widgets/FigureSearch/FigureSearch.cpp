@@ -1,5 +1,8 @@
 #include "FigureSearch.h"
 
+#include "EnvSettings.h"
+#include "QemException.h"
+
 #include "qem_src0.h"
 #include "qem_src3.h"
 #include "qem_src7.h"
@@ -75,6 +78,36 @@ quint32 le32(const QByteArray& bytes, int offset)
 } // namespace
 
 CFigureSearch::~CFigureSearch() = default;
+
+bool CFigureSearch::rasterPictures(const CEnvSettings* env, const QString& component)
+{
+    if (!env)
+        return false;
+    if (env->getDatasetCheck(component))
+        return true;
+    if (env->hasQZDataset())
+        return false;
+    QString name;
+    try {
+        QEM_SVGsearch(QString(), name, component, true);
+    } catch (const QEM_Exception&) {
+        name.clear();
+    }
+    int detail = 0;
+    QString source, text;
+    QEM_GetErrorStatus(&detail, &source, &text);
+    name = name.trimmed();
+    if (!isPlainToken(name))
+        return false;
+    QString folder;
+    file_settings_getmstfilename(&folder, QStringLiteral("F062"), QString(), component);
+    if (folder.isEmpty())
+        return false;
+    const QString base = folder + name;
+    const auto exists = [](const QString& path) { return QFileInfo::exists(kaldor::resolvePath(path)); };
+    return exists(base + QStringLiteral(".dat")) && exists(base + QStringLiteral(".ia0"))
+           && exists(base + QStringLiteral(".ia1"));
+}
 
 // --- work files ---------------------------------------------------------------
 
@@ -352,6 +385,10 @@ void CFigureSearch::collectParts(QStringList* figures, QStringList* imageKeys, Q
         const QString figure = keyed ? text.left(4) : text;
         StringQuad q;
         q.first = keyed ? text.right(7) : (imageKeys ? imageKeys->value(i) : QString());
+        // A figure handed without its picture key (the result list, the
+        // keyword route) takes the key of its work file's first record.
+        if (!keyed && q.first.trimmed().isEmpty())
+            q.first = imageKeyOfWorkFile(figure);
         q.second = figure.left(2) + QLatin1Char('-') + figure.mid(2);
         q.third = withNames ? names->value(i) : figureName(figure);
         entries->append(q);

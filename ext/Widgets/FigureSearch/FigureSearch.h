@@ -32,6 +32,7 @@
 #include <QString>
 #include <QStringList>
 
+class CEnvSettings;
 class SVGBook;
 class SVGPage;
 class SVGItem;
@@ -39,6 +40,16 @@ class SVGItem;
 class CFigureSearch {
 public:
     enum { RecordBytes = 38, InfoBytes = 37 };
+
+    // Whether the exploded diagrams of a data-set component are raster
+    // pictures (canvas and search of the raster kind) or vector pictures:
+    // every screen and print that picks a canvas or a figure search asks
+    // here. A set read from the disc holds raster pictures; any other set
+    // holds vector pictures unless the archive that its illustration index
+    // names first lies in its picture folder as a raster archive (the
+    // position file's index levels beside it), as in the hard-disk copy
+    // that the set-up makes of a raster disc.
+    static bool rasterPictures(const CEnvSettings* env, const QString& component);
 
     CFigureSearch() = default;
     virtual ~CFigureSearch();
@@ -80,7 +91,8 @@ public:
     // record of the figure's work file.
     void readWorkFile(QStringList* figures, QList<StringQuad>* entries, bool keyed);
     // The same entries; unkeyed the image keys and names come from the
-    // parallel lists (names looked up only when the name list is empty).
+    // parallel lists (names looked up only when the name list is empty), a
+    // key missing there from the figure's work file as in readWorkFile.
     void collectParts(QStringList* figures, QStringList* imageKeys, QStringList* names,
                       QList<StringQuad>* entries, bool keyed);
 

@@ -256,18 +256,51 @@ void SVGBunkaizuCanvas::mapClick(int x, int y)
 
 // ------------------------------------------------------------------ painting
 
+void SVGBunkaizuCanvas::learnWindow()
+{
+    if (!hasView())
+        return;
+    QImage scratch(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    QPainter p(&scratch);
+    ZRUpdateView(m_hViewService, &p);
+}
+
 bool SVGBunkaizuCanvas::paintFirst(QPainter& painter)
 {
     // The view learns its window, then the picture is fitted to it; the
     // fit repaints.
     painter.fillRect(rect(), Qt::white);
-    if (hasView()) {
-        QImage scratch(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-        QPainter p(&scratch);
-        ZRUpdateView(m_hViewService, &p);
-    }
+    learnWindow();
     fitToWindow();
     return true;
+}
+
+void SVGBunkaizuCanvas::resizeEvent(QResizeEvent* e)
+{
+    DiagramCanvas::resizeEvent(e);
+    // Before the first paint the fit is still to come.
+    if (!hasModelAndView() || !m_fitted || width() <= 0 || height() <= 0)
+        return;
+    const int scale = m_currentScale;
+    const bool zoomed = m_zoomed && scale != m_fitScale;
+    ZRViewInfo before;
+    const bool known = viewInfo(before, ZR_VIEWINFO_VISIBLE);
+    learnWindow();
+    fitToWindow();
+    if (zoomed && known && scale > m_fitScale) {
+        setScaleValue(scale);
+        m_zoomed = true;
+        m_mapAllowed = true;
+        ZRViewInfo now;
+        if (viewInfo(now, ZR_VIEWINFO_VISIBLE)) {
+            now.visibleX = before.visibleX + (before.visibleWidth - now.visibleWidth) / 2;
+            now.visibleY = before.visibleY + (before.visibleHeight - now.visibleHeight) / 2;
+            setViewInfo(now, ZR_VIEWINFO_VISIBLE);
+        }
+        updateScrollBars();
+    }
+    update();
+    reportViewChange();
 }
 
 bool SVGBunkaizuCanvas::paintPicture(QPainter& painter, const QRect&)

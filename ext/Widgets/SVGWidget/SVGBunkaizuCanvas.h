@@ -39,9 +39,16 @@ protected:
     SVGBunkaizuCanvas(QWidget* parent, bool viewOnly);
 
     void wheelEvent(QWheelEvent* e) override;
+    // A canvas that changes its size (the part list shown or hidden) fits
+    // its picture again; a zoomed view keeps its scale around the same
+    // centre. A picture narrower than the canvas never stays at the old
+    // size or offset.
+    void resizeEvent(QResizeEvent* e) override;
 
     bool hasPicture() const override { return hasModelAndView(); }
     void load(const QString& file, bool byEvent) override;
+    // The view learns the canvas's window (a scratch drawing).
+    void learnWindow();
     bool paintFirst(QPainter& painter) override;
     bool paintPicture(QPainter& painter, const QRect& area) override;
     void markMap() override;
