@@ -489,7 +489,7 @@ const Undrawn kUndrawn[] = {
     {"RasterWithoutDrawing", DemoInstall::Area::EU, oneFigure(euHand(), "1101", "1101A01", "ENGINE ASSY"), nullptr, 0,
      0, {}},
     {"RasterDamaged", DemoInstall::Area::EU, oneFigure(euHand(), "1201", "1201A01", "FRONT BRAKE"),
-     "VEDAZUV3/qemdata/EU/IMAGE/IOCA0001.dat", 3000, 6000, {"43512", "47730", "04465", "90119", "477750K020", "1302"}},
+     "VEDAZUV3/qemdata/EU/IMAGE/IOCA0001.dat", 3000, 6000, {"43512", "47730", "04465", "90119", "477750K020", "47775", "1302"}},
     {"VectorWithoutDrawing", DemoInstall::Area::JP, oneFigure(jpHand(), "0102", "0102A01", "CYLINDER HEAD"),
      nullptr, 0, 0, {}},
     {"VectorDamaged", DemoInstall::Area::JP, oneFigure(jpHand(), "0101", "0101A01", "CYLINDER BLOCK"),

@@ -127,7 +127,7 @@ TEST(Src7Overseas, EncipheredFigureNamesAndRasterDiagrams)
     const QString base = files.first() + archive;
     int position = -1, length = -1;
     EXPECT_TRUE(QEM_GetBunkaizuPos("1302A01", base + ".ia0", base + ".ia", &position, &length));
-    EXPECT_EQ(position, 11858 + 1);
+    EXPECT_EQ(position, 12056 + 1);   // after the record of 12-01
     EXPECT_EQ(length, 8296);
     EXPECT_TRUE(QEM_GetBunkaizuPos("9999A99", base + ".ia0", base + ".ia", &position, &length));
     EXPECT_EQ(position, 0);

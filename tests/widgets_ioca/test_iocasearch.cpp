@@ -74,8 +74,9 @@ TEST_F(IOCASearchTest, LoadsAPictureWithItsCallouts)
     EXPECT_EQ(bmp.size(), QSize(2336, 1652));
     EXPECT_EQ(readBytes(item->name()).left(2), QByteArray("BM"));
 
-    // Callouts: five part names, one standard part and one figure reference.
-    ASSERT_EQ(item->hitAreas().size(), 7);
+    // Callouts: six part names (the dust shield by its name too), one
+    // standard part and one figure reference.
+    ASSERT_EQ(item->hitAreas().size(), 8);
     const IOCAElement& first = item->hitAreas().first();
     EXPECT_EQ(first.name(), QString("43512"));
     EXPECT_EQ(first.kind(), 3);

@@ -74,7 +74,11 @@ void CSVGSearch::loadHit(const QString& figure, const QString& state, SVGBook* b
             CEMKIndexReader reader(folder + name);
             QByteArray bytes;
             PictureRecord picture;
-            if (reader.getPicture(key) > 0 && reader.getPicture(key, bytes) > 0) {
+            if (reader.getPicture(key) <= 0) {
+                // The data set holds no vector picture of this key (a raster
+                // set read as a vector one shows nothing and lists nothing).
+                qWarning("CSVGSearch: no vector picture [%s] in %s", qPrintable(key), qPrintable(folder + name));
+            } else if (reader.getPicture(key, bytes) > 0) {
                 if (!parsePicture(bytes, &picture)) {
                     qWarning("CSVGSearch: damaged picture record [%s] in %s", qPrintable(key),
                              qPrintable(folder + name));
