@@ -150,6 +150,7 @@ private:
     QString quantityText(Table2* table, int row) const;
     void stepQuantity(int step);
     void quantityEdited(Table2* table, int row, bool fromEnter);
+    void changeQuantity(Table2* table, int row, int col, const QString& text);
     void setTableHighlight(bool on);
     Table2* listTable() const;
     bool listShown() const;

@@ -255,27 +255,15 @@ void G30400Ctrl::valueChanged(int row, int col)
     quantityEdited(table, row, inValueChange);
 }
 
-void G30400Ctrl::changeSuryo1(int row, int col, const QString text)
-{
-    if (col != 1 || row < 0 || row >= ui->table1->numRows())
-        return;
-    QString q = (QStringLiteral("00") + text.trimmed()).right(2);
-    if (q.toInt() == 0) {
-        showMessage(QStringLiteral("ME304003"));
-        q.clear();
-    } else if (!viewOnly) {
-        showMessage(QStringLiteral("MG304000"));
-    }
-    // The editor writes its text into the cell as it closes.
-    if (SpecialTableHandler* h = getSpecialTableHandler(ui->table1))
-        if (h->currentEditor)
-            h->currentEditor->setText(q);
-    ui->table1->setText(row, 1, q);
-}
+void G30400Ctrl::changeSuryo1(int row, int col, const QString text) { changeQuantity(ui->table1, row, col, text); }
 
-void G30400Ctrl::changeSuryo2(int row, int col, const QString text)
+void G30400Ctrl::changeSuryo2(int row, int col, const QString text) { changeQuantity(ui->table3, row, col, text); }
+
+// A quantity typed into the list: two digits, or blank with "ME304003"
+// when it is 0.
+void G30400Ctrl::changeQuantity(Table2* table, int row, int col, const QString& text)
 {
-    if (col != 1 || row < 0 || row >= ui->table3->numRows())
+    if (col != 1 || row < 0 || row >= table->numRows())
         return;
     QString q = (QStringLiteral("00") + text.trimmed()).right(2);
     if (q.toInt() == 0) {
@@ -285,10 +273,10 @@ void G30400Ctrl::changeSuryo2(int row, int col, const QString text)
         showMessage(QStringLiteral("MG304000"));
     }
     // The editor writes its text into the cell as it closes.
-    if (SpecialTableHandler* h = getSpecialTableHandler(ui->table3))
+    if (SpecialTableHandler* h = getSpecialTableHandler(table))
         if (h->currentEditor)
             h->currentEditor->setText(q);
-    ui->table3->setText(row, 1, q);
+    table->setText(row, 1, q);
 }
 
 void G30400Ctrl::tblInputstart(QLineEdit* editor)
