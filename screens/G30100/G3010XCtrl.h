@@ -10,6 +10,15 @@
 // value locks its input (read-only, grey). F10 commits what is fixed into
 // the common data and hands the vehicle to the search route G30200. F11
 // and F12 call and save a vehicle file under "../SAVE/".
+//
+// The class's members stand in files by concern: G3010XCtrl.cpp the life
+// cycle and the keys, menus and buttons; G3010XInputs.cpp the inputs, their
+// locking and the focus; G3010XCandidates.cpp the candidate lists, feature
+// symbols and the catalogue shown; G3010XHandOver.cpp F10's commit and
+// hand-over and the dealer-link data; G3010XFiles.cpp the vehicle files;
+// G3010XSearch.cpp the searches; G3010XVin.cpp the designation number and
+// VIN; G3010XLines.cpp the other catalogue lines; G3010XRestore.cpp the
+// return from a side screen.
 #pragma once
 
 #include "WindowBaseController.h"

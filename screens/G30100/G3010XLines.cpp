@@ -2,6 +2,7 @@
 // vehicle to the accessory catalogue (F5, G70100), the PLOV technical
 // catalogue (F6, G60100) and the N-KOV campaign selection (F7, G40510).
 #include "G3010XCtrl.h"
+#include "G3010XShared.h"
 
 #include "WindowBase.h"
 
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr int kErrorNotSetUp = 1000;
+using g3010x::kErrorNotSetUp;
 
 bool endsWithDigit(const QString& text)
 {

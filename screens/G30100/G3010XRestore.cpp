@@ -4,6 +4,7 @@
 // of a frame-number search after the model-code conversion list, the
 // re-search after changed feature symbols and the recall of a saved search.
 #include "G3010XCtrl.h"
+#include "G3010XShared.h"
 
 #include "ButtonBar.h"
 #include "FigureCache.h"
@@ -29,18 +30,9 @@
 
 namespace {
 
-constexpr int kNotSetUp = 1000;
-
-
-QString padded(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' '), true); }
-
-bool sameRecord(const QEM_ShakataJohoRec& a, const QEM_ShakataJohoRec& b)
-{
-    return a.catalogCode == b.catalogCode && a.designationNo == b.designationNo && a.modelCode == b.modelCode
-           && a.productionFrom == b.productionFrom && a.productionTo == b.productionTo && a.frameModel == b.frameModel
-           && a.frameCode == b.frameCode && a.extraCode == b.extraCode && a.codes10 == b.codes10
-           && a.featureSymbols == b.featureSymbols;
-}
+using g3010x::kErrorNotSetUp;
+using g3010x::padTo;
+using g3010x::sameRecord;
 
 } // namespace
 
@@ -323,7 +315,7 @@ void G3010XCtrl::restoreAfterCatalogChoice()
         QList<QEM_ShakataJohoRec> result;
         const bool ok = QEM_GetShakataJohoOnlyCatalog(d->catalogCodeList.value(0), QString(), pattern, QStringList(),
                                                       QStringList(), getDatasetComponents(false), result);
-        if (QEM_GetErrorStatus(&errorDetail, &errorSource, &errorText) == kNotSetUp || !ok)
+        if (QEM_GetErrorStatus(&errorDetail, &errorSource, &errorText) == kErrorNotSetUp || !ok)
             return;
         if (!result.isEmpty())
             d->modelCandidates = result;
@@ -514,7 +506,7 @@ void G3010XCtrl::restoreOther(const QString& from)
     }
     if (inputState == 8 && from == QLatin1String("G30130")) {
         if (d->modelCandidates.size() == 1) {
-            searchByModelCode(padded(d->modelCandidates.first().modelCode, 20));
+            searchByModelCode(padTo(d->modelCandidates.first().modelCode, 20));
             return;
         }
         modelNote.clear();
@@ -584,7 +576,7 @@ void G3010XCtrl::researchByFeatures()
     QList<QEM_ShakataJohoRec> result;
     QEM_GetShakataJoho(d->catalogCodeList.value(0), QString(), pattern, engines, others, getDatasetComponents(false),
                        result);
-    if (QEM_GetErrorStatus(&errorDetail, &errorSource, &errorText) == kNotSetUp)
+    if (QEM_GetErrorStatus(&errorDetail, &errorSource, &errorText) == kErrorNotSetUp)
         return;
     if (result.isEmpty()) {
         showMessage(QStringLiteral("ME301004"));
@@ -686,7 +678,7 @@ void G3010XCtrl::resumeFrameSearch()
         showMessage(QStringLiteral("ME301004"));
         return;
     }
-    const QString key = padded(d->modelCandidates.first().modelCode, 20);
+    const QString key = padTo(d->modelCandidates.first().modelCode, 20);
     qstringToFixed(&key, modelKey, 20);
     modelKeyText = key;
 
@@ -694,7 +686,7 @@ void G3010XCtrl::resumeFrameSearch()
     QList<QEM_ShakataJohoRec> records;
     if (frameSearchAlone) {
         QEM_GetJOHOKT_SHARYO(modelKey, pendingFrameModel, records);
-        if (QEM_GetErrorStatus(&errorDetail, &errorSource, &errorText) == kNotSetUp)
+        if (QEM_GetErrorStatus(&errorDetail, &errorSource, &errorText) == kErrorNotSetUp)
             return;
     } else {
         d->modelCandidates.clear();

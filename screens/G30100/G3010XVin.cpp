@@ -2,6 +2,7 @@
 // BT002), and the resolution of the VIN's vehicle from its frame-number
 // record.
 #include "G3010XCtrl.h"
+#include "G3010XShared.h"
 
 #include "ButtonBar.h"
 
@@ -22,20 +23,12 @@
 
 namespace {
 
-constexpr int kErrorNotSetUp = 1000;
+using g3010x::kErrorNotSetUp;
+using g3010x::padTo;
+using g3010x::sameRecord;
+
 // The log of the searched VINs, beside the other logs.
 const char kVinLog[] = "../log/QEM_G30100_log.txt";
-
-QString padTo(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' '), true); }
-
-
-bool sameRecord(const QEM_ShakataJohoRec& a, const QEM_ShakataJohoRec& b)
-{
-    return a.catalogCode == b.catalogCode && a.designationNo == b.designationNo && a.modelCode == b.modelCode
-           && a.productionFrom == b.productionFrom && a.productionTo == b.productionTo && a.frameModel == b.frameModel
-           && a.frameCode == b.frameCode && a.extraCode == b.extraCode && a.codes10 == b.codes10
-           && a.featureSymbols == b.featureSymbols;
-}
 
 } // namespace
 

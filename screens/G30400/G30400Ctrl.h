@@ -6,6 +6,15 @@
 // (Escape), picks parts on the illustration or in the list, sets their
 // quantities and hands the selection to the result list (F10) or to the
 // part-name input (F11); F1 prints the illustration.
+//
+// The class's members stand in files by concern: G30400Ctrl.cpp the
+// construction, the keys, menus and labels, and the events;
+// G30400Figures.cpp the view (raster or vector), the thumbnails, the
+// figures, pages and references; G30400PartTable.cpp the part list, the
+// list of the selected parts and their quantities; G30400Selection.cpp the
+// selection on the illustration and in the lists and its hand-over to the
+// result list and the part-name input; G30400Print.cpp the print.
+// G30400Shared.h holds what these files share.
 #pragma once
 
 #include "WindowBaseController.h"
@@ -141,6 +150,7 @@ private:
     QString quantityText(Table2* table, int row) const;
     void stepQuantity(int step);
     void quantityEdited(Table2* table, int row, bool fromEnter);
+    void changeQuantity(Table2* table, int row, int col, const QString& text);
     void setTableHighlight(bool on);
     Table2* listTable() const;
     bool listShown() const;

@@ -3,8 +3,8 @@
 // data restore screen opened through qem_back's factory.
 #pragma once
 
-#include "../mbox/ScreenFixture.h"
-#include "../mbox/RunSetup.h"
+#include "../reception/ScreenFixture.h"
+#include "../reception/RunSetup.h"
 
 #include "BackScreens.h"
 

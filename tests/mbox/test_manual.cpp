@@ -4,7 +4,7 @@
 // data set (the folder behind the CD drive swapped while the box asking
 // for the second disc is open) and from a disc of generations.
 #include "Journal.h"
-#include "ScreenFixture.h"
+#include "../reception/ScreenFixture.h"
 #include "RunSetup.h"
 
 #include "MboxScreens.h"

@@ -3,7 +3,7 @@
 // starts by itself.
 #include "MboxInstall.h"
 #include "RunSetup.h"
-#include "ScreenFixture.h"
+#include "../reception/ScreenFixture.h"
 
 #include "MboxScreens.h"
 

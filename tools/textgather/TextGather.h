@@ -55,13 +55,15 @@ void gatherSources(const QStringList& paths, Gathered& out);
 // The forms and sources below each folder of root (sorted by path).
 Gathered gatherTree(const QString& root, const QStringList& folders);
 // The folders of the programs whose texts share the translation sources:
-// kmain's screens and frame, qemsetup, qem_mbox, qem_back, qem_prn and the
-// widgets and links they show. (qeminstall and binrefresh keep their own
+// kmain's screens and frame, qemsetup, qem_mbox, qem_back (with the
+// reception library and screen base they share), qem_prn and the widgets
+// and links they show. (qeminstall and binrefresh keep their own
 // files.)
 inline QStringList programFolders()
 {
     return {QStringLiteral("screens"), QStringLiteral("shell"), QStringLiteral("ext"), QStringLiteral("link"),
-            QStringLiteral("setup"), QStringLiteral("mbox"), QStringLiteral("back"), QStringLiteral("prn")};
+            QStringLiteral("setup"), QStringLiteral("reception"), QStringLiteral("mbox"), QStringLiteral("back"),
+            QStringLiteral("prn")};
 }
 
 // The contexts of the function-key, title and menu tables: their texts
