@@ -2,8 +2,10 @@
 // gives them, each followed by the settling of the screen.
 #include "Tour.h"
 
+#include "AppController.h"
 #include "InputGrab.h"
 #include "KeyTimer.h"
+#include "PooledWindowFactory.h"
 #include "WindowBase.h"
 #include "WindowBaseController.h"
 
@@ -23,7 +25,7 @@ void Tour::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
     // A function key within 100 ms of the one before is dropped, as a key
     // bounce: the tour presses its keys no faster than a clerk.
     (void)QTest::qWaitFor([] { return keyTimerAllowsKey(); }, 1000);
-    QWidget* target = QApplication::focusWidget();
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : keyboard();
     if (!target) {
         std::fprintf(stderr, "tour: no widget has the keyboard focus; the key goes to the active window\n");
         target = QApplication::activeWindow() ? QApplication::activeWindow() : m_demo.mainWindow();
@@ -35,6 +37,26 @@ void Tour::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
     if (g_quick && key >= Qt::Key_F1 && key <= Qt::Key_F12)
         QTest::qWait(150);
     settle();
+}
+
+QWidget* Tour::keyboard()
+{
+    // A program just started (or a window just closed) may not have been
+    // activated by the window system yet: the clerk's click on the screen
+    // in front brings it to the front and its first field takes the keys.
+    WindowBase* screen = m_demo.app() && m_demo.app()->pool()
+                             ? m_demo.screen(m_demo.app()->pool()->getLastHistoryName())
+                             : nullptr;
+    QWidget* window = screen && screen->getWindow() ? static_cast<QWidget*>(screen->getWindow()) : m_demo.mainWindow();
+    if (!window)
+        return nullptr;
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        (void)QTest::qWaitForWindowActive(window, 2000);
+    }
+    if (!QApplication::focusWidget() && screen)
+        screen->focusFirstWidget();
+    return QApplication::focusWidget();
 }
 
 void Tour::type(const QString& screen, const char* widget, const QString& text)

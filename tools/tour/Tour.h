@@ -40,6 +40,10 @@ public:
     QWidget* picture(const QString& id) const { return id == m_pictureOf ? m_picture.get() : nullptr; }
 
 private:
+    // The widget that takes the keys of the screen in front, once its
+    // window is active.
+    QWidget* keyboard();
+
     DemoScreens& m_demo;
     QString m_pictureOf;
     std::unique_ptr<QWidget> m_picture;
