@@ -5,6 +5,7 @@
 #include "AppController.h"
 #include "InputGrab.h"
 #include "KeyTimer.h"
+#include "MenuBar.h"
 #include "PooledWindowFactory.h"
 #include "WindowBase.h"
 #include "WindowBaseController.h"
@@ -30,6 +31,10 @@ void Tour::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
         std::fprintf(stderr, "tour: no widget has the keyboard focus; the key goes to the active window\n");
         target = QApplication::activeWindow() ? QApplication::activeWindow() : m_demo.mainWindow();
     }
+    if (qEnvironmentVariableIsSet("TOUR_DEBUG"))
+        std::fprintf(stderr, "TOURDBG key %x to %s (%s) in %s; front %s\n", int(key), target ? target->metaObject()->className() : "-",
+                     target ? qPrintable(target->objectName()) : "-", target ? qPrintable(target->window()->objectName()) : "-",
+                     m_demo.app() ? qPrintable(m_demo.app()->pool()->getLastHistoryName()) : "-");
     if (target)
         QTest::keyClick(target, key, modifiers);
     // The function-key bar answers a key by an animated click of its
@@ -98,6 +103,14 @@ void Tour::home()
         if (!QApplication::focusWidget())
             menu->focusFirstWidget();
     }
+}
+
+bool Tour::reaches(const QString& id, int ms)
+{
+    const bool reached = QTest::qWaitFor(
+        [&] { return m_demo.app() && m_demo.app()->pool() && m_demo.app()->pool()->getLastHistoryName() == id; }, ms);
+    settle(0);
+    return reached;
 }
 
 void Tour::showInstead(const QString& id, QWidget* picture)

@@ -25,6 +25,9 @@ public:
     void click(const QString& screen, const char* widget);
     // Back to the business menu (the start of the history).
     void home();
+    // Waits until the screen is in front (a screen that searches before it
+    // shows comes a while after the key); false when it does not come.
+    bool reaches(const QString& id, int ms = 5000);
     // Lets the screen settle (repaints, deferred work).
     void settle(int ms = 300);
 

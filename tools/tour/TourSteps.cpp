@@ -50,6 +50,7 @@ void businessMenu(Tour&) {}
 void vehicleInputDomestic(Tour& t)
 {
     t.key(Qt::Key_F2);
+    (void)t.reaches(QStringLiteral("G30100"));
     t.type(QStringLiteral("G30100"), "IN001", QStringLiteral("KA10"));
     t.type(QStringLiteral("G30100"), "IN002", QStringLiteral("1004567"));
 }
@@ -57,6 +58,7 @@ void vehicleInputDomestic(Tour& t)
 void vehicleInputOverseas(Tour& t)
 {
     t.key(Qt::Key_F2);
+    (void)t.reaches(QStringLiteral("G30101"));
     t.type(QStringLiteral("G30101"), "IN001", QStringLiteral("KE30"));
     t.type(QStringLiteral("G30101"), "IN002", QStringLiteral("3001234"));
 }
@@ -332,6 +334,8 @@ void clickRow(Tour& t, Table2* table, int row, int column)
 void lookUp(Tour& t, int tab, const char* figure, const QStringList& parts)
 {
     t.key(Qt::Key_F6);
+    if (!t.reaches(QStringLiteral("G30300")))
+        return;
     for (int i = 0; i < tab; ++i)
         t.key(Qt::Key_F8);
     QWidget* page = t.demo().widget(QStringLiteral("G30300"), QStringLiteral("groupBox%1").arg(tab).toLatin1().constData());
@@ -343,6 +347,8 @@ void lookUp(Tour& t, int tab, const char* figure, const QStringList& parts)
         }
     t.settle();
     t.key(Qt::Key_F10);
+    if (!t.reaches(QStringLiteral("G30400")))
+        return;
     t.settle(1200);
     // The diagram opens with its list shown when the one before was left so.
     auto* list = qobject_cast<Table2*>(t.demo().widget(QStringLiteral("G30400"), "table1"));
@@ -376,6 +382,7 @@ void lookUp(Tour& t, int tab, const char* figure, const QStringList& parts)
         }
     }
     t.key(Qt::Key_F10);
+    (void)t.reaches(QStringLiteral("G50100"));
     t.settle(500);
 }
 
@@ -496,6 +503,7 @@ void campaignSelect(Tour& t)
     if (CEnvSettings* env = ShellEnv::settings())
         env->setValue(QStringLiteral("M1"), QStringLiteral(",C,HD,20240301"), QStringLiteral("DatasetSA01"), true);
     t.key(Qt::Key_F2);
+    (void)t.reaches(QStringLiteral("G30101"));
     t.type(QStringLiteral("G30101"), "IN001", QStringLiteral("KE30"));
     t.type(QStringLiteral("G30101"), "IN002", QStringLiteral("3001234"));
     t.click(QStringLiteral("G30101"), "BT001");
@@ -542,17 +550,17 @@ void catalogueListOverseas(Tour& t)
 {
     t.home();
     t.key(Qt::Key_F2);
-    t.key(Qt::Key_F2);
-    t.settle();
+    if (t.reaches(QStringLiteral("G30101")))
+        t.key(Qt::Key_F2);
+    (void)t.reaches(QStringLiteral("G30110"));
 }
 
 void modelListOverseas(Tour& t)
 {
-    t.settle();
     t.key(Qt::Key_Return);
-    t.settle();
-    t.key(Qt::Key_F4);
-    t.settle();
+    if (t.reaches(QStringLiteral("G30101")))
+        t.key(Qt::Key_F4);
+    (void)t.reaches(QStringLiteral("G30130"));
 }
 
 // F9 of the business menu; the procurement history of a part number.
