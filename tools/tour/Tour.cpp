@@ -5,7 +5,6 @@
 #include "AppController.h"
 #include "InputGrab.h"
 #include "KeyTimer.h"
-#include "MenuBar.h"
 #include "PooledWindowFactory.h"
 #include "WindowBase.h"
 #include "WindowBaseController.h"
@@ -31,10 +30,6 @@ void Tour::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
         std::fprintf(stderr, "tour: no widget has the keyboard focus; the key goes to the active window\n");
         target = QApplication::activeWindow() ? QApplication::activeWindow() : m_demo.mainWindow();
     }
-    if (qEnvironmentVariableIsSet("TOUR_DEBUG"))
-        std::fprintf(stderr, "TOURDBG key %x to %s (%s) in %s; front %s\n", int(key), target ? target->metaObject()->className() : "-",
-                     target ? qPrintable(target->objectName()) : "-", target ? qPrintable(target->window()->objectName()) : "-",
-                     m_demo.app() ? qPrintable(m_demo.app()->pool()->getLastHistoryName()) : "-");
     if (target)
         QTest::keyClick(target, key, modifiers);
     // The function-key bar answers a key by an animated click of its
