@@ -249,6 +249,13 @@ void walkEveryScreen(const char* language,
                                               const QStringList& boxes)>& visit,
                      QStringList& faults)
 {
+    // The texts do not wait for pictures that scale themselves after a while.
+    const bool quick = Tour::quick();
+    Tour::setQuick(true);
+    struct Restore {
+        bool quick;
+        ~Restore() { Tour::setQuick(quick); }
+    } restore{quick};
     std::unique_ptr<DemoScreens> demo;
     Area area = Area::JP;
     int reached = 0;
