@@ -13,6 +13,7 @@
 
 #include "Clock.h"
 #include "Codec.h"
+#include "FileWrite.h"
 #include "Paths.h"
 #include "Runner.h"
 
@@ -32,19 +33,18 @@ constexpr qint64 kMaxLinkFileBytes = 64 * 1024;
     throw QEM_Exception(code, line, kSource, path);
 }
 
-// Replaces the file with the encoded text, written whole; 5023 when it
-// cannot be opened, 5012 when not every byte was written.
+// Replaces the file with the encoded text, whole: a dealer program that
+// reads it meanwhile sees the old file or the new one. 5023 when it cannot
+// be made, 5012 when it could not be written to the end.
 void writeLinkFile(const QString& path, const QString& text)
 {
     const QString resolved = kaldor::resolvePath(path);
     QDir().mkpath(QFileInfo(resolved).absolutePath());
-    QFile file(resolved);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    kaldor::FileReplacement file(resolved);
+    if (file.fd() < 0)
         fail(5023, __LINE__, path);
-    const QByteArray bytes = kaldor::encode8(text);
-    if (file.write(bytes) != bytes.size() || !file.flush())
+    if (!file.write(kaldor::encode8(text)) || !file.commit())
         fail(5012, __LINE__, path);
-    file.close();
 }
 
 // One line of the link log in ../log/: what the link unit started.
@@ -231,11 +231,7 @@ bool Tasystem::exportByPattern()
     if (!pattern.dir.isEmpty()) {
         const QString path = pattern.exportPath();
         const QByteArray bytes = kaldor::encode8(linkfiles::patternExportText(*CommonData::instance(), pattern));
-        QFile file(kaldor::resolvePath(path));
-        const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
-                             && file.flush();
-        file.close();
-        if (!written) {
+        if (!kaldor::replaceFile(kaldor::resolvePath(path), bytes)) {
             report(QStringLiteral("ME910210"), path);
             return false;
         }

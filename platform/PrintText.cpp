@@ -1,5 +1,7 @@
 #include "PrintText.h"
 
+#include "FileWrite.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringView>
@@ -30,13 +32,10 @@ QString withoutPrintMarks(const QString& text)
 
 bool writePrintJob(const QString& path, const QByteArray& bytes)
 {
-    QFile f(path);
-    bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    if (written) {
-        written = f.write(bytes) == bytes.size();
-        f.close();
-        written = written && f.error() == QFileDevice::NoError;
-    }
+    // A job that cannot be written whole leaves no file: the print program
+    // never reads half a job, nor the job of an earlier print.
+    FileReplacement f(path, FileReplacement::Flush::NotFlushed);
+    const bool written = f.write(bytes) && f.commit();
     if (!written && QFileInfo(path).isFile())
         QFile::remove(path);
     return written;

@@ -331,7 +331,9 @@ CD_EXPORT int Cd_SearchToMemory(const CdSearchSpec* spec, unsigned char* buffer,
     long long room = buffer ? bufferBytes : 0;
     unsigned char record[kMaxRecord];
     for (;;) {
-        const int r = g_walker.fetch(record);
+        // While there is room for it, the record is fetched into its place.
+        unsigned char* const at = room > rl ? buffer + size_t(*n) * size_t(rl) : record;
+        const int r = g_walker.fetch(at);
         if (r == 0) {
             endSearch();
             return CD_OK;
@@ -346,7 +348,6 @@ CD_EXPORT int Cd_SearchToMemory(const CdSearchSpec* spec, unsigned char* buffer,
             endSearch();
             return CD_E_BUFFER_FULL;
         }
-        std::memcpy(buffer + size_t(*n) * size_t(rl), record, size_t(rl));
         room -= rl;
         ++*n;
     }

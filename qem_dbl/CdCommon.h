@@ -48,8 +48,26 @@ inline bool isBlank(const unsigned char* p, int len)
 // first (key type 'l'). <0, 0, >0.
 inline int compareKeys(const unsigned char* a, const unsigned char* b, int len, bool backward)
 {
-    if (!backward)
-        return std::memcmp(a, b, size_t(len));
+    if (!backward) {
+        // Keys are short: eight bytes at a time, read as big-endian numbers,
+        // compare in the order of their bytes.
+        for (; len >= 8; a += 8, b += 8, len -= 8) {
+            uint64_t x, y;
+            std::memcpy(&x, a, 8);
+            std::memcpy(&y, b, 8);
+            if (x != y) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+                x = __builtin_bswap64(x);
+                y = __builtin_bswap64(y);
+#endif
+                return x < y ? -1 : 1;
+            }
+        }
+        for (; len > 0; ++a, ++b, --len)
+            if (*a != *b)
+                return *a < *b ? -1 : 1;
+        return 0;
+    }
     for (int i = len - 1; i >= 0; --i)
         if (a[i] != b[i])
             return a[i] < b[i] ? -1 : 1;

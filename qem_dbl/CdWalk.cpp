@@ -75,6 +75,8 @@ int Walker::prepare(const CdSearchSpec& spec, int dataFd, bool dataEnciphered,
     lastFilter_ = 0;
     ended_ = false;
     error_ = 0;
+    resume_.valid = false;
+    hasPending_ = false;
     lowBuf_.assign(size_t(fieldLength_), 0);
     highBuf_.assign(size_t(fieldLength_), 0);
     keyBuf_.assign(size_t(kl), 0);
@@ -118,6 +120,8 @@ int Walker::prepare(const CdSearchSpec& spec, int dataFd, bool dataEnciphered,
 
 void Walker::release()
 {
+    resume_.valid = false;
+    hasPending_ = false;
     blockNo_ = -1;
     dataFd_ = -1;
     for (Level& lv : levels_)
@@ -350,6 +354,14 @@ int Walker::fetch(unsigned char* record)
         return 0;
     if (levels_.empty())
         return fetchSequential(record);
+    if (resume_.valid) {
+        resume_.valid = false;
+        const Outcome o = scanData(resume_.first, resume_.last, resume_.low, resume_.high, record);
+        if (o == Found)
+            return 1;
+        hasPending_ = true;
+        pending_ = o;
+    }
 
     const int kl = spec_.keyLength;
     Level& l1 = levels_[0];
@@ -555,6 +567,11 @@ int Walker::readBlock(int64_t block)
 Walker::Outcome Walker::scanData(int64_t first, int64_t last, const unsigned char* low,
                                  const unsigned char* high, unsigned char* record)
 {
+    if (hasPending_) {
+        // The way down has come back to the range the fetch went on in.
+        hasPending_ = false;
+        return pending_;
+    }
     const int rl = spec_.recordLength;
     const int fl = fieldLength_;
     const unsigned char* lo = low;
@@ -597,7 +614,9 @@ Walker::Outcome Walker::scanData(int64_t first, int64_t last, const unsigned cha
             return Nothing;
         }
         const unsigned char* field = rec + spec_.keyOffset;
-        if (spec_.indexType == 'B' && compare(field, keyFrom_.data(), fl) < 0 && recPos_ + rl < blockBytes_) {
+        const bool sorted = spec_.indexType == 'B';
+        const bool belowFrom = sorted && compare(field, keyFrom_.data(), fl) < 0;
+        if (belowFrom && recPos_ + rl < blockBytes_) {
             const int before = recPos_;
             skipRecordsBelowFrom();
             if (recPos_ != before)
@@ -606,19 +625,21 @@ Walker::Outcome Walker::scanData(int64_t first, int64_t last, const unsigned cha
         // Type 'B' data is in key order: after a record past keyTo none can
         // match, so the search ends here instead of stepping over the rest of
         // the range (and reading its next block) record by record.
-        if (spec_.indexType == 'B' && compare(field, keyTo_.data(), fl) > 0)
+        if (sorted && compare(field, keyTo_.data(), fl) > 0)
             return Finished;
         const int aboveHigh = compare(field, hi, fl);
         if (spec_.indexType != 'A' && aboveHigh > 0)
             return Nothing;   // the next range may begin at this record
         recPos_ += rl;
         // The wanted range is tested first: it rejects most records at once.
-        if (!inWantedRange(rec))
+        // For type 'B' the key was held against both ends of it above.
+        if (sorted ? belowFrom : !inWantedRange(rec))
             continue;
         const bool candidate = single ? compare(field, lo, fl) == 0
                                       : ((!lo || compare(field, lo, fl) > 0) && aboveHigh <= 0);
         if (candidate && passesFilter(rec)) {
             std::memcpy(record, rec, size_t(rl));
+            resume_ = Resume{true, first, last, low, high};
             return Found;
         }
     }

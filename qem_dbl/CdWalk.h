@@ -152,6 +152,21 @@ private:
     int blockBytes_ = 0;      // usable bytes of it (whole records)
     int recPos_ = 0;          // byte offset of the next record
 
+    // The data range of the record the last fetch returned. The next fetch
+    // would come down the levels to the same range again (nothing above it
+    // moved), so it goes on in that range at once; what the range gives
+    // then, other than a record, is handed to the way down when it arrives
+    // there (pending_), so that the levels move on as they would have.
+    struct Resume {
+        bool valid = false;
+        int64_t first = 0, last = 0;
+        const unsigned char* low = nullptr;
+        const unsigned char* high = nullptr;
+    };
+    Resume resume_;
+    bool hasPending_ = false;
+    Outcome pending_ = Nothing;
+
     int lastFilter_ = 0;
     bool ended_ = false;
     std::vector<unsigned char> lowBuf_, highBuf_, keyBuf_;

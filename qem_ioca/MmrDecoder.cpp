@@ -240,11 +240,11 @@ struct ModeTable {
         return -1;
     }
 
-    // Filled when the library is loaded: 8,192 entries of up to eight codes
+    // Filled at run time: 8,192 entries of up to eight codes
     // each take more steps than a compiler's constant evaluation allows by
     // default (clang stops at about a million), and the table costs well
     // under a millisecond to compute.
-    ModeTable()
+    void fill()
     {
         for (unsigned i = 0; i < (1u << kModeBits); ++i) {
             unsigned count = 0;
@@ -275,7 +275,17 @@ struct ModeTable {
     }
 };
 
-const ModeTable kModes;
+// Filled at the first decoding, not when the library is loaded: a program
+// that links the library starts without paying for a table it may never use.
+// Until then it holds zeros (no code runs for it at the load). The decoder
+// reads it at its fixed place.
+ModeTable g_modes;
+
+void fillModeTableOnce()
+{
+    static const bool filled = (g_modes.fill(), true);
+    (void)filled;
+}
 
 // End of facsimile block: two EOL codes, 000000000001 000000000001.
 constexpr uint64_t kEofb = 0x001001;
@@ -370,53 +380,71 @@ struct LineBuffer {
     ~LineBuffer() { std::free(base); }
 };
 
-// The scratch words of writeRow for a row of `bytes` bytes: for every word
-// of the row and the word past it, where an element at the width may lie,
-// its flips and the count of elements up to its last one; and one spare.
-inline size_t scratchWords(size_t bytes) { return 2 * ((bytes + 7) / 8 + 2); }
+// The words of a row as it is decoded: one for every word of the row and
+// one for an element at the width right behind the last whole word.
+inline size_t rowWordCount(size_t bytes) { return bytes / 8 + 1; }
 
-// Writes one row from its changing elements into the plane: the pairs
-// cur[0, 1], cur[2, 3] ... are the black runs (start, end exclusive), left
-// to right, every element at most the width. Black pixels become 0 bits;
-// white pixels and everything behind the width 1 bits.
-//
-// Each element flips the colour from its column to the end of the row: in
-// its own word the bits from the column on (`flips`: the elements of one
-// word are summed up in a register, as they come in order, and the word is
-// stored, not read), in every later word all bits (a word begins black
-// when an odd count of elements lies before it: `counts` keeps for each
-// word the count up to its last element, 0 for a word without one). No
-// branch per run, and a run of length 0 flips nothing.
-// `scratch` holds scratchWords(bytes) words.
-inline void writeRow(unsigned char* line, size_t bytes, uint64_t* scratch, const int32_t* cur, int n)
-{
-    const size_t wordCount = (bytes + 7) / 8;
-    uint64_t* flips = scratch;
-    uint64_t* counts = scratch + wordCount + 2;
-    std::memset(scratch, 0, scratchWords(bytes) * sizeof(uint64_t));
+// Each changing element flips the colour from its column to the end of the
+// row: in its own word the bits from the column on, in every later word all
+// bits. The flips of the elements of one word are summed up in a register
+// as the elements come, in order, and the word is stored, not read; no
+// branch per element, and a run of length 0 flips nothing. The elements are
+// entered while the row is decoded: the painting then fills the time the
+// decoding waits for its reads of the reference line.
+struct RowFlips {
+    uint64_t* words = nullptr;   // rowWordCount(bytes) words, all 0 between rows
     uint64_t acc = 0;
     unsigned last = ~0u;
-    for (int i = 0; i < n; ++i) {
-        const unsigned p = unsigned(cur[i]);
+
+    inline void begin()
+    {
+        acc = 0;
+        last = ~0u;
+    }
+    // An element at column p, at most the width, not left of the one before.
+    inline void enter(unsigned p)
+    {
         const unsigned w = p >> 6;
         acc = (acc & (uint64_t(0) - uint64_t(w == last))) ^ (~uint64_t(0) >> (p & 63));
-        flips[w] = acc;
-        counts[w] = uint64_t(i) + 1;
+        words[w] = acc;
         last = w;
     }
-    uint64_t count = 0; // elements before the word
+};
+
+// Writes the row whose elements `flips` holds into the plane: black pixels
+// 0 bits, white pixels and everything behind the width 1 bits. A word
+// begins black when an odd count of elements lies before it; every element
+// flips the last bit of its word, so that bit of a word's flips tells
+// whether the count of its elements is odd. The flips are left 0 for the
+// next row.
+inline void writeRow(unsigned char* line, size_t bytes, RowFlips& flips)
+{
+    uint64_t* words = flips.words;
+    uint64_t odd = 0;   // 1: an odd count of elements before the word
     const size_t whole = bytes / 8;
     for (size_t w = 0; w < whole; ++w) {
-        const uint64_t carry = uint64_t(0) - (count & 1);
-        const uint64_t word = __builtin_bswap64(~(flips[w] ^ carry));
+        const uint64_t f = words[w];
+        words[w] = 0;
+        const uint64_t word = __builtin_bswap64(~(f ^ (uint64_t(0) - odd)));
         std::memcpy(line + 8 * w, &word, 8);
-        count = counts[w] != 0 ? counts[w] : count;
+        odd ^= f & 1;
     }
+    const uint64_t f = words[whole];
+    words[whole] = 0;
     if (bytes % 8) {
-        const uint64_t carry = uint64_t(0) - (count & 1);
-        const uint64_t word = __builtin_bswap64(~(flips[whole] ^ carry));
+        const uint64_t word = __builtin_bswap64(~(f ^ (uint64_t(0) - odd)));
         std::memcpy(line + 8 * whole, &word, bytes % 8);
     }
+}
+
+// Enters the elements cur[0 ... n-1] of a row anew (a row whose last
+// element was taken back).
+inline void reenter(RowFlips& flips, size_t bytes, const int32_t* cur, int n)
+{
+    std::memset(flips.words, 0, rowWordCount(bytes) * sizeof(uint64_t));
+    flips.begin();
+    for (int i = 0; i < n; ++i)
+        flips.enter(unsigned(cur[i]));
 }
 
 } // namespace
@@ -434,9 +462,11 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
     LineBuffer<int32_t> lineA, lineB;
     lineA.base = static_cast<int32_t*>(std::calloc(lineSize, sizeof(int32_t)));
     lineB.base = static_cast<int32_t*>(std::calloc(lineSize, sizeof(int32_t)));
-    // The scratch words of a row as it is written.
+    // The flips of a row as it is decoded.
     LineBuffer<uint64_t> rowWords;
-    rowWords.base = static_cast<uint64_t*>(std::malloc(scratchWords(size_t(bytesPerRow)) * sizeof(uint64_t)));
+    rowWords.base = static_cast<uint64_t*>(std::calloc(rowWordCount(size_t(bytesPerRow)), sizeof(uint64_t)));
+    RowFlips flips;
+    flips.words = rowWords.base;
     if (!lineA.base || !lineB.base || !rowWords.base)
         return -1;
 
@@ -449,6 +479,7 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
     for (int i = 0; i < kClosingEntries; ++i)
         ref[i] = width;
 
+    fillModeTableOnce();
     BitReader br;
     br.data = coded;
     br.length = codedBytes;
@@ -462,10 +493,11 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
 
         int a0 = -1;    // -1 stands before the first column
         int n = 0;      // entries in the coding line; its parity is the colour
+        flips.begin();
         int bi = 0;     // reference index; its parity follows the colour
         while (a0 < width) {
             br.refill();
-            const ModeEntry m = kModes.e[br.peek(kModeBits)];
+            const ModeEntry m = g_modes.e[br.peek(kModeBits)];
             if (__builtin_expect((m & 15) != 0, 1)) {
                 // Vertical codes, as many as the look-up held and the row
                 // takes.
@@ -475,23 +507,28 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                 // The list has room for the codes of one look-up past its
                 // limit: the count is checked once they are in. The bits
                 // are taken once the codes are in.
+                // The reference element is followed through a pointer: its
+                // index would be widened before every read.
+                const int32_t* rb = ref + bi;
                 do {
                     const int k = int(offsets & 7);
                     offsets >>= 3;
                     // b1: the first changing element right of a0 whose
                     // colour differs from the current one (even entries
                     // begin black).
-                    bi += 2 * int(ref[bi] <= a0);
-                    while (__builtin_expect(ref[bi] <= a0, 0))
-                        bi += 2;
-                    const int b1 = ref[bi];
+                    rb += 2 * int(*rb <= a0);
+                    while (__builtin_expect(*rb <= a0, 0))
+                        rb += 2;
+                    const int b1 = *rb;
                     const int a1 = b1 + k - 3;
                     if (__builtin_expect(unsigned(a1) > unsigned(width) || a1 < a0, 0))
                         return -1;
                     cur[n++] = a1;
+                    flips.enter(unsigned(a1));
                     a0 = a1;
-                    bi += ((k + 5) >> 3) * 2 - 1; // +1 from offset 0 on, without a branch
+                    rb += ((k + 5) >> 3) * 2 - 1; // +1 from offset 0 on, without a branch
                 } while (--left != 0 && a0 < width);
+                bi = int(rb - ref);
                 if (__builtin_expect(left == 0, 1)) {
                     br.consume(int(m >> 4) & 15);
                 } else {
@@ -536,6 +573,8 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                     return -1;
                 cur[n++] = a1;
                 cur[n++] = a2;
+                flips.enter(unsigned(a1));
+                flips.enter(unsigned(a2));
                 a0 = a2;
             } else if (m == (uint32_t(kPass) << 4)) {
                 bi += 2 * int(ref[bi] <= a0);
@@ -567,12 +606,15 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
         // A black run still open at the end of the row (or at the end of
         // the coded data) ends where decoding stopped.
         if (n & 1) {
-            if (ended && a0 <= cur[n - 1])
+            if (ended && a0 <= cur[n - 1]) {
                 --n; // nothing of the run was coded yet
-            else
-                cur[n++] = ended ? a0 : width;
+                reenter(flips, size_t(bytesPerRow), cur, n);
+            } else {
+                cur[n] = ended ? a0 : width;
+                flips.enter(unsigned(cur[n++]));
+            }
         }
-        writeRow(plane + size_t(row) * size_t(bytesPerRow), size_t(bytesPerRow), rowWords.base, cur, n);
+        writeRow(plane + size_t(row) * size_t(bytesPerRow), size_t(bytesPerRow), flips);
         // The coding line becomes the reference line of the next row.
         for (int i = 0; i < kClosingEntries; ++i)
             cur[n + i] = width;

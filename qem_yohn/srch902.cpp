@@ -102,17 +102,10 @@ bool QEM_MakePrintData(const QString& screenLanguage, const QString& printLangua
     }
     line("</list>");
 
+    // A job is the whole new file or none (a failed write leaves no old job
+    // for the print program to take).
     const QString path = kaldor::resolvePath(QString::fromLatin1(kFile));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    if (file.write(out) != out.size() || !file.flush()) {
-        file.close();
-        file.remove();
-        return false;
-    }
-    file.close();
-    return true;
+    return kaldor::writePrintJob(path, out);
 }
 
 } // extern "C"

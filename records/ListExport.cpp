@@ -6,6 +6,7 @@
 #include "QemException.h"
 
 #include <Codec.h>
+#include <FileWrite.h>
 #include <Paths.h>
 
 #include <QDir>
@@ -175,11 +176,12 @@ bool CG501310::writeExport(int kind)
     if (m_export[FieldText].isEmpty() && kind == 0)
         return true;
     const QString path = m_export[FieldStem] + (kind == 1 ? QStringLiteral(".NYU") : QStringLiteral(".HIN"));
-    QFile f(kaldor::resolvePath(path));
-    if (m_export[FieldStem].isEmpty() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (m_export[FieldStem].isEmpty())
         throw QEM_Exception(5023, __LINE__, kSource, path);
-    const QByteArray bytes = kaldor::encode8(m_export[FieldText]);
-    if (f.write(bytes) != bytes.size() || !f.flush())
+    kaldor::FileReplacement f(kaldor::resolvePath(path));
+    if (f.fd() < 0)
+        throw QEM_Exception(5023, __LINE__, kSource, path);
+    if (!f.write(kaldor::encode8(m_export[FieldText])) || !f.commit())
         throw QEM_Exception(5012, __LINE__, kSource, path);
     return true;
 }

@@ -5,6 +5,7 @@ set -euo pipefail
 summary_done=""
 finish() {
   local rc=$?
+  [ -z "${tests_tmp:-}" ] || rm -rf "$tests_tmp"
   if [ -z "$summary_done" ]; then
     # Set-up or build failed before any test ran.
     echo "the set-up or the build failed"
@@ -18,6 +19,20 @@ trap finish EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 export QT_QPA_PLATFORM=offscreen
+# The tests lay out installation trees of their own (copies of the
+# demonstration installation, a thousand small files each) in the temporary
+# folder; on a disk those copies are most of the suite's time. Where the
+# machine has a memory file system with room to spare, they go there.
+tests_tmp=""
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  shm_free_kb=$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')
+  if [ "${shm_free_kb:-0}" -ge 4194304 ]; then
+    tests_tmp=$(mktemp -d /dev/shm/kaldor-tests.XXXXXX)
+    # Open to other users as /tmp is: the print tests' filters run as lp.
+    chmod 1777 "$tests_tmp"
+    export TMPDIR=$tests_tmp
+  fi
+fi
 cd "$BUILD_DIR"
 set +e
 ctest --output-on-failure -j "$(nproc)" 2>&1 | tee ctest.log

@@ -217,7 +217,7 @@ void report(Way way)
                        : way == Kept  ? "on an X display that does not reset (as a desktop's)"
                                       : "offscreen";
     std::printf("start to first paint, %s: kmain / bare window = %.2f (medians of %zu starts each, in turns: "
-                "%.1f ms, %.1f ms), goal on an X display: at most 1.50\n",
+                "%.1f ms, %.1f ms), goal on an X display: at most 1.25\n",
                 name, kmain / bare, s.kmain.size(), kmain, bare);
     if (line > 0)
         std::printf("  the bare window drawing one line of Japanese text / bare window = %.2f (%.1f ms): "

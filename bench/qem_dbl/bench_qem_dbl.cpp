@@ -1,7 +1,8 @@
 // The data-file engine against SQLite on the same 1,000,000 records:
 // an exact-key look-up and a range scan of 1,000 records. Both read files
 // on disk (the page cache after the first runs). Prints the ratios engine /
-// SQLite at the end (the goal of the exact-key look-up: at most 0.5).
+// SQLite at the end (the goals: at most 0.5 for the exact-key look-up, at
+// most 0.4 for the range).
 //
 //   bench_qem_dbl [--benchmark_filter=...]   (KALDOR_BENCH_DIR: where to put the files)
 #include "RatioReporter.h"
@@ -221,7 +222,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     reporter.printRatio("exact-key look-up", "BM_EngineExactKey", "BM_SqliteExactKey", 0.5);
-    reporter.printRatio("1,000-record range", "BM_EngineRange1000", "BM_SqliteRange1000");
+    reporter.printRatio("1,000-record range", "BM_EngineRange1000", "BM_SqliteRange1000", 0.4);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,7 @@
 // MiExpand against libtiff's Group 4 decoder on the same coded data: an A4
 // drawing at 400 dpi and a dense sheet of the same size. Both decoders run
 // in one process; the ratio MiExpand / libtiff is printed at the end (below
-// 1 means MiExpand is faster). Before the runs, each sample's bitmap from
+// 1 means MiExpand is faster; the goal on both sheets: at most 0.35). Before the runs, each sample's bitmap from
 // MiExpand is compared with libtiff's pixels (and the picture that was
 // coded); the program ends with status 1 when they differ, so that a faster
 // wrong decoder cannot pass.
@@ -133,7 +133,7 @@ int main(int argc, char** argv)
     kaldor::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const Sample& s : samples())
-        reporter.printRatio(s.name, "MiExpand/" + s.name, "libtiff/" + s.name);
+        reporter.printRatio(s.name, "MiExpand/" + s.name, "libtiff/" + s.name, 0.35);
     benchmark::Shutdown();
     return 0;
 }

@@ -23,6 +23,7 @@
 #include "Clock.h"
 #include "Codec.h"
 #include "Paths.h"
+#include "PrintText.h"
 
 #include <QApplication>
 #include <QDate>
@@ -832,12 +833,7 @@ bool G20100Ctrl::writePrintFile()
                 out += line;
     out += "</list>";
 
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool written = f.write(out) == out.size();
-    f.close();
-    return written && f.error() == QFileDevice::NoError;
+    return kaldor::writePrintJob(path, out);
 }
 
 QList<QByteArray> G20100Ctrl::printLines(const TekiyouRow& r, bool domestic)

@@ -20,6 +20,7 @@
 #include "qem_src2.h"
 
 #include "Codec.h"
+#include "FileWrite.h"
 #include "Paths.h"
 
 #include <QApplication>
@@ -378,9 +379,9 @@ void G50100Ctrl::writeSelectionFile()
         for (int i = 0; i < m_colouredParts.size(); ++i)
             if (s == m_colouredParts.at(i))
                 out += s.toLatin1() + ',' + m_colourTags.value(i).toLatin1() + '\n';
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(out);
+    // Whole or not there: the dealer program never reads half a list.
+    if (!kaldor::replaceFile(path, out))
+        QFile::remove(path);
 }
 
 void G50100Ctrl::writeVehicleBack()

@@ -95,14 +95,8 @@ bool G60410Ctrl::writeJob()
     const bool shiftJis = getScreenLang() == QLatin1String("02") || getPrintLang() == QLatin1String("02");
     const QByteArray text = jobText(title, workFolder + QLatin1String(kScreen) + QStringLiteral(".bmp"), shiftJis,
                                     getPrinter());
-    QFile file(kaldor::resolvePath(workFolder + QLatin1String(kScreen) + QStringLiteral(".PRN")));
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    if (written) {
-        written = file.write(text) == text.size() && file.flush();
-        file.close();
-        if (!written)
-            file.remove();
-    }
+    const bool written =
+        kaldor::writePrintJob(kaldor::resolvePath(workFolder + QLatin1String(kScreen) + QStringLiteral(".PRN")), text);
     if (!written)
         kaldor::Dialogs::information(form(), QStringLiteral("G60410.PRN"), QString(),
                                      tr("ファイルのオープンに失敗しました。"));

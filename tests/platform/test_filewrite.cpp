@@ -4,6 +4,7 @@
 // reported, and no temporary file is left.
 #include "FileIo.h"
 #include "FileWrite.h"
+#include "PrintText.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,6 +102,41 @@ TEST(FileWrite, ShortWritesAndRefusedTargets)
     EXPECT_TRUE(kaldor::replaceFile(tmp.path() + "/other", "y"));
     EXPECT_FALSE(kaldor::io::faultHit());
     kaldor::io::clearFault();
+}
+
+// A print job that fails at any call leaves no job at all: neither a cut
+// one nor the job of the print before it, which the print program would
+// otherwise print again.
+TEST(FileWrite, APrintJobIsWholeOrAbsent)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString job = tmp.path() + "/G50100.PRN";
+    const QByteArray fresh = "printsize=1\n<head>\n</head>\n<list>\n</list>";
+    for (const Call call : {Call::Open, Call::Write, Call::Flush, Call::Rename}) {
+        for (int n = 1;; ++n) {
+            const Fault fault{call, n, ENOSPC, QString()};
+            SCOPED_TRACE(kaldor::io::faultText(fault).toStdString());
+            {
+                QFile f(job);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write("the job of the print before");
+            }
+            kaldor::io::setFault(fault);
+            const bool ok = kaldor::writePrintJob(job, fresh);
+            const bool hit = kaldor::io::faultHit();
+            kaldor::io::clearFault();
+            if (!hit) {
+                EXPECT_TRUE(ok);
+                EXPECT_EQ(bytesOf(job), fresh);
+                EXPECT_EQ(leftovers(tmp.path()), QStringList{"G50100.PRN"});
+                break;
+            }
+            EXPECT_FALSE(ok);
+            EXPECT_TRUE(leftovers(tmp.path()).isEmpty()) << leftovers(tmp.path()).join(' ').toStdString();
+            ASSERT_LT(n, 10);
+        }
+    }
 }
 
 TEST(FileWrite, FaultsReadFromTheirText)

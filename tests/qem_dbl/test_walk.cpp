@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "CdCommon.h"
 #include "Fixtures.h"
 
 using namespace cdtest;
@@ -155,5 +156,38 @@ const WalkCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Walk, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
+
+// The key comparison of every walk against a byte-by-byte reading, for
+// keys shorter and longer than the eight bytes it takes at a time: pairs
+// that differ in one byte at every place, bytes above 0x7f, equal keys.
+TEST(KeyOrder, UnsignedBytesFromTheFirstOrTheLast)
+{
+    std::mt19937 rng(77);
+    auto naive = [](const unsigned char* a, const unsigned char* b, int len, bool backward) {
+        for (int i = 0; i < len; ++i) {
+            const int j = backward ? len - 1 - i : i;
+            if (a[j] != b[j])
+                return a[j] < b[j] ? -1 : 1;
+        }
+        return 0;
+    };
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (int len = 0; len <= 20; ++len) {
+        for (int round = 0; round < 200; ++round) {
+            std::vector<unsigned char> a(size_t(len) + 1), b;
+            for (unsigned char& c : a)
+                c = (round % 3 == 0) ? "\x00\x7f\x80\xff"[rng() % 4] : static_cast<unsigned char>(rng());
+            b = a;
+            if (len > 0 && round % 5 != 0)
+                b[rng() % unsigned(len)] = static_cast<unsigned char>(rng());
+            for (bool backward : {false, true}) {
+                ASSERT_EQ(sign(cdeng::compareKeys(a.data(), b.data(), len, backward)), naive(a.data(), b.data(), len, backward))
+                    << "length " << len << (backward ? " backward" : "");
+                ASSERT_EQ(sign(cdeng::compareKeys(b.data(), a.data(), len, backward)), naive(b.data(), a.data(), len, backward))
+                    << "length " << len << (backward ? " backward" : "");
+            }
+        }
+    }
+}
 
 } // namespace

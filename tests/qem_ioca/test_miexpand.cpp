@@ -305,6 +305,16 @@ TEST(MiExpandCodes, EndOfBlockInsideARow)
     expect2.fillRect(10, 0, 11, 0);
     expect2.fillRect(4, 1, 9, 1);
     EXPECT_EQ(diff(b.bitmap.get(), expect2), "");
+
+    // The same row 0. Row 1: V0 (a black run would begin at 4), then the end
+    // of block before any of the run was coded: row 1 stays white.
+    const Expanded c = expand(mmr::makeImageRecord(
+        16, 3, bitsToBytes("001" "1011" "011" "001" "0111" "11" "1" "1" + kEofb)));
+    ASSERT_EQ(c.result, MI_OK);
+    MonoImage expect3(16, 3);
+    expect3.fillRect(4, 0, 7, 0);
+    expect3.fillRect(10, 0, 11, 0);
+    EXPECT_EQ(diff(c.bitmap.get(), expect3), "");
 }
 
 // Coded data with more rows than the header's height stops at the height.

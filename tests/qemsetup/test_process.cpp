@@ -36,7 +36,11 @@ protected:
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QString program = QStringLiteral(KALDOR_PROGRAM_DIR "/qemsetup");
-        ASSERT_EQ(::link(QFile::encodeName(program).constData(), QFile::encodeName(path(QStringLiteral("qemsetup"))).constData()), 0);
+        // The program itself in the tree's program folder: a hard link, or a
+        // copy where the temporary folder is on another file system.
+        const QString copy = path(QStringLiteral("qemsetup"));
+        ASSERT_TRUE(::link(QFile::encodeName(program).constData(), QFile::encodeName(copy).constData()) == 0
+                    || QFile::copy(program, copy));
         write(QStringLiteral("DOZIRO.INI"), "[ENVSET]\r\nScreenLANG=02\r\nPkgKBN=0\r\nSystemENV=1\r\nAreaLang=0\r\ndebug=1\r\n");
     }
     void TearDown() override

@@ -249,13 +249,10 @@ void walkEveryScreen(const char* language,
                                               const QStringList& boxes)>& visit,
                      QStringList& faults)
 {
-    // The texts do not wait for pictures that scale themselves after a while.
+    // The screens are looked at as they stand once reached: the tour's short
+    // settling, as in its own run over every screen.
     const bool quick = Tour::quick();
     Tour::setQuick(true);
-    struct Restore {
-        bool quick;
-        ~Restore() { Tour::setQuick(quick); }
-    } restore{quick};
     std::unique_ptr<DemoScreens> demo;
     Area area = Area::JP;
     int reached = 0;
@@ -294,6 +291,7 @@ void walkEveryScreen(const char* language,
         visit(id, id, window, QStringList());
         return true;
     });
+    Tour::setQuick(quick);
     if (missed)
         faults << QStringLiteral("qeminstall/binrefresh (%1 package): %2 not reached")
                       .arg(QLatin1String(domestic ? "domestic" : "overseas"))

@@ -83,9 +83,12 @@ TEST_F(TableTest, NoFrameForARowScrolledAboveTheView)
     table->setNumRows(40);
     table->setCurrentCell(0, 0);
     ASSERT_FALSE(table->currentLineRect().isNull());
-    table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
-    wait(30);
-    EXPECT_TRUE(table->currentLineRect().isNull());
+    // The scroll range follows the new rows at the view's next layout, which
+    // a loaded machine may run later than a fixed wait.
+    QScrollBar* bar = table->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([bar]() { return bar->maximum() > 0; }, 5000));
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(QTest::qWaitFor([this]() { return table->currentLineRect().isNull(); }, 5000));
     table->setCurrentCell(39, 0);
     EXPECT_FALSE(table->currentLineRect().isNull());
 }

@@ -9,7 +9,9 @@
 #include "WindowBase.h"
 #include "WindowBaseController.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 
@@ -34,8 +36,16 @@ void Tour::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
         QTest::keyClick(target, key, modifiers);
     // The function-key bar answers a key by an animated click of its
     // button, which comes 100 ms later.
-    if (g_quick && key >= Qt::Key_F1 && key <= Qt::Key_F12)
-        QTest::qWait(150);
+    if (g_quick && key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+        // The buttons pressed, taken before the wait: their click may close
+        // their screen and delete widgets.
+        QList<QPointer<QAbstractButton>> down;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isDown())
+                down << b;
+        for (const QPointer<QAbstractButton>& b : down)
+            (void)QTest::qWaitFor([b] { return !b || !b->isDown(); }, 1000);
+    }
     settle();
 }
 
@@ -122,5 +132,12 @@ void Tour::settle(int ms)
 {
     // A screen change holds keys and clicks until it is over.
     (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
-    QTest::qWait(g_quick ? std::min(ms, 20) : ms);
+    if (!g_quick) {
+        QTest::qWait(ms);
+        return;
+    }
+    // Quick: what the change posted (repaints, layouts, deferred work and the
+    // timers it started at once) is run, without waiting out the clock.
+    for (int i = 0; i < 3; ++i)
+        QTest::qWait(0);
 }
