@@ -15,6 +15,8 @@
 
 #include "AppStyle.h"
 #include "Fonts.h"
+#include "Codec.h"
+#include "ScreenTables.h"
 #include "InputGrab.h"
 #include "MenuBar.h"
 #include "ScreenTexts.h"
@@ -525,6 +527,28 @@ QStringList barMessageIds(const QString& file)
     return ids;
 }
 
+// A help text as the build writes it beside the program folder: its lines.
+QStringList helpLines(const QString& name)
+{
+    QFile f(QStringLiteral(KALDOR_PROGRAM_DIR "/../help/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll();
+    const QString text = name.endsWith(QLatin1String("02.txt")) ? kaldor::fromSjis(bytes) : QString::fromLatin1(bytes);
+    return text.split(QLatin1Char('\n'));
+}
+
+// The key lines of a help text ("  F10 Done", "  ESC ..."): key and label.
+QList<QPair<QString, QString>> helpKeys(const QStringList& lines)
+{
+    static const QRegularExpression keyLine(QStringLiteral("^  (F\\d+|ESC)\\s+(\\S.*)$"));
+    QList<QPair<QString, QString>> keys;
+    for (const QString& line : lines)
+        if (const QRegularExpressionMatch m = keyLine.match(line); m.hasMatch())
+            keys << qMakePair(m.captured(1), m.captured(2).trimmed());
+    return keys;
+}
+
 } // namespace
 
 // Each guidance and error text of one line fits the message bar of the
@@ -583,6 +607,76 @@ TEST(ScreenTexts, EveryOneLineMessageFitsTheBarOfItsProgram)
             const int width = fm.horizontalAdvance(text.trimmed());
             if (width > room)
                 faults << QStringLiteral("%1 %2: %3 pixels in %4: %5").arg(QLatin1String(p.file), id).arg(width).arg(room).arg(text);
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every English help text (../help/<help name>01.txt) opens with the title
+// the English screen shows, says in a line of its own what the screen is
+// for, and names every key its Japanese text (02) names, by the label the
+// English function-key bar gives that key.
+TEST(ScreenTexts, EachEnglishHelpGivesTheTitleAndEveryKeyOfItsJapaneseHelp)
+{
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral("pelkora_01"), QStringLiteral(KALDOR_PROGRAM_DIR "/translations")));
+    auto inEnglish = [&](const char* context, const char* source, const char* comment) {
+        const QString en = english.translate(context, source, *comment ? comment : nullptr);
+        return en.isEmpty() ? QString::fromUtf8(source) : en;
+    };
+    const QDir help(QStringLiteral(KALDOR_PROGRAM_DIR "/../help"));
+    const QStringList japaneseFiles = help.entryList({QStringLiteral("G*02.txt")}, QDir::Files, QDir::Name);
+    ASSERT_GT(japaneseFiles.size(), 60);
+    EXPECT_EQ(help.entryList({QStringLiteral("G*01.txt")}, QDir::Files).size(), japaneseFiles.size());
+
+    QStringList faults;
+    for (const QString& japaneseName : japaneseFiles) {
+        // G30200's two texts (with and without section search) are
+        // G302000.. and G302001..; every other name is the screen id.
+        const QString screen = japaneseName.left(6);
+        const QString englishName = japaneseName.left(japaneseName.size() - 6) + QStringLiteral("01.txt");
+        const QStringList ja = helpLines(japaneseName), en = helpLines(englishName);
+        if (en.isEmpty() || en.first().isEmpty()) {
+            faults << englishName + QStringLiteral(": missing");
+            continue;
+        }
+        // The title the screen shows (G30401 shows G30400's).
+        const QString jaTitle = ja.value(0).mid(1, ja.value(0).size() - 2);
+        QString title;
+        for (int i = 0; i < screentables::titleCount && title.isEmpty(); ++i) {
+            const screentables::Title& t = screentables::titles[i];
+            if (screen == QLatin1String(t.key) && jaTitle == QString::fromUtf8(t.text))
+                title = inEnglish("CTitles", t.text, t.comment);
+        }
+        if (title.isEmpty())
+            faults << japaneseName + QStringLiteral(": no screen title ") + jaTitle;
+        else if (en.first() != QLatin1Char('[') + title + QLatin1Char(']'))
+            faults << englishName + QStringLiteral(": title ") + en.first() + QStringLiteral(", not [") + title
+                          + QLatin1Char(']');
+        if (en.value(2).trimmed().isEmpty() || en.value(2) == QLatin1String("Keys"))
+            faults << englishName + QStringLiteral(": says nothing of the screen");
+
+        const QList<QPair<QString, QString>> englishKeys = helpKeys(en);
+        for (const auto& [key, label] : helpKeys(ja)) {
+            // The English label of the key on this screen's bar (either
+            // package's), or the key itself for Escape.
+            QString want;
+            const QString jaLabel = key + label;
+            for (int i = 0; i < screentables::fbuttonSetCount && want.isEmpty() && key != QLatin1String("ESC"); ++i) {
+                const screentables::FButtonSet& set = screentables::fbuttonSets[i];
+                const int k = key.mid(1).toInt() - 1;
+                if (screen == QLatin1String(set.screen) && k >= 0 && k < 12 && jaLabel == QString::fromUtf8(set.labels[k]))
+                    want = inEnglish("CFButtons", set.labels[k], set.comments[k]).mid(key.size());
+            }
+            const auto named = std::find_if(englishKeys.cbegin(), englishKeys.cend(),
+                                            [&](const QPair<QString, QString>& e) { return e.first == key; });
+            if (key != QLatin1String("ESC") && want.isEmpty())
+                faults << japaneseName + QStringLiteral(": ") + jaLabel + QStringLiteral(" is on no key bar of ") + screen;
+            else if (named == englishKeys.cend())
+                faults << englishName + QStringLiteral(": no ") + key + QStringLiteral(" (") + label + QLatin1Char(')');
+            else if (!want.isEmpty() && named->second != want)
+                faults << englishName + QStringLiteral(": ") + key + QLatin1Char(' ') + named->second
+                              + QStringLiteral(", not ") + want;
         }
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();

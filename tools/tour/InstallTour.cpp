@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QComboBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -81,9 +82,12 @@ public:
     }
 
     // "<id><suffix>.png", or the window to the visitor; false when it
-    // cannot be written or the visitor refuses it.
-    bool take(const QString& program, const QString& id, QWidget* window)
+    // cannot be written or the visitor refuses it. A screen that a walk
+    // before this one has taken already is "<id>_<walk><suffix>.png".
+    bool take(const QString& program, const QString& id, QWidget* window, const QString& walk = QString())
     {
+        const QString name = m_taken.contains(id) && !walk.isEmpty() ? id + QLatin1Char('_') + walk : id;
+        m_taken.insert(id);
         if (m_visit) {
             if (!m_visit(id, window))
                 return false;
@@ -91,9 +95,9 @@ public:
                 m_reached(program, id);
             return true;
         }
-        const QString file = m_out + QLatin1Char('/') + id + m_suffix + QStringLiteral(".png");
+        const QString file = m_out + QLatin1Char('/') + name + m_suffix + QStringLiteral(".png");
         if (!window->grab().save(file, "PNG")) {
-            std::fprintf(stderr, "tour: %s %s%s: the picture cannot be written\n", qPrintable(program), qPrintable(id),
+            std::fprintf(stderr, "tour: %s %s%s: the picture cannot be written\n", qPrintable(program), qPrintable(name),
                          qPrintable(m_suffix));
             return false;
         }
@@ -107,6 +111,7 @@ private:
     QString m_out, m_suffix;
     Reached m_reached;
     Visit m_visit;
+    QSet<QString> m_taken;
 };
 
 QString pageId(int page) { return QStringLiteral("G91310_%1").arg(page, 2, 10, QLatin1Char('0')); }
@@ -155,7 +160,9 @@ void writeMedium(const QString& root, bool domestic)
 // the pages as a clerk answers them; false when a page does not come.
 class WizardRun {
 public:
-    WizardRun(Shots& shots, bool domestic) : m_shots(shots), m_domestic(domestic)
+    // walk: the name of this run's pictures of pages an earlier run took.
+    WizardRun(Shots& shots, bool domestic, const QString& walk = QString())
+        : m_shots(shots), m_domestic(domestic), m_walk(walk)
     {
         CInstInf::destroy();
         CInstScreensDef::destroy();
@@ -195,11 +202,12 @@ private:
         if (m_taken.contains(page))
             return;
         m_taken.append(page);
-        m_shots.take(QStringLiteral("qeminstall"), pageId(page), m_wizard.get());
+        m_shots.take(QStringLiteral("qeminstall"), pageId(page), m_wizard.get(), m_walk);
     }
 
     Shots& m_shots;
     bool m_domestic;
+    QString m_walk;
     std::unique_ptr<G91310Impl> m_wizard;
     QList<int> m_taken;
 };
@@ -286,7 +294,7 @@ int walkWizard(const QString& root, Shots& shots, bool domestic)
     }
     {
         // Again on the installed system: the page that says so.
-        WizardRun run(shots, domestic);
+        WizardRun run(shots, domestic, QStringLiteral("installed"));
         G91310Impl& w = run.wizard();
         run.click(w.BT011);
         if (!domestic) {
@@ -303,7 +311,7 @@ int walkWizard(const QString& root, Shots& shots, bool domestic)
             *bytes = 10;
             return true;
         });
-        WizardRun run(shots, domestic);
+        WizardRun run(shots, domestic, QStringLiteral("nospace"));
         G91310Impl& w = run.wizard();
         run.click(w.BT011);
         if (!domestic && run.reaches(2))

@@ -63,6 +63,11 @@ QString install(const QString& root, const QString& language)
     QDir().mkpath(root + QStringLiteral("/ddrive/kaldor/qemdata"));
     QDir().mkpath(root + QStringLiteral("/cdrom"));
     QDir().mkpath(root + QStringLiteral("/kaldor/log"));
+    // The help texts of the build beside the program folder, where the
+    // help display reads them.
+    const QString help = QStringLiteral(KALDOR_PROGRAM_DIR) + QStringLiteral("/../help");
+    if (QFileInfo::exists(help))
+        kaldor::copyTree(help, root + QStringLiteral("/kaldor/help"));
     return prog;
 }
 

@@ -2,8 +2,10 @@
 // gives them, each followed by the settling of the screen.
 #include "Tour.h"
 
+#include "AppController.h"
 #include "InputGrab.h"
 #include "KeyTimer.h"
+#include "PooledWindowFactory.h"
 #include "WindowBase.h"
 #include "WindowBaseController.h"
 
@@ -25,7 +27,7 @@ void Tour::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
     // A function key within 100 ms of the one before is dropped, as a key
     // bounce: the tour presses its keys no faster than a clerk.
     (void)QTest::qWaitFor([] { return keyTimerAllowsKey(); }, 1000);
-    QWidget* target = QApplication::focusWidget();
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : keyboard();
     if (!target) {
         std::fprintf(stderr, "tour: no widget has the keyboard focus; the key goes to the active window\n");
         target = QApplication::activeWindow() ? QApplication::activeWindow() : m_demo.mainWindow();
@@ -45,6 +47,26 @@ void Tour::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
             (void)QTest::qWaitFor([b] { return !b || !b->isDown(); }, 1000);
     }
     settle();
+}
+
+QWidget* Tour::keyboard()
+{
+    // A program just started (or a window just closed) may not have been
+    // activated by the window system yet: the clerk's click on the screen
+    // in front brings it to the front and its first field takes the keys.
+    WindowBase* screen = m_demo.app() && m_demo.app()->pool()
+                             ? m_demo.screen(m_demo.app()->pool()->getLastHistoryName())
+                             : nullptr;
+    QWidget* window = screen && screen->getWindow() ? static_cast<QWidget*>(screen->getWindow()) : m_demo.mainWindow();
+    if (!window)
+        return nullptr;
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        (void)QTest::qWaitForWindowActive(window, 2000);
+    }
+    if (!QApplication::focusWidget() && screen)
+        screen->focusFirstWidget();
+    return QApplication::focusWidget();
 }
 
 void Tour::type(const QString& screen, const char* widget, const QString& text)
@@ -86,6 +108,14 @@ void Tour::home()
         if (!QApplication::focusWidget())
             menu->focusFirstWidget();
     }
+}
+
+bool Tour::reaches(const QString& id, int ms)
+{
+    const bool reached = QTest::qWaitFor(
+        [&] { return m_demo.app() && m_demo.app()->pool() && m_demo.app()->pool()->getLastHistoryName() == id; }, ms);
+    settle(0);
+    return reached;
 }
 
 void Tour::showInstead(const QString& id, QWidget* picture)

@@ -25,6 +25,9 @@ public:
     void click(const QString& screen, const char* widget);
     // Back to the business menu (the start of the history).
     void home();
+    // Waits until the screen is in front (a screen that searches before it
+    // shows comes a while after the key); false when it does not come.
+    bool reaches(const QString& id, int ms = 5000);
     // Lets the screen settle (repaints, deferred work).
     void settle(int ms = 300);
 
@@ -40,6 +43,10 @@ public:
     QWidget* picture(const QString& id) const { return id == m_pictureOf ? m_picture.get() : nullptr; }
 
 private:
+    // The widget that takes the keys of the screen in front, once its
+    // window is active.
+    QWidget* keyboard();
+
     DemoScreens& m_demo;
     QString m_pictureOf;
     std::unique_ptr<QWidget> m_picture;

@@ -5,6 +5,13 @@
 
 #include "CommonData.h"
 #include "KmainScreens.h"
+#include "CellEmokuji.h"
+#include "G30400Ctrl.h"
+#include "IOCABunkaizuCanvas.h"
+#include "IOCAElement.h"
+#include "IOCARasterView.h"
+#include "SVGBook.h"
+#include "EmokujiTable.h"
 #include "ImgCellBase.h"
 #include "ImgTableWidget.h"
 #include "SVGCanvas.h"
@@ -43,6 +50,7 @@ void businessMenu(Tour&) {}
 void vehicleInputDomestic(Tour& t)
 {
     t.key(Qt::Key_F2);
+    (void)t.reaches(QStringLiteral("G30100"));
     t.type(QStringLiteral("G30100"), "IN001", QStringLiteral("KA10"));
     t.type(QStringLiteral("G30100"), "IN002", QStringLiteral("1004567"));
 }
@@ -50,6 +58,7 @@ void vehicleInputDomestic(Tour& t)
 void vehicleInputOverseas(Tour& t)
 {
     t.key(Qt::Key_F2);
+    (void)t.reaches(QStringLiteral("G30101"));
     t.type(QStringLiteral("G30101"), "IN001", QStringLiteral("KE30"));
     t.type(QStringLiteral("G30101"), "IN002", QStringLiteral("3001234"));
 }
@@ -131,6 +140,21 @@ void whereUsedList(Tour& t)
     t.home();
     t.key(Qt::Key_F3);
     for (const char* p : {"1104154G10", "4412254G00", "0890110199", "9999999999"}) {
+        const QString n = QLatin1String(p);
+        t.type(QStringLiteral("G20100"), "IN001", n.left(5));
+        t.type(QStringLiteral("G20100"), "IN002", n.mid(5));
+        t.key(Qt::Key_Return);
+    }
+    t.key(Qt::Key_F10);
+}
+
+// The overseas where-used list: a brake disc, a caliper and a part number
+// the catalogue does not know.
+void whereUsedListOverseas(Tour& t)
+{
+    t.home();
+    t.key(Qt::Key_F3);
+    for (const char* p : {"435120K010", "477300K030", "9999999999"}) {
         const QString n = QLatin1String(p);
         t.type(QStringLiteral("G20100"), "IN001", n.left(5));
         t.type(QStringLiteral("G20100"), "IN002", n.mid(5));
@@ -292,32 +316,90 @@ void sectionDiagramFigure(Tour& t)
     t.settle(500);
 }
 
-// The result list with the exploded diagram's hand-over of three picked
-// part-name codes of vehicle KA10 1004567, opened over the business menu.
+// A row of a list clicked as the clerk clicks it.
+void clickRow(Tour& t, Table2* table, int row, int column)
+{
+    const QModelIndex at = table->model()->index(row, column);
+    table->scrollTo(at);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(at).center());
+    t.settle(100);
+}
+
+// The clerk's look-up from the search route: F6, the figure picked on the
+// picture index (after F8 for each tab before its own), F10: the exploded
+// diagram; F7 shows its part list where it is hidden; the parts (by their
+// part-name code or part number, else the first three rows of the list) are
+// picked by their callouts on a raster picture, else in the list; F10: the
+// result list.
+void lookUp(Tour& t, int tab, const char* figure, const QStringList& parts)
+{
+    t.key(Qt::Key_F6);
+    if (!t.reaches(QStringLiteral("G30300")))
+        return;
+    for (int i = 0; i < tab; ++i)
+        t.key(Qt::Key_F8);
+    QWidget* page = t.demo().widget(QStringLiteral("G30300"), QStringLiteral("groupBox%1").arg(tab).toLatin1().constData());
+    EmokujiTable* pictures = page ? page->findChild<EmokujiTable*>() : nullptr;
+    for (int i = 0; pictures && i < EmokujiTable::cellCount; ++i)
+        if (CellEmokuji* c = pictures->getCell(i); c && c->isVisible() && c->figNo() == QLatin1String(figure)) {
+            QTest::mouseClick(c, Qt::LeftButton);
+            break;
+        }
+    t.settle();
+    t.key(Qt::Key_F10);
+    if (!t.reaches(QStringLiteral("G30400")))
+        return;
+    t.settle(1200);
+    // The diagram opens with its list shown when the one before was left so.
+    auto* list = qobject_cast<Table2*>(t.demo().widget(QStringLiteral("G30400"), "table1"));
+    if (list && !list->isVisible()) {
+        t.key(Qt::Key_F7);
+        t.settle(600);
+    }
+    // A raster diagram's parts are picked by their callouts on the picture.
+    auto* diagram = qobject_cast<G30400Ctrl*>(t.demo().controller(QStringLiteral("G30400")));
+    auto* canvas = diagram && diagram->isRaster() && diagram->illustrationView()
+                       ? diagram->illustrationView()->findChild<IOCABunkaizuCanvas*>()
+                       : nullptr;
+    const SVGPage* sheet = diagram && diagram->illustrationBook() ? diagram->illustrationBook()->GetPage(0) : nullptr;
+    const auto* drawing = sheet ? sheet->GetSVG(sheet->GetCurrentSVG()) : nullptr;
+    for (int n = 0; list && n < std::max<int>(int(parts.size()), 3) && n < list->numRows(); ++n) {
+        int row = n;
+        for (int r = 0; r < list->numRows() && n < parts.size(); ++r)
+            if (list->text(r, 0) == parts.at(n))
+                row = r;
+        const IOCAElement* callout = nullptr;
+        for (int i = 0; canvas && drawing && i < drawing->hitAreas().size(); ++i)
+            if (drawing->hitAreas().at(i).name() == list->text(row, 0))
+                callout = &drawing->hitAreas().at(i);
+        if (callout) {
+            const QPoint at = canvas->imageView()->canvasRect(*callout).center();
+            QTest::mouseMove(canvas, at);
+            QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, at);
+            t.settle(100);
+        } else {
+            clickRow(t, list, row, 0);
+        }
+    }
+    t.key(Qt::Key_F10);
+    (void)t.reaches(QStringLiteral("G50100"));
+    t.settle(500);
+}
+
+// The result list of vehicle KA10 1004567 as the clerk reaches it: the
+// cylinder block on the picture index, its gasket, block and bolt picked.
 void resultList(Tour& t)
 {
-    t.home();
-    CommonData* d = CommonData::instance();
-    d->clear();
-    d->savedDataState = 1;
-    d->catalogCodes = QStringList{"1201A1"};
-    d->cdNumberList = QStringList{"A1"};
-    d->carNameList = QStringList{QString::fromUtf8("アルティス")};
-    d->designationList = QStringList{"JKD0000000A000001"};
-    d->modelCodeList = QStringList{"KA10-ABCDE"};
-    d->frameModelCodes = QStringList{"KA10"};
-    d->frameSerialList = QStringList{"1004567"};
-    d->periodFromList = QStringList{"202001"};
-    d->periodToList = QStringList{"999999"};
-    d->productionDates = QStringList{"202106"};
-    d->tokuKbnList = QStringList{"1"};
-    d->narrowingListA = QStringList{"ABC"};
-    d->narrowingListB = QStringList{"OP01"};
-    d->handoverCodes = QStringList{"11041", "44122", "43511"};
-    d->handoverNames = QStringList{"", "", ""};
-    d->handoverQuantities = QStringList{"01", "02", "01"};
-    openKmainScreen(t.demo().controller(QStringLiteral("G10100")), QStringLiteral("G50100"), 1, 0);
-    t.settle(500);
+    searchRouteDomestic(t);
+    lookUp(t, 0, "0101", {QStringLiteral("11041"), QStringLiteral("11001-54G00"), QStringLiteral("08901-10125")});
+}
+
+// The overseas result list of vehicle KE30 3001234: the front brake on the
+// picture index's second tab, the first three parts of its list.
+void resultListOverseas(Tour& t)
+{
+    searchRouteOverseas(t);
+    lookUp(t, 1, "1201", {});
 }
 
 // F11: the re-search mode with the header inputs that came empty.
@@ -421,6 +503,7 @@ void campaignSelect(Tour& t)
     if (CEnvSettings* env = ShellEnv::settings())
         env->setValue(QStringLiteral("M1"), QStringLiteral(",C,HD,20240301"), QStringLiteral("DatasetSA01"), true);
     t.key(Qt::Key_F2);
+    (void)t.reaches(QStringLiteral("G30101"));
     t.type(QStringLiteral("G30101"), "IN001", QStringLiteral("KE30"));
     t.type(QStringLiteral("G30101"), "IN002", QStringLiteral("3001234"));
     t.click(QStringLiteral("G30101"), "BT001");
@@ -448,6 +531,36 @@ void optionPhotos(Tour& t)
     if (WindowBaseController* list = t.demo().controller(QStringLiteral("G40500")))
         list->fkeyEvent(10);
     t.settle(1500);
+}
+
+// F11 of the overseas business menu: the procurement history of the disc.
+void historyOverseas(Tour& t)
+{
+    t.home();
+    t.key(Qt::Key_F11);
+    t.type(QStringLiteral("G80500"), "IN001", QStringLiteral("43512"));
+    t.type(QStringLiteral("G80500"), "IN002", QStringLiteral("0K010"));
+    t.key(Qt::Key_Return);
+}
+
+// F2 of a fresh overseas vehicle input with no catalogue typed: every
+// catalogue; Enter takes the first, F4 lists its models, F3 on the second
+// model its feature symbols.
+void catalogueListOverseas(Tour& t)
+{
+    t.home();
+    t.key(Qt::Key_F2);
+    if (t.reaches(QStringLiteral("G30101")))
+        t.key(Qt::Key_F2);
+    (void)t.reaches(QStringLiteral("G30110"));
+}
+
+void modelListOverseas(Tour& t)
+{
+    t.key(Qt::Key_Return);
+    if (t.reaches(QStringLiteral("G30101")))
+        t.key(Qt::Key_F4);
+    (void)t.reaches(QStringLiteral("G30130"));
 }
 
 // F9 of the business menu; the procurement history of a part number.
@@ -873,6 +986,17 @@ void openSetupScreen(Tour& t, const char* id)
     t.settle();
 }
 
+// Back to the menu from the screen of the step before, then a screen of it.
+void setupScreenFromMenu(Tour& t, const char* id)
+{
+    for (const char* from : {"G90600", "G90200"})
+        if (WindowBaseController* c = t.demo().controller(QLatin1String(from))) {
+            c->escapePressed();
+            t.settle();
+        }
+    openSetupScreen(t, id);
+}
+
 // The group "E01" of the demonstration catalogue, loaded by its code.
 void groupCodes(Tour& t)
 {
@@ -1082,7 +1206,7 @@ void recordedNumbers(Tour& t)
 }
 
 // One saved look-up in ../SAVE/, F7 of the business menu: the recall.
-void savedDataRecall(Tour& t)
+void savedDataRecall(Tour& t, bool domestic)
 {
     t.home();
     QDir().mkpath(t.demo().path(QStringLiteral("../SAVE")));
@@ -1094,12 +1218,12 @@ void savedDataRecall(Tour& t)
     record.makeVehicleFilePath();
     record.makePartsFilePath();
     SavedVehicleInfo& v = record.vehicle();
-    v.VIN = QStringLiteral("JKD0000000A000001");
-    v.FrameNoK = QStringLiteral("KA10");
-    v.FrameNo = QStringLiteral("1004567");
-    v.CatalogCD = QStringLiteral("1201A1");
-    v.CarName = QStringLiteral("ｱﾙﾌｧ");
-    v.Memo = QStringLiteral("お客様の見積り");
+    v.VIN = QLatin1String(domestic ? "JKD0000000A000001" : "WK1KE30EAM3001234");
+    v.FrameNoK = QLatin1String(domestic ? "KA10" : "KE30");
+    v.FrameNo = QLatin1String(domestic ? "1004567" : "3001234");
+    v.CatalogCD = QLatin1String(domestic ? "1201A1" : "5501E1");
+    v.CarName = domestic ? QStringLiteral("ｱﾙﾌｧ") : QStringLiteral("ALPHA EU");
+    v.Memo = domestic ? QStringLiteral("お客様の見積り") : QStringLiteral("Quotation for the customer");
     record.saveSyaryo();
     record.saveKanri();
     t.key(Qt::Key_F7);
@@ -1218,6 +1342,21 @@ const QList<TourStep>& tourSteps()
         {Area::EU, "G40510", campaignSelect},
         {Area::EU, "G40500", optionList},
         {Area::EU, "G40600", optionPhotos},
+        // The screens both packages have, in English.
+        {Area::EU, "G10100_overseas", [](Tour& t) { t.home(); }},
+        {Area::EU, "G20100_overseas", whereUsedListOverseas},
+        {Area::EU, "G20110_overseas", [](Tour& t) { fkeyOf(t, "G20100", 12); }},
+        {Area::EU, "G20200_overseas", newPartNumberList},
+        {Area::EU, "G20300_overseas", partNumberList},
+        {Area::EU, "G20500_overseas", [](Tour& t) { savedDataRecall(t, false); }},
+        {Area::EU, "G80500_overseas", historyOverseas},
+        {Area::EU, "G30110_overseas", catalogueListOverseas},
+        {Area::EU, "G30130_overseas", modelListOverseas},
+        {Area::EU, "G30120_overseas", featureSymbolList},
+        {Area::EU, "G30200_overseas", searchRouteOverseas},
+        {Area::EU, "G30300_overseas", pictureIndex},
+        {Area::EU, "G30400_overseas", overseasDiagram},
+        {Area::EU, "G50100_overseas", resultListOverseas},
         {Area::JP, "G80500", history},
         {Area::JP, "G80500_substitutes", historySubstitutes},
         {Area::JP, "G20100", whereUsedList},
@@ -1227,14 +1366,12 @@ const QList<TourStep>& tourSteps()
         {Area::JP, "G20300", partNumberList},
         {Area::JP, "G20400", referencePrice},
         {Area::EU, "G20401", listPrice},
-        {Area::JP, "G20500", savedDataRecall},
+        {Area::JP, "G20500", [](Tour& t) { savedDataRecall(t, true); }},
         {Area::JP, "G30200", searchRouteDomestic},
         {Area::JP, "G30300", pictureIndex},
         {Area::JP, "G30300_list", pictureIndexList},
-        {Area::EU, "G30200_overseas", searchRouteOverseas},
         {Area::JP, "G30400", explodedDiagram},
         {Area::JP, "G30400_list", diagramWithList},
-        {Area::EU, "G30400_overseas", overseasDiagram},
         {Area::JP, "G30500", sectionSearch},
         {Area::JP, "G30600", sectionDiagram},
         {Area::JP, "G30600_figure", sectionDiagramFigure},
@@ -1266,6 +1403,8 @@ const QList<TourStep>& tourSteps()
         {Area::SetupEU, "G90500", setupLocalParts},
         {Area::SetupEU, "G90510", setupImageData},
         {Area::SetupEU, "G90600", setupPriceFiles},
+        {Area::SetupEU, "G90200_overseas", [](Tour& t) { setupScreenFromMenu(t, "G90200"); }},
+        {Area::SetupEU, "G90900_overseas", [](Tour& t) { setupScreenFromMenu(t, "G90900"); }},
         {Area::JP, "G70100", accessoryCars},
         {Area::JP, "G70100_kana", accessoryCarsOfKanaRow},
         {Area::JP, "G70110", accessoryModels},
