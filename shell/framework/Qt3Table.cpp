@@ -2,6 +2,8 @@
 
 #include "TableItem.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QtMath>
@@ -164,9 +166,17 @@ void Qt3Table::fitHeading(int col)
     // without them).
     if (col < 0 || col >= columnCount() || !horizontalHeaderItem(col) || !mayFitNumbers(col))
         return;
-    const int need = headingWidth(horizontalHeader(), col);
-    if (need > columnWidth(col))
-        QTable::setColumnWidth(col, need);
+    int base = columnWidth(col);
+    const auto widened = m_headingWidened.constFind(col);
+    if (widened != m_headingWidened.cend() && widened->second == base)
+        base = widened->first;   // its own widening: measured again from the screen's width
+    const int width = std::max(base, headingWidth(horizontalHeader(), col));
+    if (width != columnWidth(col))
+        QTable::setColumnWidth(col, width);
+    if (width > base)
+        m_headingWidened.insert(col, qMakePair(base, width));
+    else
+        m_headingWidened.remove(col);
 }
 
 void Qt3Table::fitHeadings()
@@ -195,6 +205,7 @@ void Qt3Table::setColumnWidth(int col, int width)
         m_zeroWidthCols.remove(col);
     else
         m_zeroWidthCols.insert(col);
+    m_headingWidened.remove(col);
     QTable::setColumnWidth(col, width);
     if (width > 0)
         fitHeading(col);

@@ -11,6 +11,8 @@
 
 #include "QTable.h"
 
+#include <QHash>
+#include <QPair>
 #include <QSet>
 #include <QTableWidgetSelectionRange>
 
@@ -241,6 +243,10 @@ private:
     bool m_keysPassHidden = false;
     QSet<int> m_readOnlyRows;
     QSet<int> m_readOnlyCols;
+    // Columns that their heading widened: the width the screen gave and the
+    // width the heading took, so that a heading measured again in another
+    // font (the window's, once the table is in it) starts from the former.
+    QHash<int, QPair<int, int>> m_headingWidened;
     QSet<int> m_zeroWidthCols;   // given the width 0: hidden by the screen
     QPersistentModelIndex m_editIndex;
 };
