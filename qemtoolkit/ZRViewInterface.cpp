@@ -20,7 +20,7 @@ IZRViewService* lookupView(ZRViewServiceHandle handle, int line)
 {
     ZRModule* module = ZRGetModule();
     IZRService* service = module ? module->getContext()->GetService(handle) : nullptr;
-    auto* view = dynamic_cast<IZRViewService*>(service);
+    IZRViewService* view = service ? service->AsViewService() : nullptr;
     if (!view)
         ZRRecordError(ZR_ERR_NO_VIEW, kSource, line, "no view service");
     return view;

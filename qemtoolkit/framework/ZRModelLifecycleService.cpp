@@ -53,9 +53,9 @@ ZRHandle ZRModelLifecycleService::RegisterElement(IZRElement* element)
     ZRHandle handle = m_elements.Register(element);
     if (handle != 0 && m_elementModel.find(element) == m_elementModel.end()) {
         // Walk up to the model that holds the element.
-        const IZRModel* model = dynamic_cast<const IZRModel*>(element);
+        const IZRModel* model = element->AsModel();
         for (IZRLayer* up = element->GetParent(); !model && up; up = up->GetParent())
-            model = dynamic_cast<const IZRModel*>(up);
+            model = up->AsModel();
         m_elementModel.emplace(element, model);
     }
     return handle;

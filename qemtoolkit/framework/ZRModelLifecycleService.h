@@ -29,6 +29,7 @@ class ZRModelLifecycleService : public IZRModelLifecycleService, public virtual 
 public:
     ZRModelLifecycleService();
     ~ZRModelLifecycleService() override;
+    ZRModelLifecycleService* AsModelLifecycleService() override { return this; }
 
     ZRHandle LoadModel(IZRModelBuilder* builder) override;
     int Reserved(std::int32_t) override { return 0; }
