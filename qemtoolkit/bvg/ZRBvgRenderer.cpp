@@ -1090,7 +1090,7 @@ void Renderer::end(ZRBvgElement* e)
                 makeObjects(c);
                 c.path.setFillRule(Qt::WindingFill);
                 if (!drawFarPath(*m_painter, c)) {
-                    if (c.hasFill)
+                    if (c.hasFill && !ZRFillWithinRows(m_painter, c.path, c.brush))
                         m_painter->fillPath(c.path, c.brush);
                     if (c.hasStroke)
                         m_painter->strokePath(c.path, c.pen);

@@ -4,11 +4,16 @@
 #include "ZRToolkit.h"
 
 #include <QImage>
+#include <QPaintEngine>
+#include <QPainterPath>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -95,4 +100,128 @@ QRegion ZRVisibleRegion(QPainter* painter, const QWidget* paintedWidget, const Q
     if (painter->hasClipping())
         visible &= painter->combinedTransform().map(painter->clipRegion());
     return visible;
+}
+
+namespace {
+
+// A point of the rasteriser's grid: device pixels times 64.
+struct GridPoint {
+    std::int64_t x, y;
+};
+
+std::int64_t gcd64(std::int64_t a, std::int64_t b)
+{
+    a = a < 0 ? -a : a;
+    b = b < 0 ? -b : b;
+    while (b) {
+        const std::int64_t t = a % b;
+        a = b;
+        b = t;
+    }
+    return a;
+}
+
+std::int64_t floorDiv64(std::int64_t a, std::int64_t b)
+{
+    const std::int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+// The grid point of the edge p-q (p and q on either side of the row
+// boundary) nearest to the boundary on its outside: p + k (q - p) / g with
+// g the greatest common divisor of the edge's steps, so that it lies on the
+// edge itself. above: the outside is y < limit, else y >= limit.
+GridPoint cut(const GridPoint& p, const GridPoint& q, std::int64_t limit, bool above)
+{
+    const std::int64_t g = gcd64(q.x - p.x, q.y - p.y);
+    const std::int64_t vx = (q.x - p.x) / g, vy = (q.y - p.y) / g;
+    const bool pOut = above ? p.y < limit : p.y >= limit;
+    std::int64_t k;
+    if (above)
+        k = pOut ? floorDiv64(limit - 1 - p.y, vy)      // vy > 0: the last k with y < limit
+                 : floorDiv64(p.y - limit, -vy) + 1;     // vy < 0: the first k with y < limit
+    else
+        k = pOut ? floorDiv64(p.y - limit, -vy)          // vy < 0: the last k with y >= limit
+                 : -floorDiv64(p.y - limit, vy);         // vy > 0: the first k with y >= limit
+    return GridPoint{p.x + k * vx, p.y + k * vy};
+}
+
+// One closed outline clipped at a row boundary (Sutherland-Hodgman), cut
+// at grid points of its edges.
+std::vector<GridPoint> clipRows(const std::vector<GridPoint>& polygon, std::int64_t limit, bool above)
+{
+    std::vector<GridPoint> out;
+    const auto inside = [&](const GridPoint& p) { return above ? p.y >= limit : p.y < limit; };
+    const std::size_t n = polygon.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const GridPoint& p = polygon[(i + n - 1) % n];
+        const GridPoint& q = polygon[i];
+        const bool pIn = inside(p), qIn = inside(q);
+        if (pIn != qIn)
+            out.push_back(cut(p, q, limit, above));
+        if (qIn)
+            out.push_back(q);
+    }
+    return out;
+}
+
+} // namespace
+
+bool ZRFillWithinRows(QPainter* painter, const QPainterPath& path, const QBrush& brush)
+{
+    const QPaintEngine* engine = painter ? painter->paintEngine() : nullptr;
+    QPaintDevice* device = painter ? painter->device() : nullptr;
+    if (!engine || engine->type() != QPaintEngine::Raster || !device || device->devType() != QInternal::Image ||
+        device->devicePixelRatioF() != 1.0 || !painter->testRenderHint(QPainter::Antialiasing) || path.isEmpty())
+        return false;
+    const QTransform t = painter->combinedTransform();
+    if (t.type() >= QTransform::TxProject)
+        return false;
+    // The outline as the rasteriser is given it: each point mapped, then
+    // rounded to the grid; every figure closed.
+    constexpr double kReach = 16384;   // device pixels: well within what it takes unclipped
+    std::vector<std::vector<GridPoint>> figures;
+    std::int64_t top = 0, bottom = 0;
+    bool first = true;
+    const int count = path.elementCount();
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        if (e.type != QPainterPath::MoveToElement && e.type != QPainterPath::LineToElement)
+            return false;
+        if (e.type == QPainterPath::MoveToElement) {
+            if (i == count - 1)
+                continue;
+            figures.emplace_back();
+        } else if (figures.empty()) {
+            figures.emplace_back();
+        }
+        const QPointF m = t.map(QPointF(e.x, e.y));
+        if (!(std::fabs(m.x()) < kReach && std::fabs(m.y()) < kReach))
+            return false;
+        const GridPoint p{qRound(m.x() * 64), qRound(m.y() * 64)};
+        figures.back().push_back(p);
+        top = first ? p.y : std::min(top, p.y);
+        bottom = first ? p.y : std::max(bottom, p.y);
+        first = false;
+    }
+    const std::int64_t rows = std::int64_t(device->height()) * 64;
+    if (first || (top >= 0 && bottom < rows))
+        return false;
+    QPainterPath within;
+    within.setFillRule(path.fillRule());
+    for (std::vector<GridPoint>& figure : figures) {
+        figure = clipRows(clipRows(figure, 0, true), rows, false);
+        if (figure.empty())
+            continue;
+        within.moveTo(figure.front().x / 64.0, figure.front().y / 64.0);
+        for (std::size_t i = 1; i < figure.size(); ++i)
+            within.lineTo(figure[i].x / 64.0, figure[i].y / 64.0);
+        within.closeSubpath();
+    }
+    painter->save();
+    painter->resetTransform();
+    if (!within.isEmpty())
+        painter->fillPath(within, brush);
+    painter->restore();
+    return true;
 }
