@@ -207,21 +207,61 @@ bool ZRFillWithinRows(QPainter* painter, const QPainterPath& path, const QBrush&
     const std::int64_t rows = std::int64_t(device->height()) * 64;
     if (first || (top >= 0 && bottom < rows))
         return false;
-    QPainterPath within;
-    within.setFillRule(path.fillRule());
-    for (std::vector<GridPoint>& figure : figures) {
-        figure = clipRows(clipRows(figure, 0, true), rows, false);
-        if (figure.empty())
-            continue;
-        within.moveTo(figure.front().x / 64.0, figure.front().y / 64.0);
-        for (std::size_t i = 1; i < figure.size(); ++i)
-            within.lineTo(figure[i].x / 64.0, figure[i].y / 64.0);
-        within.closeSubpath();
+    // The part of the outline in rows [first, last) of the device, moved up
+    // by first rows (whole pixels: the rasteriser's cells move with them).
+    const auto within = [&](int firstRow, int lastRow) {
+        QPainterPath part;
+        part.setFillRule(path.fillRule());
+        const std::int64_t shift = std::int64_t(firstRow) * 64, limit = std::int64_t(lastRow - firstRow) * 64;
+        for (const std::vector<GridPoint>& figure : figures) {
+            std::vector<GridPoint> moved = figure;
+            for (GridPoint& p : moved)
+                p.y -= shift;
+            moved = clipRows(clipRows(moved, 0, true), limit, false);
+            if (moved.empty())
+                continue;
+            part.moveTo(moved.front().x / 64.0, moved.front().y / 64.0);
+            for (std::size_t i = 1; i < moved.size(); ++i)
+                part.lineTo(moved[i].x / 64.0, moved[i].y / 64.0);
+            part.closeSubpath();
+        }
+        return part;
+    };
+    // The rasteriser walks the rows of every edge once for each band of
+    // rows it draws, so that the cost grows with the square of the rows: a
+    // plain colour over an image without clipping is drawn a strip of rows
+    // at a time, each strip an image of its own over the same pixels.
+    auto* image = static_cast<QImage*>(device);
+    const bool strips = brush.style() == Qt::SolidPattern && !painter->hasClipping() &&
+                        engine->systemClip().isEmpty() && painter->opacity() == 1.0 &&
+                        painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
+                        (image->format() == QImage::Format_RGB32 ||
+                         image->format() == QImage::Format_ARGB32_Premultiplied);
+    constexpr int kStrip = 64;
+    const int height = device->height();
+    if (!strips || height <= kStrip) {
+        const QPainterPath part = within(0, height);
+        painter->save();
+        painter->resetTransform();
+        if (!part.isEmpty())
+            painter->fillPath(part, brush);
+        painter->restore();
+        return true;
     }
-    painter->save();
-    painter->resetTransform();
-    if (!within.isEmpty())
-        painter->fillPath(within, brush);
-    painter->restore();
+    // The painter draws into these pixels as they are (constBits: no copy).
+    uchar* const pixels = const_cast<uchar*>(image->constBits());
+    const int from = int(std::max<std::int64_t>(0, floorDiv64(top, 64)));
+    const int to = int(std::min<std::int64_t>(height, floorDiv64(bottom, 64) + 1));
+    for (int row = from - from % kStrip; row < to; row += kStrip) {
+        const int last = std::min(row + kStrip, height);
+        const QPainterPath part = within(row, last);
+        if (part.isEmpty())
+            continue;
+        QImage strip(pixels + qsizetype(row) * image->bytesPerLine(), image->width(), last - row,
+                     image->bytesPerLine(), image->format());
+        QPainter stripPainter(&strip);
+        stripPainter.setRenderHint(QPainter::Antialiasing);
+        stripPainter.fillPath(part, brush);
+    }
     return true;
 }

@@ -412,8 +412,10 @@ TEST(BvgRender, GoldenImagesOfTheDemonstration)
 
 // Outlines reaching far above and below an image (random polygons of a few
 // to a few dozen points, under mappings as the views set them, the
-// far-reaching demonstration part among them) filled with their edges cut
-// beyond the image's rows show exactly the pixels of Qt's own fill.
+// far-reaching demonstration part among them, in opaque and translucent
+// colours, into both image formats that are drawn) filled with their edges
+// cut beyond the image's rows, a strip of rows at a time, show exactly the
+// pixels of Qt's own fill.
 TEST(BvgRender, AFillCutBeyondTheImageRowsShowsTheSamePixels)
 {
     std::mt19937 random(91);
@@ -453,8 +455,9 @@ TEST(BvgRender, AFillCutBeyondTheImageRowsShowsTheSamePixels)
                     path.closeSubpath();
             }
         }
-        const QColor colour(int(random() % 256), int(random() % 256), int(random() % 256));
-        QImage expected(size, QImage::Format_RGB32), shown(size, QImage::Format_RGB32);
+        const QColor colour(int(random() % 256), int(random() % 256), int(random() % 256), n % 3 ? 255 : 140);
+        const QImage::Format format = n % 2 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+        QImage expected(size, format), shown(size, format);
         expected.fill(Qt::white);
         shown.fill(Qt::white);
         {
