@@ -4,7 +4,6 @@
 #include "ZRHandleManager.h"
 #include "ZRService.h"
 
-#include <map>
 
 class IZRElement;
 class IZRModel;
@@ -49,6 +48,5 @@ public:
 private:
     ZRElementHandleManager m_elements;
     ZRModelHandleManager m_models;
-    // The model each registered element belongs to.
-    std::map<const IZRElement*, const IZRModel*> m_elementModel;
+    // (Each element handle's entry names the model that holds its element.)
 };
