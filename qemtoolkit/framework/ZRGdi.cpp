@@ -179,7 +179,7 @@ bool ZRFillWithinRows(QPainter* painter, const QPainterPath& path, const QBrush&
         return false;
     // The outline as the rasteriser is given it: each point mapped, then
     // rounded to the grid; every figure closed.
-    constexpr double kReach = 16384;   // device pixels: well within what it takes unclipped
+    constexpr double kReach = 8192;   // device pixels: well within what it takes unclipped
     std::vector<std::vector<GridPoint>> figures;
     std::int64_t top = 0, bottom = 0;
     bool first = true;
