@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -167,7 +168,7 @@ std::vector<GridPoint> clipRows(const std::vector<GridPoint>& polygon, std::int6
 
 } // namespace
 
-bool ZRFillWithinRows(QPainter* painter, const QPainterPath& path, const QBrush& brush)
+bool ZRFillWithinRows(QPainter* painter, const QPainterPath& path, const QBrush& brush, ZRRowFill mode)
 {
     const QPaintEngine* engine = painter ? painter->paintEngine() : nullptr;
     QPaintDevice* device = painter ? painter->device() : nullptr;
@@ -209,9 +210,17 @@ bool ZRFillWithinRows(QPainter* painter, const QPainterPath& path, const QBrush&
         return false;
     // The part of the outline in rows [first, last) of the device, moved up
     // by first rows (whole pixels: the rasteriser's cells move with them).
+    // The part of the outline in rows [first, last) of the device, moved up
+    // by first rows (whole pixels: the rasteriser's cells move with them),
+    // and the rows the rasteriser walks for it in each of its bands (edges
+    // wholly above or below the rows cost nothing).
+    struct Part {
+        QPainterPath path;
+        std::int64_t walked = 0;
+    };
     const auto within = [&](int firstRow, int lastRow) {
-        QPainterPath part;
-        part.setFillRule(path.fillRule());
+        Part part;
+        part.path.setFillRule(path.fillRule());
         const std::int64_t shift = std::int64_t(firstRow) * 64, limit = std::int64_t(lastRow - firstRow) * 64;
         for (const std::vector<GridPoint>& figure : figures) {
             std::vector<GridPoint> moved = figure;
@@ -220,48 +229,66 @@ bool ZRFillWithinRows(QPainter* painter, const QPainterPath& path, const QBrush&
             moved = clipRows(clipRows(moved, 0, true), limit, false);
             if (moved.empty())
                 continue;
-            part.moveTo(moved.front().x / 64.0, moved.front().y / 64.0);
+            part.path.moveTo(moved.front().x / 64.0, moved.front().y / 64.0);
             for (std::size_t i = 1; i < moved.size(); ++i)
-                part.lineTo(moved[i].x / 64.0, moved[i].y / 64.0);
-            part.closeSubpath();
+                part.path.lineTo(moved[i].x / 64.0, moved[i].y / 64.0);
+            part.path.closeSubpath();
+            for (std::size_t i = 0; i < moved.size(); ++i) {
+                const GridPoint& a = moved[i];
+                const GridPoint& b = moved[(i + 1) % moved.size()];
+                if ((a.y < 0 && b.y < 0) || (a.y >= limit && b.y >= limit))
+                    continue;
+                part.walked += (a.y > b.y ? a.y - b.y : b.y - a.y) / 64 + 1;
+            }
         }
         return part;
     };
     // The rasteriser walks the rows of every edge once for each band of
-    // rows it draws, so that the cost grows with the square of the rows: a
-    // plain colour over an image without clipping is drawn a strip of rows
-    // at a time, each strip an image of its own over the same pixels.
+    // rows it draws (some 40), so that the cost grows with the square of
+    // the rows: a plain colour over an image without clipping can be drawn
+    // a strip of rows at a time, each strip an image of its own over the
+    // same pixels, which pays where the edges could be cut near each strip.
     auto* image = static_cast<QImage*>(device);
-    const bool strips = brush.style() == Qt::SolidPattern && !painter->hasClipping() &&
-                        engine->systemClip().isEmpty() && painter->opacity() == 1.0 &&
-                        painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
-                        (image->format() == QImage::Format_RGB32 ||
-                         image->format() == QImage::Format_ARGB32_Premultiplied);
-    constexpr int kStrip = 64;
+    const bool stripsPossible = brush.style() == Qt::SolidPattern && !painter->hasClipping() &&
+                                engine->systemClip().isEmpty() && painter->opacity() == 1.0 &&
+                                painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
+                                (image->format() == QImage::Format_RGB32 ||
+                                 image->format() == QImage::Format_ARGB32_Premultiplied);
+    constexpr int kStrip = 64, kBand = 40, kStripCost = 500;   // a strip's own painter, in rows walked
     const int height = device->height();
-    if (!strips || height <= kStrip) {
-        const QPainterPath part = within(0, height);
+    const int from = int(std::max<std::int64_t>(0, floorDiv64(top, 64)));
+    const int to = int(std::min<std::int64_t>(height, floorDiv64(bottom, 64) + 1));
+    const Part whole = within(0, height);
+    std::vector<std::pair<int, Part>> strips;
+    bool useStrips = stripsPossible && height > kStrip && mode != ZRRowFill::Whole;
+    if (useStrips) {
+        std::int64_t cost = 0;
+        for (int row = from - from % kStrip; row < to; row += kStrip) {
+            strips.emplace_back(row, within(row, std::min(row + kStrip, height)));
+            cost += strips.back().second.walked * ((kStrip + kBand - 1) / kBand) + kStripCost;
+        }
+        const std::int64_t bands = std::max<std::int64_t>(1, (to - from + kBand - 1) / kBand);
+        useStrips = mode == ZRRowFill::Strips || cost < whole.walked * bands;
+    }
+    if (!useStrips) {
         painter->save();
         painter->resetTransform();
-        if (!part.isEmpty())
-            painter->fillPath(part, brush);
+        if (!whole.path.isEmpty())
+            painter->fillPath(whole.path, brush);
         painter->restore();
         return true;
     }
     // The painter draws into these pixels as they are (constBits: no copy).
     uchar* const pixels = const_cast<uchar*>(image->constBits());
-    const int from = int(std::max<std::int64_t>(0, floorDiv64(top, 64)));
-    const int to = int(std::min<std::int64_t>(height, floorDiv64(bottom, 64) + 1));
-    for (int row = from - from % kStrip; row < to; row += kStrip) {
-        const int last = std::min(row + kStrip, height);
-        const QPainterPath part = within(row, last);
-        if (part.isEmpty())
+    for (const auto& [row, part] : strips) {
+        if (part.path.isEmpty())
             continue;
+        const int last = std::min(row + kStrip, height);
         QImage strip(pixels + qsizetype(row) * image->bytesPerLine(), image->width(), last - row,
                      image->bytesPerLine(), image->format());
         QPainter stripPainter(&strip);
         stripPainter.setRenderHint(QPainter::Antialiasing);
-        stripPainter.fillPath(part, brush);
+        stripPainter.fillPath(part.path, brush);
     }
     return true;
 }

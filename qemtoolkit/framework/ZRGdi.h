@@ -63,8 +63,12 @@ class QPainterPath;
 // holds, beyond the image's first or last row, so that the rows of the
 // image see the same edges from the same points; the cut-off parts are
 // joined beyond those rows. A plain colour over an image without clipping
-// is filled a strip of rows at a time in the same way, so that the work
-// grows with the rows and not with their square. Returns false, having
-// drawn nothing, where that does not apply (curves, another device, no
-// antialiasing, a projection, or an outline within the image's rows).
-bool ZRFillWithinRows(QPainter* painter, const QPainterPath& path, const QBrush& brush);
+// may be filled a strip of rows at a time in the same way, so that the work
+// grows with the rows and not with their square; it is where that walks
+// fewer rows (mode Cheaper; Whole and Strips choose, for the tests).
+// Returns false, having drawn nothing, where that does not apply (curves,
+// another device, no antialiasing, a projection, or an outline within the
+// image's rows).
+enum class ZRRowFill { Cheaper, Whole, Strips };
+bool ZRFillWithinRows(QPainter* painter, const QPainterPath& path, const QBrush& brush,
+                      ZRRowFill mode = ZRRowFill::Cheaper);

@@ -414,14 +414,14 @@ TEST(BvgRender, GoldenImagesOfTheDemonstration)
 // to a few dozen points, under mappings as the views set them, the
 // far-reaching demonstration part among them, in opaque and translucent
 // colours, into both image formats that are drawn) filled with their edges
-// cut beyond the image's rows, a strip of rows at a time, show exactly the
-// pixels of Qt's own fill.
+// cut beyond the image's rows, whole or a strip of rows at a time, show
+// exactly the pixels of Qt's own fill.
 TEST(BvgRender, AFillCutBeyondTheImageRowsShowsTheSamePixels)
 {
     std::mt19937 random(91);
     const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
     int cut = 0;
-    for (int n = 0; n < 120; ++n) {
+    for (int n = 0; n < 90; ++n) {
         const QSize size(n % 3 ? 200 : 333, n % 2 ? 150 : 97);
         QPainterPath path;
         path.setFillRule(n % 5 ? Qt::WindingFill : Qt::OddEvenFill);
@@ -457,26 +457,29 @@ TEST(BvgRender, AFillCutBeyondTheImageRowsShowsTheSamePixels)
         }
         const QColor colour(int(random() % 256), int(random() % 256), int(random() % 256), n % 3 ? 255 : 140);
         const QImage::Format format = n % 2 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
-        QImage expected(size, format), shown(size, format);
+        QImage expected(size, format);
         expected.fill(Qt::white);
-        shown.fill(Qt::white);
         {
             QPainter painter(&expected);
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setTransform(mapping);
             painter.fillPath(path, colour);
         }
-        {
-            QPainter painter(&shown);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setTransform(mapping);
-            if (ZRFillWithinRows(&painter, path, colour))
-                ++cut;
-            else
-                painter.fillPath(path, colour);
+        for (const ZRRowFill mode : {ZRRowFill::Whole, ZRRowFill::Strips}) {
+            QImage shown(size, format);
+            shown.fill(Qt::white);
+            {
+                QPainter painter(&shown);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setTransform(mapping);
+                if (ZRFillWithinRows(&painter, path, colour, mode))
+                    ++cut;
+                else
+                    painter.fillPath(path, colour);
+            }
+            ASSERT_EQ(shown, expected) << "polygon " << n << (mode == ZRRowFill::Strips ? " in strips" : " whole");
         }
-        ASSERT_EQ(shown, expected) << "polygon " << n;
     }
     // Nearly every outline reaches beyond the rows and is cut.
-    EXPECT_GT(cut, 100);
+    EXPECT_GT(cut, 150);
 }
