@@ -209,8 +209,6 @@ bool ZRFillWithinRows(QPainter* painter, const QPainterPath& path, const QBrush&
     if (first || (top >= 0 && bottom < rows))
         return false;
     // The part of the outline in rows [first, last) of the device, moved up
-    // by first rows (whole pixels: the rasteriser's cells move with them).
-    // The part of the outline in rows [first, last) of the device, moved up
     // by first rows (whole pixels: the rasteriser's cells move with them),
     // and the rows the rasteriser walks for it in each of its bands (edges
     // wholly above or below the rows cost nothing).
