@@ -20,7 +20,7 @@ IZRViewService* lookupView(ZRViewServiceHandle handle, int line)
 {
     ZRModule* module = ZRGetModule();
     IZRService* service = module ? module->getContext()->GetService(handle) : nullptr;
-    auto* view = dynamic_cast<IZRViewService*>(service);
+    IZRViewService* view = service ? service->AsViewService() : nullptr;
     if (!view)
         ZRRecordError(ZR_ERR_NO_VIEW, kSource, line, "no view service");
     return view;
@@ -174,7 +174,15 @@ std::int32_t ZRSearchElements(ZRViewServiceHandle view, const ZRSearchCriteria* 
     IZRViewService* service = lookupView(view, __LINE__);
     if (!service)
         return -1;
-    std::vector<IZRElement*> found;
+    // The list is the search's own for the length of the call and emptied
+    // before it returns (its storage is kept, so that a search allocates
+    // none).
+    static thread_local std::vector<IZRElement*> list;
+    struct Emptied {
+        std::vector<IZRElement*>& list;
+        ~Emptied() { list.clear(); }
+    } emptied{list};
+    std::vector<IZRElement*>& found = list;
     const int result = service->SearchElements(*criteria, found);
     ZRModelLifecycleService* lifecycle = ZRGetModelLifecycleService();
     if (result != 0 || found.empty() || !lifecycle) {

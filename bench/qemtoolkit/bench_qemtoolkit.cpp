@@ -2,10 +2,11 @@
 // diagram and a large sheet of parts (thousands of paths and texts), each
 // loaded and painted once into an 800 x 600 window. The SVG is written from
 // the BVG file by the test-only writer, so that both draw the same geometry.
-// The ratio toolkit / QtSvg is printed at the end (below 1: the toolkit is
-// faster; the goal is at most 0.5 for the demonstration drawing), each time
-// the median of five repetitions. A point search on the large sheet should
-// take 5 microseconds at most.
+// The ratio toolkit / QtSvg is printed at the end with both times (below 1:
+// the toolkit is faster; the goal is at most 0.5 on every sheet, the far one
+// included), each time the median of five repetitions. A point search on the
+// large sheet should take 2 microseconds at most (the grid of the view finds
+// the candidates, the hit test of each stays exact).
 #include "BvgDemo.h"
 #include "BvgSvg.h"
 #include "BvgWriter.h"
@@ -236,11 +237,10 @@ int main(int argc, char** argv)
     kaldor::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const Sample& s : samples())
-        reporter.printRatio("load and first paint, " + s.name, "Toolkit/" + s.name, "QtSvg/" + s.name,
-                            s.name == "demo" ? 0.5 : 0.0);
+        reporter.printRatio("load and first paint, " + s.name, "Toolkit/" + s.name, "QtSvg/" + s.name, 0.5);
     const double search = reporter.time("PointSearch/large");
     if (search >= 0)
-        std::printf("point search: %.1f us (goal: at most 5 us)\n", search);
+        std::printf("point search on the large sheet: %.2f us (goal: at most 2 us)\n", search);
     ZRTerminate();
     return 0;
 }

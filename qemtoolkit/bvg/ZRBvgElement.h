@@ -11,6 +11,7 @@
 
 class IZRDisplayData;
 class IZRLayer;
+class IZRModel;
 class ZRBvgLayer;
 class ZRBvgOptionalModelAttribute;
 
@@ -39,6 +40,9 @@ public:
     virtual void RemoveOptionalAttribute(ZRViewId view) = 0;
     // The element as a layer of an illustration model, null for a leaf.
     virtual ZRBvgLayer* AsBvgLayer() const { return nullptr; }
+    // The element as a model, null for anything else (cheaper than a cast
+    // across the virtual bases).
+    virtual const IZRModel* AsModel() const { return nullptr; }
 };
 
 class ZRBvgElement : public virtual ZRObject, public virtual IZRElement {

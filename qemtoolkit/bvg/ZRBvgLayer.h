@@ -32,7 +32,10 @@ public:
     virtual int IsModel() const = 0;
 };
 
-class IZRModel : public virtual IZRLayer {};
+class IZRModel : public virtual IZRLayer {
+public:
+    const IZRModel* AsModel() const override { return this; }
+};
 
 class IZRSelectable {
 public:

@@ -436,6 +436,8 @@ private:
     // 1 when the path leaf ending now is culled; its region, or a box known
     // to contain it, is kept for the view on the way.
     bool decidePath(DrawingContext& c, ZRBvgElement* e, bool hadBound);
+    // 1 when a pixel of the region of the path is seen (0 says nothing).
+    bool showsPixel(const QPainterPath& hit) const;
     // Keeps a region as the element's hit region for the view.
     ZRBvgOptionalModelAttribute* keepRegion(ZRBvgElement* e, ZRRegion* region);
     ZRBvgOptionalModelAttribute* keepPathRegion(ZRBvgElement* e, const QPainterPath& path);
@@ -943,7 +945,9 @@ bool drawFarPath(QPainter& painter, const DrawingContext& c)
     return true;
 }
 
-QRegion pathRegion(const QPainterPath& path, const BVGViewBox& box)
+// The polygon whose region (ZRPolygonRegion) is a path's region in model
+// units; empty for a path without one.
+QPolygon pathPolygon(const QPainterPath& path, const BVGViewBox& box)
 {
     // In model units, bounded to the view box and as much again on every
     // side, at most 32768 model units across: the cost of a region grows
@@ -954,7 +958,7 @@ QRegion pathRegion(const QPainterPath& path, const BVGViewBox& box)
     const QPointF centre(double(box.min_x) + double(box.width) / 2, double(box.min_y) + double(box.height) / 2);
     limit &= QRectF(centre.x() - 16384, centre.y() - 16384, 32768, 32768);
     if (!limit.isValid() || !std::isfinite(limit.width()) || !std::isfinite(limit.height()))
-        return QRegion();
+        return QPolygon();
     const QList<QPolygonF> parts = path.toSubpathPolygons(QTransform::fromScale(0.1, 0.1));
     const bool inside = limit.contains(path.boundingRect().isValid() ? QTransform::fromScale(0.1, 0.1).mapRect(
                                                                            path.boundingRect())
@@ -977,11 +981,17 @@ QRegion pathRegion(const QPainterPath& path, const BVGViewBox& box)
         }
         all << q << q.first();
         if (all.size() > 1000000)
-            return QRegion();
+            return QPolygon();
     }
     if (haveFirst)
         all << first;
-    return all.size() < 3 ? QRegion() : ZRPolygonRegion(all);
+    return all.size() < 3 ? QPolygon() : all;
+}
+
+QRegion pathRegion(const QPainterPath& path, const BVGViewBox& box)
+{
+    const QPolygon polygon = pathPolygon(path, box);
+    return polygon.isEmpty() ? QRegion() : ZRPolygonRegion(polygon);
 }
 
 // A box in model units known to contain the region that pathRegion makes
@@ -1004,17 +1014,56 @@ bool Renderer::decidePath(DrawingContext& c, ZRBvgElement* e, bool hadBound)
         e->RemoveOptionalAttribute(m_look.view);
         return false;
     }
-    if (!hadBound) {
-        const ZRRect bound = pathBound(hit);
-        const Verdict v = boundVerdict(bound, true);
-        if (v != Verdict::Unsure) {
+    // (A leaf that holds a bound comes here only when that bound left its
+    // cull open.)
+    const ZRBvgOptionalModelAttribute* held = hadBound ? ZRViewAttribute(e, m_look.view) : nullptr;
+    hadBound = held && held->HoldsBound();
+    const ZRRect bound = hadBound ? held->GetBound() : pathBound(hit);
+    Verdict v = hadBound ? Verdict::Unsure : boundVerdict(bound, true);
+    // A pixel of the region that is seen shows the element: its region is
+    // made when it is asked for, not for the cull.
+    if (v == Verdict::Unsure && showsPixel(hit))
+        v = Verdict::Shown;
+    if (v != Verdict::Unsure) {
+        if (!hadBound) {
             auto* a = new ZRBvgOptionalModelAttribute(m_look.view);
             a->SetBound(bound, true);
             e->SetOptionalAttribute(m_look.view, a);
-            return v == Verdict::Culled;
         }
+        return v == Verdict::Culled;
     }
     return culled(*keepPathRegion(e, hit));
+}
+
+bool Renderer::showsPixel(const QPainterPath& hit) const
+{
+    bool invertible = false;
+    const QTransform back = m_transform.inverted(&invertible);
+    if (!invertible || m_target.visible.isEmpty())
+        return false;
+    // The middle of what is seen, in model units, and a few rows around it.
+    const QRectF seen = back.mapRect(QRectF(m_visibleRect)) & QRectF(-1e9, -1e9, 2e9, 2e9);
+    if (!seen.isValid())
+        return false;
+    const QPolygon polygon = pathPolygon(hit, *m_model.GetEffectiveViewBox());
+    if (polygon.isEmpty())
+        return false;
+    const double cx = seen.center().x() * 0.1;
+    std::vector<std::pair<int, int>> spans;
+    for (const double f : {0.5, 0.25, 0.75, 0.1, 0.9}) {
+        const int y = ZRTruncToInt(std::floor((seen.top() + f * seen.height()) * 0.1));
+        if (!ZRPolygonRegionRow(polygon, y, spans))
+            continue;
+        for (const auto& span : spans) {
+            // The pixel of the span nearest the middle column.
+            const int x = ZRTruncToInt(std::max(double(span.first), std::min(double(span.second) - 1, std::floor(cx))));
+            ZRRect pixel{x, y, x + 1, y + 1};
+            ZRBvgOptionalModelAttribute::Widen(pixel, m_look.view);
+            if (!culledBox(pixel))
+                return true;
+        }
+    }
+    return false;
 }
 
 ZRBvgOptionalModelAttribute* Renderer::keepRegion(ZRBvgElement* e, ZRRegion* region)
@@ -1041,7 +1090,7 @@ void Renderer::end(ZRBvgElement* e)
                 makeObjects(c);
                 c.path.setFillRule(Qt::WindingFill);
                 if (!drawFarPath(*m_painter, c)) {
-                    if (c.hasFill)
+                    if (c.hasFill && !ZRFillWithinRows(m_painter, c.path, c.brush))
                         m_painter->fillPath(c.path, c.brush);
                     if (c.hasStroke)
                         m_painter->strokePath(c.path, c.pen);

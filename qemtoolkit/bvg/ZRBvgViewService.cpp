@@ -589,28 +589,38 @@ int ZRBvgViewService::SearchElements(const ZRSearchCriteria& criteria, std::vect
         return 0;
     const int x0 = gridColumn(covered.left()), x1 = gridColumn(covered.right());
     const int y0 = gridRow(covered.top()), y1 = gridRow(covered.bottom());
-    std::vector<int> picked;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const std::vector<int>& cell = m_grid[size_t(y) * size_t(m_gridColumns) + size_t(x)];
-            picked.insert(picked.end(), cell.begin(), cell.end());
-        }
-    // The topmost first, as drawn last.
-    std::sort(picked.begin(), picked.end(), std::greater<int>());
-    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
-    for (int i : picked) {
+    const auto test = [&](int i) {
         Candidate& c = m_candidates[size_t(i)];
         if (!c.box.intersects(areaRect))
-            continue;
+            return;
         if (!c.attribute) {
             makeCandidateRegion(c);
             if (!c.box.intersects(areaRect))
-                continue;
+                return;
         }
         ZRRegion* region = c.attribute->GetRegion();
         if (region && region->ContainsRect(area))
             result.push_back(c.element);
+    };
+    // The topmost first, as drawn last. A cell lists its candidates in
+    // drawing order; a pick within one cell (the usual one) walks it
+    // backwards, several cells are merged.
+    if (x0 == x1 && y0 == y1) {
+        const std::vector<int>& cell = m_grid[size_t(y0) * size_t(m_gridColumns) + size_t(x0)];
+        for (auto it = cell.rbegin(); it != cell.rend(); ++it)
+            test(*it);
+        return 0;
     }
+    m_picked.clear();
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const std::vector<int>& cell = m_grid[size_t(y) * size_t(m_gridColumns) + size_t(x)];
+            m_picked.insert(m_picked.end(), cell.begin(), cell.end());
+        }
+    std::sort(m_picked.begin(), m_picked.end(), std::greater<int>());
+    m_picked.erase(std::unique(m_picked.begin(), m_picked.end()), m_picked.end());
+    for (int i : m_picked)
+        test(i);
     return 0;
 }
 

@@ -29,6 +29,7 @@ struct ZRRect;
 
 class IZRViewService : public virtual IZRService {
 public:
+    IZRViewService* AsViewService() override { return this; }
     // 0, or -1 when drawing failed.
     virtual int UpdateView(QPainter* dc) = 0;
     // 0, or -1 when the mapping could not be set.
@@ -149,6 +150,7 @@ private:
     QRect m_gridBox;
     int m_gridColumns = 0, m_gridRows = 0;
     std::vector<std::vector<int>> m_grid;
+    std::vector<int> m_picked;   // a search's candidates from several cells (its own storage only)
     void buildGrid();
     // The grid column and row of a model coordinate (clamped to the grid).
     int gridColumn(int x) const;

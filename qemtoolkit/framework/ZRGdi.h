@@ -50,3 +50,25 @@ int ZRMakeMapping(float x, float y, float w, float h, float cw, float ch, ZRMapp
 // painter's own clip, and within the region of the paint event that is
 // under way when the painter paints that widget (paintRegion, may be null).
 QRegion ZRVisibleRegion(QPainter* painter, const QWidget* paintedWidget, const QRegion* paintRegion);
+
+class QBrush;
+class QPainterPath;
+
+// Fills a path of straight lines into an image as QPainter::fillPath does,
+// with the same pixels, leaving out what of its outline lies in the rows
+// above and below the image: the antialiasing rasteriser walks every edge
+// over all its rows once for each band of rows it draws, so that an outline
+// reaching far beyond the image costs time along its whole length. An edge
+// is cut only at a point of its own that the rasteriser's fixed-point grid
+// holds, beyond the image's first or last row, so that the rows of the
+// image see the same edges from the same points; the cut-off parts are
+// joined beyond those rows. A plain colour over an image without clipping
+// may be filled a strip of rows at a time in the same way, so that the work
+// grows with the rows and not with their square; it is where that walks
+// fewer rows (mode Cheaper; Whole and Strips choose, for the tests).
+// Returns false, having drawn nothing, where that does not apply (curves,
+// another device, no antialiasing, a projection, or an outline within the
+// image's rows).
+enum class ZRRowFill { Cheaper, Whole, Strips };
+bool ZRFillWithinRows(QPainter* painter, const QPainterPath& path, const QBrush& brush,
+                      ZRRowFill mode = ZRRowFill::Cheaper);

@@ -42,6 +42,7 @@ template <class T>
 struct ZRHandleEntry {
     T* object = nullptr;
     std::int32_t references = 0;
+    const void* owner = nullptr;    // what the user of the manager says holds the object
 };
 
 template <class K, class T, int owns>
@@ -129,13 +130,20 @@ public:
 
     std::size_t Count() const { return m_entries.size(); }
 
-    // Forgets every entry whose object the predicate accepts, whatever its
+    // The entry of a handle, null when it is not held.
+    ZRHandleEntry<T>* Entry(K handle)
+    {
+        auto it = m_entries.find(handle);
+        return it == m_entries.end() ? nullptr : &it->second;
+    }
+
+    // Forgets every entry that the predicate accepts, whatever its
     // references (the objects themselves are left alone).
     template <class Predicate>
     void ForgetIf(Predicate accept)
     {
         for (auto it = m_entries.begin(); it != m_entries.end();) {
-            if (accept(it->second.object)) {
+            if (accept(it->second)) {
                 m_byObject.erase(it->second.object);
                 it = m_entries.erase(it);
             } else {

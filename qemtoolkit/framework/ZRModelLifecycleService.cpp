@@ -8,7 +8,6 @@ ZRModelLifecycleService::ZRModelLifecycleService() = default;
 ZRModelLifecycleService::~ZRModelLifecycleService()
 {
     m_elements.Clear();
-    m_elementModel.clear();
     m_models.Clear();
 }
 
@@ -30,16 +29,7 @@ int ZRModelLifecycleService::ReleaseModel(ZRHandle handle)
     IZRModel* model = m_models.Get(handle);
     if (model && m_models.GetReferences(handle) <= 1) {
         // The model goes now: no element handle may outlive it.
-        m_elements.ForgetIf([&](IZRElement* element) {
-            auto it = m_elementModel.find(element);
-            return it != m_elementModel.end() && it->second == model;
-        });
-        for (auto it = m_elementModel.begin(); it != m_elementModel.end();) {
-            if (it->second == model)
-                it = m_elementModel.erase(it);
-            else
-                ++it;
-        }
+        m_elements.ForgetIf([&](const ZRHandleEntry<IZRElement>& entry) { return entry.owner == model; });
     }
     return m_models.Release(handle);
 }
@@ -51,23 +41,20 @@ int ZRModelLifecycleService::HasModel(ZRHandle handle) { return m_models.Get(han
 ZRHandle ZRModelLifecycleService::RegisterElement(IZRElement* element)
 {
     ZRHandle handle = m_elements.Register(element);
-    if (handle != 0 && m_elementModel.find(element) == m_elementModel.end()) {
+    ZRHandleEntry<IZRElement>* entry = handle != 0 ? m_elements.Entry(handle) : nullptr;
+    if (entry && !entry->owner) {
         // Walk up to the model that holds the element.
-        const IZRModel* model = dynamic_cast<const IZRModel*>(element);
+        const IZRModel* model = element->AsModel();
         for (IZRLayer* up = element->GetParent(); !model && up; up = up->GetParent())
-            model = dynamic_cast<const IZRModel*>(up);
-        m_elementModel.emplace(element, model);
+            model = up->AsModel();
+        entry->owner = model;
     }
     return handle;
 }
 
 int ZRModelLifecycleService::ReleaseElement(ZRHandle handle)
 {
-    IZRElement* element = m_elements.Get(handle);
-    int result = m_elements.Release(handle);
-    if (element && !m_elements.Get(handle))
-        m_elementModel.erase(element);
-    return result;
+    return m_elements.Release(handle);
 }
 
 IZRElement* ZRModelLifecycleService::GetElement(ZRHandle handle) { return m_elements.Get(handle); }

@@ -4,7 +4,6 @@
 #include "ZRHandleManager.h"
 #include "ZRService.h"
 
-#include <map>
 
 class IZRElement;
 class IZRModel;
@@ -29,6 +28,7 @@ class ZRModelLifecycleService : public IZRModelLifecycleService, public virtual 
 public:
     ZRModelLifecycleService();
     ~ZRModelLifecycleService() override;
+    ZRModelLifecycleService* AsModelLifecycleService() override { return this; }
 
     ZRHandle LoadModel(IZRModelBuilder* builder) override;
     int Reserved(std::int32_t) override { return 0; }
@@ -48,6 +48,5 @@ public:
 private:
     ZRElementHandleManager m_elements;
     ZRModelHandleManager m_models;
-    // The model each registered element belongs to.
-    std::map<const IZRElement*, const IZRModel*> m_elementModel;
+    // (Each element handle's entry names the model that holds its element.)
 };

@@ -43,7 +43,8 @@ ZRModelLifecycleService* ZRModule::getModelLifecycleService() const
     ZRServiceRegistry* registry = m_context->GetServiceManager();
     if (!registry)
         return nullptr;
-    return dynamic_cast<ZRModelLifecycleService*>(registry->Get(m_serviceHandle));
+    IZRService* service = registry->Get(m_serviceHandle);
+    return service ? service->AsModelLifecycleService() : nullptr;
 }
 
 ZRHandle ZRModule::setModelLifecycleService(ZRModelLifecycleService* service)

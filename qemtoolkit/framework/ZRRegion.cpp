@@ -76,23 +76,64 @@ std::vector<ScanEdge> scanEdges(const QPolygon& polygon, std::int64_t scale, std
 
 } // namespace
 
+namespace {
+
+// The scan edges of a polygon at the scale that its region is laid out at:
+// the crossings (an edge's rows) bound the work and the rectangles, and at
+// the last scale every edge crosses one row at most, so that the work stays
+// that of the polygon's points.
+std::vector<ScanEdge> scaledEdges(const QPolygon& polygon, std::int64_t* scale)
+{
+    constexpr std::int64_t kMaxCrossings = std::int64_t(1) << 18;
+    std::int64_t crossings = 0;
+    *scale = 1;
+    std::vector<ScanEdge> edges = scanEdges(polygon, *scale, &crossings);
+    while (crossings > kMaxCrossings && *scale < kScanLimit) {
+        *scale *= 2;
+        edges = scanEdges(polygon, *scale, &crossings);
+    }
+    return edges;
+}
+
+// The spans of row y (scaled units) from the crossings of the edges that
+// cross it, sorted by x: row y holds the pixels from a crossing to the next
+// while the winding between them is not 0; an edge crosses the rows from
+// its upper end to the one above its lower end, at the x of the row's top
+// rounded up.
+void rowSpans(std::vector<std::pair<std::int64_t, int>>& cross,
+              std::vector<std::pair<std::int64_t, std::int64_t>>& spans)
+{
+    std::sort(cross.begin(), cross.end());
+    spans.clear();
+    int winding = 0;
+    for (const auto& c : cross) {
+        const int before = winding;
+        winding += c.second;
+        if (before == 0 && winding != 0) {
+            if (!spans.empty() && spans.back().second >= c.first)
+                continue;   // joins the span before, which it touches
+            spans.emplace_back(c.first, c.first);
+        } else if (before != 0 && winding == 0) {
+            spans.back().second = c.first;
+            if (spans.back().second <= spans.back().first)
+                spans.pop_back();
+        }
+    }
+}
+
+std::int64_t crossingAt(const ScanEdge& e, std::int64_t y)
+{
+    return e.xTop + ceilDiv((y - e.yTop) * (e.xBottom - e.xTop), e.yBottom - e.yTop);
+}
+
+} // namespace
+
 QRegion ZRPolygonRegion(const QPolygon& polygon)
 {
-    // The crossings (an edge's rows) bound the work and the rectangles. At
-    // the last scale every edge crosses one row at most, so that the work
-    // stays that of the polygon's points.
-    constexpr std::int64_t kMaxCrossings = std::int64_t(1) << 18;
-    std::int64_t scale = 1, crossings = 0;
-    std::vector<ScanEdge> edges = scanEdges(polygon, scale, &crossings);
-    while (crossings > kMaxCrossings && scale < kScanLimit) {
-        scale *= 2;
-        edges = scanEdges(polygon, scale, &crossings);
-    }
+    std::int64_t scale = 1;
+    std::vector<ScanEdge> edges = scaledEdges(polygon, &scale);
     std::sort(edges.begin(), edges.end(), [](const ScanEdge& l, const ScanEdge& r) { return l.yTop < r.yTop; });
 
-    // Row y holds the pixels from a crossing to the next while the winding
-    // between them is not 0; an edge crosses the rows from its upper end to
-    // the one above its lower end, at the x of the row's top rounded up.
     // Rows with the same spans as the row above join its band.
     std::vector<QRect> rects;
     std::vector<std::pair<std::int64_t, int>> cross;
@@ -114,27 +155,12 @@ QRegion ZRPolygonRegion(const QPolygon& polygon)
                 active.pop_back();
                 continue;
             }
-            cross.emplace_back(e.xTop + ceilDiv((y - e.yTop) * (e.xBottom - e.xTop), e.yBottom - e.yTop), e.dir);
+            cross.emplace_back(crossingAt(e, y), e.dir);
             ++k;
         }
         if (cross.empty())
             continue;   // the edges of this row all ended above it
-        std::sort(cross.begin(), cross.end());
-        spans.clear();
-        int winding = 0;
-        for (const auto& c : cross) {
-            const int before = winding;
-            winding += c.second;
-            if (before == 0 && winding != 0) {
-                if (!spans.empty() && spans.back().second >= c.first)
-                    continue;   // joins the span before, which it touches
-                spans.emplace_back(c.first, c.first);
-            } else if (before != 0 && winding == 0) {
-                spans.back().second = c.first;
-                if (spans.back().second <= spans.back().first)
-                    spans.pop_back();
-            }
-        }
+        rowSpans(cross, spans);
         if (!spans.empty() && spans == above && aboveRow == y - 1 && band < rects.size()) {
             for (std::size_t k = band; k < rects.size(); ++k)
                 rects[k].setBottom(int(y * scale + scale - 1));
@@ -152,6 +178,23 @@ QRegion ZRPolygonRegion(const QPolygon& polygon)
     if (!rects.empty())
         region.setRects(rects.data(), int(rects.size()));
     return region;
+}
+
+bool ZRPolygonRegionRow(const QPolygon& polygon, int y, std::vector<std::pair<int, int>>& spans)
+{
+    spans.clear();
+    std::int64_t scale = 1;
+    const std::vector<ScanEdge> edges = scaledEdges(polygon, &scale);
+    const std::int64_t row = floorDiv(y, scale);
+    std::vector<std::pair<std::int64_t, int>> cross;
+    for (const ScanEdge& e : edges)
+        if (e.yTop <= row && row < e.yBottom)
+            cross.emplace_back(crossingAt(e, row), e.dir);
+    std::vector<std::pair<std::int64_t, std::int64_t>> scaled;
+    rowSpans(cross, scaled);
+    for (const auto& s : scaled)
+        spans.emplace_back(int(s.first * scale), int(s.second * scale));
+    return !spans.empty();
 }
 
 void ZRRegion::CreateEmpty()

@@ -10,6 +10,7 @@
 
 #include <QRegion>
 
+#include <utility>
 #include <vector>
 
 // Combination modes of Combine (the toolkit uses ZR_RGN_OR).
@@ -32,6 +33,11 @@ struct ZRRect {
 // scale, a power of two, and its rectangles scaled back. Coordinates are
 // taken within +-2^29.
 QRegion ZRPolygonRegion(const QPolygon& polygon);
+
+// The pixels of row y of that region, as spans [first, second) from left to
+// right (within the row of the coarser scale that holds y); false when the
+// row holds none. Costs the polygon's points, not its rows.
+bool ZRPolygonRegionRow(const QPolygon& polygon, int y, std::vector<std::pair<int, int>>& spans);
 
 class ZRRegion {
 public:

@@ -10,8 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 
+#include <cmath>
 #include <functional>
+#include <random>
 
 using bvg::LayerKind;
 
@@ -403,4 +408,78 @@ TEST(BvgRender, GoldenImagesOfTheDemonstration)
         }
         EXPECT_LE(different, allowed) << c.golden << ": " << different << " pixels differ; see " << actual.toStdString();
     }
+}
+
+// Outlines reaching far above and below an image (random polygons of a few
+// to a few dozen points, under mappings as the views set them, the
+// far-reaching demonstration part among them, in opaque and translucent
+// colours, into both image formats that are drawn) filled with their edges
+// cut beyond the image's rows, whole or a strip of rows at a time, show
+// exactly the pixels of Qt's own fill.
+TEST(BvgRender, AFillCutBeyondTheImageRowsShowsTheSamePixels)
+{
+    std::mt19937 random(91);
+    const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+    int cut = 0;
+    for (int n = 0; n < 90; ++n) {
+        const QSize size(n % 3 ? 200 : 333, n % 2 ? 150 : 97);
+        QPainterPath path;
+        path.setFillRule(n % 5 ? Qt::WindingFill : Qt::OddEvenFill);
+        QTransform mapping;
+        if (n == 0) {
+            // The demonstration's part far out of a wide view box, in
+            // logical units, on a window 128,000 units wide.
+            mapping = QTransform::fromScale(200.0 / 128000, 200.0 / 128000);
+            path.moveTo(-90000, -90000);
+            path.lineTo(220000, 160000);
+            path.lineTo(-90000, 160000);
+            path.closeSubpath();
+        } else {
+            const double scale = std::pow(10.0, uniform(-3, 0));
+            mapping = QTransform(scale * uniform(0.5, 2), 0, 0, scale * uniform(0.5, 2), uniform(-50, 50),
+                                 uniform(-50, 50));
+            const QTransform back = mapping.inverted();
+            const int figures = 1 + int(random() % 3);
+            for (int f = 0; f < figures; ++f) {
+                const int points = 3 + int(random() % (n % 7 ? 6 : 40));
+                for (int p = 0; p < points; ++p) {
+                    // Device points from far above to far below, mostly
+                    // integral logical units (as the views give them).
+                    QPointF d(uniform(-400, 600), uniform(-500, 650));
+                    QPointF l = back.map(d);
+                    if (n % 4)
+                        l = QPointF(std::trunc(l.x()), std::trunc(l.y()));
+                    p == 0 ? path.moveTo(l) : path.lineTo(l);
+                }
+                if (f % 2 == 0)
+                    path.closeSubpath();
+            }
+        }
+        const QColor colour(int(random() % 256), int(random() % 256), int(random() % 256), n % 3 ? 255 : 140);
+        const QImage::Format format = n % 2 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+        QImage expected(size, format);
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setTransform(mapping);
+            painter.fillPath(path, colour);
+        }
+        for (const ZRRowFill mode : {ZRRowFill::Whole, ZRRowFill::Strips}) {
+            QImage shown(size, format);
+            shown.fill(Qt::white);
+            {
+                QPainter painter(&shown);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setTransform(mapping);
+                if (ZRFillWithinRows(&painter, path, colour, mode))
+                    ++cut;
+                else
+                    painter.fillPath(path, colour);
+            }
+            ASSERT_EQ(shown, expected) << "polygon " << n << (mode == ZRRowFill::Strips ? " in strips" : " whole");
+        }
+    }
+    // Nearly every outline reaches beyond the rows and is cut.
+    EXPECT_GT(cut, 150);
 }
