@@ -4,6 +4,8 @@
 #include "DiagramFixture.h"
 #include "../common/LiveWindow.h"
 
+#include "IOCABunkaizuCanvas.h"
+#include "IOCAElement.h"
 #include "SpecialTableHandler.h"
 #include "SVGBook.h"
 #include "SVGCanvas.h"
@@ -20,6 +22,8 @@ namespace {
 
 class G30400PartsTest : public DiagramFixture {
 protected:
+    explicit G30400PartsTest(DemoInstall::Area area = DemoInstall::Area::JP) : DiagramFixture(area) {}
+
     void openWithList(const Hand& h = jpHand())
     {
         fx.ini(iniWith("ListMode=0"));
@@ -350,3 +354,92 @@ TEST_F(G30400PartsTest, AQuantityTypedInTheShownListStaysAndTheScreenRests)
     EXPECT_TRUE(button(1)->hasFocus()) << focusName().toStdString();
     EXPECT_EQ(t->text(row, 1), QStringLiteral("07"));
 }
+
+namespace {
+
+// One part list over both canvases: a click on a part's row, the window
+// shown and active, picks the part as a click on its callout does: the
+// row is selected, the part joins the selection and is marked on the
+// drawing; a second click lets it go everywhere. The clicks land where
+// the pane shows the row.
+struct RowPick {
+    const char* name;
+    DemoInstall::Area area;
+    Hand hand;
+    const char* key;   // a part name of the first figure
+};
+
+void PrintTo(const RowPick& p, std::ostream* os) { *os << p.name; }
+
+class G30400RowPickTest : public G30400PartsTest, public ::testing::WithParamInterface<RowPick> {
+protected:
+    G30400RowPickTest() : G30400PartsTest(GetParam().area) {}
+
+    // The part drawn with its selection mark: a marked callout of the
+    // raster drawing, a selected element of the vector one.
+    bool markedOnCanvas(const QString& key) const
+    {
+        SVGCanvas* c = ctrl()->illustrationView()->canvas();
+        if (auto* raster = qobject_cast<IOCADiagramCanvas*>(c)) {
+            for (const IOCAElement* a : raster->selectedAreas())
+                if (a->name() == key)
+                    return true;
+            return false;
+        }
+        ZRLayerList all;
+        c->searchAll(all);
+        bool marked = false;
+        for (ZRLayer* layer : std::as_const(all))
+            marked = marked || (layer->key() == key && layer->isSelected());
+        deleteLayers(all);
+        return marked;
+    }
+};
+
+TEST_P(G30400RowPickTest, ARowClickPicksThePartAndMarksIt)
+{
+    const RowPick& p = GetParam();
+    const QString key = QLatin1String(p.key);
+    openWithList(p.hand);
+    ASSERT_TRUE(livewindow::showActive(screen("G30400")->getWindow()));
+    SVGCanvas* canvas = ctrl()->illustrationView()->canvas();
+    QTRY_VERIFY_WITH_TIMEOUT(canvas->isFitted() && canvas->isPainted(), 3000);
+    settle();
+    QCoreApplication::processEvents();
+    Table2* t = table1();
+    const int row = rowOf(key);
+    ASSERT_GE(row, 0) << ctrl()->partRowKeys().join(' ').toStdString();
+
+    // Picked on its code, let go on the part of its name the pane shows.
+    const struct {
+        int column;
+        bool picked;
+    } clicks[] = {{0, true}, {2, false}};
+    for (const auto& c : clicks) {
+        const bool picked = c.picked;
+        SCOPED_TRACE(picked ? "picked" : "let go");
+        const QRect shown = t->visualItemRect(t->item(row, c.column)) & t->viewport()->rect();
+        ASSERT_FALSE(shown.isEmpty()) << c.column;
+        const QPoint at = shown.center();
+        QTest::mouseMove(t->viewport(), at);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        settle();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return t->sptHandler()->isSelected(row) == picked; }, 2000));
+        EXPECT_EQ(t->isRowSelected(row), picked);
+        EXPECT_EQ(selectedKeys().contains(key), picked) << selectedKeys().join(' ').toStdString();
+        EXPECT_EQ(ctrl()->illustrationBook()->GetSelectionMap().count(key) > 0, picked);
+        EXPECT_EQ(markedOnCanvas(key), picked);
+    }
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(',').toStdString();
+}
+
+const RowPick kRowPicks[] = {
+    {"Vector", DemoInstall::Area::JP, jpHand(), "11041"},
+    {"Raster", DemoInstall::Area::EU, euHand(), "43512"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Canvases, G30400RowPickTest, ::testing::ValuesIn(kRowPicks),
+                         [](const ::testing::TestParamInfo<RowPick>& i) { return std::string(i.param.name); });
+
+} // namespace
