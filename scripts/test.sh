@@ -35,7 +35,12 @@ if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
 fi
 cd "$BUILD_DIR"
 set +e
-ctest --output-on-failure -j "$(nproc)" 2>&1 | tee ctest.log
+# Most screen tests spend their time waiting on their event loop (timers,
+# the programs they start), not on the processor: on a small machine two
+# run on each core.
+jobs=$(nproc)
+[ "$jobs" -gt 4 ] || jobs=$((jobs * 2))
+ctest --output-on-failure -j "$jobs" 2>&1 | tee ctest.log
 status=${PIPESTATUS[0]}
 set -e
 total=$(sed -n 's/.*tests passed, \([0-9]*\) tests\? failed out of \([0-9]*\).*/\2/p' ctest.log | tail -1)
