@@ -598,7 +598,7 @@ int ZRBvgViewService::SearchElements(const ZRSearchCriteria& criteria, std::vect
         collectCandidates();
     const QRect areaRect(area.left, area.top, area.right - area.left, area.bottom - area.top);
     const QRect covered = areaRect & m_gridBox;
-    if (covered.isEmpty() || m_cellStart.empty())
+    if (covered.isEmpty() || m_grid.empty())
         return 0;
     const int x0 = gridColumn(covered.left()), x1 = gridColumn(covered.right());
     const int y0 = gridRow(covered.top()), y1 = gridRow(covered.bottom());
@@ -607,7 +607,7 @@ int ZRBvgViewService::SearchElements(const ZRSearchCriteria& criteria, std::vect
         if (!meets(c.box, areaRect))
             return;
         if (!c.attribute) {
-            makeCandidateRegion(i);
+            makeCandidateRegion(c);
             if (!meets(c.box, areaRect))
                 return;
         }
@@ -619,28 +619,19 @@ int ZRBvgViewService::SearchElements(const ZRSearchCriteria& criteria, std::vect
     // drawing order; a pick within one cell (the usual one) walks it
     // backwards. Of several cells, the candidates whose box meets the
     // rectangle are gathered, each once, and tested from the last drawn.
-    const auto cell = [&](int x, int y) {
-        const std::size_t k = size_t(y) * size_t(m_gridColumns) + size_t(x);
-        return std::make_pair(m_cellEntries.data() + m_cellStart[k], m_cellEntries.data() + m_cellStart[k + 1]);
-    };
     if (x0 == x1 && y0 == y1) {
-        const auto [first, last] = cell(x0, y0);
-        for (const CellEntry* e = last; e != first;) {
-            --e;
-            if (meets(e->box, areaRect))
-                test(e->candidate);
-        }
+        const std::vector<int>& cell = m_grid[size_t(y0) * size_t(m_gridColumns) + size_t(x0)];
+        for (auto it = cell.rbegin(); it != cell.rend(); ++it)
+            test(*it);
         return 0;
     }
     m_picked.clear();
     for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const auto [first, last] = cell(x, y);
-            for (const CellEntry* e = first; e != last; ++e)
-                if (meets(e->box, areaRect) &&
-                    std::find(m_picked.begin(), m_picked.end(), e->candidate) == m_picked.end())
-                    m_picked.push_back(e->candidate);
-        }
+        for (int x = x0; x <= x1; ++x)
+            for (int i : m_grid[size_t(y) * size_t(m_gridColumns) + size_t(x)])
+                if (meets(m_candidates[size_t(i)].box, areaRect) &&
+                    std::find(m_picked.begin(), m_picked.end(), i) == m_picked.end())
+                    m_picked.push_back(i);
     std::sort(m_picked.begin(), m_picked.end(), std::greater<int>());
     for (int i : m_picked)
         test(i);
@@ -661,63 +652,32 @@ int ZRBvgViewService::gridRow(int y) const
 
 void ZRBvgViewService::buildGrid()
 {
-    m_cellStart.clear();
-    m_cellEntries.clear();
+    m_grid.clear();
     m_gridBox = QRect();
     m_gridColumns = m_gridRows = 0;
-    for (Candidate& c : m_candidates) {
+    for (const Candidate& c : m_candidates)
         m_gridBox |= c.box;
-        c.listed = c.box;
-    }
     if (m_gridBox.isEmpty())
         return;
     // About four candidates a cell, at most 256 cells a side.
     const int side = std::clamp(int(std::sqrt(double(m_candidates.size()) / 4.0)) + 1, 1, 256);
     m_gridColumns = std::min(side, std::max(1, m_gridBox.width()));
     m_gridRows = std::min(side, std::max(1, m_gridBox.height()));
-    const std::size_t cells = size_t(m_gridColumns) * size_t(m_gridRows);
-    // The entries of each cell are counted first, then laid down in the
-    // candidates' order.
-    m_cellStart.assign(cells + 1, 0);
-    const auto eachCell = [&](const QRect& b, auto f) {
+    m_grid.assign(size_t(m_gridColumns) * size_t(m_gridRows), {});
+    for (int i = 0; i < int(m_candidates.size()); ++i) {
+        const QRect& b = m_candidates[size_t(i)].box;
         if (b.isEmpty())
-            return;
+            continue;
         for (int y = gridRow(b.top()); y <= gridRow(b.bottom()); ++y)
             for (int x = gridColumn(b.left()); x <= gridColumn(b.right()); ++x)
-                f(size_t(y) * size_t(m_gridColumns) + size_t(x));
-    };
-    for (const Candidate& c : m_candidates)
-        eachCell(c.listed, [&](std::size_t k) { ++m_cellStart[k + 1]; });
-    for (std::size_t k = 0; k < cells; ++k)
-        m_cellStart[k + 1] += m_cellStart[k];
-    m_cellEntries.resize(m_cellStart[cells]);
-    std::vector<std::size_t> fill(m_cellStart.begin(), m_cellStart.end() - 1);
-    for (int i = 0; i < int(m_candidates.size()); ++i)
-        eachCell(m_candidates[size_t(i)].listed,
-                 [&](std::size_t k) { m_cellEntries[fill[k]++] = CellEntry{i, m_candidates[size_t(i)].box}; });
+                m_grid[size_t(y) * size_t(m_gridColumns) + size_t(x)].push_back(i);
+    }
 }
 
-template <class F>
-void ZRBvgViewService::forEntriesOf(int i, F f)
+void ZRBvgViewService::makeCandidateRegion(Candidate& c)
 {
-    const QRect& b = m_candidates[size_t(i)].listed;
-    if (b.isEmpty() || m_cellStart.empty())
-        return;
-    for (int y = gridRow(b.top()); y <= gridRow(b.bottom()); ++y)
-        for (int x = gridColumn(b.left()); x <= gridColumn(b.right()); ++x) {
-            const std::size_t k = size_t(y) * size_t(m_gridColumns) + size_t(x);
-            for (std::size_t e = m_cellStart[k]; e < m_cellStart[k + 1]; ++e)
-                if (m_cellEntries[e].candidate == i)
-                    f(m_cellEntries[e]);
-        }
-}
-
-void ZRBvgViewService::makeCandidateRegion(int i)
-{
-    Candidate& c = m_candidates[size_t(i)];
     c.attribute = makeRegions(*c.layer);
     c.box = regionBox(*c.attribute->GetRegion());
-    forEntriesOf(i, [&](CellEntry& e) { e.box = c.box; });
 }
 
 void ZRBvgViewService::collectCandidates()
@@ -732,19 +692,16 @@ void ZRBvgViewService::collectCandidates()
             ZRBvgLayer* layer = child->AsBvgLayer();
             if (!layer || !isCandidate(child))
                 continue;
-            Candidate c{child, layer, nullptr, QRect(), QRect()};
+            Candidate c{child, layer, nullptr, QRect()};
             ZRBvgOptionalModelAttribute* attribute = ZRViewAttribute(child, m_look.view);
             if (attribute && attribute->GetRegion()) {
                 c.attribute = attribute;
                 c.box = regionBox(*attribute->GetRegion());
-                m_candidates.push_back(c);
             } else if (!subtreeBound(*layer, c.box)) {
                 c.box = QRect();
-                m_candidates.push_back(c);
-                makeCandidateRegion(int(m_candidates.size()) - 1);
-            } else {
-                m_candidates.push_back(c);
+                makeCandidateRegion(c);
             }
+            m_candidates.push_back(c);
         }
     }
     buildGrid();

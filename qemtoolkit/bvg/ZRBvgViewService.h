@@ -144,30 +144,18 @@ private:
         ZRBvgLayer* layer;
         ZRBvgOptionalModelAttribute* attribute;
         QRect box;
-        QRect listed;   // the box by which the grid lists it
     };
-    // Makes the region of candidate i and takes its box.
-    void makeCandidateRegion(int i);
+    void makeCandidateRegion(Candidate& c);
     std::vector<Candidate> m_candidates;
     bool m_candidatesValid = false;
     // A grid over the candidates' boxes: every cell lists, in drawing order,
     // the candidates whose box touches it, so that a search looks only at
-    // the candidates of the cells its rectangle covers. Each entry holds the
-    // candidate's box as well (set again whenever that box changes), so that
-    // a search reads the boxes of a cell in a row.
-    struct CellEntry {
-        int candidate;
-        QRect box;
-    };
+    // the candidates of the cells its rectangle covers.
     QRect m_gridBox;
     int m_gridColumns = 0, m_gridRows = 0;
-    std::vector<std::size_t> m_cellStart;   // cell k's entries: [m_cellStart[k], m_cellStart[k + 1])
-    std::vector<CellEntry> m_cellEntries;
+    std::vector<std::vector<int>> m_grid;
     std::vector<int> m_picked;   // a search's candidates from several cells (its own storage only)
     void buildGrid();
-    // Calls f(entry) for the entries of every cell that lists candidate i.
-    template <class F>
-    void forEntriesOf(int i, F f);
     // The grid column and row of a model coordinate (clamped to the grid).
     int gridColumn(int x) const;
     int gridRow(int y) const;
