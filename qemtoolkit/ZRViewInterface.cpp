@@ -183,7 +183,8 @@ std::int32_t ZRSearchElements(ZRViewServiceHandle view, const ZRSearchCriteria* 
         ~Emptied() { list.clear(); }
     } emptied{list};
     std::vector<IZRElement*>& found = list;
-    const int result = service->SearchElements(*criteria, found);
+    const IZRModel* holder = nullptr;
+    const int result = service->SearchElements(*criteria, found, holder);
     ZRModelLifecycleService* lifecycle = ZRGetModelLifecycleService();
     if (result != 0 || found.empty() || !lifecycle) {
         *count = 0;
@@ -196,7 +197,7 @@ std::int32_t ZRSearchElements(ZRViewServiceHandle view, const ZRSearchCriteria* 
         return -1;
     }
     for (std::size_t i = 0; i < found.size(); ++i)
-        array[i] = lifecycle->RegisterElement(found[i]);
+        array[i] = lifecycle->RegisterElement(found[i], holder);
     *count = std::uint32_t(found.size());
     *handles = array;
     return 0;

@@ -27,6 +27,16 @@ bool positive(float v) { return v > 0 && std::isfinite(v); }
 
 QRect toQRect(const ZRRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
+// QRect::intersects of a box and a rectangle of positive size, inline for a
+// box of positive size too.
+bool meets(const QRect& box, const QRect& area)
+{
+    if (!box.isValid())
+        return box.intersects(area);
+    return box.left() <= area.right() && area.left() <= box.right() && box.top() <= area.bottom() &&
+           area.top() <= box.bottom();
+}
+
 QRect regionBox(const ZRRegion& region)
 {
     ZRRect box;
@@ -521,14 +531,17 @@ int ZRBvgViewService::GetViewInfo(ZRViewInfo& info)
     return 0;
 }
 
-int ZRBvgViewService::SearchElements(const ZRSearchCriteria& criteria, std::vector<IZRElement*>& result)
+int ZRBvgViewService::SearchElements(const ZRSearchCriteria& criteria, std::vector<IZRElement*>& result,
+                                     const IZRModel*& holder)
 {
     result.clear();
+    holder = nullptr;
     ZRBvgModel* model = GetModel();
     if (!model) {
         ZRRecordError(ZR_ERR_INTERNAL, kSource, __LINE__, "the view's model is gone");
         return -1;
     }
+    holder = model;
     const ZRElementList& children = model->GetChildren();
     if (criteria.kind == ZR_SEARCH_ALL) {
         for (IZRElement* child : children)
@@ -591,11 +604,11 @@ int ZRBvgViewService::SearchElements(const ZRSearchCriteria& criteria, std::vect
     const int y0 = gridRow(covered.top()), y1 = gridRow(covered.bottom());
     const auto test = [&](int i) {
         Candidate& c = m_candidates[size_t(i)];
-        if (!c.box.intersects(areaRect))
+        if (!meets(c.box, areaRect))
             return;
         if (!c.attribute) {
             makeCandidateRegion(c);
-            if (!c.box.intersects(areaRect))
+            if (!meets(c.box, areaRect))
                 return;
         }
         ZRRegion* region = c.attribute->GetRegion();
@@ -604,7 +617,8 @@ int ZRBvgViewService::SearchElements(const ZRSearchCriteria& criteria, std::vect
     };
     // The topmost first, as drawn last. A cell lists its candidates in
     // drawing order; a pick within one cell (the usual one) walks it
-    // backwards, several cells are merged.
+    // backwards. Of several cells, the candidates whose box meets the
+    // rectangle are gathered, each once, and tested from the last drawn.
     if (x0 == x1 && y0 == y1) {
         const std::vector<int>& cell = m_grid[size_t(y0) * size_t(m_gridColumns) + size_t(x0)];
         for (auto it = cell.rbegin(); it != cell.rend(); ++it)
@@ -613,12 +627,12 @@ int ZRBvgViewService::SearchElements(const ZRSearchCriteria& criteria, std::vect
     }
     m_picked.clear();
     for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const std::vector<int>& cell = m_grid[size_t(y) * size_t(m_gridColumns) + size_t(x)];
-            m_picked.insert(m_picked.end(), cell.begin(), cell.end());
-        }
+        for (int x = x0; x <= x1; ++x)
+            for (int i : m_grid[size_t(y) * size_t(m_gridColumns) + size_t(x)])
+                if (meets(m_candidates[size_t(i)].box, areaRect) &&
+                    std::find(m_picked.begin(), m_picked.end(), i) == m_picked.end())
+                    m_picked.push_back(i);
     std::sort(m_picked.begin(), m_picked.end(), std::greater<int>());
-    m_picked.erase(std::unique(m_picked.begin(), m_picked.end()), m_picked.end());
     for (int i : m_picked)
         test(i);
     return 0;

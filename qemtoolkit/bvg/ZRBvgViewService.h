@@ -18,6 +18,7 @@
 #include <vector>
 
 class IZRElement;
+class IZRModel;
 class QImage;
 class QPainter;
 class QWidget;
@@ -38,8 +39,10 @@ public:
     // Fills all five groups (flags 31, size 60); -1 (9998) before the view
     // is initialised.
     virtual int GetViewInfo(ZRViewInfo& info) = 0;
-    // The found elements in result (cleared first); 0 or -1.
-    virtual int SearchElements(const ZRSearchCriteria& criteria, std::vector<IZRElement*>& result) = 0;
+    // The found elements in result (cleared first), and in holder the model
+    // whose children they all are; 0 or -1.
+    virtual int SearchElements(const ZRSearchCriteria& criteria, std::vector<IZRElement*>& result,
+                               const IZRModel*& holder) = 0;
     virtual int CreateBitmapImageForPrinting(QPainter* dc, QImage* bitmap) = 0;
 };
 
@@ -66,7 +69,8 @@ public:
     int InvalidateChangedArea() override;
     int SetViewInfo(const ZRViewInfo& info) override;
     int GetViewInfo(ZRViewInfo& info) override;
-    int SearchElements(const ZRSearchCriteria& criteria, std::vector<IZRElement*>& result) override;
+    int SearchElements(const ZRSearchCriteria& criteria, std::vector<IZRElement*>& result,
+                       const IZRModel*& holder) override;
     int CreateBitmapImageForPrinting(QPainter* dc, QImage* bitmap) override;
 
     // The key of this view's attributes on the model's elements.

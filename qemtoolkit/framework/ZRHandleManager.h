@@ -8,9 +8,13 @@
 
 #include "ZRObject.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 using ZRHandle = std::int32_t;
 
@@ -45,6 +49,119 @@ struct ZRHandleEntry {
     const void* owner = nullptr;    // what the user of the manager says holds the object
 };
 
+// A table of keys and values in one array (open addressing): finding,
+// adding and forgetting a key allocate nothing once the table has grown to
+// its use. The key's value-initialised form (0, null) marks a free place and
+// is never held. Pointers to values stay valid until the next Insert.
+template <class Key, class Value>
+class ZRFlatTable {
+public:
+    Value* Find(Key key)
+    {
+        if (key == Key() || m_slots.empty())
+            return nullptr;
+        for (std::size_t i = home(key);; i = next(i)) {
+            if (m_slots[i].key == key)
+                return &m_slots[i].value;
+            if (m_slots[i].key == Key())
+                return nullptr;
+        }
+    }
+    const Value* Find(Key key) const { return const_cast<ZRFlatTable*>(this)->Find(key); }
+
+    // Adds a key that is not held.
+    Value& Insert(Key key, const Value& value)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        std::size_t i = home(key);
+        while (m_slots[i].key != Key())
+            i = next(i);
+        m_slots[i].key = key;
+        m_slots[i].value = value;
+        ++m_count;
+        return m_slots[i].value;
+    }
+
+    // Forgets a key; false when it is not held. The keys after it in its run
+    // move back, so that no place is left marked as once used.
+    bool Erase(Key key)
+    {
+        if (key == Key() || m_slots.empty())
+            return false;
+        std::size_t hole = home(key);
+        while (m_slots[hole].key != key) {
+            if (m_slots[hole].key == Key())
+                return false;
+            hole = next(hole);
+        }
+        for (std::size_t j = next(hole); m_slots[j].key != Key(); j = next(j)) {
+            // The key at j may fill the hole when the hole lies between its
+            // home and j.
+            const std::size_t mask = m_slots.size() - 1;
+            if (((j - home(m_slots[j].key)) & mask) >= ((j - hole) & mask)) {
+                m_slots[hole] = m_slots[j];
+                hole = j;
+            }
+        }
+        m_slots[hole] = Slot{};
+        --m_count;
+        return true;
+    }
+
+    std::size_t Size() const { return m_count; }
+    bool Empty() const { return m_count == 0; }
+    void Clear()
+    {
+        m_slots.clear();
+        m_count = 0;
+    }
+
+    // Calls f(key, value) for every key held; f must not change the table.
+    template <class F>
+    void ForEach(F f) const
+    {
+        for (const Slot& slot : m_slots)
+            if (slot.key != Key())
+                f(slot.key, slot.value);
+    }
+
+private:
+    struct Slot {
+        Key key{};
+        Value value{};
+    };
+
+    static std::uint64_t bits(Key key)
+    {
+        if constexpr (std::is_pointer_v<Key>)
+            return std::uint64_t(reinterpret_cast<std::uintptr_t>(key));
+        else
+            return std::uint64_t(std::make_unsigned_t<Key>(key));
+    }
+    std::size_t home(Key key) const { return std::size_t((bits(key) * 0x9E3779B97F4A7C15ull) >> m_shift); }
+    std::size_t next(std::size_t i) const { return (i + 1) & (m_slots.size() - 1); }
+
+    void grow()
+    {
+        std::vector<Slot> old;
+        old.swap(m_slots);
+        const std::size_t size = old.empty() ? 16 : old.size() * 2;
+        m_slots.assign(size, Slot{});
+        m_shift = 64;
+        for (std::size_t n = size; n > 1; n /= 2)
+            --m_shift;
+        m_count = 0;
+        for (const Slot& slot : old)
+            if (slot.key != Key())
+                Insert(slot.key, slot.value);
+    }
+
+    std::vector<Slot> m_slots;   // a power of two of places, at most half of them held
+    std::size_t m_count = 0;
+    int m_shift = 64;
+};
+
 template <class K, class T, int owns>
 class ZRReferenceCountableHandleManager : public IZRReferenceCountableHandleManager<K, T>,
                                           public virtual ZRObject {
@@ -59,63 +176,72 @@ public:
         if (!object)
             return 0;
         K handle;
-        auto known = m_byObject.find(object);
-        if (known == m_byObject.end()) {
-            handle = newHandle();
-            m_entries.emplace(handle, ZRHandleEntry<T>{object, 0});
-            m_byObject.emplace(object, handle);
+        if (const K* known = m_byObject.Find(object)) {
+            handle = *known;
         } else {
-            handle = known->second;
+            handle = newHandle();
+            m_entries.Insert(handle, ZRHandleEntry<T>{object, 0});
+            m_byObject.Insert(object, handle);
         }
         return AddReference(handle) == 0 ? handle : 0;
     }
 
     T* Get(K handle) override
     {
-        auto it = m_entries.find(handle);
-        return it == m_entries.end() ? nullptr : it->second.object;
+        const ZRHandleEntry<T>* entry = m_entries.Find(handle);
+        return entry ? entry->object : nullptr;
     }
 
     int Remove(K handle) override { return Release(handle); }
 
+    // Forgets every handle; the objects that the table owns are destroyed in
+    // the order of their handles' values.
     int Clear() override
     {
-        while (!m_entries.empty()) {
-            auto first = m_entries.begin();
-            T* object = first->second.object;
-            m_byObject.erase(object);
-            m_entries.erase(first);
-            if (owns)
-                delete object;
+        while (!m_entries.Empty()) {
+            std::vector<K> handles;
+            handles.reserve(m_entries.Size());
+            m_entries.ForEach([&](K handle, const ZRHandleEntry<T>&) { handles.push_back(handle); });
+            std::sort(handles.begin(), handles.end());
+            for (K handle : handles) {
+                const ZRHandleEntry<T>* entry = m_entries.Find(handle);
+                if (!entry)
+                    continue;
+                T* object = entry->object;
+                m_byObject.Erase(object);
+                m_entries.Erase(handle);
+                if (owns)
+                    delete object;
+            }
         }
         return 0;
     }
 
     int AddReference(K handle) override
     {
-        auto it = m_entries.find(handle);
-        if (it == m_entries.end()) {
+        ZRHandleEntry<T>* entry = m_entries.Find(handle);
+        if (!entry) {
             ZRRecordUnknownHandle("framework/ZRReferenceCountableHandleManager", __LINE__);
             return -1;
         }
-        ++it->second.references;
+        ++entry->references;
         return 0;
     }
 
     int Release(K handle) override
     {
-        auto it = m_entries.find(handle);
-        if (it == m_entries.end()) {
+        ZRHandleEntry<T>* entry = m_entries.Find(handle);
+        if (!entry) {
             ZRRecordUnknownHandle("framework/ZRReferenceCountableHandleManager", __LINE__);
             return -1;
         }
-        if (it->second.references > 0)
-            --it->second.references;
-        if (it->second.references > 0)
+        if (entry->references > 0)
+            --entry->references;
+        if (entry->references > 0)
             return 0;
-        T* object = it->second.object;
-        m_byObject.erase(object);
-        m_entries.erase(it);
+        T* object = entry->object;
+        m_byObject.Erase(object);
+        m_entries.Erase(handle);
         if (owns)
             delete object;
         return 0;
@@ -124,31 +250,29 @@ public:
     // References of a handle, 0 when it is not held.
     std::int32_t GetReferences(K handle) const
     {
-        auto it = m_entries.find(handle);
-        return it == m_entries.end() ? 0 : it->second.references;
+        const ZRHandleEntry<T>* entry = m_entries.Find(handle);
+        return entry ? entry->references : 0;
     }
 
-    std::size_t Count() const { return m_entries.size(); }
+    std::size_t Count() const { return m_entries.Size(); }
 
-    // The entry of a handle, null when it is not held.
-    ZRHandleEntry<T>* Entry(K handle)
-    {
-        auto it = m_entries.find(handle);
-        return it == m_entries.end() ? nullptr : &it->second;
-    }
+    // The entry of a handle, null when it is not held (valid until the next
+    // handle is registered).
+    ZRHandleEntry<T>* Entry(K handle) { return m_entries.Find(handle); }
 
     // Forgets every entry that the predicate accepts, whatever its
     // references (the objects themselves are left alone).
     template <class Predicate>
     void ForgetIf(Predicate accept)
     {
-        for (auto it = m_entries.begin(); it != m_entries.end();) {
-            if (accept(it->second)) {
-                m_byObject.erase(it->second.object);
-                it = m_entries.erase(it);
-            } else {
-                ++it;
-            }
+        std::vector<K> forgotten;
+        m_entries.ForEach([&](K handle, const ZRHandleEntry<T>& entry) {
+            if (accept(entry))
+                forgotten.push_back(handle);
+        });
+        for (K handle : forgotten) {
+            m_byObject.Erase(m_entries.Find(handle)->object);
+            m_entries.Erase(handle);
         }
     }
 
@@ -157,13 +281,13 @@ private:
     {
         for (;;) {
             K candidate = ZRNextHandleValue();
-            if (m_entries.find(candidate) == m_entries.end())
+            if (!m_entries.Find(candidate))
                 return candidate;
         }
     }
 
-    std::map<K, ZRHandleEntry<T>> m_entries;
-    std::unordered_map<const T*, K> m_byObject;
+    ZRFlatTable<K, ZRHandleEntry<T>> m_entries;
+    ZRFlatTable<const T*, K> m_byObject;
 };
 
 template <class K, class T, int owns>

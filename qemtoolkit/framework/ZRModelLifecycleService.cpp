@@ -40,13 +40,21 @@ int ZRModelLifecycleService::HasModel(ZRHandle handle) { return m_models.Get(han
 
 ZRHandle ZRModelLifecycleService::RegisterElement(IZRElement* element)
 {
+    return RegisterElement(element, nullptr);
+}
+
+ZRHandle ZRModelLifecycleService::RegisterElement(IZRElement* element, const IZRModel* holder)
+{
     ZRHandle handle = m_elements.Register(element);
     ZRHandleEntry<IZRElement>* entry = handle != 0 ? m_elements.Entry(handle) : nullptr;
     if (entry && !entry->owner) {
-        // Walk up to the model that holds the element.
-        const IZRModel* model = element->AsModel();
-        for (IZRLayer* up = element->GetParent(); !model && up; up = up->GetParent())
-            model = up->AsModel();
+        const IZRModel* model = holder;
+        if (!model) {
+            // Walk up to the model that holds the element.
+            model = element->AsModel();
+            for (IZRLayer* up = element->GetParent(); !model && up; up = up->GetParent())
+                model = up->AsModel();
+        }
         entry->owner = model;
     }
     return handle;

@@ -39,6 +39,9 @@ public:
     IZRModel* GetModel(ZRHandle handle) override;
     int HasModel(ZRHandle handle) override;
     ZRHandle RegisterElement(IZRElement* element) override;
+    // The same for an element that the caller knows to be held by that
+    // model (its entry names it without walking up from the element).
+    ZRHandle RegisterElement(IZRElement* element, const IZRModel* holder);
     int ReleaseElement(ZRHandle handle) override;
     IZRElement* GetElement(ZRHandle handle) override;
 

@@ -229,18 +229,22 @@ void ZRRegion::flush() const
 {
     if (m_parts.empty())
         return;
-    m_parts.push_back(m_region);
-    while (m_parts.size() > 1) {
-        std::vector<QRegion> next;
-        next.reserve(m_parts.size() / 2 + 1);
-        for (std::size_t i = 0; i + 1 < m_parts.size(); i += 2)
-            next.push_back(m_parts[i].united(m_parts[i + 1]));
-        if (m_parts.size() % 2)
-            next.push_back(m_parts.back());
-        m_parts.swap(next);
-    }
-    m_region = m_parts.front();
+    std::vector<QRegion> regions;
+    regions.reserve(m_parts.size() + 1);
+    for (const Part& part : m_parts)
+        regions.push_back(part.region);
+    regions.push_back(m_region);
     m_parts.clear();
+    while (regions.size() > 1) {
+        std::vector<QRegion> next;
+        next.reserve(regions.size() / 2 + 1);
+        for (std::size_t i = 0; i + 1 < regions.size(); i += 2)
+            next.push_back(regions[i].united(regions[i + 1]));
+        if (regions.size() % 2)
+            next.push_back(regions.back());
+        regions.swap(next);
+    }
+    m_region = regions.front();
 }
 
 int ZRRegion::kind() const
@@ -261,8 +265,8 @@ int ZRRegion::Combine(const QRegion& other, int mode)
         if (!other.isEmpty()) {
             if (m_parts.empty())
                 m_partsBox = QRect();
-            m_parts.push_back(other);
-            m_partsBox |= other.boundingRect();
+            m_parts.emplace_back(other);
+            m_partsBox |= m_parts.back().box;
         }
         return m_region.isEmpty() && m_parts.empty() ? ZR_RGN_NULLREGION : ZR_RGN_COMPLEXREGION;
     }
@@ -286,9 +290,20 @@ int ZRRegion::ContainsRect(const ZRRect& rect) const
         return 1;
     if (m_parts.empty() || !m_partsBox.intersects(r))
         return 0;
-    for (const QRegion& part : m_parts)
-        if (part.intersects(r))
+    // As QRegion::intersects tests each part: its box, then (for a part of
+    // more than one rectangle) its rectangles.
+    const auto meets = [&r](const QRect& a) {
+        return a.right() >= r.left() && a.left() <= r.right() && a.bottom() >= r.top() && a.top() <= r.bottom();
+    };
+    for (const Part& part : m_parts) {
+        if (!meets(part.box))
+            continue;
+        if (part.count == 1)
             return 1;
+        for (const QRect* a = part.rects; a != part.rects + part.count; ++a)
+            if (meets(*a))
+                return 1;
+    }
     return 0;
 }
 

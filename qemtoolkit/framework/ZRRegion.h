@@ -67,8 +67,23 @@ private:
     int kind() const;
     void flush() const;
 
+    // A region still to be united into m_region, with its bounding box and
+    // its rectangles (those of the region's own data, which the part keeps
+    // alive and which no one changes while it is shared), so that the
+    // rectangle test reads them without going through the region.
+    struct Part {
+        explicit Part(const QRegion& r)
+            : region(r), box(region.boundingRect()), rects(region.begin()), count(region.rectCount())
+        {
+        }
+        QRegion region;
+        QRect box;
+        const QRect* rects;
+        int count;
+    };
+
     mutable QRegion m_region;
-    mutable std::vector<QRegion> m_parts;   // still to be united into m_region
+    mutable std::vector<Part> m_parts;
     mutable QRect m_partsBox;
     bool m_valid = false;
 };

@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -75,6 +77,67 @@ TEST(HandleTables, HandlesAreCounterValuesNeverAddressesAndNeverShared)
     EXPECT_NE(table.Register(fresh), first);
     table.Clear();
     EXPECT_EQ(deaths, 51);
+}
+
+// The table under the handle tables against a map, with keys that crowd
+// into runs (a few values, handles counted up, addresses) and wrap round the
+// end of the table, over many additions and removals in a random order.
+TEST(HandleTables, FlatTableKeepsWhatAMapKeeps)
+{
+    std::uint32_t seed = 91;
+    const auto random = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    struct Keys {
+        const char* what;
+        std::function<std::int32_t(std::uint32_t)> key;
+    } kinds[] = {
+        {"few values", [](std::uint32_t i) { return std::int32_t(1 + i % 40); }},
+        {"counted handles", [](std::uint32_t i) { return std::int32_t(1000 + i); }},
+        {"spread values", [](std::uint32_t i) { return std::int32_t(i * 2654435761u % 0x7fffffff) + 1; }},
+    };
+    for (const Keys& kind : kinds) {
+        ZRFlatTable<std::int32_t, int> table;
+        std::map<std::int32_t, int> expected;
+        for (int op = 0; op < 12000; ++op) {
+            const std::int32_t key = kind.key(random(op < 6000 ? 64 : 3000));
+            const bool held = expected.count(key) != 0;
+            if (random(3) == 0 || held) {
+                ASSERT_EQ(table.Erase(key), held) << kind.what << " op " << op;
+                expected.erase(key);
+            } else {
+                table.Insert(key, op);
+                expected[key] = op;
+            }
+            const std::int32_t probe = kind.key(random(3000));
+            const int* found = table.Find(probe);
+            ASSERT_EQ(found != nullptr, expected.count(probe) != 0) << kind.what << " op " << op;
+            if (found) {
+                ASSERT_EQ(*found, expected[probe]);
+            }
+            ASSERT_EQ(table.Size(), expected.size());
+        }
+        std::map<std::int32_t, int> held;
+        table.ForEach([&](std::int32_t k, int v) { held[k] = v; });
+        EXPECT_EQ(held, expected) << kind.what;
+        EXPECT_EQ(table.Find(0), nullptr) << "0 is never a key";
+    }
+    // Addresses as keys, as the tables turn objects back into handles.
+    std::vector<int> objects(5000);
+    ZRFlatTable<const int*, std::int32_t> byObject;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        byObject.Insert(&objects[i], std::int32_t(i + 1));
+    for (std::size_t i = 0; i < objects.size(); i += 2)
+        ASSERT_TRUE(byObject.Erase(&objects[i]));
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const std::int32_t* h = byObject.Find(&objects[i]);
+        ASSERT_EQ(h != nullptr, i % 2 == 1) << i;
+        if (h) {
+            ASSERT_EQ(*h, std::int32_t(i + 1));
+        }
+    }
+    EXPECT_EQ(byObject.Size(), objects.size() / 2);
 }
 
 TEST(HandleTables, SingletonTableRemovesAndDestroys)

@@ -500,3 +500,43 @@ TEST(BvgModel, RegionOperations)
     EXPECT_EQ(many.Delete(), 0);
     EXPECT_EQ(many.ContainsRect({100, 30, 105, 35}), 0);
 }
+
+// Parts of many rectangles (ellipses, slanted polygons, their holes), each
+// changed by its giver after it was united in and the list of parts grown
+// past its storage: the rectangle test answers as the whole region, before
+// and after the whole is made.
+TEST(BvgModel, RegionOfManyShapedPartsAnswersAsTheWhole)
+{
+    QRandomGenerator random(91);
+    for (int round = 0; round < 6; ++round) {
+        ZRRegion region;
+        region.CreateEmpty();
+        QRegion whole;
+        const int parts = 1 + round * 7;
+        for (int i = 0; i < parts; ++i) {
+            const int x = random.bounded(300), y = random.bounded(200);
+            QRegion part;
+            switch (random.bounded(3)) {
+            case 0: part = QRegion(x, y, 4 + random.bounded(40), 4 + random.bounded(30), QRegion::Ellipse); break;
+            case 1:
+                part = QRegion(QPolygon({QPoint(x, y), QPoint(x + 5 + random.bounded(60), y + random.bounded(9)),
+                                         QPoint(x + random.bounded(20), y + 5 + random.bounded(50))}));
+                break;
+            default: part = QRegion(x, y, 30, 30).subtracted(QRegion(x + 10, y + 10, 10, 10)); break;
+            }
+            region.Combine(part, ZR_RGN_OR);
+            whole |= part;
+            part = part.translated(7, 7).united(QRegion(0, 0, 400, 300));   // the giver's copy only
+        }
+        ASSERT_GT(whole.rectCount(), parts);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int k = 0; k < 400; ++k) {
+                const int x = random.bounded(-10, 360), y = random.bounded(-10, 260);
+                const int w = 1 + random.bounded(k % 4 == 0 ? 12 : 2), h = 1 + random.bounded(k % 4 == 0 ? 12 : 2);
+                ASSERT_EQ(region.ContainsRect({x, y, x + w, y + h}), whole.intersects(QRect(x, y, w, h)) ? 1 : 0)
+                    << "round " << round << " pass " << pass << " at " << x << "," << y << " " << w << "x" << h;
+            }
+            ASSERT_EQ(region.GetHandle(), whole);   // the second pass tests the whole region
+        }
+    }
+}

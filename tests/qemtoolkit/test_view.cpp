@@ -470,6 +470,45 @@ TEST(ViewService, AnElementFoundTwiceHasTwoReferences)
     ZRFreeMemory(h2);
 }
 
+// The handles that searches give out name the model of their elements: those
+// still held when the model goes are forgotten with it, those of another
+// model stay.
+TEST(ViewService, FoundHandlesGoWithTheirModel)
+{
+    tk::ViewFixture gone(hitModel()), kept(hitModel());
+    gone.paint();
+    kept.paint();
+    const std::int32_t point[2] = {120, 110}, all[4] = {0, 0, 400, 300};
+    const ZRElementHandleManager& elements = ZRGetModelLifecycleService()->Elements();
+    const std::size_t before = elements.Count();
+    struct Found {
+        tk::ViewFixture& f;
+        int kind;
+        const std::int32_t* area;
+        std::uint32_t count = 0;
+        ZRElementHandle* handles = nullptr;
+    } found[] = {{gone, ZR_SEARCH_POINT, point}, {gone, ZR_SEARCH_RECTANGLE, all}, {gone, ZR_SEARCH_ALL, nullptr},
+                 {kept, ZR_SEARCH_POINT, point}};
+    for (Found& s : found) {
+        ZRSearchCriteria criteria{sizeof(ZRSearchCriteria), s.kind, const_cast<std::int32_t*>(s.area)};
+        ASSERT_EQ(ZRSearchElements(s.f.view, &criteria, &s.count, &s.handles), 0);
+        ASSERT_GT(s.count, 0u);
+    }
+    ASSERT_EQ(ZRRemoveViewService(gone.view), 0);
+    gone.view = 0;
+    ASSERT_EQ(ZRRemoveModelHandle(gone.model), 0);
+    gone.model = 0;
+    for (Found& s : found)
+        for (std::uint32_t i = 0; i < s.count; ++i)
+            EXPECT_EQ(ZRGetModelLifecycleService()->GetElement(s.handles[i]) != nullptr, &s.f == &kept)
+                << "search " << (&s - found) << " handle " << i;
+    EXPECT_EQ(elements.Count(), before + found[3].count);
+    ZRRemoveElementHandle(kept.view, found[3].count, found[3].handles);
+    EXPECT_EQ(elements.Count(), before);
+    for (Found& s : found)
+        ZRFreeMemory(s.handles);
+}
+
 // Hits at zoom levels and at viewports larger and smaller than the view box:
 // every region is in model units, whatever the ratio.
 TEST(ViewService, HitsAtEveryZoomAndRatio)
