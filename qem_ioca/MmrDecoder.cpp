@@ -374,7 +374,6 @@ inline int readRun(BitReader& br, int limit)
     }
 }
 
-
 // Storage of a changing-element list: room for the opening entry at index
 // -1, one entry per changing element, the end of a black run that reaches
 // the edge, the closing entries, and behind them room for the reads and
@@ -391,17 +390,6 @@ struct LineBuffer {
 // one for an element at the width right behind the last whole word.
 inline size_t rowWordCount(size_t bytes) { return bytes / 8 + 1; }
 
-// Paints the row of the changing elements e[0 ... n-1] into `line`: black
-// pixels 0 bits, white pixels and everything behind the width 1 bits.
-// Each element flips the colour from its column to the end of the row: in
-// its own word the bits from the column on, in every later word all bits.
-// The flips of the elements of one word are summed up in a register as the
-// elements come, in order, and the word is stored, not read; no branch per
-// element, and a run of length 0 flips nothing. A word then begins black
-// when an odd count of elements lies before it; every element flips the
-// last bit of its word, so that bit of a word's flips tells whether the
-// count of its elements is odd. `words` (rowWordCount(bytes) words) is all
-// 0 before and after.
 // The flips of an element at each column of a word: its bit and every
 // bit behind it.
 struct FlipMasks {
@@ -428,7 +416,18 @@ inline uint64_t sumInWord(uint64_t acc, unsigned w, unsigned last)
 #endif
 }
 
-// Kept out of the decoding loop: inlined, its registers crowd the loop's.
+// Paints the row of the changing elements e[0 ... n-1] into `line`: black
+// pixels 0 bits, white pixels and everything behind the width 1 bits.
+// Each element flips the colour from its column to the end of the row: in
+// its own word the bits from the column on, in every later word all bits.
+// The flips of the elements of one word are summed up in a register as the
+// elements come, in order, and the word is stored, not read; no branch per
+// element, and a run of length 0 flips nothing. A word then begins black
+// when an odd count of elements lies before it; every element flips the
+// last bit of its word, so that bit of a word's flips tells whether the
+// count of its elements is odd. `words` (rowWordCount(bytes) words) is all
+// 0 before and after. Kept out of the decoding loop: inlined, its
+// registers crowd the loop's.
 __attribute__((noinline)) void paintRow(unsigned char* line, size_t bytes, uint64_t* __restrict words, const int32_t* __restrict e,
                      int n)
 {
