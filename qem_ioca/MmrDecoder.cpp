@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qem_ioca {
 
 namespace {
@@ -372,54 +376,79 @@ inline int readRun(BitReader& br, int limit)
 
 // Storage of a changing-element list: room for the opening entry at index
 // -1, one entry per changing element, the end of a black run that reaches
-// the edge and the closing entries.
+// the edge, the closing entries, and behind them room for the reads and
+// writes of whole groups of elements (below).
 constexpr int kClosingEntries = 3;
+constexpr int kSlackEntries = 24;
 template <typename T>
 struct LineBuffer {
     T* base = nullptr;
     ~LineBuffer() { std::free(base); }
 };
 
-// The words of a row as it is decoded: one for every word of the row and
+// The words of a row as it is painted: one for every word of the row and
 // one for an element at the width right behind the last whole word.
 inline size_t rowWordCount(size_t bytes) { return bytes / 8 + 1; }
 
-// Each changing element flips the colour from its column to the end of the
-// row: in its own word the bits from the column on, in every later word all
-// bits. The flips of the elements of one word are summed up in a register
-// as the elements come, in order, and the word is stored, not read; no
-// branch per element, and a run of length 0 flips nothing. The elements are
-// entered while the row is decoded: the painting then fills the time the
-// decoding waits for its reads of the reference line.
-struct RowFlips {
-    uint64_t* words = nullptr;   // rowWordCount(bytes) words, all 0 between rows
-    uint64_t acc = 0;
-    unsigned last = ~0u;
-
-    inline void begin()
+// The flips of an element at each column of a word: its bit and every
+// bit behind it.
+struct FlipMasks {
+    uint64_t from[64] = {};
+    constexpr FlipMasks()
     {
-        acc = 0;
-        last = ~0u;
-    }
-    // An element at column p, at most the width, not left of the one before.
-    inline void enter(unsigned p)
-    {
-        const unsigned w = p >> 6;
-        acc = (acc & (uint64_t(0) - uint64_t(w == last))) ^ (~uint64_t(0) >> (p & 63));
-        words[w] = acc;
-        last = w;
+        for (int i = 0; i < 64; ++i)
+            from[i] = ~uint64_t(0) >> i;
     }
 };
+constexpr FlipMasks kFlips{};
 
-// Writes the row whose elements `flips` holds into the plane: black pixels
-// 0 bits, white pixels and everything behind the width 1 bits. A word
-// begins black when an odd count of elements lies before it; every element
-// flips the last bit of its word, so that bit of a word's flips tells
-// whether the count of its elements is odd. The flips are left 0 for the
-// next row.
-inline void writeRow(unsigned char* line, size_t bytes, RowFlips& flips)
+// The flips summed up in a word so far, or none when `w` is another word
+// than `last`: a conditional move (compilers make a branch of it, or four
+// instructions).
+inline uint64_t sumInWord(uint64_t acc, unsigned w, unsigned last)
 {
-    uint64_t* words = flips.words;
+#if defined(__x86_64__)
+    const uint64_t none = 0;
+    asm("cmpl %1, %2\n\tcmovne %3, %0" : "+r"(acc) : "r"(w), "r"(last), "r"(none) : "cc");
+    return acc;
+#else
+    return acc & (uint64_t(0) - uint64_t(w == last));
+#endif
+}
+
+// Paints the row of the changing elements e[0 ... n-1] into `line`: black
+// pixels 0 bits, white pixels and everything behind the width 1 bits.
+// Each element flips the colour from its column to the end of the row: in
+// its own word the bits from the column on, in every later word all bits.
+// The flips of the elements of one word are summed up in a register as the
+// elements come, in order, and the word is stored, not read; no branch per
+// element, and a run of length 0 flips nothing. A word then begins black
+// when an odd count of elements lies before it; every element flips the
+// last bit of its word, so that bit of a word's flips tells whether the
+// count of its elements is odd. `words` (rowWordCount(bytes) words) is all
+// 0 before and after. Kept out of the decoding loop: inlined, its
+// registers crowd the loop's.
+__attribute__((noinline)) void paintRow(unsigned char* line, size_t bytes, uint64_t* __restrict words, const int32_t* __restrict e,
+                     int n)
+{
+    uint64_t acc = 0;
+    unsigned last = ~0u;
+    int i = 0;
+    // Two elements a step (a black run, mostly within one word).
+    for (; i + 1 < n; i += 2) {
+        const unsigned p = unsigned(e[i]), q = unsigned(e[i + 1]);
+        const unsigned w = p >> 6, v = q >> 6;
+        acc = sumInWord(acc, w, last) ^ kFlips.from[p & 63];
+        words[w] = acc;
+        acc = sumInWord(acc, v, w) ^ kFlips.from[q & 63];
+        words[v] = acc;
+        last = v;
+    }
+    if (i < n) {
+        const unsigned p = unsigned(e[i]);
+        const unsigned w = p >> 6;
+        words[w] = sumInWord(acc, w, last) ^ kFlips.from[p & 63];
+    }
     uint64_t odd = 0;   // 1: an odd count of elements before the word
     const size_t whole = bytes / 8;
     for (size_t w = 0; w < whole; ++w) {
@@ -437,14 +466,32 @@ inline void writeRow(unsigned char* line, size_t bytes, RowFlips& flips)
     }
 }
 
-// Enters the elements cur[0 ... n-1] of a row anew (a row whose last
-// element was taken back).
-inline void reenter(RowFlips& flips, size_t bytes, const int32_t* cur, int n)
+// The first of rb[0], rb[2], rb[4] ... right of a0: b1 for a0 when rb is an
+// element of the colour b1 needs, not right of b1. The reference line's
+// closing entries end the search.
+inline const int32_t* findB1(const int32_t* rb, int a0)
 {
-    std::memset(flips.words, 0, rowWordCount(bytes) * sizeof(uint64_t));
-    flips.begin();
-    for (int i = 0; i < n; ++i)
-        flips.enter(unsigned(cur[i]));
+    rb += 2 * int(*rb <= a0);
+    if (__builtin_expect(*rb > a0, 1))
+        return rb;
+#if defined(__SSE2__)
+    // Eight elements at a time: the first even one of those right of a0.
+    const __m128i v = _mm_set1_epi32(a0);
+    for (;;) {
+        const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rb));
+        const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rb + 4));
+        const unsigned right = unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(x0, v))))
+            | unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(x1, v)))) << 4;
+        if (right & 0x55)
+            return rb + __builtin_ctz(right & 0x55);
+        rb += 8;
+    }
+#else
+    do
+        rb += 2;
+    while (*rb <= a0);
+    return rb;
+#endif
 }
 
 } // namespace
@@ -458,32 +505,39 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
     // Changing elements of a row: at most one per column plus two at the
     // right edge; anything beyond that is malformed data.
     const int maxEntries = width + 4;
-    const size_t lineSize = size_t(maxEntries) + 2 + kClosingEntries + kMaxVerticalCodes;
+    const size_t lineSize = size_t(maxEntries) + 2 + kClosingEntries + kSlackEntries;
     LineBuffer<int32_t> lineA, lineB;
     lineA.base = static_cast<int32_t*>(std::calloc(lineSize, sizeof(int32_t)));
     lineB.base = static_cast<int32_t*>(std::calloc(lineSize, sizeof(int32_t)));
-    // The flips of a row as it is decoded.
+    // The flips of a row as it is painted.
     LineBuffer<uint64_t> rowWords;
     rowWords.base = static_cast<uint64_t*>(std::calloc(rowWordCount(size_t(bytesPerRow)), sizeof(uint64_t)));
-    RowFlips flips;
-    flips.words = rowWords.base;
     if (!lineA.base || !lineB.base || !rowWords.base)
         return -1;
 
-    // Index -1 of both lists is the opening entry (-1, white).
+    // Index -1 of both lists is the opening entry (white). It is never b1
+    // and stands left of every element; as 0 it bounds the a1 of a code
+    // on the guess below from the left, and a search for b1 steps over
+    // it like over any element not right of a0 (a0 is 0 or more then).
     int32_t* ref = lineA.base + 1;
     int32_t* cur = lineB.base + 1;
-    ref[-1] = -1;
-    cur[-1] = -1;
+    ref[-1] = 0;
+    cur[-1] = 0;
     // The imaginary all-white row above the first: only the closing entries.
     for (int i = 0; i < kClosingEntries; ++i)
         ref[i] = width;
 
     fillModeTableOnce();
+    const ModeEntry* const modes = g_modes.e;
     BitReader br;
     br.data = coded;
     br.length = codedBytes;
     const uint64_t totalBits = uint64_t(codedBytes) * 8u;
+#if defined(__SSE2__)
+    const __m128i offsetScale = _mm_setr_epi16(1 << 13, 1 << 10, 1 << 7, 1 << 4, 1 << 1, 1 << 6, 1 << 3, 1);
+    const __m128i three = _mm_set1_epi32(3);
+    const __m128i zero = _mm_setzero_si128();
+#endif
 
     bool ended = false;
     int row = 0;
@@ -491,56 +545,131 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
         if (br.position() >= totalBits)
             break; // data used up at the end of the previous row
 
-        int a0 = -1;    // -1 stands before the first column
-        int n = 0;      // entries in the coding line; its parity is the colour
-        flips.begin();
-        int bi = 0;     // reference index; its parity follows the colour
+        int a0 = -1;              // -1 stands before the first column
+        int32_t* out = cur;       // the next entry of the coding line; its parity is the colour
+        // b1 for a0: the first changing element of the reference line right
+        // of a0 whose colour differs from the current one (even entries
+        // begin black). Every code below leaves it so for the a0 it leaves
+        // (while a0 is left of the width).
+        const int32_t* rb = ref;
         while (a0 < width) {
             br.refill();
-            const ModeEntry m = g_modes.e[br.peek(kModeBits)];
-            if (__builtin_expect((m & 15) != 0, 1)) {
-                // Vertical codes, as many as the look-up held and the row
-                // takes.
-                const unsigned count = m & 15;
-                unsigned left = count;
-                uint32_t offsets = m >> 8;
-                // The list has room for the codes of one look-up past its
-                // limit: the count is checked once they are in. The bits
-                // are taken once the codes are in.
-                // The reference element is followed through a pointer: its
-                // index would be widened before every read.
-                const int32_t* rb = ref + bi;
+            const ModeEntry m = modes[br.peek(kModeBits)];
+            const unsigned count = unsigned(m) & 15;
+            if (__builtin_expect(count != 0, 1)) {
+                const uint32_t offsets = m >> 8;
+                unsigned left = count;   // codes of the look-up not yet taken
+                uint32_t ks = offsets;   // their offsets + 3, the next one lowest
+#if defined(__SSE2__)
+                // The codes of the look-up side by side, on the guess that
+                // each code's b1 is the element right behind the b1 of the
+                // code before. That is so when a1 lies between the reference
+                // elements on either side of its b1, which are of the other
+                // colour: an element left of a1 is never the next b1, an
+                // element right of it is. Under that guess the elements are
+                // b1 + offset of consecutive reference elements. The guess
+                // is checked for every code, and each code with the checks
+                // of a decoded code (a1 within the row, not left of a0).
+                // The codes are taken up to the first one behind which the
+                // guess fails, b1 is searched for the next, and the rest are
+                // taken code by code below, like the codes of a look-up in
+                // which a code fails or the row ends. Eight elements are
+                // read and written whatever the count: the lists have room
+                // behind their ends.
                 do {
-                    const int k = int(offsets & 7);
-                    offsets >>= 3;
-                    // b1: the first changing element right of a0 whose
-                    // colour differs from the current one (even entries
-                    // begin black).
-                    rb += 2 * int(*rb <= a0);
-                    while (__builtin_expect(*rb <= a0, 0))
-                        rb += 2;
-                    const int b1 = *rb;
-                    const int a1 = b1 + k - 3;
+                    // Offsets 0-4 lie in the low 16 bits, 5-7 in bits 8-23.
+                    __m128i k = _mm_cvtsi32_si128(int((ks & 0xFFFF) | (ks >> 8) << 16));
+                    k = _mm_unpacklo_epi64(k, k);
+                    k = _mm_shufflehi_epi16(_mm_shufflelo_epi16(k, _MM_SHUFFLE(0, 0, 0, 0)), _MM_SHUFFLE(1, 1, 1, 0));
+                    k = _mm_srli_epi16(_mm_mullo_epi16(k, offsetScale), 13);
+                    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rb));
+                    const __m128i b4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rb + 4));
+                    const __m128i a1lo = _mm_sub_epi32(_mm_add_epi32(b0, _mm_unpacklo_epi16(k, zero)), three);
+                    const __m128i a1hi = _mm_sub_epi32(_mm_add_epi32(b4, _mm_unpackhi_epi16(k, zero)), three);
+                    const __m128i leftLo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rb - 1));
+                    const __m128i leftHi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rb + 3));
+                    const __m128i rightLo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rb + 1));
+                    const __m128i rightHi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rb + 5));
+                    // a0 of each code: the a1 of the code before.
+                    const __m128i a0lo = _mm_or_si128(_mm_slli_si128(a1lo, 4), _mm_cvtsi32_si128(a0));
+                    const __m128i a0hi = _mm_or_si128(_mm_slli_si128(a1hi, 4), _mm_srli_si128(a1lo, 12));
+                    // Codes that fail: a1 left of a0.
+                    const __m128i failLo = _mm_cmpgt_epi32(a0lo, a1lo);
+                    const __m128i failHi = _mm_cmpgt_epi32(a0hi, a1hi);
+                    // Codes behind which the guess holds. Their a1 lies
+                    // within the row: not left of an element (0 or more:
+                    // the opening entry is 0 here) and left of one (the
+                    // width at most).
+                    const __m128i guessLo = _mm_andnot_si128(_mm_cmpgt_epi32(leftLo, a1lo), _mm_cmpgt_epi32(rightLo, a1lo));
+                    const __m128i guessHi = _mm_andnot_si128(_mm_cmpgt_epi32(leftHi, a1hi), _mm_cmpgt_epi32(rightHi, a1hi));
+                    const unsigned lanes = (1u << left) - 1;
+                    const unsigned fail = (unsigned(_mm_movemask_ps(_mm_castsi128_ps(failLo)))
+                                           | unsigned(_mm_movemask_ps(_mm_castsi128_ps(failHi))) << 4) & lanes;
+                    const unsigned missed = ~(unsigned(_mm_movemask_ps(_mm_castsi128_ps(guessLo)))
+                                              | unsigned(_mm_movemask_ps(_mm_castsi128_ps(guessHi))) << 4) & lanes;
+                    if (__builtin_expect((fail | missed) == 0, 1)) {
+                        // Every code taken, b1 right behind the last one's.
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a1lo);
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), a1hi);
+                        a0 = out[left - 1];
+                        out += left;
+                        rb += left;
+                        left = 0;
+                        break;
+                    }
+                    // The codes up to the first one behind which the guess
+                    // fails, when none of them fails and that one's a1 lies
+                    // within the row.
+                    if (missed == 0)
+                        break;
+                    const unsigned last = unsigned(__builtin_ctz(missed));
+                    const int kl = int((ks >> (3 * last)) & 7);
+                    const int a1 = rb[last] + kl - 3;
+                    if ((fail & ((2u << last) - 1)) != 0 || unsigned(a1) >= unsigned(width))
+                        break;
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a1lo);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), a1hi);
+                    a0 = a1;
+                    out += last + 1;
+                    rb = findB1(rb + last + (kl >= 3 ? 1 : -1), a0);
+                    left -= last + 1;
+                    ks >>= 3 * (last + 1);
+                } while (false);
+#endif
+                // Code by code.
+                while (left != 0 && a0 < width) {
+                    const int k = int(ks & 7);
+                    ks >>= 3;
+                    const int a1 = *rb + k - 3;
                     if (__builtin_expect(unsigned(a1) > unsigned(width) || a1 < a0, 0))
                         return -1;
-                    cur[n++] = a1;
-                    flips.enter(unsigned(a1));
+                    *out++ = a1;
                     a0 = a1;
-                    rb += ((k + 5) >> 3) * 2 - 1; // +1 from offset 0 on, without a branch
-                } while (--left != 0 && a0 < width);
-                bi = int(rb - ref);
+                    --left;
+                    if (a0 < width) {
+                        // b1 of the next code is searched from the element
+                        // behind b1 from offset 0 on, from the one before
+                        // b1 for a1 left of b1; one step without a branch.
+                        const int32_t* next = rb + ((k + 5) >> 3) * 2 - 1;
+                        next += 2 * int(*next <= a0);
+                        if (__builtin_expect(*next <= a0, 0))
+                            next = findB1(next, a0);
+                        rb = next;
+                    }
+                }
                 if (__builtin_expect(left == 0, 1)) {
                     br.consume(int(m >> 4) & 15);
                 } else {
                     // The row ended before the look-up's last code: the
                     // bits of the codes taken.
                     for (unsigned i = 0; i < count - left; ++i)
-                        br.consume(kVerticalLength[(m >> (8 + 3 * i)) & 7]);
+                        br.consume(kVerticalLength[(offsets >> (3 * i)) & 7]);
                 }
-                if (__builtin_expect(n > maxEntries, 0))
+                if (__builtin_expect(out - cur > maxEntries, 0))
                     return -1;
             } else if (m == (uint32_t(kHorizontal) << 4)) {
                 br.consume(3);
+                const int n = int(out - cur);
                 const int start = a0 < 0 ? 0 : a0;
                 int a1, a2;
                 const PairEntry pair = kPairs.byColour[n & 1][br.peek(kPairBits)];
@@ -571,25 +700,25 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                 }
                 if (n + 2 > maxEntries)
                     return -1;
-                cur[n++] = a1;
-                cur[n++] = a2;
-                flips.enter(unsigned(a1));
-                flips.enter(unsigned(a2));
+                out[0] = a1;
+                out[1] = a2;
+                out += 2;
                 a0 = a2;
+                if (a0 < width)
+                    rb = findB1(rb, a0);
             } else if (m == (uint32_t(kPass) << 4)) {
-                bi += 2 * int(ref[bi] <= a0);
-                while (__builtin_expect(ref[bi] <= a0, 0))
-                    bi += 2;
-                const int b1 = ref[bi];
-                int j = bi + 1;
+                const int b1 = *rb;
+                const int32_t* b2 = rb + 1;
                 if (b1 < width) {
                     // b2: the next element of the current colour right of b1.
-                    while (ref[j] <= b1)
-                        j += 2;
+                    while (*b2 <= b1)
+                        b2 += 2;
                 }
                 br.consume(4);
-                a0 = b1 < width ? ref[j] : width;
-                bi = j + 1;
+                a0 = b1 < width ? *b2 : width;
+                rb = b2 + 1;
+                if (a0 < width)
+                    rb = findB1(rb, a0);
             } else {
                 if ((br.window >> 40) == kEofb) {
                     ended = true;
@@ -605,16 +734,14 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
 
         // A black run still open at the end of the row (or at the end of
         // the coded data) ends where decoding stopped.
+        int n = int(out - cur);
         if (n & 1) {
-            if (ended && a0 <= cur[n - 1]) {
+            if (ended && a0 <= cur[n - 1])
                 --n; // nothing of the run was coded yet
-                reenter(flips, size_t(bytesPerRow), cur, n);
-            } else {
-                cur[n] = ended ? a0 : width;
-                flips.enter(unsigned(cur[n++]));
-            }
+            else
+                cur[n++] = ended ? a0 : width;
         }
-        writeRow(plane + size_t(row) * size_t(bytesPerRow), size_t(bytesPerRow), flips);
+        paintRow(plane + size_t(row) * size_t(bytesPerRow), size_t(bytesPerRow), rowWords.base, cur, n);
         // The coding line becomes the reference line of the next row.
         for (int i = 0; i < kClosingEntries; ++i)
             cur[n + i] = width;

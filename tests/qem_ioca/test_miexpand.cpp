@@ -317,6 +317,26 @@ TEST(MiExpandCodes, EndOfBlockInsideARow)
     EXPECT_EQ(diff(c.bitmap.get(), expect3), "");
 }
 
+// A code that moves a1 left over the element before its b1 (here onto the
+// a1 before it: a run of no pixels) makes that element the next b1, also
+// after several codes that each take the element behind the last b1.
+TEST(MiExpandCodes, NextB1BeforeTheLastB1)
+{
+    // Row 0: black 2, 5 and 9 (horizontal codes), then V0 at the edge.
+    // Row 1: V0 four times (2, 3, 5, 6), VL1 from b1 = 9 to 8, VL2 from
+    // b1 = 10 to 8 again; b1 is then 9, not the edge: V0 to 9, V0 to 10,
+    // V0 at the edge. Both rows alike.
+    const std::string row0 = "001" "0111" "010" "001" "0111" "010" "001" "1000" "010" "1";
+    const std::string row1 = "1111" "010" "000010" "1" "1" "1";
+    const Expanded e = expand(mmr::makeImageRecord(16, 2, bitsToBytes(row0 + row1 + kEofb)));
+    ASSERT_EQ(e.result, MI_OK);
+    MonoImage expect(16, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x : {2, 5, 9})
+            expect.set(x, y);
+    EXPECT_EQ(diff(e.bitmap.get(), expect), "");
+}
+
 // Coded data with more rows than the header's height stops at the height.
 TEST(MiExpandCodes, MoreRowsThanTheHeight)
 {
