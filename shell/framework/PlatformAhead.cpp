@@ -1,0 +1,61 @@
+#include "PlatformAhead.h"
+
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QString>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+std::thread g_thread;
+void* g_handle = nullptr;
+
+bool isSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// The plugin file the application object will load; empty when that is not
+// certain: another platform, or plugin folders named by the environment.
+QByteArray pluginFile()
+{
+    if (!isSet("DISPLAY"))
+        return QByteArray();
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform && std::strcmp(platform, "xcb") != 0)
+        return QByteArray();
+    if (isSet("QT_PLUGIN_PATH") || isSet("QT_QPA_PLATFORM_PLUGIN_PATH"))
+        return QByteArray();
+    const QString file = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqxcb.so");
+    return QFileInfo(file).isFile() ? QFile::encodeName(file) : QByteArray();
+}
+
+} // namespace
+
+void PlatformAhead::start()
+{
+    if (g_thread.joinable() || g_handle)
+        return;
+    const QByteArray file = pluginFile();
+    if (file.isEmpty())
+        return;
+    // The flags the toolkit loads its plugins with: its own load then takes
+    // this one as it stands.
+    g_thread = std::thread([file] { g_handle = dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL); });
+}
+
+void PlatformAhead::finish()
+{
+    if (g_thread.joinable())
+        g_thread.join();
+    if (g_handle) {
+        dlclose(g_handle);
+        g_handle = nullptr;
+    }
+}
