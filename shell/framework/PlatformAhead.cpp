@@ -12,8 +12,18 @@
 
 namespace {
 
-std::thread g_thread;
-void* g_handle = nullptr;
+// The loading thread, joined by finish() or at the latest when the program
+// ends (a start that ends before its application object exists).
+struct AheadLoad {
+    std::thread thread;
+    void* handle = nullptr;
+    ~AheadLoad()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+AheadLoad g_load;
 
 bool isSet(const char* name)
 {
@@ -40,22 +50,22 @@ QByteArray pluginFile()
 
 void PlatformAhead::start()
 {
-    if (g_thread.joinable() || g_handle)
+    if (g_load.thread.joinable() || g_load.handle)
         return;
     const QByteArray file = pluginFile();
     if (file.isEmpty())
         return;
     // The flags the toolkit loads its plugins with: its own load then takes
     // this one as it stands.
-    g_thread = std::thread([file] { g_handle = dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL); });
+    g_load.thread = std::thread([file] { g_load.handle = dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL); });
 }
 
 void PlatformAhead::finish()
 {
-    if (g_thread.joinable())
-        g_thread.join();
-    if (g_handle) {
-        dlclose(g_handle);
-        g_handle = nullptr;
+    if (g_load.thread.joinable())
+        g_load.thread.join();
+    if (g_load.handle) {
+        dlclose(g_load.handle);
+        g_load.handle = nullptr;
     }
 }
