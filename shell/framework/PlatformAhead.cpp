@@ -37,8 +37,11 @@ QByteArray pluginFile()
 {
     if (!isSet("DISPLAY"))
         return QByteArray();
+    // "xcb", or "xcb" with its arguments ("xcb:...") or before other
+    // platforms to fall back on ("xcb;...").
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && *platform && std::strcmp(platform, "xcb") != 0)
+    if (platform && *platform
+        && (std::strncmp(platform, "xcb", 3) != 0 || (platform[3] && platform[3] != ':' && platform[3] != ';')))
         return QByteArray();
     if (isSet("QT_PLUGIN_PATH") || isSet("QT_QPA_PLATFORM_PLUGIN_PATH"))
         return QByteArray();
