@@ -20,6 +20,7 @@
 #include "KmainScreens.h"
 #include "LanguageSwitch.h"
 #include "PelApplication.h"
+#include "PlatformAhead.h"
 #include "ShellEnv.h"
 #include "Splash.h"
 #include "WindowBase.h"
@@ -161,9 +162,10 @@ WindowBase* openFirstScreens(KmainController* controller, const StartArguments& 
 
 int main(int argc, char** argv)
 {
-    // The font configuration loads on a second core while the display is
-    // connected and the toolkit starts.
+    // The font configuration and the toolkit's X platform plugin load on
+    // other cores while the display is connected and the toolkit starts.
     Fonts::loadConfigurationAhead();
+    PlatformAhead::start();
     showSplash();                                                      // 1
     qWarning("kmain start");                                           // 2
     installDebugHandler();
@@ -176,6 +178,7 @@ int main(int argc, char** argv)
         QDir::setCurrent(kaldor::programDir());
 
         new PelApplication(argc, argv);                                // 5
+        PlatformAhead::finish();
         Fonts::waitForConfiguration();
         showSplash();
         kmainCtrl().arm();

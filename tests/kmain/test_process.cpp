@@ -1,6 +1,8 @@
 // kmain as a process in a prepared program folder (offscreen, every box
-// answered through KALDOR_AUTO_ANSWER).
+// answered through KALDOR_AUTO_ANSWER; one start on an X display of the
+// test's own).
 #include "KmainTree.h"
+#include "XvfbServer.h"
 
 #include "Codec.h"
 #include "Paths.h"
@@ -265,6 +267,41 @@ TEST(KmainProcess, FirstPaintSeamWaitsForTheBusinessMenu)
     ASSERT_GE(shown, 0) << qPrintable(r.err);
     EXPECT_GT(painted, shown) << qPrintable(r.err);
     EXPECT_EQ(r.err.count(QStringLiteral("first paint")), 1);
+}
+
+// On an X display the start takes the X platform, whose plugin is loaded
+// ahead on a thread of its own while the splash waits for the display: the
+// business menu is shown and painted once, with no complaint of the toolkit,
+// whether the platform is named or left to the toolkit's choice.
+TEST(KmainProcess, OnAnXDisplayTheBusinessMenuIsPainted)
+{
+    XvfbServer display(QStringLiteral("1024x768x24"));
+    if (display.display.isEmpty())
+        GTEST_SKIP() << qPrintable(display.why);
+    KmainTree tree(QStringLiteral("x_display"));
+    tree.installTranslations();
+    tree.writeIni();
+    for (const char* platform : {"xcb", ""}) {
+        SCOPED_TRACE(platform);
+        QProcessEnvironment env = tree.environment();
+        env.insert(QStringLiteral("DISPLAY"), display.display);
+        if (*platform)
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QLatin1String(platform));
+        else
+            env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("QT_PLUGIN_PATH"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH"));
+        env.insert(QStringLiteral("KALDOR_FIRST_PAINT_EXIT"), QStringLiteral("1"));
+        const KmainTree::Result r = tree.run({}, env);
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+        const qsizetype shown = r.err.indexOf(QStringLiteral("#ts#PWF::gotoscreenC (show window)"));
+        ASSERT_GE(shown, 0) << qPrintable(r.err);
+        EXPECT_GT(r.err.indexOf(QStringLiteral("first paint")), shown) << qPrintable(r.err);
+        EXPECT_EQ(r.err.count(QStringLiteral("first paint")), 1);
+        EXPECT_FALSE(r.err.contains(QStringLiteral("qt.qpa"))) << qPrintable(r.err);
+        EXPECT_FALSE(r.err.contains(QStringLiteral("plugin"), Qt::CaseInsensitive)) << qPrintable(r.err);
+    }
 }
 
 TEST(KmainProcess, NewerServerVersionStartsTheUpdaterAndEnds)
