@@ -164,8 +164,11 @@ const char* label(Way way)
     return way == Display ? "display" : way == Kept ? "kept" : "offscreen";
 }
 
-// Each iteration starts kmain, then the bare window, then the bare window
-// with its Japanese line; its time is that of the first two.
+// Each iteration starts kmain, the bare window and the bare window with its
+// Japanese line, in an order that turns from one iteration to the next: a
+// start waits on a display that has just reset for a time that depends on
+// the program before it, so each program follows each of the others as often.
+// An iteration's time is that of kmain and the bare window.
 void BM_FirstPaintInTurns(benchmark::State& state)
 {
     const Way way = Way(state.range(0));
@@ -181,11 +184,23 @@ void BM_FirstPaintInTurns(benchmark::State& state)
     const QString kmain = tree().dovo + QStringLiteral("/kmain");
     const QString bareWindow = QStringLiteral(BARE_WINDOW_PATH);
     Samples& s = samples(way);
+    int turn = 0;
     for (auto _ : state) {
-        const double k = firstPaint(way, kmain);
-        const double bare = k < 0 ? -1 : firstPaint(way, bareWindow);
-        const double line = bare < 0 ? -1 : firstPaint(way, bareWindow, {QStringLiteral("--japanese-line")});
-        if (k < 0 || bare < 0 || line < 0) {
+        // The six orders of the three starts, one after the other.
+        static const int orders[6][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}, {2, 1, 0}, {1, 0, 2}};
+        double times[3] = {-1, -1, -1};
+        bool failed = false;
+        for (int which : orders[turn++ % 6]) {
+            times[which] = which == 0   ? firstPaint(way, kmain)
+                           : which == 1 ? firstPaint(way, bareWindow)
+                                        : firstPaint(way, bareWindow, {QStringLiteral("--japanese-line")});
+            if (times[which] < 0) {
+                failed = true;
+                break;
+            }
+        }
+        const double k = times[0], bare = times[1], line = times[2];
+        if (failed) {
             state.SkipWithError("no first paint reported");
             break;
         }
@@ -205,7 +220,7 @@ BENCHMARK(BM_FirstPaintInTurns)
     ->Arg(Offscreen)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(24);   // each of the six orders four times
 
 void report(Way way)
 {
@@ -216,7 +231,7 @@ void report(Way way)
     const char* name = way == Display ? "on an X display"
                        : way == Kept  ? "on an X display that does not reset (as a desktop's)"
                                       : "offscreen";
-    std::printf("start to first paint, %s: kmain / bare window = %.2f (medians of %zu starts each, in turns: "
+    std::printf("start to first paint, %s: kmain / bare window = %.2f (medians of %zu starts each, in turning order: "
                 "%.1f ms, %.1f ms), goal on an X display: at most 1.25\n",
                 name, kmain / bare, s.kmain.size(), kmain, bare);
     if (line > 0)
