@@ -609,10 +609,10 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                     const unsigned missed = ~(unsigned(_mm_movemask_ps(_mm_castsi128_ps(guessLo)))
                                               | unsigned(_mm_movemask_ps(_mm_castsi128_ps(guessHi))) << 4) & lanes;
                     // Every code taken when the guess holds behind all but
-                    // the last and the last one's a1 lies within the row.
-                    // b1 is then right behind the last one's when the guess
-                    // holds there too, and otherwise searched for behind the
-                    // last code as behind a code taken alone.
+                    // the last and the last one's a1 lies within the row; b1
+                    // is then searched for behind the last as behind a code
+                    // taken alone (a branch less than when a missed guess on
+                    // the last code went the long way).
                     const int kLast = int((ks >> (3 * (left - 1))) & 7);
                     const int aLast = rb[left - 1] + kLast - 3;
                     if (__builtin_expect((fail | (missed & (lanes >> 1))) == 0 && unsigned(aLast) < unsigned(width), 1)) {
@@ -620,10 +620,7 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), a1hi);
                         a0 = aLast;
                         out += left;
-                        if (__builtin_expect(((missed >> (left - 1)) & 1) == 0, 1))
-                            rb += left;
-                        else
-                            rb = findB1(rb + left - 1 + (kLast >= 3 ? 1 : -1), a0);
+                        rb = findB1(rb + left - 1 + (kLast >= 3 ? 1 : -1), a0);
                         left = 0;
                         break;
                     }
