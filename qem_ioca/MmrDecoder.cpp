@@ -568,12 +568,13 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                 // colour: an element left of a1 is never the next b1, an
                 // element right of it is. Under that guess the elements are
                 // b1 + offset of consecutive reference elements. The guess
-                // is checked for every code, and each code with the checks
+                // is checked for every code but the last (no code of the
+                // look-up follows that one), and each code with the checks
                 // of a decoded code (a1 within the row, not left of a0).
                 // The codes are taken up to the first one behind which the
-                // guess fails, b1 is searched for the next, and the rest are
-                // taken code by code below, like the codes of a look-up in
-                // which a code fails or the row ends. Eight elements are
+                // guess fails (or all), b1 is searched for the next, and the
+                // rest are taken code by code below, like the codes of a
+                // look-up in which a code fails or the row ends. Eight elements are
                 // read and written whatever the count: the lists have room
                 // behind their ends.
                 do {
@@ -607,13 +608,19 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                                            | unsigned(_mm_movemask_ps(_mm_castsi128_ps(failHi))) << 4) & lanes;
                     const unsigned missed = ~(unsigned(_mm_movemask_ps(_mm_castsi128_ps(guessLo)))
                                               | unsigned(_mm_movemask_ps(_mm_castsi128_ps(guessHi))) << 4) & lanes;
-                    if (__builtin_expect((fail | missed) == 0, 1)) {
-                        // Every code taken, b1 right behind the last one's.
+                    // Every code taken when the guess holds behind all but
+                    // the last and the last one's a1 lies within the row; b1
+                    // is then searched for behind the last as behind a code
+                    // taken alone (a branch less than when a missed guess on
+                    // the last code went the long way).
+                    const int kLast = int((ks >> (3 * (left - 1))) & 7);
+                    const int aLast = rb[left - 1] + kLast - 3;
+                    if (__builtin_expect((fail | (missed & (lanes >> 1))) == 0 && unsigned(aLast) < unsigned(width), 1)) {
                         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a1lo);
                         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), a1hi);
-                        a0 = out[left - 1];
+                        a0 = aLast;
                         out += left;
-                        rb += left;
+                        rb = findB1(rb + left - 1 + (kLast >= 3 ? 1 : -1), a0);
                         left = 0;
                         break;
                     }
