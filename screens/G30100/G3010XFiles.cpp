@@ -31,6 +31,18 @@ constexpr int kTxtWidths[] = {17, 7, 7, 6, 20, 3, 4, 30, 4, 2};
 constexpr int kTxtLength = 225;
 constexpr int kCsvValues = 33;
 
+// The year and month of a registration date kept as "YYYYMM" or "YYYY";
+// both empty for any other length.
+void splitRegistrationDate(const QString& date, QString* year, QString* month)
+{
+    if (date.size() == 6) {
+        *year = date.left(4);
+        *month = date.right(2);
+    } else if (date.size() == 4) {
+        *year = date;
+    }
+}
+
 } // namespace
 
 // ---- reading vehicle files ------------------------------------------------------------------
@@ -228,12 +240,7 @@ bool G3010XCtrl::readVehicleCsvFile()
 QString G3010XCtrl::formatListLine()
 {
     QString year, month;
-    if (linkRegistrationDate.size() == 6) {
-        year = linkRegistrationDate.left(4);
-        month = linkRegistrationDate.right(2);
-    } else if (linkRegistrationDate.size() == 4) {
-        year = linkRegistrationDate;
-    }
+    splitRegistrationDate(linkRegistrationDate, &year, &month);
     QString* members[] = {&linkModelField, &linkFramePrefix, &linkFrameSerial, &linkCatalogCode, &linkModelCode,
                           &linkColourCode, &linkTrimCode, &linkMemo, &year, &month};
     // Widths in bytes of the vehicle file's codec.
@@ -253,12 +260,7 @@ QString G3010XCtrl::formatListLine()
 QString G3010XCtrl::formatCsvLine() const
 {
     QString year, month;
-    if (linkRegistrationDate.size() == 6) {
-        year = linkRegistrationDate.left(4);
-        month = linkRegistrationDate.right(2);
-    } else if (linkRegistrationDate.size() == 4) {
-        year = linkRegistrationDate;
-    }
+    splitRegistrationDate(linkRegistrationDate, &year, &month);
     QStringList values = {linkModelField, linkFramePrefix, linkFrameSerial, linkCatalogCode, linkModelCode,
                           linkColourCode, linkTrimCode, linkMemo, year, month};
     for (int i = 0; i < kFeatureCount; ++i)

@@ -858,14 +858,8 @@ bool G30400Ctrl::eventFilter(QObject* watched, QEvent* event)
         if (editor && (k == Qt::Key_Up || k == Qt::Key_Down)) {
             Table2* t = listTable();
             const int row = t->currentRow();
-            if (row >= 0) {
-                fromKeyFlag = true;
-                errorRow = -1;
-                quantityEdited(t, row, false);
-                fromKeyFlag = false;
-                if (errorRow != -1)
-                    return true;
-            }
+            if (row >= 0 && !takeQuantityByKey(t, row))
+                return true;
         }
         if (key->modifiers() & Qt::ShiftModifier)
             shiftPressed(true);

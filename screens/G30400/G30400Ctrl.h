@@ -150,6 +150,9 @@ private:
     QString quantityText(Table2* table, int row) const;
     void stepQuantity(int step);
     void quantityEdited(Table2* table, int row, bool fromEnter);
+    // Takes the quantity typed in a row as a key leaves it; false when it
+    // was refused.
+    bool takeQuantityByKey(Table2* table, int row);
     void changeQuantity(Table2* table, int row, int col, const QString& text);
     void setTableHighlight(bool on);
     Table2* listTable() const;

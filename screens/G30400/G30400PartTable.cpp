@@ -208,6 +208,15 @@ void G30400Ctrl::setQuantity(Table2* table, int row, const QString& text)
     table->setText(row, 1, text);
 }
 
+bool G30400Ctrl::takeQuantityByKey(Table2* table, int row)
+{
+    fromKeyFlag = true;
+    errorRow = -1;
+    quantityEdited(table, row, false);
+    fromKeyFlag = false;
+    return errorRow == -1;
+}
+
 void G30400Ctrl::quantityEdited(Table2* table, int row, bool fromEnter)
 {
     const int n = quantityValue(quantityText(table, row));
@@ -307,14 +316,8 @@ bool G30400Ctrl::commitInput()
     if (h && h->editing) {
         const int row = t->currentRow();
         h->endInput(true);
-        if (row >= 0) {
-            fromKeyFlag = true;
-            errorRow = -1;
-            quantityEdited(t, row, false);
-            fromKeyFlag = false;
-            if (errorRow != -1)
-                return false;
-        }
+        if (row >= 0 && !takeQuantityByKey(t, row))
+            return false;
     }
     return checkQuantities(true);
 }
