@@ -188,6 +188,13 @@ public:
     bool checkModelCodeInput(bool* prefix, bool* catalogOnly);
     // The vehicle model codes of a PLOV model code (see the source).
     bool lookupPlovModels(int kind, QString code, QStringList& codes, bool keepSeveral);
+    // The model code the model list names for the frame's model key (list
+    // 58): Converted once it is the model key (modelKey and the returned
+    // text); Waiting when the list leaves the choice to the clerk, the frame
+    // search then kept pending; Unlisted when the list has no entry.
+    enum class PlovFrameKey { Unlisted, Waiting, Converted };
+    PlovFrameKey plovFrameModelKey(const QString& frameModel, const QString& serial, const QEM_FrameNoRec& record,
+                                   QString* key);
     // The PLOV model table of the technical data set, "" without one.
     QString plovModelTable();
     // The frame record of a search that waits for the user's choice.

@@ -357,19 +357,17 @@ void G3010XCtrl::searchByFrameNo()
         if (!combined) {
             QEM_GetJOHOKT_SHARYO(modelKey, frameModel, models);
             if (models.isEmpty()) {
-                QStringList codes;
-                if (lookupPlovModels(58, modelKeyText.trimmed(), codes, false)) {
-                    if (codes.isEmpty()) {
-                        pendingFrameModel = frameModel;
-                        pendingFrameSerial = serial;
-                        frameSearchAlone = true;
-                        pendingFrameRecord = record;
-                        return;
-                    }
-                    const QString key = padTo(codes.first(), 20);
-                    qstringToFixed(&key, modelKey, 20);
+                QString key;
+                switch (plovFrameModelKey(frameModel, serial, record, &key)) {
+                case PlovFrameKey::Waiting:
+                    frameSearchAlone = true;
+                    return;
+                case PlovFrameKey::Converted:
                     QEM_GetJOHOKT_SHARYO(modelKey, frameModel, models);
                     converted = true;
+                    break;
+                case PlovFrameKey::Unlisted:
+                    break;
                 }
             }
         } else {
@@ -509,6 +507,24 @@ void G3010XCtrl::searchByFrameNo()
     focusDateInput();
     if (!(periodEndMatched && productionYearShown))
         focusFirstInput();
+}
+
+G3010XCtrl::PlovFrameKey G3010XCtrl::plovFrameModelKey(const QString& frameModel, const QString& serial,
+                                                     const QEM_FrameNoRec& record, QString* key)
+{
+    QStringList codes;
+    if (!lookupPlovModels(58, modelKeyText.trimmed(), codes, false))
+        return PlovFrameKey::Unlisted;
+    if (codes.isEmpty()) {
+        // The model list decides; the frame search goes on from there.
+        pendingFrameModel = frameModel;
+        pendingFrameSerial = serial;
+        pendingFrameRecord = record;
+        return PlovFrameKey::Waiting;
+    }
+    *key = padTo(codes.first(), 20);
+    qstringToFixed(key, modelKey, 20);
+    return PlovFrameKey::Converted;
 }
 
 bool G3010XCtrl::settleFrameCandidates(bool unmatched)

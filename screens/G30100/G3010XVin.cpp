@@ -376,19 +376,13 @@ void G3010XCtrl::resolveVinCandidates()
         for (const QEM_ShakataJohoRec& m : candidates)
             known = known || m.modelCode == modelKeyText;
         if (!known) {
-            QStringList codes;
-            if (lookupPlovModels(58, modelKeyText.trimmed(), codes, false)) {
-                if (codes.isEmpty()) {
-                    // The model list decides; resumeVinSearch goes on.
-                    pendingFrameModel = frameModel;
-                    pendingFrameSerial = serial;
-                    pendingFrameRecord = record;
-                    return;
-                }
-                const QString key = padTo(codes.first(), 20);
-                qstringToFixed(&key, modelKey, 20);
+            // On Waiting the model list decides; resumeVinSearch goes on.
+            QString key;
+            const PlovFrameKey converted = plovFrameModelKey(frameModel, serial, record, &key);
+            if (converted == PlovFrameKey::Waiting)
+                return;
+            if (converted == PlovFrameKey::Converted)
                 modelKeyText = key;
-            }
         }
         QString month = record.productionMonth.trimmed();
         if (month.size() == 1)
