@@ -275,10 +275,7 @@ void G3010XCtrl::searchByFrameNo()
             suppressInputMessage = false;
             inputState = 1;
             data->vehicleSearchState = 1;
-            if (processMode == 100) {
-                data->vehicleInputText = QStringLiteral("G30130");
-                data->selectedModelIndex = 1;
-            }
+            noteRestoreFrom(QStringLiteral("G30130"), 1);
             openModelList(1);
             return;
         }
@@ -552,10 +549,7 @@ bool G3010XCtrl::settleFrameCandidates(bool unmatched)
             data->frameSearchFound = true;
             data->searchResultPending = true;
             modelNote.clear();
-            if (processMode == 100) {
-                data->vehicleInputText = QStringLiteral("G30130");
-                data->selectedModelIndex = 1;
-            }
+            noteRestoreFrom(QStringLiteral("G30130"), 1);
             openModelList(1);
             if (unmatched) {
                 showMessage(QStringLiteral("MG301300"));

@@ -235,10 +235,7 @@ void G3010XCtrl::openCatalogListOf(const QList<QEM_ShakataJohoRec>& candidates, 
     inputState = state;
     data->vehicleSearchState = 1;
     data->searchResultPending = true;
-    if (processMode == 100) {
-        data->vehicleInputText = QStringLiteral("G30110");
-        data->selectedModelIndex = replayIndex;
-    }
+    noteRestoreFrom(QStringLiteral("G30110"), replayIndex);
     openScreen(QStringLiteral("G30110"), 1, 0);
 }
 
@@ -313,10 +310,7 @@ bool G3010XCtrl::narrowBySwitchOver(bool asSearchResult)
                 data->vehicleSearchState = 1;
                 if (asSearchResult)
                     data->searchResultPending = true;
-                if (processMode == 100) {
-                    data->vehicleInputText = QStringLiteral("G30110");
-                    data->selectedModelIndex = 4;
-                }
+                noteRestoreFrom(QStringLiteral("G30110"), 4);
                 openScreen(QStringLiteral("G30110"), 1, 0);
                 return false;
             }
@@ -484,10 +478,7 @@ void G3010XCtrl::searchByModelCode(const QString& key)
         data->modelCandidates = result;
         inputState = 1;
         data->vehicleSearchState = 0;
-        if (processMode == 100) {
-            data->vehicleInputText = QStringLiteral("G30130");
-            data->selectedModelIndex = 1;
-        }
+        noteRestoreFrom(QStringLiteral("G30130"), 1);
         modelListWithFixedDesignation = designation->isReadOnly();
         openModelList(1);
         return;
@@ -586,10 +577,7 @@ void G3010XCtrl::searchByCatalogCode()
             data->carNameList = QStringList{text};
         }
         inputState = 2;
-        if (processMode == 100) {
-            data->vehicleInputText = QStringLiteral("G30110");
-            data->selectedModelIndex = 2;
-        }
+        noteRestoreFrom(QStringLiteral("G30110"), 2);
         openScreen(QStringLiteral("G30110"), 1, 0);
         return;
     }
@@ -718,6 +706,15 @@ void G3010XCtrl::convertPlovModel()
     inputState = 8;
     data->vehicleSearchState = 0;
     openModelList(1);
+}
+
+void G3010XCtrl::noteRestoreFrom(const QString& screen, int state)
+{
+    if (processMode != 100)
+        return;
+    CommonData* data = CommonData::instance();
+    data->vehicleInputText = screen;
+    data->selectedModelIndex = state;
 }
 
 bool G3010XCtrl::lookupPlovModels(int kind, QString code, QStringList& codes, bool keepSeveral)

@@ -152,10 +152,7 @@ void G3010XCtrl::searchByDesignationNo(const QString& text, bool prefixListed)
             data->modelCandidates = result;
             inputState = 3;
             data->vehicleSearchState = 0;
-            if (processMode == 100) {
-                data->vehicleInputText = QStringLiteral("G30130");
-                data->selectedModelIndex = 3;
-            }
+            noteRestoreFrom(QStringLiteral("G30130"), 3);
             openModelList(1);
             return;
         }
@@ -240,11 +237,9 @@ void G3010XCtrl::searchByVin(const QString& vin, bool prefixListed)
         // The model list shows the candidates as found.
         inputState = 5;
         data->vehicleSearchState = 3;
-        if (processMode == 100) {
-            data->vehicleInputText = QStringLiteral("G30130");
-            data->selectedModelIndex = 5;
+        noteRestoreFrom(QStringLiteral("G30130"), 5);
+        if (processMode == 100)
             data->replayVinText = linkModelField;
-        }
         openModelList(1);
         return;
     }
@@ -456,11 +451,9 @@ void G3010XCtrl::finishVinResolution(bool periodUnmatched, bool quietWhenEmpty)
         narrowCandidates(candidates, 1);
         if (modelsDifferInModel(candidates)) {
             data->vehicleSearchState = 3;
-            if (processMode == 100) {
-                data->vehicleInputText = QStringLiteral("G30130");
-                data->selectedModelIndex = 6;
+            noteRestoreFrom(QStringLiteral("G30130"), 6);
+            if (processMode == 100)
                 data->replayVinText = linkModelField;
-            }
             openModelList(1);
             if (periodUnmatched) {
                 showMessage(QStringLiteral("MG301300"));
