@@ -31,10 +31,7 @@ QRect toQRect(const ZRRect& r) { return QRect(r.left, r.top, r.right - r.left, r
 // box of positive size too.
 bool meets(const QRect& box, const QRect& area)
 {
-    if (!box.isValid())
-        return box.intersects(area);
-    return box.left() <= area.right() && area.left() <= box.right() && box.top() <= area.bottom() &&
-           area.top() <= box.bottom();
+    return box.isValid() ? ZRRectsMeet(box, area) : box.intersects(area);
 }
 
 QRect regionBox(const ZRRegion& region)

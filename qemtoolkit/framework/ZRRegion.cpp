@@ -292,9 +292,7 @@ int ZRRegion::ContainsRect(const ZRRect& rect) const
         return 0;
     // As QRegion::intersects tests each part: its box, then (for a part of
     // more than one rectangle) its rectangles.
-    const auto meets = [&r](const QRect& a) {
-        return a.right() >= r.left() && a.left() <= r.right() && a.bottom() >= r.top() && a.top() <= r.bottom();
-    };
+    const auto meets = [&r](const QRect& a) { return ZRRectsMeet(a, r); };
     for (const Part& part : m_parts) {
         if (!meets(part.box))
             continue;

@@ -25,6 +25,13 @@ struct ZRRect {
     int bottom = 0;
 };
 
+// QRect::intersects of two rectangles of positive size, inline: the search
+// tests boxes and region rectangles with it.
+inline bool ZRRectsMeet(const QRect& a, const QRect& b)
+{
+    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
 // The region of a closed polygon under the winding rule: the pixels that
 // QRegion's polygon constructor gives, laid out row by row in time that
 // grows with the rows and the edge crossings only (QRegion's own grows with
