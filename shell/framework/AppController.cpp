@@ -32,6 +32,7 @@ AppControllerBase::AppControllerBase(const QString& startScreen)
     }
     ShellEnv::setSettings(settings);
     if (missing) {
+        Fonts::waitForDatabase();
         InputGrab::end();
         kaldor::Dialogs::critical(nullptr, QStringLiteral("DOZIRO.INI"), QStringLiteral("Error"),
                                   QStringLiteral("File DOZIRO.INI not found. Aborting."));

@@ -23,14 +23,17 @@ const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
 const QString kMincho = QStringLiteral("ＭＳ 明朝");
 const QString kPMincho = QStringLiteral("ＭＳ Ｐ明朝");
 
-// The thread that loads the font configuration; joined at the latest when
-// the program ends.
+// The thread that loads the font configuration and the one that fills the
+// toolkit's font list; joined at the latest when the program ends.
 struct ConfigurationLoad {
     std::thread thread;
+    std::thread database;
     ~ConfigurationLoad()
     {
         if (thread.joinable())
             thread.join();
+        if (database.joinable())
+            database.join();
     }
 };
 ConfigurationLoad g_configurationLoad;
@@ -47,6 +50,22 @@ void Fonts::waitForConfiguration()
 {
     if (g_configurationLoad.thread.joinable())
         g_configurationLoad.thread.join();
+}
+
+void Fonts::loadDatabaseAhead()
+{
+    if (g_configurationLoad.database.joinable() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    waitForConfiguration();
+    // The toolkit's font functions may be called from any thread; a
+    // question of the main thread meanwhile waits for the list.
+    g_configurationLoad.database = std::thread([] { QFontDatabase::families(); });
+}
+
+void Fonts::waitForDatabase()
+{
+    if (g_configurationLoad.database.joinable())
+        g_configurationLoad.database.join();
 }
 
 void Fonts::installSubstitutes()
@@ -123,6 +142,7 @@ QString Fonts::installedFamily(const QString& family)
     if (found != known.constEnd())
         return *found;
     installSubstitutes();
+    waitForDatabase();
     // The installed families by their names in lower case (the toolkit
     // keeps the substitutes so), with the names as the fonts spell them.
     static const QHash<QString, QString> spelled = [] {

@@ -45,6 +45,13 @@ public:
     // toolkit matches its first font (the load is not done twice then).
     static void loadConfigurationAhead();
     static void waitForConfiguration();
+    // Once the application object exists: ends the configuration's load
+    // and fills the toolkit's list of the installed fonts on a thread of
+    // its own, while the main thread goes on with what needs no font.
+    // waitForDatabase() ends it; the first question of installedFamily()
+    // waits for it, and so must an end of the program before that.
+    static void loadDatabaseAhead();
+    static void waitForDatabase();
     // Gives the application font the default family, keeping its size, so
     // that the forms (which name no family of their own) and the widgets
     // made in code match one family with the font set. Called once the

@@ -37,6 +37,7 @@
 #include "qem_src0.h"
 #include "qemtoolkit.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QTimer>
 
@@ -179,7 +180,13 @@ int main(int argc, char** argv)
 
         new PelApplication(argc, argv);                                // 5
         PlatformAhead::finish();
-        Fonts::waitForConfiguration();
+        Fonts::loadDatabaseAhead();
+        // The toolkit's accessibility bridge asks the session bus whether
+        // a screen reader runs; without a bus the bus library starts its
+        // launcher in a process of its own and waits for it. The bridge is
+        // made here, while the font list fills on the other thread, instead
+        // of by the first widget of the business menu.
+        QAccessible::isActive();
         showSplash();
         kmainCtrl().arm();
 
@@ -243,6 +250,7 @@ int main(int argc, char** argv)
     run.controller = nullptr;
     ShellEnv::setSettings(nullptr);
 
+    Fonts::waitForDatabase();   // a start that ended before the first screen
     if (QCoreApplication* app = QCoreApplication::instance()) {       // 18
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
