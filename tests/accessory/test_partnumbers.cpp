@@ -502,7 +502,8 @@ TEST(AccessoryMemoPrices, GroupedWhereItFitsElseItsDigitsElseRefused)
     for (const auto& k : cases) {
         QString printed = QStringLiteral("?");
         EXPECT_EQ(accessory::memoPrice(QLatin1String(k.shown), &printed), k.printed != nullptr) << k.shown;
-        if (k.printed)
+        if (k.printed) {
             EXPECT_EQ(printed, QLatin1String(k.printed)) << k.shown;
+        }
     }
 }

@@ -75,12 +75,14 @@ TEST(G20100Wrap, PixelsOfEachFontAreItsOwn)
         const QStringList lines = G20100Ctrl::wrapRemarks(text, 65536, width, font, true).split(QLatin1Char('\n'));
         for (int k = 0; k < lines.size(); ++k) {
             EXPECT_LE(metrics.horizontalAdvance(lines.at(k)), width - 10) << lines.at(k).toStdString();
-            if (k + 1 < lines.size())
+            if (k + 1 < lines.size()) {
                 EXPECT_GT(metrics.horizontalAdvance(lines.at(k) + lines.at(k + 1).left(1)), width - 10);
+            }
         }
         EXPECT_EQ(lines.join(QString()), text);
-        if (each == &large)
+        if (each == &large) {
             EXPECT_GT(lines.size(), previousLines);
+        }
         previousLines = int(lines.size());
     }
 }

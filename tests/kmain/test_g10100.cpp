@@ -243,8 +243,9 @@ TEST_F(G10100Test, LookUpKeysNeedPartsDataAndAnAvailableScreen)
         if (WindowFactoryKmain::hasCreator(QLatin1String(k.screen))) {
             // The screen opened: back to the business menu for the next key.
             // The saved-data recall closes itself at once when nothing is saved.
-            if (QLatin1String(k.screen) != QLatin1String("G20500"))
+            if (QLatin1String(k.screen) != QLatin1String("G20500")) {
                 EXPECT_NE(app->getScreen(QLatin1String(k.screen)), nullptr);
+            }
             ctrl->gotoStartScreen();
             continue;
         }

@@ -114,8 +114,9 @@ TEST(ColumnWidths, NumbersShowWholeInNarrowColumns)
             EXPECT_EQ(t->columnWidth(col) > qMax(columns[col].width, t->horizontalHeader()->minimumSectionSize()),
                       columns[col].widened)
                 << t->columnWidth(col);
-            if (columns[col].widened)
+            if (columns[col].widened) {
                 EXPECT_TRUE(celltext::showsWhole(t, 0, col));
+            }
         }
         // The stretched column takes the rest, however long its number.
         EXPECT_EQ(t->columnPos(n - 1) + t->columnWidth(n - 1), t->viewport()->width());
