@@ -653,16 +653,11 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                     *out++ = a1;
                     a0 = a1;
                     --left;
-                    if (a0 < width) {
-                        // b1 of the next code is searched from the element
-                        // behind b1 from offset 0 on, from the one before
-                        // b1 for a1 left of b1; one step without a branch.
-                        const int32_t* next = rb + ((k + 5) >> 3) * 2 - 1;
-                        next += 2 * int(*next <= a0);
-                        if (__builtin_expect(*next <= a0, 0))
-                            next = findB1(next, a0);
-                        rb = next;
-                    }
+                    // b1 of the next code is searched from the element
+                    // behind b1 from offset 0 on, from the one before b1
+                    // for a1 left of b1.
+                    if (a0 < width)
+                        rb = findB1(rb + ((k + 5) >> 3) * 2 - 1, a0);
                 }
                 if (__builtin_expect(left == 0, 1)) {
                     br.consume(int(m >> 4) & 15);
