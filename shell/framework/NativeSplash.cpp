@@ -118,7 +118,10 @@ void handleEvents()
         paint(*g_splash);
 }
 
-// The platform the application object will take is the X display's.
+} // namespace
+
+namespace nativeSplash {
+
 bool onXDisplay()
 {
     const char* display = std::getenv("DISPLAY");
@@ -127,10 +130,6 @@ bool onXDisplay()
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     return !platform || !*platform || std::strncmp(platform, "xcb", 3) == 0;
 }
-
-} // namespace
-
-namespace nativeSplash {
 
 bool open()
 {

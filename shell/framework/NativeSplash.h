@@ -3,6 +3,10 @@
 #pragma once
 
 namespace nativeSplash {
+// Whether the application object will take the X display's platform: a
+// display is named and the platform is left to the toolkit or names "xcb"
+// first.
+bool onXDisplay();
 // Opens it when the program will show its windows on an X display and the
 // display takes it; false otherwise. Needs no application object.
 bool open();

@@ -1,5 +1,7 @@
 #include "PlatformAhead.h"
 
+#include "NativeSplash.h"
+
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QString>
@@ -7,7 +9,6 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 
 namespace {
@@ -35,13 +36,13 @@ bool isSet(const char* name)
 // certain: another platform, or plugin folders named by the environment.
 QByteArray pluginFile()
 {
-    if (!isSet("DISPLAY"))
+    if (!nativeSplash::onXDisplay())
         return QByteArray();
-    // "xcb", or "xcb" with its arguments ("xcb:...") or before other
-    // platforms to fall back on ("xcb;...").
+    // Of the platform names that begin with "xcb": "xcb" itself, with its
+    // arguments ("xcb:...") or before other platforms to fall back on
+    // ("xcb;...").
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && *platform
-        && (std::strncmp(platform, "xcb", 3) != 0 || (platform[3] && platform[3] != ':' && platform[3] != ';')))
+    if (platform && platform[0] && platform[3] && platform[3] != ':' && platform[3] != ';')
         return QByteArray();
     if (isSet("QT_PLUGIN_PATH") || isSet("QT_QPA_PLATFORM_PLUGIN_PATH"))
         return QByteArray();
