@@ -219,10 +219,17 @@ enum ModeKind : uint32_t { kEscape = 0, kPass, kHorizontal };
 constexpr int kModeBits = 13;
 // The most vertical codes one look-up yields (3 bits each from bit 8 on).
 constexpr int kMaxVerticalCodes = 8;
+// The most vertical codes an entry of a pass code yields behind it (3 bits
+// each from bit 13 on).
+constexpr int kMaxPassVerticalCodes = 6;
 
 // A mode entry: bits 0-3 the number of vertical codes (0: the mode of bits
 // 4-5 instead), bits 4-7 the bits they take together, from bit 8 on 3 bits
-// per vertical code, its offset a1 - b1 plus 3.
+// per vertical code, its offset a1 - b1 plus 3. An entry of a pass code also
+// holds the vertical codes that follow the pass wholly within the bits (the
+// pass and a few vertical codes are the commonest sequence on shaded areas
+// and noise, and so take one look-up instead of two): their number in bits
+// 6-8, the bits they take in bits 9-12, their offsets from bit 13 on.
 using ModeEntry = uint32_t;
 
 // Code length of the vertical code of offset k, indexed by k + 3.
@@ -269,10 +276,21 @@ struct ModeTable {
             }
             // Not vertical: 001 horizontal, 0001 pass, 000000x an end of
             // block or an error (kEscape).
-            if ((i >> (kModeBits - 3)) == 1)
+            if ((i >> (kModeBits - 3)) == 1) {
                 e[i] = uint32_t(kHorizontal) << 4;
-            else if ((i >> (kModeBits - 4)) == 1)
-                e[i] = uint32_t(kPass) << 4;
+            } else if ((i >> (kModeBits - 4)) == 1) {
+                // A pass code, and the vertical codes behind it.
+                left = kModeBits - 4;
+                while (left > 0 && count < kMaxPassVerticalCodes) {
+                    const int k = vertical(v & ((1u << left) - 1), left);
+                    if (k < 0)
+                        break;
+                    offsets |= uint32_t(k) << (3 * count);
+                    ++count;
+                    left -= kVerticalLength[k];
+                }
+                e[i] = uint32_t(kPass) << 4 | count << 6 | uint32_t(kModeBits - 4 - left) << 9 | offsets << 13;
+            }
             else
                 e[i] = uint32_t(kEscape) << 4;
         }
@@ -555,9 +573,13 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
         while (a0 < width) {
             br.refill();
             const ModeEntry m = modes[br.peek(kModeBits)];
-            const unsigned count = unsigned(m) & 15;
+            unsigned count = unsigned(m) & 15;
+            uint32_t offsets;
+            int codeBits;
             if (__builtin_expect(count != 0, 1)) {
-                const uint32_t offsets = m >> 8;
+                offsets = m >> 8;
+                codeBits = int(m >> 4) & 15;
+            verticalCodes:
                 unsigned left = count;   // codes of the look-up not yet taken
                 uint32_t ks = offsets;   // their offsets + 3, the next one lowest
 #if defined(__SSE2__)
@@ -660,7 +682,7 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                         rb = findB1(rb + ((k + 5) >> 3) * 2 - 1, a0);
                 }
                 if (__builtin_expect(left == 0, 1)) {
-                    br.consume(int(m >> 4) & 15);
+                    br.consume(codeBits);
                 } else {
                     // The row ended before the look-up's last code: the
                     // bits of the codes taken.
@@ -708,7 +730,7 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                 a0 = a2;
                 if (a0 < width)
                     rb = findB1(rb, a0);
-            } else if (m == (uint32_t(kPass) << 4)) {
+            } else if ((m & 0x3F) == (uint32_t(kPass) << 4)) {
                 const int b1 = *rb;
                 const int32_t* b2 = rb + 1;
                 if (b1 < width) {
@@ -719,8 +741,19 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                 br.consume(4);
                 a0 = b1 < width ? *b2 : width;
                 rb = b2 + 1;
-                if (a0 < width)
+                if (a0 < width) {
                     rb = findB1(rb, a0);
+                    // The vertical codes behind it in the same look-up are
+                    // taken as those of a look-up of their own. When the
+                    // pass ended the row, they belong to the next row and
+                    // are looked up again there.
+                    count = (m >> 6) & 7;
+                    if (count != 0) {
+                        offsets = m >> 13;
+                        codeBits = int(m >> 9) & 15;
+                        goto verticalCodes;
+                    }
+                }
             } else {
                 if ((br.window >> 40) == kEofb) {
                     ended = true;

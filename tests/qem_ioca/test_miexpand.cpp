@@ -337,6 +337,43 @@ TEST(MiExpandCodes, NextB1BeforeTheLastB1)
     EXPECT_EQ(diff(e.bitmap.get(), expect), "");
 }
 
+// A pass code and the vertical codes right behind it, which are read in one
+// look-up: they go on from the pass's b2 in the same row, or, when the pass
+// ended the row, begin the next row; a code among them that fails fails the
+// expansion.
+TEST(MiExpandCodes, VerticalCodesBehindAPass)
+{
+    struct Case {
+        const char* name;
+        std::string bits;
+        std::vector<std::vector<int>> black;   // per row: pairs of first and last black column
+        int result;
+    } cases[] = {
+        // Row 0: black 2-3 and 8-9. Row 1: pass to 4, V0 to 8, V0 to 10, V0
+        // at the edge: black 8-9.
+        {"same row", "001" "0111" "11" "001" "1011" "11" "1" "0001" "1" "1" "1" + kEofb, {{2, 3, 8, 9}, {8, 9}}, MI_OK},
+        // Row 0: black 12-15, to the edge. Row 1: the pass reaches the edge
+        // (white row). Row 2: VL1 to 15, V0 at the edge: black 15.
+        {"pass ends the row", "001" "001000" "011" "0001" "010" "1" + kEofb, {{12, 15}, {}, {15, 15}}, MI_OK},
+        // Row 0: black 2-3 and 5-6. Row 1: pass to 4, then VL3 from b1 = 5
+        // to 2, left of a0.
+        {"code left of a0", "001" "0111" "11" "001" "000111" "11" "1" "0001" "0000010" + kEofb, {}, MI_DECODE_FAILED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int height = 3;
+        const Expanded e = expand(mmr::makeImageRecord(16, height, bitsToBytes(c.bits)));
+        ASSERT_EQ(e.result, c.result);
+        if (c.result != MI_OK)
+            continue;
+        MonoImage expect(16, height);
+        for (size_t y = 0; y < c.black.size(); ++y)
+            for (size_t i = 0; i + 1 < c.black[y].size(); i += 2)
+                expect.fillRect(c.black[y][i], int(y), c.black[y][i + 1], int(y));
+        EXPECT_EQ(diff(e.bitmap.get(), expect), "");
+    }
+}
+
 // Coded data with more rows than the header's height stops at the height.
 TEST(MiExpandCodes, MoreRowsThanTheHeight)
 {
