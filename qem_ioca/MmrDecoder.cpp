@@ -251,6 +251,24 @@ struct ModeTable {
         return -1;
     }
 
+    // The vertical codes, at most `most`, that lie wholly within the low
+    // `bits` bits of v, from the top: their count and offsets + 3 (3 bits
+    // each, the first lowest); returns the bits left behind them.
+    static int verticalCodes(unsigned v, int bits, unsigned most, unsigned& count, uint32_t& offsets)
+    {
+        count = 0;
+        offsets = 0;
+        while (bits > 0 && count < most) {
+            const int k = vertical(v & ((1u << bits) - 1), bits);
+            if (k < 0)
+                break;
+            offsets |= uint32_t(k) << (3 * count);
+            ++count;
+            bits -= kVerticalLength[k];
+        }
+        return bits;
+    }
+
     // Filled at run time: 8,192 entries of up to eight codes
     // each take more steps than a compiler's constant evaluation allows by
     // default (clang stops at about a million), and the table costs well
@@ -258,18 +276,9 @@ struct ModeTable {
     void fill()
     {
         for (unsigned i = 0; i < (1u << kModeBits); ++i) {
-            unsigned count = 0;
-            uint32_t offsets = 0;
-            int left = kModeBits;
-            unsigned v = i;
-            while (left > 0 && count < kMaxVerticalCodes) {
-                const int k = vertical(v & ((1u << left) - 1), left);
-                if (k < 0)
-                    break;
-                offsets |= uint32_t(k) << (3 * count);
-                ++count;
-                left -= kVerticalLength[k];
-            }
+            unsigned count;
+            uint32_t offsets;
+            int left = verticalCodes(i, kModeBits, kMaxVerticalCodes, count, offsets);
             if (count > 0) {
                 e[i] = count | uint32_t(kModeBits - left) << 4 | (offsets << 8);
                 continue;
@@ -280,19 +289,11 @@ struct ModeTable {
                 e[i] = uint32_t(kHorizontal) << 4;
             } else if ((i >> (kModeBits - 4)) == 1) {
                 // A pass code, and the vertical codes behind it.
-                left = kModeBits - 4;
-                while (left > 0 && count < kMaxPassVerticalCodes) {
-                    const int k = vertical(v & ((1u << left) - 1), left);
-                    if (k < 0)
-                        break;
-                    offsets |= uint32_t(k) << (3 * count);
-                    ++count;
-                    left -= kVerticalLength[k];
-                }
+                left = verticalCodes(i, kModeBits - 4, kMaxPassVerticalCodes, count, offsets);
                 e[i] = uint32_t(kPass) << 4 | count << 6 | uint32_t(kModeBits - 4 - left) << 9 | offsets << 13;
-            }
-            else
+            } else {
                 e[i] = uint32_t(kEscape) << 4;
+            }
         }
     }
 };
