@@ -226,10 +226,10 @@ constexpr int kMaxPassVerticalCodes = 6;
 // A mode entry: bits 0-3 the number of vertical codes (0: the mode of bits
 // 4-5 instead), bits 4-7 the bits they take together, from bit 8 on 3 bits
 // per vertical code, its offset a1 - b1 plus 3. An entry of a pass code also
-// holds the vertical codes that follow the pass wholly within the bits (the
-// pass and a few vertical codes are the commonest sequence on shaded areas
-// and noise, and so take one look-up instead of two): their number in bits
-// 6-8, the bits they take in bits 9-12, their offsets from bit 13 on.
+// holds the vertical codes that follow the pass wholly within the bits (a
+// pass followed by a few vertical codes, common on shaded areas and noise,
+// so takes one look-up instead of two): their number in bits 6-8, the bits
+// they take in bits 9-12, their offsets from bit 13 on.
 using ModeEntry = uint32_t;
 
 // Code length of the vertical code of offset k, indexed by k + 3.
