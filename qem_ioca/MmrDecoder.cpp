@@ -580,7 +580,7 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
             if (__builtin_expect(count != 0, 1)) {
                 offsets = m >> 8;
                 codeBits = int(m >> 4) & 15;
-            verticalCodes:
+            takeVerticalCodes:
                 unsigned left = count;   // codes of the look-up not yet taken
                 uint32_t ks = offsets;   // their offsets + 3, the next one lowest
 #if defined(__SSE2__)
@@ -752,7 +752,7 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                     if (count != 0) {
                         offsets = m >> 13;
                         codeBits = int(m >> 9) & 15;
-                        goto verticalCodes;
+                        goto takeVerticalCodes;
                     }
                 }
             } else {
