@@ -189,8 +189,9 @@ public:
     // The vehicle model codes of a PLOV model code (see the source).
     bool lookupPlovModels(int kind, QString code, QStringList& codes, bool keepSeveral);
     // Under a dealer program's call, notes the list screen the vehicle input
-    // opens and the input state it takes again when restored from it.
-    void noteRestoreFrom(const QString& screen, int state);
+    // opens and the input state it takes again when restored from it; false
+    // (nothing noted) outside such a call.
+    bool noteRestoreFrom(const QString& screen, int state);
     // The model code the model list names for the frame's model key (list
     // 58): Converted once it is the model key (modelKey and the returned
     // text); Waiting when the list leaves the choice to the clerk, the frame

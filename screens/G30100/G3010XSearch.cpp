@@ -708,13 +708,14 @@ void G3010XCtrl::convertPlovModel()
     openModelList(1);
 }
 
-void G3010XCtrl::noteRestoreFrom(const QString& screen, int state)
+bool G3010XCtrl::noteRestoreFrom(const QString& screen, int state)
 {
     if (processMode != 100)
-        return;
+        return false;
     CommonData* data = CommonData::instance();
     data->vehicleInputText = screen;
     data->selectedModelIndex = state;
+    return true;
 }
 
 bool G3010XCtrl::lookupPlovModels(int kind, QString code, QStringList& codes, bool keepSeveral)

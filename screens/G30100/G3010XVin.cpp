@@ -237,8 +237,7 @@ void G3010XCtrl::searchByVin(const QString& vin, bool prefixListed)
         // The model list shows the candidates as found.
         inputState = 5;
         data->vehicleSearchState = 3;
-        noteRestoreFrom(QStringLiteral("G30130"), 5);
-        if (processMode == 100)
+        if (noteRestoreFrom(QStringLiteral("G30130"), 5))
             data->replayVinText = linkModelField;
         openModelList(1);
         return;
@@ -451,8 +450,7 @@ void G3010XCtrl::finishVinResolution(bool periodUnmatched, bool quietWhenEmpty)
         narrowCandidates(candidates, 1);
         if (modelsDifferInModel(candidates)) {
             data->vehicleSearchState = 3;
-            noteRestoreFrom(QStringLiteral("G30130"), 6);
-            if (processMode == 100)
+            if (noteRestoreFrom(QStringLiteral("G30130"), 6))
                 data->replayVinText = linkModelField;
             openModelList(1);
             if (periodUnmatched) {
