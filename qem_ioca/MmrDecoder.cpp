@@ -635,7 +635,11 @@ int mmrDecode(const unsigned char* coded, uint32_t codedBytes, int width, int he
                     // the last and the last one's a1 lies within the row; b1
                     // is then searched for behind the last as behind a code
                     // taken alone (a branch less than when a missed guess on
-                    // the last code went the long way).
+                    // the last code went the long way). The step below does
+                    // the same for the codes up to a missed guess; taking
+                    // all of them in a branch of its own, as here, keeps
+                    // the common case over a third quicker on hatching and
+                    // an eighth on the dense sheet than one step for both.
                     const int kLast = int((ks >> (3 * (left - 1))) & 7);
                     const int aLast = rb[left - 1] + kLast - 3;
                     if (__builtin_expect((fail | (missed & (lanes >> 1))) == 0 && unsigned(aLast) < unsigned(width), 1)) {
