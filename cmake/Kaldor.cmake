@@ -64,10 +64,12 @@ set(KALDOR_TESTS_FILE_BY_FILE
   accessory_tests accessory_order_tests g30100_tests install_tests mbox_tests qem_prn_tests
   qem_src6_tests qem_src8_tests widgets_ioca_tests widgets_tables_tests)
 
-# kaldor_add_gtest(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [ENV K=V ...] [TIMEOUT s])
+# kaldor_add_gtest(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [ENV K=V ...] [TIMEOUT s] [SYSFAULT])
 # One GoogleTest program per module, registered with ctest as one test.
+# SYSFAULT: the program runs with the suite's fault library loaded beneath it
+# and may start programs with it (tests/common/SysFault.h).
 function(kaldor_add_gtest)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "SYSFAULT" "NAME;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   if(KALDOR_TEST_OPTIMIZE)
     target_compile_options(${T_NAME} PRIVATE ${KALDOR_TEST_OPTIMIZE})
@@ -93,6 +95,15 @@ function(kaldor_add_gtest)
   kaldor_test_timeout(T_TIMEOUT ${T_TIMEOUT})
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
+  if(T_SYSFAULT)
+    add_dependencies(${T_NAME} kaldor_sysfault)
+    target_compile_definitions(${T_NAME} PRIVATE KALDOR_SYSFAULT_LIBRARY="$<TARGET_FILE:kaldor_sysfault>")
+    target_link_libraries(${T_NAME} PRIVATE ${CMAKE_DL_LIBS})
+    # The sanitizers' runtime wants to come first in the load order.
+    set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=$<TARGET_FILE:kaldor_sysfault>")
+    set_property(TEST ${T_NAME} PROPERTY ENVIRONMENT_MODIFICATION
+      "ASAN_OPTIONS=string_append::verify_asan_link_order=0")
+  endif()
 endfunction()
 
 # kaldor_add_fuzzer(NAME name SOURCES ... LIBS ...): built only with -DKALDOR_FUZZ=ON

@@ -283,6 +283,13 @@ int rename(const char* from, const char* to)
     return ::rename(from, to);
 }
 
+int exchange(const char* from, const char* to)
+{
+    if (strikes(Call::Rename, to) || (!g_armed.load(std::memory_order_relaxed) ? false : strikes(Call::Any, from)))
+        return -1;
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE);
+}
+
 int unlink(const char* path) { return strikes(Call::Remove, path) ? -1 : ::unlink(path); }
 int rmdir(const char* path) { return strikes(Call::Remove, path) ? -1 : ::rmdir(path); }
 int mkdir(const char* path, mode_t mode) { return strikes(Call::MakeFolder, path) ? -1 : ::mkdir(path, mode); }

@@ -56,6 +56,9 @@ int fsync(int fd);
 int fdatasync(int fd);
 int syncfs(int fd);
 int rename(const char* from, const char* to);
+// Swaps the two names in one step (both must exist); counts as "rename".
+// EINVAL where the file system cannot.
+int exchange(const char* from, const char* to);
 int unlink(const char* path);
 int rmdir(const char* path);
 int mkdir(const char* path, mode_t mode);

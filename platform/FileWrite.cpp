@@ -61,7 +61,12 @@ FileReplacement::FileReplacement(const QString& target, Flush flush, int mode)
     if (QFile::encodeName(QFileInfo(fixed).fileName()).size() <= 255) {
         m_temp = QFile::encodeName(fixed);
         m_fd = io::open(m_temp.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW, 0666);
-        if (m_fd >= 0 && (::flock(m_fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(m_fd, 0) != 0)) {
+        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            io::close(m_fd);   // another writer's
+            m_fd = -1;
+        } else if (m_fd >= 0 && ::ftruncate(m_fd, 0) != 0) {
+            // Ours, but it cannot be emptied: it goes, and a name of its own is taken.
+            removeTemporary();
             io::close(m_fd);
             m_fd = -1;
         } else if (m_fd < 0 && errno != EEXIST && errno != ELOOP && errno != EISDIR) {
@@ -133,7 +138,23 @@ bool FileReplacement::commit()
         if (closed != 0)
             failAt("close", errno);
     }
-    if (m_error == 0 && io::rename(m_temp.constData(), m_native.constData()) != 0)
+    // A file flushed to the disk changes places with the old one in one
+    // step, so that the old one is still at hand (under the temporary name)
+    // until the folder is flushed too: a failure even then leaves the old
+    // file, as every other failure does. A new file, or a file system that
+    // cannot swap names, takes the plain rename.
+    bool swapped = false;
+    struct stat target;
+    if (m_error == 0 && m_flush == Flush::ToDisk && ::lstat(m_native.constData(), &target) == 0) {
+        if (S_ISDIR(target.st_mode))
+            failAt("rename", EISDIR);   // never swapped with a folder that took the file's place
+        else if (S_ISREG(target.st_mode) && io::exchange(m_temp.constData(), m_native.constData()) == 0)
+            swapped = true;
+        else if (S_ISREG(target.st_mode) && errno != ENOENT && errno != EINVAL && errno != ENOSYS
+                 && errno != EOPNOTSUPP)
+            failAt("rename", errno);
+    }
+    if (m_error == 0 && !swapped && io::rename(m_temp.constData(), m_native.constData()) != 0)
         failAt("rename", errno);
     if (m_error != 0) {
         cancel();
@@ -142,11 +163,29 @@ bool FileReplacement::commit()
     m_done = true;
     if (m_flush == Flush::ToDisk && !io::syncFolder(folderOf(m_target))) {
         // The new file stands under its name, but may not outlive a power
-        // cut: reported, so that the job does not count it as done.
+        // cut: the old one goes back (a new file goes again), and the job
+        // is told that nothing was written.
         failAt("folder flush", errno);
+        // (Where even that fails, the drive has gone: the new file stays,
+        // as after a plain rename.)
+        if (!swapped) {
+            if (io::unlink(m_native.constData()) != 0)
+                ::unlink(m_native.constData());
+        } else {
+            io::exchange(m_temp.constData(), m_native.constData());
+            removeTemporary();
+        }
         return false;
     }
+    if (swapped)
+        removeTemporary();   // the old file
     return true;
+}
+
+void FileReplacement::removeTemporary()
+{
+    if (io::unlink(m_temp.constData()) != 0)
+        ::unlink(m_temp.constData());   // not left behind because a remove failed once
 }
 
 void FileReplacement::cancel()
@@ -156,8 +195,7 @@ void FileReplacement::cancel()
         m_fd = -1;
     }
     if (!m_done) {
-        if (io::unlink(m_temp.constData()) != 0)
-            ::unlink(m_temp.constData());   // not left behind because a remove failed once
+        removeTemporary();
         m_done = true;
     }
 }

@@ -1,9 +1,10 @@
 // The one way the programs replace a file: the bytes go to a temporary file
 // beside the target; it is closed, checked to hold every byte written,
-// flushed to the disk and renamed over the target, and the folder is
-// flushed. Any failure removes the temporary file and leaves the target as
-// it was, so that the target is always the whole old file or the whole new
-// one, and success is reported only once the new one is on the disk.
+// flushed to the disk and put in the target's place, and the folder is
+// flushed. Any failure, that of the folder's flush included, removes the
+// temporary file and leaves the target as it was, so that the target is
+// always the whole old file or the whole new one, and success is reported
+// only once the new one is on the disk.
 #pragma once
 
 #include <QByteArray>
@@ -52,6 +53,7 @@ public:
 
 private:
     void failAt(const char* step, int error);
+    void removeTemporary();
 
     QString m_target;
     QByteArray m_native;

@@ -423,22 +423,20 @@ bool Journal::commit()
 
 bool Journal::folderReachable(const QString& path)
 {
+    // A drive of the table must be there (not an empty or left-over mount
+    // point); then the folder is, or only folders are missing, below one
+    // that holds something or is a mount point itself (of a drive mounted
+    // on a folder of another).
+    Drive drive;
+    if (driveOfPath(path, &drive) && !driveThere(drive))
+        return false;
     const QString folder = parentOf(path);
     if (isFolder(folder))
         return true;
-    // The drive is there (its folder holds something: the mount point of a
-    // drive not mounted is empty), and what is missing are folders on it.
-    QString drive;
-    for (const Drive& d : DriveTable::instance().drives()) {
-        const QString root = QDir::cleanPath(d.folder);
-        if (root.size() > drive.size() && (path.startsWith(root + QLatin1Char('/'))))
-            drive = root;
-    }
     QString present = parentOf(folder);
     while (!exists(present) && present != QLatin1String("/"))
         present = parentOf(present);
-    return isFolder(present) && !isEmptyFolder(present)
-           && (drive.isEmpty() || (isFolder(drive) && !isEmptyFolder(drive)));
+    return isFolder(present) && (!isEmptyFolder(present) || isMountPoint(present));
 }
 
 bool Journal::reachable(const QString& path, int before) const

@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/sendfile.h>
@@ -113,6 +114,19 @@ QString programDirOfExecutable()
     return QFileInfo(target).absolutePath();
 }
 
+// "DVolume": whether drive D: is a volume of its own, mounted at its folder.
+bool isVolumeKey(const QString& key)
+{
+    return key.size() == 7 && isAsciiLetter(key.at(0))
+           && key.mid(1).compare(QLatin1String("Volume"), Qt::CaseInsensitive) == 0;
+}
+
+bool isYes(const QString& value)
+{
+    const QString v = value.trimmed().toLower();
+    return v == QLatin1String("yes") || v == QLatin1String("1") || v == QLatin1String("true");
+}
+
 // Parses the [Drives] and [Shares] sections of drives.ini (plain ASCII/UTF-8 text).
 void parseDrivesFile(const QString& file, QMap<QChar, Drive>& drives, QMap<QString, QString>& shares,
                      const QString& base)
@@ -122,6 +136,7 @@ void parseDrivesFile(const QString& file, QMap<QChar, Drive>& drives, QMap<QStri
         return;
     QString section;
     QMap<QChar, DriveKind> kinds;
+    QMap<QChar, bool> volumes;
     while (!f.atEnd()) {
         const QString line = QString::fromUtf8(f.readLine()).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char(';')))
@@ -146,6 +161,8 @@ void parseDrivesFile(const QString& file, QMap<QChar, Drive>& drives, QMap<QStri
             } else if (key.size() == 5 && isAsciiLetter(key.at(0))
                        && key.mid(1).compare(QLatin1String("Type"), Qt::CaseInsensitive) == 0) {
                 kinds.insert(upperAscii(key.at(0)), DriveTable::kindFromName(value));
+            } else if (isVolumeKey(key)) {
+                volumes.insert(upperAscii(key.at(0)), isYes(value));
             }
         } else if (section == QLatin1String("shares")) {
             QString name = key;
@@ -160,6 +177,10 @@ void parseDrivesFile(const QString& file, QMap<QChar, Drive>& drives, QMap<QStri
     for (auto it = kinds.constBegin(); it != kinds.constEnd(); ++it) {
         if (drives.contains(it.key()))
             drives[it.key()].kind = it.value();
+    }
+    for (auto it = volumes.constBegin(); it != volumes.constEnd(); ++it) {
+        if (drives.contains(it.key()))
+            drives[it.key()].volume = it.value();
     }
 }
 
@@ -211,6 +232,7 @@ void DriveTable::load()
 
     const QString env = QString::fromLocal8Bit(qgetenv("KALDOR_DRIVES"));
     QMap<QChar, DriveKind> kinds;
+    QMap<QChar, bool> volumes;
     for (const QString& part : env.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const int eq = part.indexOf(QLatin1Char('='));
         if (eq <= 0)
@@ -228,15 +250,22 @@ void DriveTable::load()
             drv.letter = letter;
             drv.folder = folder;
             drv.kind = d->drives.value(letter).kind;
+            drv.volume = d->drives.value(letter).volume;
             d->drives.insert(letter, drv);
         } else if (key.size() == 5 && isAsciiLetter(key.at(0))
                    && key.mid(1).compare(QLatin1String("Type"), Qt::CaseInsensitive) == 0) {
             kinds.insert(upperAscii(key.at(0)), kindFromName(value));
+        } else if (isVolumeKey(key)) {
+            volumes.insert(upperAscii(key.at(0)), isYes(value));
         }
     }
     for (auto it = kinds.constBegin(); it != kinds.constEnd(); ++it) {
         if (d->drives.contains(it.key()))
             d->drives[it.key()].kind = it.value();
+    }
+    for (auto it = volumes.constBegin(); it != volumes.constEnd(); ++it) {
+        if (d->drives.contains(it.key()))
+            d->drives[it.key()].volume = it.value();
     }
     if (!d->drives.contains(QLatin1Char('C'))) {
         Drive c;
@@ -634,6 +663,97 @@ static QString physicalPath(const QString& absolute)
         }
     }
     return cur;
+}
+
+namespace {
+
+// The mount points of the system, as /proc/self/mountinfo lists them (the
+// fifth field, with "\040" and the like for blanks).
+bool listedAsMountPoint(const QString& folder)
+{
+    QFile f(QStringLiteral("/proc/self/mountinfo"));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray wanted = QFile::encodeName(folder);
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 5)
+            continue;
+        const QByteArray& coded = fields.at(4);
+        QByteArray point;
+        point.reserve(coded.size());
+        for (int i = 0; i < coded.size(); ++i) {
+            if (coded.at(i) == '\\' && i + 3 < coded.size()) {
+                point += char(coded.mid(i + 1, 3).toInt(nullptr, 8));
+                i += 3;
+            } else {
+                point += coded.at(i);
+            }
+        }
+        if (point == wanted)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool isMountPoint(const QString& folder)
+{
+    struct stat st, up;
+    const QByteArray self = QFile::encodeName(folder);
+    const QByteArray parent = QFile::encodeName(QFileInfo(folder).path());
+    if (::stat(self.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if (folder == QLatin1String("/") || (::stat(parent.constData(), &up) == 0 && up.st_dev != st.st_dev))
+        return true;
+    return listedAsMountPoint(folder);   // a bind mount of the same disk
+}
+
+namespace {
+
+bool holdsSomething(const QString& folder)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return false;
+    bool found = false;
+    while (const dirent* e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+} // namespace
+
+bool driveThere(const Drive& drive)
+{
+    const QString folder = QDir::cleanPath(drive.folder);
+    struct stat st;
+    if (folder.isEmpty() || ::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if (isMountPoint(folder))
+        return true;
+    return !drive.volume && holdsSomething(folder);
+}
+
+bool driveOfPath(const QString& path, Drive* drive)
+{
+    const QString p = QDir::cleanPath(path);
+    int best = -1;
+    for (const Drive& d : DriveTable::instance().drives()) {
+        const QString root = QDir::cleanPath(d.folder);
+        if (root.size() > best && (p == root || p.startsWith(root + QLatin1Char('/')) || root == QLatin1String("/"))) {
+            best = int(root.size());
+            if (drive)
+                *drive = d;
+        }
+    }
+    return best >= 0;
 }
 
 bool isInside(const QString& folder, const QString& path)

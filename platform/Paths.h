@@ -19,6 +19,7 @@ struct Drive {
     QChar letter;        // upper case 'A' ... 'Z'
     QString folder;      // absolute folder that stands for the drive's root
     DriveKind kind = DriveKind::Fixed;
+    bool volume = false; // a volume of its own, mounted at folder (not a folder of another disk)
 };
 
 // The one drive table of the process. It is read on first use from
@@ -27,6 +28,8 @@ struct Drive {
 //     C=/srv/kaldor
 //     E=/media/cdrom
 //     EType=cdrom            (fixed|cdrom|remote|removable; default fixed)
+//     EVolume=yes            (a volume mounted at the folder: there only
+//                             while mounted; default no)
 //     [Shares]
 //     box/share=/mnt/box     (UNC names "\\box\share\..." map here)
 // The environment variable KALDOR_DRIVES ("C=/path;E=/path;EType=cdrom")
@@ -78,6 +81,18 @@ QString installRoot();
 // is kept. A letter that is not in the table leaves the path in its
 // "X:/..." form (it names nothing that exists). An empty path stays empty.
 QString resolvePath(const QString& path);
+
+// Whether a drive is there. A drive that is not mounted leaves its folder
+// as an empty folder (its mount point) of the disk beneath: a folder that
+// is a mount point is there, even empty (a new drive); one marked as a
+// volume of its own is there only while mounted; any other folder is there
+// when it holds something. A missing folder never is.
+bool driveThere(const Drive& drive);
+// Whether a volume is mounted at the folder.
+bool isMountPoint(const QString& folder);
+// The drive of the table whose folder holds the absolute path (the
+// innermost one); false when none does.
+bool driveOfPath(const QString& path, Drive* drive);
 
 // Drive letter of a Windows-form path ("e:\x" gives 'E'), a null QChar when none.
 QChar driveLetterOf(const QString& path);

@@ -1,7 +1,6 @@
 // The safe writer under every kind of failure of each of its calls in turn:
-// the target is then the whole old file (or, when only the flush of the
-// folder failed after the rename, the whole new one), the failure is
-// reported, and no temporary file is left.
+// the target is then the whole old file (the flush of the folder after the
+// rename included), the failure is reported, and no temporary file is left.
 #include "FileIo.h"
 #include "FileWrite.h"
 #include "PrintText.h"
@@ -66,11 +65,18 @@ TEST(FileWrite, EachCallFailingLeavesTheOldFileAndSaysSo)
                     EXPECT_EQ(st.st_mode & 0777, 0640u);   // the target's own bits are kept
                     break;
                 }
-                EXPECT_FALSE(ok);
+                if (ok) {
+                    // The call that failed was the removal of the old file
+                    // after the new one was in place: done all the same.
+                    EXPECT_EQ(bytesOf(target), fresh);
+                    continue;
+                }
                 EXPECT_FALSE(why.isEmpty());
-                // The rename done, the folder's flush failed: new, and reported.
+                // Even where the folder's flush failed after the new file
+                // took the old one's place, the old one is back; only a
+                // drive that went away then keeps the new one.
                 const bool renamed = why.contains("folder flush");
-                EXPECT_EQ(bytesOf(target), renamed ? fresh : old);
+                EXPECT_EQ(bytesOf(target), renamed && error == 0 ? fresh : old);
                 ASSERT_LT(n, 10);
             }
         }

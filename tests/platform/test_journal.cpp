@@ -6,6 +6,7 @@
 #include "FileIo.h"
 #include "FileWrite.h"
 #include "Journal.h"
+#include "Paths.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -511,3 +514,61 @@ TEST_F(JournalTest, FieldsKeepTabsAndLineBreaks)
 }
 
 } // namespace
+
+// A drive of the table that is not there: its folder missing, or left as
+// an empty mount point, or (marked as a volume of its own) a folder of the
+// disk beneath that something wrote into while the drive was away. A
+// mounted drive is there even empty (a new drive); an unmarked folder that
+// holds something is there, missing folders on it included.
+TEST_F(JournalTest, ADriveIsReachableOnlyWhenItIsThere)
+{
+    const QString d = tmp.path() + "/D";
+    struct Case {
+        const char* what;
+        QString folder;
+        bool volume;
+        std::function<void()> prepare;
+        bool reachable;
+    };
+    const Case cases[] = {
+        {"folder missing", d, false, [] {}, false},
+        {"empty mount point", d, false, [d] { QDir().mkpath(d); }, false},
+        {"a folder that holds something", d, false, [d] { put(d + "/other.txt", "x"); }, true},
+        {"a volume not mounted, written into", d, true, [d] { put(d + "/kaldor/qemdata/info.ini", "1"); }, false},
+        {"a mounted volume", "/proc", true, [] {}, true},
+        {"a mounted folder", "/proc", false, [] {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(d).removeRecursively();
+        c.prepare();
+        QString table = "D=" + c.folder + (c.volume ? ";DVolume=yes" : "");
+        qputenv("KALDOR_DRIVES", table.toUtf8());
+        kaldor::DriveTable::instance().reload();
+        ASSERT_EQ(kaldor::DriveTable::instance().drives().last().volume, c.volume);
+        const QStringList before = QDir(d).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        EXPECT_EQ(Journal::folderReachable(c.folder + "/kaldor/qemdata/FL/F1.DAT"), c.reachable);
+        EXPECT_EQ(Journal::folderReachable(c.folder + "/kaldor.lck"), c.reachable);
+        EXPECT_EQ(QDir(d).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before) << "nothing is made on it";
+    }
+    qunsetenv("KALDOR_DRIVES");
+    kaldor::DriveTable::instance().reload();
+}
+
+// The same with a real drive: a memory file system mounted at the drive's
+// folder and taken away again (where the test may mount one).
+TEST_F(JournalTest, AMountedDriveEvenEmptyIsThereAndItsMountPointIsNot)
+{
+    const QString d = tmp.path() + "/D";
+    QDir().mkpath(d);
+    const QByteArray target = QFile::encodeName(d);
+    if (::geteuid() != 0 || std::system(("mount -t tmpfs -o size=1m none '" + target + "' 2>/dev/null").constData()) != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here (needs root)";
+    qputenv("KALDOR_DRIVES", ("D=" + d + ";DVolume=yes").toUtf8());
+    kaldor::DriveTable::instance().reload();
+    EXPECT_TRUE(Journal::folderReachable(d + "/kaldor/qemdata/info.ini")) << "a new, empty drive";
+    ASSERT_EQ(std::system(("umount '" + target + "'").constData()), 0);
+    EXPECT_FALSE(Journal::folderReachable(d + "/kaldor/qemdata/info.ini")) << "its empty mount point";
+    qunsetenv("KALDOR_DRIVES");
+    kaldor::DriveTable::instance().reload();
+}
