@@ -12,11 +12,12 @@
 #   scripts/fuzz.sh [target ...]      (default: every target)
 #
 # Every target: those of the fuzz build's fuzz_targets.txt, each made with
-# kaldor_add_fuzzer, wherever it lies in the tree. Without names the run also
-# fails on a fuzzer of the tree that no target of that list compiles and
-# names its source (tests/fuzz/check_targets.sh). Each target is built on its own, so that
-# one that does not build keeps none of the others from running; the script
-# then ends with status 1 and names the targets that did not build.
+# kaldor_add_fuzzer, wherever it lies in the tree. Without names the run
+# also fails on a fuzzer of the tree that no target of that list compiles
+# and names its source (tests/fuzz/check_targets.sh). Each target is built
+# on its own, so that one that does not build keeps none of the others from
+# running; the script then ends with status 1 and names the targets that
+# did not build.
 #
 # FUZZ_SECONDS  time per target (default 600); 0 runs each target once over
 #               its seed corpus only (no new inputs), as the test suite does:
