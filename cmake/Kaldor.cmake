@@ -106,16 +106,49 @@ function(kaldor_add_gtest)
   endif()
 endfunction()
 
-# kaldor_add_fuzzer(NAME name SOURCES ... LIBS ...): built only with -DKALDOR_FUZZ=ON
-# and a clang compiler (libFuzzer).
+# kaldor_add_fuzzer(NAME name SOURCES ... LIBS ... SEEDS folder): built only
+# with -DKALDOR_FUZZ=ON and a clang compiler (libFuzzer). SEEDS: the target's
+# seed corpus, a folder of the tree or one that the target's build writes.
+# Every build, a fuzz build or not, lists its fuzz targets with their seeds
+# and sources in fuzz_targets.txt (kaldor_write_fuzz_targets): scripts/fuzz.sh
+# runs every target of that list, and the test fuzz_targets_listed fails on
+# a fuzzer of the tree that no target of the list compiles.
 function(kaldor_add_fuzzer)
+  cmake_parse_arguments(F "" "NAME;SEEDS" "SOURCES;LIBS" ${ARGN})
+  if(NOT F_SEEDS)
+    message(FATAL_ERROR "kaldor_add_fuzzer(${F_NAME}): no SEEDS folder")
+  endif()
+  set(files)
+  foreach(source IN LISTS F_SOURCES)
+    get_filename_component(file ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND files ${file})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY KALDOR_FUZZERS ${F_NAME})
+  set_property(GLOBAL PROPERTY KALDOR_FUZZER_SEEDS_${F_NAME} ${F_SEEDS})
+  set_property(GLOBAL PROPERTY KALDOR_FUZZER_SOURCES_${F_NAME} ${files})
   if(NOT KALDOR_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${F_NAME} ${F_SOURCES})
   target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
   set_target_properties(${F_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+endfunction()
+
+# Writes fuzz_targets.txt, once every folder is taken in: tab-separated lines
+#   target <name> <seed folder>
+#   source <name> <source file>
+function(kaldor_write_fuzz_targets)
+  get_property(names GLOBAL PROPERTY KALDOR_FUZZERS)
+  set(text "")
+  foreach(name IN LISTS names)
+    get_property(seeds GLOBAL PROPERTY KALDOR_FUZZER_SEEDS_${name})
+    get_property(sources GLOBAL PROPERTY KALDOR_FUZZER_SOURCES_${name})
+    string(APPEND text "target\t${name}\t${seeds}\n")
+    foreach(source IN LISTS sources)
+      string(APPEND text "source\t${name}\t${source}\n")
+    endforeach()
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/fuzz_targets.txt "${text}")
 endfunction()

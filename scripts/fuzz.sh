@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of the readers of outside files (clang, libFuzzer,
-# AddressSanitizer and UndefinedBehaviorSanitizer) in build-fuzz/ (or
-# $FUZZ_BUILD_DIR) and runs each for a time, seeded from its corpus in
-# tests/fuzz/<target>/. A slow input (-timeout) or a greedy one
-# (-rss_limit_mb) counts as a finding like a crash; findings land in
+# Builds the fuzz targets (clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer) in build-fuzz/ (or $FUZZ_BUILD_DIR) and runs
+# each for a time, seeded from its corpus: the readers of outside files
+# (tests/fuzz/, seeds in tests/fuzz/<target>/) and the engines' targets
+# beside their tests (qem_ioca_fuzz, fuzz_qem_dbl, fuzz_bvg; seeds written
+# by their build into build-fuzz/fuzz/). A slow input (-timeout) or a greedy
+# one (-rss_limit_mb) counts as a finding like a crash; findings land in
 # $FUZZ_OUT/<target>/ (crash-*, timeout-*, oom-*), with the grown corpus
 # and the run's log.
 #
 #   scripts/fuzz.sh [target ...]      (default: every target)
 #
-# Each target is built on its own, so that one that does not build keeps
-# none of the others from running; the script then ends with status 1 and
-# names the targets that did not build.
+# Every target: those of the fuzz build's fuzz_targets.txt, each made with
+# kaldor_add_fuzzer, wherever it lies in the tree. Without names the run
+# also fails on a fuzzer of the tree that no target of that list compiles
+# and names its source (tests/fuzz/check_targets.sh). Each target is built
+# on its own, so that one that does not build keeps none of the others from
+# running; the script then ends with status 1 and names the targets that
+# did not build.
 #
 # FUZZ_SECONDS  time per target (default 600); 0 runs each target once over
 #               its seed corpus only (no new inputs), as the test suite does:
@@ -35,10 +41,37 @@ OUT=${FUZZ_OUT:-/tmp/kaldor-fuzz}
 SECONDS_EACH=${FUZZ_SECONDS:-600}
 FORKS=${FUZZ_FORKS:-1}
 
-ALL_TARGETS=(fuzz_ini fuzz_profile fuzz_csv fuzz_prn fuzz_saved fuzz_link fuzz_emkindex fuzz_reception
-             fuzz_zip fuzz_install fuzz_langconv fuzz_firstgen)
+if [ -z "${FUZZ_NO_BUILD:-}" ]; then
+  CC=clang CXX=clang++ cmake -S "$ROOT_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALDOR_FUZZ=ON \
+    -DKALDOR_BENCH=OFF >/dev/null
+fi
+LIST=$BUILD_DIR/fuzz_targets.txt
+if [ ! -s "$LIST" ]; then
+  echo "no fuzz targets in $LIST"
+  exit 1
+fi
+declare -A seeds_of
+all_targets=()
+while IFS=$'\t' read -r kind name seeds; do
+  [ "$kind" = target ] || continue
+  all_targets+=("$name")
+  seeds_of[$name]=$seeds
+done <"$LIST"
+
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=("${ALL_TARGETS[@]}")
+left_out=""
+if [ ${#targets[@]} -eq 0 ]; then
+  targets=("${all_targets[@]}")
+  check_log=$BUILD_DIR/check_targets.log
+  bash "$ROOT_DIR/tests/fuzz/check_targets.sh" "$LIST" "$ROOT_DIR" >"$check_log" 2>&1 || left_out=1
+  [ -z "$left_out" ] || cat "$check_log"
+fi
+for t in "${targets[@]}"; do
+  if [ -z "${seeds_of[$t]+set}" ]; then
+    echo "no fuzz target $t in $LIST"
+    exit 1
+  fi
+done
 
 # The largest input per target. fuzz_csv reads each input in many ways, so
 # 64 KB keeps a run's inputs many per second.
@@ -51,8 +84,6 @@ max_len() {
 
 unbuilt=()
 if [ -z "${FUZZ_NO_BUILD:-}" ]; then
-  CC=clang CXX=clang++ cmake -S "$ROOT_DIR" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALDOR_FUZZ=ON \
-    -DKALDOR_BENCH=OFF >/dev/null
   # All at once, going on past a failure (for the parallel jobs); after a
   # failure each on its own, which tells the targets that did not build.
   keep_going=(-k)
@@ -90,11 +121,11 @@ for t in ${targets[@]+"${targets[@]}"}; do
     # with a non-zero status. Findings of earlier runs do not count.
     rm -f "$dir"/crash-* "$dir"/timeout-* "$dir"/oom-* "$dir"/leak-* "$dir"/slow-unit-*
     run=("$BUILD_DIR/fuzz/$t" -runs=0 -timeout="${FUZZ_TIMEOUT:-5}" -rss_limit_mb=2048 -max_len="$(max_len "$t")"
-         -artifact_prefix="$dir/" "$ROOT_DIR/tests/fuzz/$t")
+         -artifact_prefix="$dir/" "${seeds_of[$t]}")
   else
     run=(nice -n 19 "$BUILD_DIR/fuzz/$t" -fork="$FORKS" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1
          -timeout="${FUZZ_TIMEOUT:-5}" -rss_limit_mb=2048 -max_len="$(max_len "$t")" -max_total_time="$SECONDS_EACH"
-         -artifact_prefix="$dir/" "$dir/corpus" "$ROOT_DIR/tests/fuzz/$t")
+         -artifact_prefix="$dir/" "$dir/corpus" "${seeds_of[$t]}")
   fi
   if [ -n "${FUZZ_USER:-}" ]; then
     run=(setpriv --reuid="$FUZZ_USER" --regid="$(id -g "$FUZZ_USER")" --clear-groups
@@ -118,6 +149,10 @@ for t in ${targets[@]+"${targets[@]}"}; do
 done
 
 status=0
+if [ -n "$left_out" ]; then
+  echo "left out of the run: the fuzzers named above"
+  status=1
+fi
 if [ ${#unbuilt[@]} -gt 0 ]; then
   echo "did not build: ${unbuilt[*]}"
   status=1
