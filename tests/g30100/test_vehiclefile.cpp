@@ -289,16 +289,29 @@ TEST_F(VehicleFile, APipeAFolderOrADeviceIsRefusedAtOnceAndTheScreenKeepsItsVehi
     ASSERT_TRUE(QDir().mkpath(v.demo.path(QStringLiteral("../SAVE/Müller.csv"))));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), v.demo.path(QStringLiteral("../SAVE/zero.txt"))));
     // Should the pipe be opened all the same, a writer comes after a while
-    // and ends the wait, and the test fails instead of hanging.
-    std::mutex m;
-    std::condition_variable answered;
-    bool done = false;
-    std::thread writer([&] {
-        std::unique_lock<std::mutex> lock(m);
-        if (answered.wait_for(lock, std::chrono::seconds(20), [&] { return done; }))
+    // and ends the wait, and the test fails instead of hanging; it is let go
+    // as soon as the test ends.
+    struct Writer {
+        std::mutex m;
+        std::condition_variable ended;
+        bool done = false;
+        std::thread thread;
+        ~Writer()
+        {
+            {
+                std::lock_guard<std::mutex> lock(m);
+                done = true;
+            }
+            ended.notify_one();
+            thread.join();
+        }
+    } writer;
+    const QByteArray fifo = QFile::encodeName(v.demo.path(QStringLiteral("../SAVE/fifo.csv")));
+    writer.thread = std::thread([&writer, fifo] {
+        std::unique_lock<std::mutex> lock(writer.m);
+        if (writer.ended.wait_for(lock, std::chrono::seconds(20), [&writer] { return writer.done; }))
             return;
-        const int fd = ::open(QFile::encodeName(v.demo.path(QStringLiteral("../SAVE/fifo.csv"))).constData(),
-                              O_WRONLY | O_NONBLOCK);
+        const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
         if (fd >= 0) {
             (void)::write(fd, "x\n", 2);
             ::close(fd);
@@ -322,12 +335,6 @@ TEST_F(VehicleFile, APipeAFolderOrADeviceIsRefusedAtOnceAndTheScreenKeepsItsVehi
         EXPECT_EQ(v.edit("IN009")->text(), QStringLiteral("m"));
         EXPECT_TRUE(CommonData::instance()->vehicleFilePath.isEmpty());
     }
-    {
-        std::lock_guard<std::mutex> lock(m);
-        done = true;
-    }
-    answered.notify_one();
-    writer.join();
 }
 
 // The package decides the set of the memo in the vehicle files (F11 and
