@@ -229,8 +229,29 @@ bool Tasystem::exportByPattern()
     }
 
     if (!pattern.dir.isEmpty()) {
+        // The dealer's program reads the file in the screen language's set:
+        // Shift-JIS (the file codec) with Japanese screens or none set, on
+        // the overseas package the Western set with any other language. A
+        // memo character that set cannot hold is named before the file is
+        // written.
+        const QString language = ShellEnv::value(QStringLiteral("ScreenLANG"), QStringLiteral("ENVSET"));
+        const QByteArray codec = ShellEnv::isDomesticPackage() || language.isEmpty() || language == QLatin1String("02")
+                                     ? kaldor::fileCodecName()
+                                     : QByteArrayLiteral("ISO-8859-1");
+        for (const QString& memo : CommonData::instance()->linkMemos) {
+            const QString lost = kaldor::firstLostCharacter(memo, codec, codec);
+            if (lost.isEmpty())
+                continue;
+            if (!m_screen
+                || m_screen->showMessageBox(m_screen->getScreenTitle(), QStringLiteral("MB910214"),
+                                            QCoreApplication::translate("G50100", "はい"),
+                                            QCoreApplication::translate("G50100", "いいえ"), QString(), 0, lost)
+                       != 0)
+                return false;
+            break;
+        }
         const QString path = pattern.exportPath();
-        const QByteArray bytes = kaldor::encode8(linkfiles::patternExportText(*CommonData::instance(), pattern));
+        const QByteArray bytes = kaldor::encodeAs(codec, linkfiles::patternExportText(*CommonData::instance(), pattern));
         if (!kaldor::replaceFile(kaldor::resolvePath(path), bytes)) {
             report(QStringLiteral("ME910210"), path);
             return false;

@@ -177,6 +177,41 @@ QString decode8(const char* bytes, int len)
     return decodeWith(fileCodec(), bytes, len);
 }
 
+namespace {
+
+QTextCodec* namedCodec(const QByteArray& name)
+{
+    QTextCodec* codec = QTextCodec::codecForName(name);
+    return codec ? codec : fileCodec();
+}
+
+} // namespace
+
+QByteArray encodeAs(const QByteArray& codec, const QString& text)
+{
+    return encodeWith(namedCodec(codec), text);
+}
+
+QString decodeAs(const QByteArray& codec, const QByteArray& bytes)
+{
+    return decodeWith(namedCodec(codec), bytes.constData(), bytes.size());
+}
+
+QString firstLostCharacter(const QString& text, const QByteArray& writer, const QByteArray& reader)
+{
+    QTextCodec* out = namedCodec(writer);
+    QTextCodec* in = namedCodec(reader);
+    for (int i = 0; i < text.size(); i += charLength(text, i)) {
+        if (text.at(i).unicode() < 0x80)
+            continue;
+        const QString c = text.mid(i, charLength(text, i));
+        const QByteArray bytes = encodeWith(out, c);
+        if (decodeWith(in, bytes.constData(), bytes.size()) != c)
+            return c;
+    }
+    return QString();
+}
+
 QByteArray toSjis(const QString& text)
 {
     return encodeWith(sjisCodec(), text);
@@ -311,6 +346,16 @@ int clerkTextRefused(const QString& text)
 int clerkTextWidth(const QString& text)
 {
     return int(encodeWith(clerkCodec(), text).size());
+}
+
+QString keepClerkText(const QString& text, int maxBytes, QStringList* refused)
+{
+    QString kept = text;
+    for (int i = refused ? clerkTextRefused(kept) : -1; i >= 0; i = clerkTextRefused(kept)) {
+        *refused << kept.mid(i, charLength(kept, i));
+        kept.remove(i, charLength(kept, i));
+    }
+    return cutWith(clerkCodec(), kept, maxBytes);
 }
 
 QByteArray encodeClerkTextFixed(const QString& text, int bytes)

@@ -6,11 +6,11 @@
 // names it (Shift-JIS again), so these files keep their bytes whatever the
 // screen language.
 //
-// The clerk-text codec converts the files that carry the clerk's own free
-// text and that only this program reads back (the vehicle files of the
-// vehicle input). It follows the package and the screen language; the
-// language switch chooses it (CLanguageSwitch::clerkTextCodecName):
-// Shift-JIS on the domestic package and for "02", Latin-1 otherwise.
+// The clerk-text codec holds the clerk's own free text (the memos) in the
+// files that only this program reads back: the vehicle files of the
+// vehicle input and the memo of a saved look-up. The package alone decides
+// it, never the screen language (CLanguageSwitch::clerkTextCodecName):
+// Shift-JIS on the domestic package, Latin-1 on the overseas one.
 //
 // Byte widths of fixed fields and print columns are counted on the encoded
 // bytes, and cuts never split a double-byte character.
@@ -18,6 +18,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace kaldor {
 
@@ -30,6 +31,17 @@ QByteArray fileCodecName();
 QByteArray encode8(const QString& text);
 QString decode8(const QByteArray& bytes);
 QString decode8(const char* bytes, int len);   // len < 0: up to the first NUL
+
+// Through the codec of that name ("Shift-JIS", "ISO-8859-1", ...),
+// whatever the file and clerk-text codecs; an unknown name converts as the
+// file codec.
+QByteArray encodeAs(const QByteArray& codec, const QString& text);
+QString decodeAs(const QByteArray& codec, const QByteArray& bytes);
+// The first character of the text that does not come back as it is when
+// written in the codec `writer` and read in the codec `reader`; "" when
+// every one does. A file for another program is checked so before it is
+// written.
+QString firstLostCharacter(const QString& text, const QByteArray& writer, const QByteArray& reader);
 
 // Always Shift-JIS, whatever the file codec.
 QByteArray toSjis(const QString& text);
@@ -59,6 +71,11 @@ QString decodeClerkText(const QByteArray& bytes);
 int clerkTextRefused(const QString& text);
 // Bytes of the text in the clerk-text codec.
 int clerkTextWidth(const QString& text);
+// What a field of the clerk's text keeps of the text typed into it: every
+// character the clerk-text codec cannot hold taken out (in typed order into
+// *refused; with refused null they stay), then cut from the end to at most
+// maxBytes bytes of that codec, never half a character.
+QString keepClerkText(const QString& text, int maxBytes, QStringList* refused);
 // The text in the clerk-text codec, cut (never half a double-byte
 // character) or filled with blanks to exactly bytes bytes.
 QByteArray encodeClerkTextFixed(const QString& text, int bytes);

@@ -104,6 +104,15 @@ bool LCG501301::saveKanri(const QList<QByteArray>& lines)
     return r == savedfiles::WriteResult::Written;
 }
 
+QString LCG501301::memoOf(const QByteArray& line) const
+{
+    const QString path = entryPath(m_saveDir.isEmpty() ? QStringLiteral("../SAVE/") : m_saveDir,
+                                   savedfiles::kanriField(line, savedfiles::KanriIdOffset, savedfiles::KanriIdBytes),
+                                   savedfiles::kanriField(line, savedfiles::KanriNumberOffset, savedfiles::KanriNumberBytes),
+                                   ".swk");
+    return savedfiles::kanriMemo(line, path.isEmpty() ? QByteArray() : savedfiles::memoCodecOf(path));
+}
+
 bool LCG501301::loadSyaryo()
 {
     qDebug().noquote() << "LCG501301::loadSyaryo 開始";
@@ -113,7 +122,8 @@ bool LCG501301::loadSyaryo()
         qDebug().noquote() << "LCG501301::loadSyaryo 終了";
         return false;
     }
-    const QString memo = savedfiles::kanriMemoOf(loadKanri(), m_saveId, m_saveNumber);
+    const QString memo = savedfiles::kanriMemoOf(loadKanri(), m_saveId, m_saveNumber,
+                                                 savedfiles::memoCodecOf(m_vehicleFilePath));
     savedfiles::readVehicleFile(m_vehicleFilePath, memo, &m_vehicle,
                                 {&m_characteristics10, &m_characteristics5, &m_carCodes, &m_modelNumbers});
     qDebug().noquote() << "LCG501301::loadSyaryo 終了";

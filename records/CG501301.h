@@ -60,6 +60,9 @@ public:
     bool saveKanri(const QList<QByteArray>& lines);
     // Reads the entry's vehicle file into the vehicle block and the lists.
     bool loadSyaryo();
+    // The memo of a line of SAVEINF.WRK, in the set its entry's vehicle file
+    // names (in the save folder, the default one when none is set).
+    QString memoOf(const QByteArray& line) const;
 
     // Deletes the files of the entry set by id, number and export number:
     // vehicle file, part-number file and, with an export number, the two

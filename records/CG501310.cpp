@@ -81,7 +81,8 @@ bool CG501310::loadSyaryo()
 {
     if (m_vehicleFilePath.isEmpty())
         return false;
-    const QString memo = savedfiles::kanriMemoOf(loadKanri(), m_saveId, m_saveNumber);
+    const QString memo = savedfiles::kanriMemoOf(loadKanri(), m_saveId, m_saveNumber,
+                                                 savedfiles::memoCodecOf(m_vehicleFilePath));
     savedfiles::readVehicleFile(m_vehicleFilePath, memo, &m_vehicle,
                                 {&m_characteristics10, &m_characteristics5, &m_carCodes, &m_modelNumbers});
     return true;

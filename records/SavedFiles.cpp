@@ -17,6 +17,10 @@ namespace savedfiles {
 
 namespace {
 
+// The key of [INF] that names the set of the memo when it is not the file
+// codec's; a file without it holds the memo in the file codec.
+const char kMemoCodecKey[] = "MemoCodec";
+
 QString field(const QByteArray& line, int offset, int bytes)
 {
     return kaldor::decode8(line.mid(offset, bytes));
@@ -250,7 +254,7 @@ QByteArray makeKanriLine(const QString& saveId, const QString& saveNumber, const
     line += kaldor::encodeFixed(vehicle.VIN, KanriVinBytes);
     line += kaldor::encodeFixed(vehicle.FrameNoK, KanriFrameKBytes);
     line += kaldor::encodeFixed(vehicle.FrameNo, KanriFrameBytes);
-    line += kaldor::encodeFixed(vehicle.Memo, KanriMemoBytes);
+    line += kaldor::encodeClerkTextFixed(vehicle.Memo, KanriMemoBytes);
     line += kaldor::encodeFixed(date, KanriDateBytes);
     line += kaldor::encodeFixed(time, KanriTimeBytes);
     return line;
@@ -260,14 +264,19 @@ QByteArray kanriKey(const QByteArray& line) { return line.left(KanriIdBytes + Ka
 
 QString kanriField(const QByteArray& line, int offset, int bytes) { return field(line, offset, bytes); }
 
-QString kanriMemo(const QByteArray& line) { return field(line, KanriMemoOffset, KanriMemoBytes).trimmed(); }
+QString kanriMemo(const QByteArray& line, const QByteArray& memoCodec)
+{
+    const QByteArray bytes = line.mid(KanriMemoOffset, KanriMemoBytes);
+    return (memoCodec.isEmpty() ? kaldor::decode8(bytes) : kaldor::decodeAs(memoCodec, bytes)).trimmed();
+}
 
-QString kanriMemoOf(const QList<QByteArray>& lines, const QString& saveId, const QString& saveNumber)
+QString kanriMemoOf(const QList<QByteArray>& lines, const QString& saveId, const QString& saveNumber,
+                    const QByteArray& memoCodec)
 {
     for (const QByteArray& line : lines) {
         if (field(line, KanriIdOffset, KanriIdBytes) == saveId
             && field(line, KanriNumberOffset, KanriNumberBytes) == saveNumber)
-            return kanriMemo(line);
+            return kanriMemo(line, memoCodec);
     }
     return QString();
 }
@@ -298,10 +307,22 @@ bool writeVehicleFile(const QString& path, const SavedVehicleInfo& v, const QStr
         {"CarName", &v.CarName}, {"Model", &v.Model},     {"Color", &v.Color},     {"Trim", &v.Trim},
         {"Memo", &v.Memo},     {"From", &v.From},         {"To", &v.To},           {"Year", &v.Year},
         {"Month", &v.Month},   {"Patern", &v.Patern},     {"TokuKbn", &v.TokuKbn}};
+    // The memo is the clerk's text, in the package's set; when that is not
+    // the file codec, the key after the block names it.
+    QByteArray bytes;
     for (const auto& kv : inf) {
-        if (!kv.second->isEmpty())
+        if (kv.second->isEmpty())
+            continue;
+        if (kv.second == &v.Memo) {
+            bytes += kaldor::encode8(text) + "Memo=" + kaldor::encodeClerkText(v.Memo) + '\n';
+            text.clear();
+        } else {
             text += QLatin1String(kv.first) + QLatin1Char('=') + *kv.second + QLatin1Char('\n');
+        }
     }
+    if (kaldor::clerkTextCodecName() != kaldor::fileCodecName())
+        text += QLatin1String(kMemoCodecKey) + QLatin1Char('=') + QString::fromLatin1(kaldor::clerkTextCodecName())
+                + QLatin1Char('\n');
     auto numbered = [&text](const QStringList& values, int first) {
         for (int i = 0; i < values.size(); ++i)
             text += twoDigits(first + i) + QLatin1Char('=') + values.at(i) + QLatin1Char('\n');
@@ -315,8 +336,31 @@ bool writeVehicleFile(const QString& path, const SavedVehicleInfo& v, const QStr
     text += QStringLiteral("[ModelNo]\nQuantity=") + twoDigits(int(modelNumbers.size())) + QLatin1Char('\n');
     numbered(modelNumbers, 1);
 
-    return kaldor::replaceFile(kaldor::resolvePath(path), kaldor::encode8(text));
+    return kaldor::replaceFile(kaldor::resolvePath(path), bytes + kaldor::encode8(text));
 }
+
+namespace {
+
+QByteArray memoCodecOf(const CEnvSettings& ini)
+{
+    return ini.getValue(QLatin1String(kMemoCodecKey), QStringLiteral("INF")).toLatin1();
+}
+
+// The memo of [INF] in the set the file names, its bytes read one for one
+// (Latin-1); in the file codec when the file names none.
+QString infMemo(const CEnvSettings& ini, const QString& path)
+{
+    const QString memo = QStringLiteral("Memo"), inf = QStringLiteral("INF");
+    const QByteArray codec = memoCodecOf(ini);
+    if (codec.isEmpty())
+        return ini.getValue(memo, inf);
+    const CEnvSettings bytes(path, true, CEnvSettings::Latin1);
+    return kaldor::decodeAs(codec, kaldor::encodeAs("ISO-8859-1", bytes.getValue(memo, inf)));
+}
+
+} // namespace
+
+QByteArray memoCodecOf(const QString& vehicleFilePath) { return memoCodecOf(CEnvSettings(vehicleFilePath, true)); }
 
 void readVehicleFile(const QString& path, const QString& memoOverride, SavedVehicleInfo* v,
                      const VehicleLists& lists)
@@ -331,7 +375,7 @@ void readVehicleFile(const QString& path, const QString& memoOverride, SavedVehi
     v->Model = ini.getValue(QStringLiteral("Model"), inf);
     v->Color = ini.getValue(QStringLiteral("Color"), inf);
     v->Trim = ini.getValue(QStringLiteral("Trim"), inf);
-    v->Memo = memoOverride.isEmpty() ? ini.getValue(QStringLiteral("Memo"), inf) : memoOverride;
+    v->Memo = memoOverride.isEmpty() ? infMemo(ini, path) : memoOverride;
     v->From = ini.getValue(QStringLiteral("From"), inf);
     v->To = ini.getValue(QStringLiteral("To"), inf);
     v->Year = ini.getValue(QStringLiteral("Year"), inf);

@@ -52,13 +52,17 @@ QByteArray makeKanriLine(const QString& saveId, const QString& saveNumber, const
                          const SavedVehicleInfo& vehicle, const QString& date, const QString& time);
 // Sort key of a line: save id followed by save number (bytes 0 ... 15).
 QByteArray kanriKey(const QByteArray& line);
-// The memo of a line, decoded and stripped.
-QString kanriMemo(const QByteArray& line);
+// The memo of a line, stripped: in the set of the clerk's text that its
+// entry's vehicle file names (memoCodecOf), in the file codec when that is
+// empty (entries written before the set was named, and every entry whose
+// set is the file codec's).
+QString kanriMemo(const QByteArray& line, const QByteArray& memoCodec);
 // A field of a line as text, as stored (not stripped).
 QString kanriField(const QByteArray& line, int offset, int bytes);
 // The memo of the first of the lines with id and number ("" when there is
-// no such line or its memo is blank).
-QString kanriMemoOf(const QList<QByteArray>& lines, const QString& saveId, const QString& saveNumber);
+// no such line or its memo is blank), as kanriMemo gives it.
+QString kanriMemoOf(const QList<QByteArray>& lines, const QString& saveId, const QString& saveNumber,
+                    const QByteArray& memoCodec);
 
 // The fields from which file names are built: a save id of 14 digits, a
 // save number of 2 digits, an export number of 5 digits or 5 blanks.
@@ -75,12 +79,19 @@ struct VehicleLists {
     QStringList* carCodes;
     QStringList* modelNumbers;
 };
+// The memo is the clerk's text: the vehicle file and the entry's
+// SAVEINF.WRK line hold it in the clerk-text codec, and when that is not
+// the file codec, [INF] names it in the key "MemoCodec" (files without the
+// key hold it in the file codec, as every file did before the key).
+// The codec the file names: "" for the file codec.
+QByteArray memoCodecOf(const QString& vehicleFilePath);
 // Writes the whole file; false when it cannot be opened or written.
 bool writeVehicleFile(const QString& path, const SavedVehicleInfo& vehicle, const QStringList& characteristics10,
                       const QStringList& characteristics5, const QStringList& carCodes,
                       const QStringList& modelNumbers);
 // Reads the file (a missing file reads as empty): the [INF] keys, memo
-// replaced by memoOverride when that is not empty; the two long and the
+// (in the codec the file names) replaced by memoOverride when that is not
+// empty; the two long and the
 // twenty-one short characteristics (lists emptied first); the car codes and
 // model numbers appended.
 void readVehicleFile(const QString& path, const QString& memoOverride, SavedVehicleInfo* vehicle,

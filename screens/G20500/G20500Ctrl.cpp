@@ -134,7 +134,7 @@ void G20500Ctrl::fillTable()
             kanriField(line, KanriVinOffset, KanriVinBytes),
             kanriField(line, KanriFrameKOffset, KanriFrameKBytes) + QLatin1Char('-')
                 + kanriField(line, KanriFrameOffset, KanriFrameBytes),
-            kanriMemo(line),
+            saveControl.memoOf(line),
             date.left(4) + QLatin1Char('/') + date.mid(4, 2) + QLatin1Char('/') + date.mid(6)};
         for (int c = 0; c < Columns; ++c) {
             table->setItem(r, c, new FormattedTableItem(table, QTableItem::Never, QString(), align[c] | Qt::AlignVCenter));

@@ -261,6 +261,9 @@ private:
     void showFileError(const QString& id, const QString& path);
     // The first line of a vehicle file, as bytes.
     QByteArray readFirstLines(const QString& path, int maxBytes, bool* twoLines, bool* ok);
+    // True, after "ME301020", when something other than a regular file
+    // stands at the path (a pipe, a device, a folder): it is not opened.
+    bool refusedAsVehicleFile(const QString& path);
     // False, with "ME301023" naming the first character, when the text holds
     // one that the vehicle file's codec cannot keep.
     bool clerkTextFits(const QString& text);

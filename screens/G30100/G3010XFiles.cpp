@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -55,6 +56,11 @@ void G3010XCtrl::callVehicleFile()
     const QString path = data->vehicleFilePath;
     if (path.isEmpty())
         return;
+    // Refused before the screen lets go of its vehicle.
+    if (refusedAsVehicleFile(path)) {
+        data->vehicleFilePath.clear();
+        return;
+    }
     resetScreen(true);
     data->vehicleFilePath = path;
     const QString ending = path.right(3).toUpper();
@@ -78,12 +84,22 @@ void G3010XCtrl::showFileError(const QString& id, const QString& path)
     showMessage(id, QDir::toNativeSeparators(path));
 }
 
+bool G3010XCtrl::refusedAsVehicleFile(const QString& path)
+{
+    // Opening a pipe would wait for a writer, a device may never end.
+    const QFileInfo info(kaldor::resolvePath(path));
+    if (!info.exists() || info.isFile())
+        return false;
+    showFileError(QStringLiteral("ME301020"), path);
+    return true;
+}
+
 QByteArray G3010XCtrl::readFirstLines(const QString& path, int maxBytes, bool* twoLines, bool* ok)
 {
     *ok = false;
     *twoLines = false;
     QFile f(kaldor::resolvePath(path));
-    if (!f.exists())
+    if (!f.exists() || refusedAsVehicleFile(path))
         return QByteArray();
     if (!f.open(QIODevice::ReadOnly)) {
         // A vehicle file that is there but cannot be read: say so and stay.

@@ -148,16 +148,13 @@ void G3010XCtrl::IN009_textChanged(const QString& text)
     if (!memo)
         return;
     const int cursor = memo->cursorPosition();
-    // The overseas package keeps the memo in its vehicle files as typed: a
-    // character that their codec cannot keep is refused. The width is
-    // counted in the bytes of that codec.
-    QString cut = text;
-    for (int i = domestic ? -1 : kaldor::clerkTextRefused(cut); i >= 0; i = kaldor::clerkTextRefused(cut)) {
-        clerkTextFits(cut);
-        cut.remove(i, cut.at(i).isHighSurrogate() ? 2 : 1);
-    }
-    while (kaldor::clerkTextWidth(cut) > 30)
-        cut.chop(1);
+    // The memo is kept as typed in every file it goes into: a character
+    // outside the package's set of the clerk's text is refused as it is
+    // typed. The width is counted in the bytes of that set.
+    QStringList refused;
+    const QString cut = kaldor::keepClerkText(text, 30, &refused);
+    if (!refused.isEmpty())
+        showMessage(QStringLiteral("ME301023"), refused.last());
     if (cut != text)
         memo->setText(cut);
     memo->setCursorPosition(qMin(cursor, int(cut.size())));

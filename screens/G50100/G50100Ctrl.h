@@ -63,6 +63,10 @@ public:
 
     // ---- pages (G50100Pages.cpp)
     bool savePage();
+    // False, with "ME501008" naming it, while the memo holds a character
+    // that the saved look-up cannot keep (one the screen filled in from a
+    // look-up saved in another set).
+    bool memoCanBeSaved();
     bool loadPage(const QString& saveId, const QString& page, bool apply, QEM_PartNoInfoList* partsOut);
     bool previousPage();
     bool nextPage();
@@ -78,6 +82,9 @@ public:
 
     // ---- print file (G50100Print.cpp)
     bool printList();
+    // The first character of the memo that the print program would not
+    // read back as it is; "" when it reads the whole memo.
+    QString memoCharacterThePrintLoses();
     // The bytes of "G50100.PRN" for what the screen shows.
     QByteArray printFileBytes();
 

@@ -219,13 +219,20 @@ void G50100Ctrl::IN006_textChanged(const QString& text)
 
 void G50100Ctrl::IN007_textChanged(const QString& text)
 {
-    if (kaldor::byteWidth(text) <= 30)
-        return;
     auto* e = child<QLineEdit>("IN007");
     if (!e)
         return;
+    // The memo goes with the saved look-up and the print as typed: a
+    // character outside the package's set of the clerk's text is refused as
+    // it is typed (a memo the screen fills in itself stays whole; the save
+    // refuses it). The width is counted in the bytes of that set.
+    QStringList refused;
+    const QString cut = kaldor::keepClerkText(text, 30, m_filling ? nullptr : &refused);
+    if (!refused.isEmpty())
+        showMessage(QStringLiteral("ME501008"), refused.last());
+    if (cut == text)
+        return;
     const int pos = e->cursorPosition();
-    const QString cut = kaldor::cutToBytes(text, 30);
     e->setText(cut);
     e->setCursorPosition(std::min(pos, int(cut.size())));
 }

@@ -63,10 +63,16 @@ void G50100Ctrl::fkeyEvent(int key)
     CommonData* d = CommonData::instance();
     const QString caption = getScreenTitle();
     switch (key) {
-    case 1:
-        if (showMessageBox(caption, QStringLiteral("MB501003"), tr("はい", "G50100"), tr("いいえ", "G50100")) == 0)
+    case 1: {
+        // A memo character that the print cannot hold is named in the
+        // question before anything is written.
+        const QString lost = memoCharacterThePrintLoses();
+        if (showMessageBox(caption, lost.isEmpty() ? QStringLiteral("MB501003") : QStringLiteral("MB501009"),
+                           tr("はい", "G50100"), tr("いいえ", "G50100"), QString(), 0, lost)
+            == 0)
             printList();
         break;
+    }
     case 2:
         if (collectPriceRows())
             openKmainScreen(this, QStringLiteral("G50110"), 1, 0);
@@ -303,7 +309,7 @@ void G50100Ctrl::deletePartFile() { QFile::remove(kaldor::resolvePath(m_record.p
 
 void G50100Ctrl::savePages()
 {
-    if (!checkQuantities())
+    if (!checkQuantities() || !memoCanBeSaved())
         return;
     if (!storeTableState()) {
         showMessage(QStringLiteral("ME501001"));

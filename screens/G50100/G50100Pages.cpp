@@ -63,8 +63,21 @@ void G50100Ctrl::fillVehicleInfo(SavedVehicleInfo* vehicle)
     put(&v.TokuKbn, m_tokuKbn);
 }
 
+bool G50100Ctrl::memoCanBeSaved()
+{
+    QStringList refused;
+    if (auto* e = child<QLineEdit>("IN007"))
+        kaldor::keepClerkText(e->text(), 30, &refused);
+    if (refused.isEmpty())
+        return true;
+    showMessage(QStringLiteral("ME501008"), refused.first());
+    return false;
+}
+
 bool G50100Ctrl::savePage()
 {
+    if (!memoCanBeSaved())
+        return false;
     CommonData* d = CommonData::instance();
     storeTableState();
     if (m_savedState == 1) {

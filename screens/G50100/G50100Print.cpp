@@ -34,11 +34,22 @@ namespace {
 const char kMissingPrice[] = "@@@@@@@@@@";
 const char kMissingAmount[] = "@@@@@@@@@@@@@";
 
+// The codec of the print file's lines: Shift-JIS when the file says so in
+// its first line. Otherwise the domestic package keeps the file codec; the
+// overseas one writes the Western set, in which qem_prn reads a list job
+// that is not Japanese, the memo line like the others.
+QByteArray listCodec(bool sjisLine, bool domestic)
+{
+    if (sjisLine)
+        return QByteArrayLiteral("Shift-JIS");
+    return domestic ? kaldor::fileCodecName() : QByteArrayLiteral("ISO-8859-1");
+}
+
 struct Writer {
-    bool sjis = false;
+    QByteArray codec;
     QByteArray out;
 
-    QByteArray enc(const QString& t) const { return sjis ? kaldor::toSjis(t) : kaldor::encode8(t); }
+    QByteArray enc(const QString& t) const { return kaldor::encodeAs(codec, t); }
     QByteArray pad(const QString& t, int n) const
     {
         QByteArray b = enc(t);
@@ -152,7 +163,7 @@ QByteArray G50100Ctrl::printFileBytes()
     const bool sjisLine = getScreenLang() == QLatin1String("02") || d->catalogLang == QLatin1String("02");
     // The line sets qem_prn's margins and double-cell widths: whenever it
     // is written the file is Shift-JIS.
-    w.sjis = sjisLine;
+    w.codec = listCodec(sjisLine, m_domestic);
     const bool dom = m_domestic;
     const int width = dom ? 139 : 150;
     auto text = [this](const char* name) -> QString {
@@ -379,6 +390,20 @@ QByteArray G50100Ctrl::printFileBytes()
                                                 : totalLine);
     w.out += "</list>";
     return w.out;
+}
+
+QString G50100Ctrl::memoCharacterThePrintLoses()
+{
+    const QLineEdit* memo = child<QLineEdit>("IN007");
+    if (!memo)
+        return QString();
+    const QString language = getScreenLang();
+    const bool sjisLine = language == QLatin1String("02") || CommonData::instance()->catalogLang == QLatin1String("02");
+    // qem_prn reads the list in Shift-JIS when its language (the screen
+    // language, "02" when none is set) is Japanese, else in the Western set.
+    const bool sjisReader = language.isEmpty() || language == QLatin1String("02");
+    return kaldor::firstLostCharacter(memo->text(), listCodec(sjisLine, m_domestic),
+                                      sjisReader ? QByteArrayLiteral("Shift-JIS") : QByteArrayLiteral("ISO-8859-1"));
 }
 
 bool G50100Ctrl::printList()

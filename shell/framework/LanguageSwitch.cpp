@@ -87,11 +87,9 @@ QString CLanguageSwitch::codecName(const QString& code)
     return QString();
 }
 
-QString CLanguageSwitch::clerkTextCodecName(const QString& code, bool domesticPackage)
+QString CLanguageSwitch::clerkTextCodecName(bool domesticPackage)
 {
-    if (domesticPackage || code == QLatin1String("02"))
-        return QStringLiteral("Shift-JIS");
-    return QStringLiteral("ISO-8859-1");
+    return domesticPackage ? QStringLiteral("Shift-JIS") : QStringLiteral("ISO-8859-1");
 }
 
 QString CLanguageSwitch::missingTranslation() const
@@ -165,7 +163,6 @@ void CLanguageSwitch::set(const QString& requested)
     const QString codec = codecName(code);
     if (!codec.isEmpty())
         kaldor::setFileCodec(codec.toLatin1());
-    kaldor::setClerkTextCodec(clerkTextCodecName(code, ShellEnv::isDomesticPackage()).toLatin1());
 
     const QString dir = folder();
     if (code != QLatin1String("01")) {

@@ -51,11 +51,12 @@ public:
     // "Shift-JIS" for "02"; "" for every other code (the codecs stay).
     // This is the codec of catalogue data, ini, print-job and link files.
     static QString codecName(const QString& code);
-    // The codec of the files of the clerk's own free text (the vehicle
-    // files): the domestic package keeps Shift-JIS whatever the language;
-    // the overseas package writes "02" in Shift-JIS and every other language
-    // in Latin-1, the Western codec of an overseas installation.
-    static QString clerkTextCodecName(const QString& code, bool domesticPackage);
+    // The codec of the clerk's own free text (the memos, the vehicle files):
+    // the package alone decides it, whatever the screen language. Shift-JIS
+    // on the domestic package, Latin-1 (the Western set of an overseas
+    // installation) on the overseas one. The application's settings choose
+    // it whenever they are set (ShellEnv::setSettings).
+    static QString clerkTextCodecName(bool domesticPackage);
 
     // The conversion of the language's ini files (when they are newer than
     // its .qm file); always false.

@@ -4,6 +4,9 @@
 #include "CommonData.h"
 #include "EnvSettings.h"
 #include "FileSettings.h"
+#include "LanguageSwitch.h"
+
+#include "Codec.h"
 
 namespace {
 CEnvSettings* g_settings = nullptr;
@@ -22,6 +25,9 @@ void setSettings(CEnvSettings* s)
     setAppSettings(s);
     if (old != s)
         delete old;
+    // The clerk's own text is held in the set of the package these settings
+    // name, whatever the screen language.
+    kaldor::setClerkTextCodec(CLanguageSwitch::clerkTextCodecName(isDomesticPackage()).toLatin1());
 }
 
 QString value(const QString& key, const QString& section)

@@ -10,7 +10,6 @@
 #include "WindowBaseController.h"
 #include "WindowDecorator.h"
 
-#include "Codec.h"
 #include "SystemProperties.h"
 
 #include <QApplication>
@@ -569,8 +568,9 @@ QString WindowBase::fillMessage(const QString& text, const QString& a1, const QS
         if (c == QLatin1Char('%') && i + 1 < text.size()) {
             const int d = text.at(i + 1).digitValue();
             if (d >= 1 && d <= n) {
-                // Each argument goes through the 8-bit encoding on the way.
-                out += kaldor::decode8(kaldor::encode8(args[d - 1]));
+                // The argument as it is: a character the file codec cannot
+                // hold (the one a refusal names) stays itself.
+                out += args[d - 1];
                 ++i;
                 continue;
             }

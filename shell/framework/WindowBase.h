@@ -108,7 +108,7 @@ public:
     // Application title, blank, version, " [", title, "] ", data version.
     static QString buildCaption(const QString& screenName);
     // The message text with %1 ... %4 filled: the highest non-empty
-    // argument decides how many are used.
+    // argument decides how many are used. The arguments stand as they are.
     static QString fillMessage(const QString& text, const QString& a1, const QString& a2, const QString& a3,
                                const QString& a4);
     // Test seam: called in place of QApplication::beep for "ME" messages.

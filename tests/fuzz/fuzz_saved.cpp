@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (line.size() != KanriLineBytes)
             __builtin_trap();
         kanriKey(line);
-        kanriMemo(line);
+        kanriMemo(line, QByteArray());
+        kanriMemo(line, QByteArrayLiteral("ISO-8859-1"));
         kanriField(line, KanriIdOffset, KanriIdBytes);
         kanriField(line, KanriVinOffset, KanriVinBytes);
         kanriField(line, KanriFrameOffset, KanriFrameBytes);
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         kanriField(line, KanriTimeOffset, KanriTimeBytes);
         if (isValidKanriLine(line))
             kanriMemoOf(lines, kanriField(line, KanriIdOffset, KanriIdBytes),
-                        kanriField(line, KanriNumberOffset, KanriNumberBytes));
+                        kanriField(line, KanriNumberOffset, KanriNumberBytes), QByteArray());
     }
     if (!lines.isEmpty())
         writeKanri(kanri, lines);

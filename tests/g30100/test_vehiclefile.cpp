@@ -1,6 +1,7 @@
 // Vehicle files: F12 writes the vehicle, F11 calls it back (overseas
 // package), in both layouts; refused files, unreadable and unwritable
-// files; the copies of a recalled saved search on F10.
+// files, what is not a file; the package's set in either screen language;
+// the copies of a recalled saved search on F10.
 #include "VehicleInputFixture.h"
 
 #include "CommonData.h"
@@ -9,10 +10,18 @@
 #include "LanguageSwitch.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -172,8 +181,8 @@ TEST_F(VehicleFile, ACharacterTheFileCannotKeepIsRefusedWithAMessage)
     fillVehicle(QStringLiteral("Ca\u20acb\u0151"));
     // The euro sign and the Hungarian o are not in the file's codec.
     EXPECT_EQ(v.edit("IN009")->text(), QStringLiteral("Cab"));
-    EXPECT_EQ(v.message(), WindowBase::fillMessage(VehicleInput::text("ME301023"), QStringLiteral("\u0151"),
-                                                   QString(), QString(), QString()));
+    // The message names the character as typed.
+    EXPECT_EQ(v.message(), VehicleInput::text("ME301023").replace(QStringLiteral("%1"), QStringLiteral("\u0151")));
     // A value that came in some other way is refused at the save, and no
     // file is written.
     v.ctrl->linkMemo.clear();
@@ -269,6 +278,125 @@ TEST_F(VehicleFile, AFileThatCannotBeReadOrWrittenIsReportedAndTheScreenStays)
     answerFile(QStringLiteral("../SAVE/missing.csv"));
     v.fkey(11);
     EXPECT_EQ(v.demo.boxes.size(), boxes + 1);   // only the file dialog
+}
+
+// Something other than a file under a vehicle file's name: F11 says so at
+// once, without opening it (a pipe would wait for a writer), and the screen
+// keeps the vehicle it shows. The message shows the name as it is.
+TEST_F(VehicleFile, APipeAFolderOrADeviceIsRefusedAtOnceAndTheScreenKeepsItsVehicle)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(v.demo.path(QStringLiteral("../SAVE/fifo.csv"))).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(v.demo.path(QStringLiteral("../SAVE/Müller.csv"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), v.demo.path(QStringLiteral("../SAVE/zero.txt"))));
+    // Should the pipe be opened all the same, a writer comes after a while
+    // and ends the wait, and the test fails instead of hanging; it is let go
+    // as soon as the test ends.
+    struct Writer {
+        std::mutex m;
+        std::condition_variable ended;
+        bool done = false;
+        std::thread thread;
+        ~Writer()
+        {
+            {
+                std::lock_guard<std::mutex> lock(m);
+                done = true;
+            }
+            ended.notify_one();
+            thread.join();
+        }
+    } writer;
+    const QByteArray fifo = QFile::encodeName(v.demo.path(QStringLiteral("../SAVE/fifo.csv")));
+    writer.thread = std::thread([&writer, fifo] {
+        std::unique_lock<std::mutex> lock(writer.m);
+        if (writer.ended.wait_for(lock, std::chrono::seconds(20), [&writer] { return writer.done; }))
+            return;
+        const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            (void)::write(fd, "x\n", 2);
+            ::close(fd);
+        }
+    });
+    fillVehicle(QStringLiteral("m"));
+    for (const char* file : {"../SAVE/fifo.csv", "../SAVE/Müller.csv", "../SAVE/zero.txt"}) {
+        SCOPED_TRACE(file);
+        v.demo.boxes.clear();
+        answerFile(QString::fromUtf8(file));
+        QElapsedTimer clock;
+        clock.start();
+        v.fkey(11);
+        EXPECT_LT(clock.elapsed(), 10000);
+        ASSERT_EQ(v.demo.boxes.size(), 2);   // the file dialog, the message
+        const QString name = QDir::toNativeSeparators(v.demo.path(QString::fromUtf8(file)));
+        EXPECT_EQ(v.demo.boxes.last(),
+                  QStringLiteral("ME301020:") + VehicleInput::text("ME301020").replace(QStringLiteral("%1"), name));
+        EXPECT_EQ(v.edit("IN001")->text().trimmed(), QStringLiteral("KE30"));
+        EXPECT_TRUE(G3010XCtrl::isFixedInput(v.edit("IN003")));
+        EXPECT_EQ(v.edit("IN009")->text(), QStringLiteral("m"));
+        EXPECT_TRUE(CommonData::instance()->vehicleFilePath.isEmpty());
+    }
+}
+
+// The package decides the set of the memo in the vehicle files (F11 and
+// F12 are the overseas package's), whatever the screen language: a tree
+// with Japanese screens keeps the Western letters, writes them as its
+// English screens do and reads back what they wrote.
+TEST(VehicleFileCodec, TheFilesOfThePackageReadBackUnchangedInEitherLanguage)
+{
+    const QByteArray bytes("Se\xf1or N\xfa\xf1" "ez");
+    for (const char* ini : {"[ENVSET]\r\nScreenLANG=02\r\n", ""}) {
+        SCOPED_TRACE(ini);
+        VehicleInput v(Area::EU, QByteArray(ini));
+        ASSERT_TRUE(v.open());
+        ASSERT_TRUE(v.activate());
+        ASSERT_EQ(CLanguageSwitch::instance()->language(), QLatin1String(*ini ? "02" : "01"));
+        // A file that the English screens wrote.
+        QFile old(v.demo.path(QStringLiteral("../SAVE/old.csv")));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("\"\",\"KF40\",\"501300\",\"\",\"\",\"\",\"\",\"" + bytes + "\"" + QByteArray(",\"\"").repeated(25));
+        old.close();
+        v.demo.answer = [&v](const kaldor::Dialogs::Request&) {
+            kaldor::Dialogs::Reply reply;
+            reply.answer = kaldor::Dialogs::Answer::Ok;
+            reply.path = v.demo.path(QStringLiteral("../SAVE/old.csv"));
+            return reply;
+        };
+        v.fkey(11);
+        EXPECT_EQ(v.edit("IN001")->text().trimmed(), QStringLiteral("KF40"));
+        EXPECT_EQ(v.edit("IN009")->text(), QStringLiteral("Señor Núñez"));
+        v.fkey(1);
+
+        // Typed and saved, then called back.
+        v.edit("IN001")->setText(QStringLiteral("KF40"));
+        v.edit("IN002")->setText(QStringLiteral("501300"));
+        QTest::mouseClick(v.w<QPushButton>("BT001"), Qt::LeftButton);
+        (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
+        ASSERT_TRUE(G3010XCtrl::isFixedInput(v.edit("IN002"))) << qPrintable(v.message());
+        QLineEdit* memo = v.edit("IN009");
+        QTest::mouseClick(memo, Qt::LeftButton, Qt::NoModifier, QPoint(4, memo->height() / 2));
+        ASSERT_EQ(VehicleInput::focusName(), QStringLiteral("IN009"));
+        VehicleInput::type(QStringLiteral("Señor Núñez"));
+        ASSERT_EQ(memo->text(), QStringLiteral("Señor Núñez")) << qPrintable(v.message());
+
+        const QString path = v.demo.path(QStringLiteral("../SAVE/car.csv"));
+        v.demo.answer = [path](const kaldor::Dialogs::Request&) {
+            kaldor::Dialogs::Reply reply;
+            reply.answer = kaldor::Dialogs::Answer::Ok;
+            reply.path = path;
+            reply.selectedFilter = QStringLiteral("(*.csv)");
+            return reply;
+        };
+        v.fkey(12);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().contains("\"" + bytes + "\","));
+        f.close();
+        v.fkey(1);
+        ASSERT_TRUE(memo->text().isEmpty());
+        v.fkey(11);
+        EXPECT_EQ(v.edit("IN001")->text().trimmed(), QStringLiteral("KF40"));
+        EXPECT_EQ(v.edit("IN009")->text(), QStringLiteral("Señor Núñez"));
+    }
 }
 
 TEST_F(VehicleFile, RecalledSavedSearchIsSavedOnlyWhenItsCopiesAreMade)

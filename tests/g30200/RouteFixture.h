@@ -14,13 +14,23 @@
 #include "PooledWindowFactory.h"
 #include "WindowBase.h"
 
+#include "Table2.h"
+
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QGroupBox>
 #include <QRadioButton>
 
+#include <algorithm>
+
 class Route : public VehicleInput {
 public:
-    explicit Route(DemoScreens::Area area = DemoScreens::Area::JP) : VehicleInput(area) {}
+    explicit Route(DemoScreens::Area area = DemoScreens::Area::JP, const QByteArray& ini = QByteArray())
+        : VehicleInput(area, ini)
+    {
+    }
 
     // before: runs on the installation copy before the route opens; a frame
     // number other than the area's usual one (KA10 1004567, KE30 3001234)
@@ -101,3 +111,103 @@ public:
     G30200Ctrl* route = nullptr;
     G30300Ctrl* index = nullptr;
 };
+
+// The steps of a walk through the screens, shared by the look-up tests.
+
+// The button of function key k on the screen id, clicked.
+inline void pressOn(Route& v, const char* id, int k)
+{
+    WindowBaseController* c = v.demo.controller(QLatin1String(id));
+    ASSERT_NE(c, nullptr) << id;
+    QPushButton* b = c->getButtonBar()->getButton(k);
+    ASSERT_NE(b, nullptr) << id << " F" << k;
+    ASSERT_TRUE(b->isEnabled()) << id << " F" << k;
+    QTest::mouseClick(b, Qt::LeftButton);
+    (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
+    QCoreApplication::processEvents();
+}
+
+inline bool reached(Route& v, const char* id)
+{
+    const QString target = QLatin1String(id);
+    return QTest::qWaitFor([&] { return v.demo.app()->pool()->getLastHistoryName() == target; }, 5000);
+}
+
+inline void clickCell(Table2* t, int row, int col)
+{
+    t->scrollTo(t->model()->index(row, col));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, t->visualRect(t->model()->index(row, col)).center());
+    (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
+    QCoreApplication::processEvents();
+}
+
+// The first row whose column starts with the text.
+inline int rowStarting(Table2* t, int col, const QString& text)
+{
+    for (int r = 0; r < t->numRows(); ++r)
+        if (t->text(r, col).startsWith(text))
+            return r;
+    return -1;
+}
+
+// The text of a PDF as pdftotext gives it, read as the characters printed
+// where the Japanese print fonts draw two with one glyph: the radicals it
+// gives for some ideographs (U+2F65 for 田) as those ideographs, the wave
+// dash (U+301C) as the full-width tilde (U+FF5E), the one of the two that
+// the print takes.
+inline QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    QString t = QString::fromUtf8(p.readAllStandardOutput());
+    for (QChar& c : t) {
+        if ((c.unicode() >= 0x2e80 && c.unicode() <= 0x2eff) || (c.unicode() >= 0x2f00 && c.unicode() <= 0x2fdf))
+            c = QString(c).normalized(QString::NormalizationForm_KC).at(0);
+        else if (c.unicode() == 0x301c)
+            c = QChar(0xff5e);
+    }
+    return t;
+}
+
+#ifdef QEM_PRN_PATH
+// qem_prn in the installation's program folder, printing into PDF files
+// and answering its own boxes, while the object lives.
+struct PdfPrinter {
+    explicit PdfPrinter(Route& v) : folder(v.demo.path(QStringLiteral("../pdf")))
+    {
+        QDir().mkpath(folder);
+        const QString prn = v.demo.dovo() + QStringLiteral("/qem_prn");
+        ok = QFile::copy(QStringLiteral(QEM_PRN_PATH), prn)
+             && QFile::setPermissions(prn, QFile::permissions(QStringLiteral(QEM_PRN_PATH)));
+        qputenv("KALDOR_PRINT_TO_PDF", folder.toLocal8Bit());
+        qputenv("KALDOR_AUTO_ANSWER", "ok");
+    }
+    ~PdfPrinter()
+    {
+        qunsetenv("KALDOR_PRINT_TO_PDF");
+        qunsetenv("KALDOR_AUTO_ANSWER");
+    }
+    // The text of the first PDF printed, once it holds every one of wanted.
+    QString text(const QStringList& wanted) const
+    {
+        QString t;
+        if (!QTest::qWaitFor([&] { return !QDir(folder).entryList({"*.pdf"}, QDir::Files).isEmpty(); }, 60000)) {
+            ADD_FAILURE() << "nothing printed";
+            return t;
+        }
+        const QString pdf = folder + QLatin1Char('/') + QDir(folder).entryList({"*.pdf"}, QDir::Files).first();
+        const bool all = QTest::qWaitFor(
+            [&] {
+                t = pdfText(pdf);
+                return std::all_of(wanted.begin(), wanted.end(), [&t](const QString& w) { return t.contains(w); });
+            },
+            30000);
+        EXPECT_TRUE(all) << t.toStdString();
+        return t;
+    }
+
+    QString folder;
+    bool ok = false;
+};
+#endif

@@ -29,42 +29,6 @@
 
 namespace {
 
-// The button of function key k on the screen id, clicked.
-void pressOn(Route& v, const char* id, int k)
-{
-    WindowBaseController* c = v.demo.controller(QLatin1String(id));
-    ASSERT_NE(c, nullptr) << id;
-    QPushButton* b = c->getButtonBar()->getButton(k);
-    ASSERT_NE(b, nullptr) << id << " F" << k;
-    ASSERT_TRUE(b->isEnabled()) << id << " F" << k;
-    QTest::mouseClick(b, Qt::LeftButton);
-    (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
-    QCoreApplication::processEvents();
-}
-
-bool reached(Route& v, const char* id)
-{
-    const QString target = QLatin1String(id);
-    return QTest::qWaitFor([&] { return v.demo.app()->pool()->getLastHistoryName() == target; }, 5000);
-}
-
-void clickCell(Table2* t, int row, int col)
-{
-    t->scrollTo(t->model()->index(row, col));
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, t->visualRect(t->model()->index(row, col)).center());
-    (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
-    QCoreApplication::processEvents();
-}
-
-// The first row whose column starts with the text.
-int rowStarting(Table2* t, int col, const QString& text)
-{
-    for (int r = 0; r < t->numRows(); ++r)
-        if (t->text(r, col).startsWith(text))
-            return r;
-    return -1;
-}
-
 int rowOf(Table2* t, int col, const QString& text)
 {
     for (int r = 0; r < t->numRows(); ++r)
@@ -88,54 +52,6 @@ void openDiagram(Route& v, const char* figure)
     pressOn(v, "G30300", 10);
     ASSERT_TRUE(reached(v, "G30400"));
 }
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// qem_prn in the installation's program folder, printing into PDF files
-// and answering its own boxes, while the object lives.
-struct PdfPrinter {
-    explicit PdfPrinter(Route& v) : folder(v.demo.path(QStringLiteral("../pdf")))
-    {
-        QDir().mkpath(folder);
-        const QString prn = v.demo.dovo() + QStringLiteral("/qem_prn");
-        ok = QFile::copy(QStringLiteral(QEM_PRN_PATH), prn)
-             && QFile::setPermissions(prn, QFile::permissions(QStringLiteral(QEM_PRN_PATH)));
-        qputenv("KALDOR_PRINT_TO_PDF", folder.toLocal8Bit());
-        qputenv("KALDOR_AUTO_ANSWER", "ok");
-    }
-    ~PdfPrinter()
-    {
-        qunsetenv("KALDOR_PRINT_TO_PDF");
-        qunsetenv("KALDOR_AUTO_ANSWER");
-    }
-    // The text of the first PDF printed, once it holds every one of wanted.
-    QString text(const QStringList& wanted) const
-    {
-        QString t;
-        if (!QTest::qWaitFor([&] { return !QDir(folder).entryList({"*.pdf"}, QDir::Files).isEmpty(); }, 60000)) {
-            ADD_FAILURE() << "nothing printed";
-            return t;
-        }
-        const QString pdf = folder + QLatin1Char('/') + QDir(folder).entryList({"*.pdf"}, QDir::Files).first();
-        const bool all = QTest::qWaitFor(
-            [&] {
-                t = pdfText(pdf);
-                return std::all_of(wanted.begin(), wanted.end(), [&t](const QString& w) { return t.contains(w); });
-            },
-            30000);
-        EXPECT_TRUE(all) << t.toStdString();
-        return t;
-    }
-
-    QString folder;
-    bool ok = false;
-};
 
 } // namespace
 

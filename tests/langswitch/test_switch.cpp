@@ -53,9 +53,10 @@ TEST_F(LanguageSwitchTest, NamesAndCodecs)
 }
 
 // Catalogue data, ini and link files keep their Shift-JIS bytes in every
-// language; the files of the clerk's own text take the Western codec on the
-// overseas package unless the screen language is Japanese.
-TEST_F(LanguageSwitchTest, TheClerksFilesFollowThePackageAndTheLanguageTheDataFilesKeepTheirBytes)
+// language; the clerk's own text takes the package's set whatever the
+// language: the Western codec on the overseas package, Japanese screens
+// included.
+TEST_F(LanguageSwitchTest, TheClerksTextFollowsThePackageAloneTheDataFilesKeepTheirBytes)
 {
     struct Case {
         const char* package;   // [ENVSET] PkgKBN
@@ -64,7 +65,7 @@ TEST_F(LanguageSwitchTest, TheClerksFilesFollowThePackageAndTheLanguageTheDataFi
     };
     const Case cases[] = {
         {"0", "02", false}, {"0", "01", false}, {"0", "03", false},
-        {"1", "01", true},  {"1", "04", true},  {"1", "02", false},
+        {"1", "01", true},  {"1", "04", true},  {"1", "02", true},
     };
     make();
     const QString memo = QStringLiteral("Müller Straße");

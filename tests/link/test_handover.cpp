@@ -6,6 +6,9 @@
 #include "ResultHandOver.h"
 #include "Tasystem.h"
 
+#include "EnvSettings.h"
+#include "ShellEnv.h"
+
 #include <cstring>
 
 using namespace dealerlink;
@@ -291,4 +294,61 @@ TEST_F(HandOver, OverseasPatternLines)
     EXPECT_EQ(d.linkPrices.at(1), QStringLiteral("3:5"));
     EXPECT_EQ(d.linkGroupKeys, QStringList({"001", "003", "003", "003", "003"}));
     EXPECT_EQ(detailPeriod(QStringLiteral("0504"), QStringLiteral("9999")), QStringLiteral("2005049999  "));
+}
+
+// The clerk's memos of a look-up in the files the dealer systems read: the
+// domestic parts-dealer file keeps the Shift-JIS bytes of every memo the
+// domestic package keeps; the overseas pattern export holds the Western
+// letters as typed where its reader reads the Western set, and nothing
+// where its set cannot hold them and nobody can be asked.
+TEST_F(HandOver, TheMemosReachTheDealerFilesAsTyped)
+{
+    const QString memos[] = {QString::fromUtf8("田中様 見積り"), QString::fromUtf8("～"),
+                             QString::fromUtf8("10時12時 Mller")};
+    for (const QString& memo : memos) {
+        SCOPED_TRACE(memo.toStdString());
+        threePages();
+        state.vehicle.Memo = memo;
+        ASSERT_TRUE(handOverToPartsDealer(host, state));
+        const QByteArray file = read(prog + QStringLiteral("/../rendou/BUPKG.FIL"));
+        ASSERT_EQ(file.size(), 501 * 4);
+        // The second vehicle record is page 3's: its memo cut to 10 bytes.
+        QByteArray bytes = kaldor::toSjis(memo);
+        while (bytes.size() > 10)
+            bytes = kaldor::toSjis(memo.left(kaldor::fromSjis(bytes).size() - 1));
+        EXPECT_EQ(file.mid(1002 + 4, 10), bytes + QByteArray(10 - bytes.size(), ' '));
+        EXPECT_FALSE(file.contains('?'));
+    }
+
+    struct Export {
+        const char* language;
+        QByteArray file;   // "" when nothing is written
+    } exports[] = {
+        {"01", QByteArray("VIN-CAT1,\"M\xfcller Stra\xdf" "e\",1104154G00\r\nVIN-CAT3,\"Se\xf1or N\xfa\xf1" "ez\",ABCDEFGHIJKL\r\n")},
+        {"02", QByteArray()},
+    };
+    for (const Export& e : exports) {
+        SCOPED_TRACE(e.language);
+        QDir().mkpath(root + QStringLiteral("/out"));
+        QFile::remove(root + QStringLiteral("/out/export.csv"));
+        write(prog + QStringLiteral("/DOZIRO.INI"),
+              QByteArray("[ENVSET]\r\nPkgKBN=1\r\nPattern=DEALER\r\nScreenLANG=") + e.language + "\r\n");
+        ShellEnv::setSettings(new CEnvSettings(QStringLiteral("DOZIRO.INI")));
+        write(prog + QStringLiteral("/../SAVE/DEALER.pat"),
+              "[HEADER]\r\nDir=C:\\out\\\r\nFileName=export.csv\r\nFKBN=2\r\nTOKEN=,\r\n"
+              "[01]\r\nID=S01\r\nLEN=17\r\n[02]\r\nID=S09\r\nLEN=30\r\n[03]\r\nID=H02\r\nLEN=12\r\n[04]\r\nID=H07\r\nLEN=2\r\n");
+        // The earlier page saved by the overseas package, the last one on
+        // the screen.
+        savePage(1, vehicle("CAT1", "MODEL1", "Müller Straße"), {part("10010", "1104154G00", "02", true)});
+        savePage(2, vehicle("CAT2", "MODEL2", "second"), {part("20020", "2222222222", "01", false)}, "../TEMP/");
+        state.domestic = false;
+        state.pageCount = 3;
+        state.vehicle = vehicle("CAT3", "MODEL3", "");
+        state.memoInput = QString::fromUtf8("Señor Núñez");
+        state.lastPage.partList() = {part("30030", "ABCDEFGHIJKL", "01", true)};
+        EXPECT_EQ(handOverToPartsDealer(host, state), !e.file.isEmpty());
+        EXPECT_EQ(data().linkMemos.first(), QString::fromUtf8("Müller Straße"));
+        EXPECT_EQ(read(root + QStringLiteral("/out/export.csv")), e.file.isEmpty() ? QByteArray("<missing>") : e.file);
+    }
+    ShellEnv::setSettings(nullptr);
 }

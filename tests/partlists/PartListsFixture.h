@@ -26,6 +26,8 @@
 
 class PartListsFixture : public ::testing::Test {
 protected:
+    explicit PartListsFixture(DemoInstall::Area area = DemoInstall::Area::JP) : fx(area) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(fx.ok) << "demonstration catalogue missing: " KALDOR_DEMO_DIR;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 
 namespace {
 
@@ -255,6 +256,72 @@ TEST_F(G20500Test, RecallOfACatalogueNotSetUpLeavesTheCommonDataAlone)
     EXPECT_EQ(CommonData::instance()->vinList, QStringList{QStringLiteral("KEEP")});
     EXPECT_EQ(current(), QStringLiteral("G20500"));
 }
+
+// Saved look-ups as the result list wrote them before a saved vehicle named
+// the set of its memo (kept in tests/data/saved_lookups): the overseas memo
+// is in the file codec there, with two-byte forms of "±" and "°" (and the
+// "?" that "ü" became then). Each is listed and recalled with its memo, and
+// deleted with its files.
+struct Earlier {
+    DemoInstall::Area area;
+    const char* folder;
+    const char* memo;
+};
+
+class G20500Earlier : public PartListsFixture, public ::testing::WithParamInterface<Earlier> {
+protected:
+    G20500Earlier() : PartListsFixture(GetParam().area) {}
+    QString save(const QString& relative) const { return fx.path(QStringLiteral("kaldor/SAVE/") + relative); }
+    Table2* table() const { return widget<Table2>("G20500", "table1"); }
+    void chooseRow()
+    {
+        Table2* t = table();
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(t->numRows(), 1);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, t->visualItemRect(t->item(0, 1)).center());
+        QTRY_VERIFY_WITH_TIMEOUT(t->sptHandler()->isSelected(0), 3000);
+    }
+};
+
+TEST_P(G20500Earlier, ListedRecalledWithTheirMemoAndDeleted)
+{
+    const QString memo = QString::fromUtf8(GetParam().memo);
+    const QDir data(QStringLiteral(KALDOR_TEST_DATA_DIR "/saved_lookups/") + QLatin1String(GetParam().folder));
+    QDir().mkpath(save(QString()));
+    const QStringList files = data.entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 3);
+    for (const QString& name : files)
+        ASSERT_TRUE(QFile::copy(data.filePath(name), save(name))) << name.toStdString();
+
+    startMenu();
+    fkey("G10100", 7);
+    ASSERT_EQ(current(), QStringLiteral("G20500"));
+    EXPECT_EQ(table()->text(0, 1), QStringLiteral("20240615101112"));
+    EXPECT_EQ(table()->text(0, 7), memo);
+    chooseRow();
+    fkey("G20500", 10);
+    ASSERT_EQ(current(), QStringLiteral("G50100"));
+    EXPECT_EQ(widget<QLineEdit>("G50100", "IN007")->text(), memo);
+    EXPECT_EQ(CommonData::instance()->memoList, QStringList{memo});
+
+    // The business menu (menu 戻る > 業務メニューへ戻る), F7 again.
+    screen("G50100")->getController()->menuEvent(35);
+    settle();
+    ASSERT_EQ(current(), QStringLiteral("G10100"));
+    fkey("G10100", 7);
+    ASSERT_EQ(current(), QStringLiteral("G20500"));
+    chooseRow();
+    fkey("G20500", 9);
+    EXPECT_EQ(current(), QStringLiteral("G10100"));
+    for (const char* gone : {"20240615101112_01.swk", "20240615101112_01.hwk"})
+        EXPECT_FALSE(QFileInfo::exists(save(QLatin1String(gone)))) << gone;
+    EXPECT_TRUE(savedfiles::readKanri(save(QStringLiteral("SAVEINF.WRK"))).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedBefore, G20500Earlier,
+                         ::testing::Values(Earlier{DemoInstall::Area::JP, "domestic", "田中様 見積り"},
+                                           Earlier{DemoInstall::Area::EU, "overseas", "±5° M?ller"}),
+                         [](const ::testing::TestParamInfo<Earlier>& info) { return std::string(info.param.folder); });
 
 TEST(G20500CarName, SplitsTheCarNameFromThePeriodCodes)
 {
