@@ -1,5 +1,8 @@
 #include "FigureSearch.h"
 
+#include "IOCASearch.h"
+#include "SVGSearch.h"
+
 #include "EnvSettings.h"
 #include "QemException.h"
 
@@ -107,6 +110,20 @@ bool CFigureSearch::rasterPictures(const CEnvSettings* env, const QString& compo
     const auto exists = [](const QString& path) { return QFileInfo::exists(kaldor::resolvePath(path)); };
     return exists(base + QStringLiteral(".dat")) && exists(base + QStringLiteral(".ia0"))
            && exists(base + QStringLiteral(".ia1"));
+}
+
+const char* CFigureSearch::diagramViewType(bool raster, bool viewOnly)
+{
+    if (raster)
+        return viewOnly ? "IOCA_TYPE_BUNKAIZU_VIEW" : "IOCA_TYPE_BUNKAIZU";
+    return viewOnly ? "SVG_TYPE_BUNKAIZU_VIEW" : "SVG_TYPE_BUNKAIZU";
+}
+
+CFigureSearch* CFigureSearch::create(bool raster)
+{
+    if (raster)
+        return new CIOCASearch;
+    return new CSVGSearch;
 }
 
 // --- work files ---------------------------------------------------------------

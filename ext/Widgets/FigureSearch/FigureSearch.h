@@ -50,6 +50,11 @@ public:
     // position file's index levels beside it), as in the hard-disk copy
     // that the set-up makes of a raster disc.
     static bool rasterPictures(const CEnvSettings* env, const QString& component);
+    // What the one decision gives a screen: the registry type of its
+    // exploded-diagram widget (the working one, or the one for viewing
+    // only) and a figure search of the same kind, made with new.
+    static const char* diagramViewType(bool raster, bool viewOnly);
+    static CFigureSearch* create(bool raster);
 
     CFigureSearch() = default;
     virtual ~CFigureSearch();

@@ -79,6 +79,13 @@ DiagramCanvas::DiagramCanvas(QWidget* parent, bool viewOnly, const char* mapType
     m_rubberBand = new DiagramRubberBand(this);
 }
 
+bool DiagramCanvas::drawsPicture(const SVGWidget* view)
+{
+    const auto* canvas = view ? qobject_cast<const DiagramCanvas*>(view->canvas()) : nullptr;
+    return canvas && !view->isNoData() && canvas->isFileLoaded() && !canvas->fileName().isEmpty()
+           && canvas->hasPicture();
+}
+
 QScrollBar* DiagramCanvas::hBar() const { return m_pSVGWidget ? m_pSVGWidget->horizontalBar() : nullptr; }
 
 QScrollBar* DiagramCanvas::vBar() const { return m_pSVGWidget ? m_pSVGWidget->verticalBar() : nullptr; }

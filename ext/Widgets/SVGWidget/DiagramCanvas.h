@@ -45,6 +45,11 @@ class DiagramCanvas : public SVGCanvas {
 public:
     static constexpr int kMapExtent = 120;
 
+    // The view shows a drawing: its canvas is an exploded-diagram canvas
+    // that loaded a picture and draws it (neither "No illust" nor the
+    // no-data text). The keys that need a drawing go by it.
+    static bool drawsPicture(const SVGWidget* view);
+
     void loadFile(const QString& file) override;
     void resetScrollBars() override;
     void setMapSize(const QSize& size) override;
