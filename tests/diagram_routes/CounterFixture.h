@@ -212,20 +212,27 @@ public:
     // The front brake picked on the picture index, F10: the exploded diagram.
     bool toDiagramByPictureIndex()
     {
+        const FrontBrake f = frontBrake(package);
+        return toDiagramByPictureIndex(f.tab, {QLatin1String(f.figure)});
+    }
+    // The figures of one tab of the picture index picked, F10.
+    bool toDiagramByPictureIndex(int tabIndex, const QStringList& figures)
+    {
         if (!openRoute() || !openPictureIndex())
             return fail("no picture index");
-        const FrontBrake f = frontBrake(package);
-        for (int i = 0; i < f.tab; ++i)
+        for (int i = 0; i < tabIndex; ++i)
             fkey(8);
-        QWidget* tab = p(QStringLiteral("groupBox%1").arg(f.tab).toLatin1().constData());
+        QWidget* tab = p(QStringLiteral("groupBox%1").arg(tabIndex).toLatin1().constData());
         EmokujiTable* pictures = tab ? tab->findChild<EmokujiTable*>() : nullptr;
-        CellEmokuji* cell = nullptr;
-        for (int i = 0; pictures && i < EmokujiTable::cellCount && !cell; ++i)
-            if (CellEmokuji* c = pictures->getCell(i); c && c->isVisible() && c->figNo() == QLatin1String(f.figure))
-                cell = c;
-        if (!cell)
-            return fail("the figure is not on the picture index");
-        click(cell);
+        for (const QString& figure : figures) {
+            CellEmokuji* cell = nullptr;
+            for (int i = 0; pictures && i < EmokujiTable::cellCount && !cell; ++i)
+                if (CellEmokuji* c = pictures->getCell(i); c && c->isVisible() && c->figNo() == figure)
+                    cell = c;
+            if (!cell)
+                return fail("the figure is not on the picture index");
+            click(cell);
+        }
         fkey(10);
         return reached("G30400") || fail("F10 on the picture index did not open the exploded diagram");
     }
@@ -300,6 +307,17 @@ public:
     {
         return view && QTest::qWaitFor([view] {
                    return DiagramCanvas::drawsPicture(view) && view->canvas()->isPainted();
+               }, 5000);
+    }
+
+    // The view shows "No illust": a picture was to be loaded and none is
+    // drawn (not the no-data text of a page without picture).
+    static bool noIllustration(SVGWidget* view)
+    {
+        auto* c = view ? qobject_cast<DiagramCanvas*>(view->canvas()) : nullptr;
+        return c && QTest::qWaitFor([c, view] {
+                   return c->isFileLoaded() && c->isFitted() && !c->isPainted() && !view->isNoData()
+                          && !DiagramCanvas::drawsPicture(view);
                }, 5000);
     }
 

@@ -143,6 +143,16 @@ public:
     static QString figureReferenceText(const QString& head, const QString& rest);
 
 protected:
+    // Whether the data set's illustration index is there to be read: its
+    // data file (or the enciphered form of it) and, for a keyed look-up,
+    // its first index level. A missing file shows no picture and the debug
+    // output names it; a data set without an illustration index counts as
+    // present (its look-up finds nothing).
+    bool illustrationIndexPresent(bool keyed) const;
+    // Whether every file of a picture archive (base + each extension) is
+    // there; the debug output names the first that is missing.
+    static bool archivePresent(const QString& base, const QStringList& extensions);
+
     // Steps shared by the two loadHit: the page (appended for -1 through
     // appendPage), its record count and levels, the record number searched
     // at the book's level, the record read and the item described (work
