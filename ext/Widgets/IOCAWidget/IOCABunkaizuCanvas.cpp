@@ -431,8 +431,14 @@ void IOCADiagramCanvas::hover(const QPoint& pos)
         return;
     }
     clearTooltip();
+    leaveHover();
+}
+
+void IOCADiagramCanvas::leaveHover()
+{
     m_view->clearCurrent();
     if (m_hover) {
+        const double g = m_view->scale();
         const QRect region = areaRegion(*m_hover, m_viewOnly ? g : 2 * g);
         if (m_viewOnly)
             qDebug("%d,%d,%d,%d", region.left(), region.top(), region.width(), region.height());

@@ -345,6 +345,13 @@ void DiagramCanvas::mouseMoveEvent(QMouseEvent* e)
     }
 }
 
+void DiagramCanvas::leaveEvent(QEvent* e)
+{
+    SVGCanvas::leaveEvent(e);
+    clearTooltip();
+    leaveHover();
+}
+
 void DiagramCanvas::mouseReleaseEvent(QMouseEvent* e)
 {
     clearTooltip();

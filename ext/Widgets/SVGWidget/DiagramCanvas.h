@@ -81,6 +81,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
 
     // ---- what the kind of picture supplies
     virtual bool hasPicture() const = 0;
@@ -96,6 +97,9 @@ protected:
     // After a successful paint of the area.
     virtual void paintDone(const QRect& area) { Q_UNUSED(area); }
     virtual void hover(const QPoint& pos) = 0;
+    // The pointer left the canvas: the part it was on is no longer
+    // highlighted.
+    virtual void leaveHover() = 0;
     // A left drag beyond the canvas while zoomed scrolls the view.
     virtual void autoScroll(const QPoint& pos) = 0;
     // A right drag with panning: its start (the press), then each move.

@@ -340,6 +340,14 @@ void SVGBunkaizuCanvas::hover(const QPoint& pos)
     showTooltip(key, element->text(), pos);
 }
 
+void SVGBunkaizuCanvas::leaveHover()
+{
+    if (releaseCurrent()) {
+        invalidate();
+        update();
+    }
+}
+
 void SVGBunkaizuCanvas::startPan()
 {
     ZRViewInfo info;

@@ -53,6 +53,7 @@ protected:
     bool paintPicture(QPainter& painter, const QRect& area) override;
     void markMap() override;
     void hover(const QPoint& pos) override;
+    void leaveHover() override;
     void autoScroll(const QPoint& pos) override;
     void startPan() override;
     void panTo(const QPoint& pos) override;
