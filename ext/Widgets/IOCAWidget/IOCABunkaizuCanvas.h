@@ -69,6 +69,7 @@ protected:
     void paintDone(const QRect& area) override;
     void hover(const QPoint& pos) override;
     void leaveHover() override;
+    void refit(bool keepZoom) override;
     void autoScroll(const QPoint& pos) override;
     void startPan() override;
     void panTo(const QPoint& pos) override;

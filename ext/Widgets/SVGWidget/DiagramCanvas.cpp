@@ -281,11 +281,21 @@ void DiagramCanvas::paintEvent(QPaintEvent* e)
     m_fitted = true;
 }
 
+// One rule for every kind of picture: a canvas that changes its size (the
+// part list shown or hidden, the full screen on or off) shows a picture
+// that is not zoomed in whole again, fitted to its new size; a zoomed one
+// keeps its scale. Before the first paint after a load the fit is still to
+// come.
 void DiagramCanvas::resizeEvent(QResizeEvent* e)
 {
     SVGCanvas::resizeEvent(e);
     if (m_rubberBand->isVisible())
         m_rubberBand->setGeometry(rect());
+    if (!hasPicture() || !m_fitted || width() <= 0 || height() <= 0)
+        return;
+    refit(m_zoomed && scaleValue() > fitScaleValue());
+    update();
+    reportViewChange();
 }
 
 // ------------------------------------------------------------------ mouse

@@ -111,6 +111,9 @@ protected:
     virtual void rightRelease(const QPoint& release) = 0;
     // A click on the view canvas.
     virtual void viewClick() = 0;
+    // The canvas changed its size: the picture is fitted to it again; a
+    // picture zoomed in (keepZoom) keeps its scale around the same centre.
+    virtual void refit(bool keepZoom) = 0;
     // Around the handling of a release (the raster canvas holds its repaints).
     virtual void releaseStarts() {}
     virtual void releaseEnds() { update(); }
