@@ -239,12 +239,15 @@ public:
 
     // The steering, brakes and suspension panel, F8: the section search on
     // its tab; its first section, the front brake area marked, F10: the
-    // section diagram; its first figure picked.
-    bool toSectionDiagram()
+    // section diagram; its first figure picked. Or another panel, section
+    // (its cell on the first tab), area (a point of the 600 x 400 drawing)
+    // and number of figures picked.
+    bool toSectionDiagram(const char* panelHost = "SV003BASE", int sectionCell = 0, QPoint areaAt = QPoint(175, 205),
+                          int figureCount = 1)
     {
         if (!openRoute())
             return fail("no search route");
-        auto* panel = r("SV003BASE") ? r("SV003BASE")->findChild<ImgTableWidget*>() : nullptr;
+        auto* panel = r(panelHost) ? r(panelHost)->findChild<ImgTableWidget*>() : nullptr;
         if (!panel || !panel->cell(0))
             return fail("no panel");
         click(panel->cell(0));
@@ -253,16 +256,16 @@ public:
             return fail("F8 did not open the section search");
         QWidget* sections = demo.widget(QStringLiteral("G30500"), "groupBox0_NOBG");
         auto* thumbnails = sections ? sections->findChild<ImgTableWidget*>() : nullptr;
-        if (!thumbnails || !thumbnails->cell(0))
+        if (!thumbnails || !thumbnails->cell(sectionCell))
             return fail("no section thumbnails");
-        QTest::mouseClick(thumbnails->cell(0), Qt::LeftButton, {}, thumbnails->cell(0)->rect().center());
+        QTest::mouseClick(thumbnails->cell(sectionCell), Qt::LeftButton, {}, thumbnails->cell(sectionCell)->rect().center());
         settle();
         QWidget* area = demo.widget(QStringLiteral("G30500"), "groupBox00");
         auto* view = area ? area->findChild<SVGWidget*>() : nullptr;
         SVGCanvas* c = view ? view->canvas() : nullptr;
         if (!c || !QTest::qWaitFor([c] { return c->hasModelAndView(); }, 3000))
             return fail("the section drawing is not shown");
-        const QPoint at = c->toWidget(QPoint(175, 205));
+        const QPoint at = c->toWidget(areaAt);
         QTest::mouseMove(c, at);
         QTest::mouseClick(c, Qt::LeftButton, {}, at);
         settle();
@@ -270,10 +273,12 @@ public:
         if (!reached("G30600"))
             return fail("F10 on the section search did not open the section diagram");
         ImgTableWidget* figures = figureTable();
-        if (!figures || !QTest::qWaitFor([figures] { return figures->count() > 0; }, 3000))
-            return fail("the section diagram lists no figure");
-        QTest::mouseClick(figures->cell(0), Qt::LeftButton, {}, figures->cell(0)->rect().center());
-        settle();
+        if (!figures || !QTest::qWaitFor([&] { return figures->count() >= figureCount; }, 3000))
+            return fail("the section diagram lists fewer figures");
+        for (int i = 0; i < figureCount; ++i) {
+            QTest::mouseClick(figures->cell(i), Qt::LeftButton, {}, figures->cell(i)->rect().center());
+            settle();
+        }
         return true;
     }
 
