@@ -686,7 +686,8 @@ QString FileSettings::ruleR3(const QString& kind, const QString& name, const QSt
     const auto ownFolder = [&] {
         if (comp == QLatin1String("QZ") || medium == QLatin1String("CD") || serverFlat)
             return false;
-        return !viaInfo || existsPath(joinPath(joinPath(folder, comp + QLatin1Char('/')), QStringLiteral("BUNZKR.DAT")));
+        const QString own = joinPath(folder, comp + QLatin1Char('/'));
+        return !viaInfo || existsPath(joinPath(own, QStringLiteral("BUNZKR.DAT")));
     };
     if (kind == QLatin1String("F061")) {
         if (ownFolder())

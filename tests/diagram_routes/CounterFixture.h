@@ -28,7 +28,6 @@
 #include "ImgTableWidget.h"
 #include "SVGBook.h"
 #include "SVGWidget.h"
-#include "SpecialTableHandler.h"
 #include "Table2.h"
 
 #include "Paths.h"
@@ -36,11 +35,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMouseEvent>
 #include <QProcess>
 #include <QProcessEnvironment>
-
-#include <functional>
 
 enum class Package { Domestic, Overseas };
 enum class Layout { Delivered, SetUpCopy };
@@ -73,7 +69,8 @@ public:
         qunsetenv("KALDOR_PRINT_TO_PDF");
         qunsetenv("KALDOR_AUTO_ANSWER");
         // A fatal error kept by this walk is not the next one's.
-        if (auto* app = qobject_cast<PelApplication*>(QCoreApplication::instance()); app && app->hasPendingException()) {
+        auto* app = qobject_cast<PelApplication*>(QCoreApplication::instance());
+        if (app && app->hasPendingException()) {
             try {
                 app->rethrowPendingException();
             } catch (const QEM_Exception&) {
@@ -87,7 +84,8 @@ public:
     // The package's data folder (the area folder of the catalogue data).
     QString areaFolder() const
     {
-        return demo.root() + (domestic() ? QStringLiteral("/kaldor/qemdata/JP") : QStringLiteral("/VEDAZUV3/qemdata/EU"));
+        return demo.root()
+               + (domestic() ? QStringLiteral("/kaldor/qemdata/JP") : QStringLiteral("/VEDAZUV3/qemdata/EU"));
     }
     QByteArray ini() const
     {
@@ -120,7 +118,8 @@ public:
         const QByteArray label = readFile(disc + QStringLiteral("/A1/cdinfo.ini"));
         for (const char* component : {"A1", "A2"})
             QDir(disc + QLatin1Char('/') + QLatin1String(component)).removeRecursively();
-        if (!QFileInfo::exists(disc + QStringLiteral("/cdinfo.ini")) && !writeFile(disc + QStringLiteral("/cdinfo.ini"), label))
+        const QString discLabel = disc + QStringLiteral("/cdinfo.ini");
+        if (!QFileInfo::exists(discLabel) && !writeFile(discLabel, label))
             return fail("cannot label the disc");
         const QByteArray from = domestic() ? "A1=,C,HD,20240401" : "A1=D,,CD,20240301";
         const QByteArray to = domestic() ? "A1=D,C,HD,20240301" : "A1=D,C,HD,20240201";
@@ -258,7 +257,8 @@ public:
         auto* thumbnails = sections ? sections->findChild<ImgTableWidget*>() : nullptr;
         if (!thumbnails || !thumbnails->cell(sectionCell))
             return fail("no section thumbnails");
-        QTest::mouseClick(thumbnails->cell(sectionCell), Qt::LeftButton, {}, thumbnails->cell(sectionCell)->rect().center());
+        ImgCellBase* sectionThumbnail = thumbnails->cell(sectionCell);
+        QTest::mouseClick(sectionThumbnail, Qt::LeftButton, {}, sectionThumbnail->rect().center());
         settle();
         QWidget* area = demo.widget(QStringLiteral("G30500"), "groupBox00");
         auto* view = area ? area->findChild<SVGWidget*>() : nullptr;
@@ -282,6 +282,16 @@ public:
         return true;
     }
 
+    // The front brake drawn on G30400 (by the picture index) or on G30600
+    // (by the section search), the window shown and active.
+    bool toFrontBrakeOn(const char* screen)
+    {
+        const bool section = QLatin1String(screen) == QLatin1String("G30600");
+        if (!(section ? toSectionDiagram() : toDiagramByPictureIndex()))
+            return false;
+        return (livewindow::showActive(demo.mainWindow()) && drawn(viewOf(screen))) || fail("the figure is not drawn");
+    }
+
     G30400Ctrl* diagram(const char* id = "G30400") const
     {
         return qobject_cast<G30400Ctrl*>(demo.controller(QLatin1String(id)));
@@ -298,11 +308,6 @@ public:
         if (QLatin1String(id) == QLatin1String("G30600"))
             return section() ? section()->diagramView() : nullptr;
         return diagram(id) ? diagram(id)->illustrationView() : nullptr;
-    }
-    SVGBook* bookOf(const char* id) const
-    {
-        SVGWidget* v = viewOf(id);
-        return v ? v->getSVGBook() : nullptr;
     }
 
     // ---- the drawing --------------------------------------------------------------
@@ -387,7 +392,9 @@ public:
     // a PDF more.
     bool printsOnF1(const char* id)
     {
-        const QString bitmap = demo.path(QStringLiteral("../TEMP/%1.BMP").arg(QLatin1String(id == QLatin1String("G30600") ? "G30600" : "G30400")));
+        const bool section = QLatin1String(id) == QLatin1String("G30600");
+        const QString bitmap =
+            demo.path(section ? QStringLiteral("../TEMP/G30600.BMP") : QStringLiteral("../TEMP/G30400.BMP"));
         QFile::remove(bitmap);
         const int before = pdfCount();
         if (!press(1))
@@ -431,7 +438,9 @@ public:
     {
         auto* app = qobject_cast<PelApplication*>(QCoreApplication::instance());
         const QEM_Exception* e = app ? app->pendingException() : nullptr;
-        return e ? QStringLiteral("code=%1 %2:%3 %4").arg(e->code).arg(e->file).arg(e->line).arg(e->message) : QString();
+        if (!e)
+            return QString();
+        return QStringLiteral("code=%1 %2:%3 %4").arg(e->code).arg(e->file).arg(e->line).arg(e->message);
     }
 
     Package package;

@@ -78,8 +78,8 @@ TEST_P(MissingData, ShowsNoIllustAndTheClerkGoesOn)
 INSTANTIATE_TEST_SUITE_P(
     Layouts, MissingData,
     ::testing::Values(
-        MissingCase{"DomesticIndex", Package::Domestic, Layout::Delivered, {"BUNZKR.DAT", "BUNZKR.IA1"}, "BUNZKR.DAT", 0,
-                    {"0101", "0301"}, false},
+        MissingCase{"DomesticIndex", Package::Domestic, Layout::Delivered, {"BUNZKR.DAT", "BUNZKR.IA1"},
+                    "BUNZKR.DAT", 0, {"0101", "0301"}, false},
         MissingCase{"DomesticArchive", Package::Domestic, Layout::Delivered, {"IMAGE/FIG0101.dat", "IMAGE/FIG0101.ia0"},
                     "FIG0101.dat", 0, {"0101", "0301"}, true},
         MissingCase{"DomesticCopyArchive", Package::Domestic, Layout::SetUpCopy, {"A1/FIG0101.dat"}, "FIG0101.dat", 0,

@@ -26,12 +26,9 @@ TEST_P(PrintUnderThePointer, IsTheDrawingWithItsPicksOnly)
     const PointerCase& c = GetParam();
     Counter v(c.package);
     ASSERT_TRUE(v.demo.ok);
-    const bool section = QLatin1String(c.screen) == QLatin1String("G30600");
-    ASSERT_TRUE(section ? v.toSectionDiagram() : v.toDiagramByPictureIndex()) << v.error.toStdString();
-    QWidget* window = v.demo.mainWindow();
-    ASSERT_TRUE(livewindow::showActive(window));
+    ASSERT_TRUE(v.toFrontBrakeOn(c.screen)) << v.error.toStdString();
     SVGWidget* view = v.viewOf(c.screen);
-    ASSERT_TRUE(Counter::drawn(view));
+    QWidget* window = v.demo.mainWindow();
     SVGCanvas* canvas = view->canvas();
     ASSERT_FALSE(v.pickPart(view).isEmpty()) << "no part picked";
 
@@ -60,24 +57,29 @@ TEST_P(PrintUnderThePointer, IsTheDrawingWithItsPicksOnly)
     const QPoint part = Counter::partOn(view, &key);
     ASSERT_FALSE(key.isEmpty()) << "no unpicked part";
     QTest::mouseMove(canvas, part);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return canvas->hoverKey() == key; }, 3000)) << "no hover on " << key.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return canvas->hoverKey() == key; }, 3000))
+        << "no hover on " << key.toStdString();
     EXPECT_TRUE(print() == plain) << "the print shows the part under the pointer";
 
     // From the part straight out of the window.
     const QRect frame = window->frameGeometry();
     const QRect screen = window->screen()->geometry();
-    const QPoint outside(std::min(screen.right() - 2, frame.right() + 20), std::min(screen.bottom() - 2, frame.bottom() + 20));
+    const QPoint outside(std::min(screen.right() - 2, frame.right() + 20),
+                         std::min(screen.bottom() - 2, frame.bottom() + 20));
     ASSERT_FALSE(frame.contains(outside)) << "no room beside the window";
     QCursor::setPos(outside);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen() == plainScreen; }, 3000)) << "the highlight stays on the screen";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen() == plainScreen; }, 3000))
+        << "the highlight stays on the screen";
     EXPECT_TRUE(print() == plain) << "the print shows the part the pointer left";
     EXPECT_EQ(Counter::fatalError(), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PrintUnderThePointer,
-                         ::testing::Values(PointerCase{Package::Domestic, "G30400"}, PointerCase{Package::Domestic, "G30600"},
-                                           PointerCase{Package::Overseas, "G30400"}, PointerCase{Package::Overseas, "G30600"}),
+                         ::testing::Values(PointerCase{Package::Domestic, "G30400"},
+                                           PointerCase{Package::Domestic, "G30600"},
+                                           PointerCase{Package::Overseas, "G30400"},
+                                           PointerCase{Package::Overseas, "G30600"}),
                          [](const ::testing::TestParamInfo<PointerCase>& i) {
                              return std::string(nameOf(i.param.package)) + i.param.screen;
                          });

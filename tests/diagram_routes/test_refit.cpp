@@ -14,7 +14,8 @@ QRect extentOf(SVGCanvas* c)
     if (auto* raster = qobject_cast<IOCADiagramCanvas*>(c)) {
         const IOCARasterView* v = raster->imageView();
         const QSize image = v->imageSize();
-        return QRect(v->toCanvas(QPoint(-v->inset(), 0)), v->toCanvas(QPoint(image.width() - v->inset(), image.height())));
+        return QRect(v->toCanvas(QPoint(-v->inset(), 0)),
+                     v->toCanvas(QPoint(image.width() - v->inset(), image.height())));
     }
     const QRect model = c->modelRect();
     return QRect(c->toWidget(model.topLeft()), c->toWidget(model.bottomRight()));
@@ -58,11 +59,8 @@ TEST_P(DrawingRefits, ToEveryCanvasSizeAndBackToItsFirstFit)
     const RefitCase& c = GetParam();
     Counter v(c.package);
     ASSERT_TRUE(v.demo.ok);
-    const bool section = QLatin1String(c.screen) == QLatin1String("G30600");
-    ASSERT_TRUE(section ? v.toSectionDiagram() : v.toDiagramByPictureIndex()) << v.error.toStdString();
-    ASSERT_TRUE(livewindow::showActive(v.demo.mainWindow()));
+    ASSERT_TRUE(v.toFrontBrakeOn(c.screen)) << v.error.toStdString();
     SVGWidget* view = v.viewOf(c.screen);
-    ASSERT_TRUE(Counter::drawn(view));
     SVGCanvas* canvas = view->canvas();
     EXPECT_TRUE(QTest::qWaitFor([&] { return fills(canvas); }, 3000)) << describe(canvas);
     const QSize firstSize = canvas->size();
@@ -98,8 +96,10 @@ TEST_P(DrawingRefits, ToEveryCanvasSizeAndBackToItsFirstFit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvases, DrawingRefits,
-                         ::testing::Values(RefitCase{Package::Domestic, "G30400", 7}, RefitCase{Package::Overseas, "G30400", 7},
-                                           RefitCase{Package::Domestic, "G30600", 6}, RefitCase{Package::Overseas, "G30600", 6}),
+                         ::testing::Values(RefitCase{Package::Domestic, "G30400", 7},
+                                           RefitCase{Package::Overseas, "G30400", 7},
+                                           RefitCase{Package::Domestic, "G30600", 6},
+                                           RefitCase{Package::Overseas, "G30600", 6}),
                          [](const ::testing::TestParamInfo<RefitCase>& i) {
                              return std::string(nameOf(i.param.package)) + i.param.screen;
                          });
