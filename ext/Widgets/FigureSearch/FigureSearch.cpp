@@ -119,9 +119,11 @@ bool CFigureSearch::rasterPictures(const CEnvSettings* env, const QString& compo
 bool CFigureSearch::illustrationIndexPresent(bool keyed) const
 {
     QString master, index;
+    // No name: the data set has no illustration index, or its disc was
+    // not put in when asked for (asking once is enough).
     file_settings_getmstfilename(&master, QStringLiteral("F061"), QString(), m_dataset);
     if (master.isEmpty())
-        return true;
+        return false;
     // The engine opens the data file or its enciphered form.
     if (!fileExists(master) && !fileExists(master.left(master.size() - 3) + QStringLiteral("acd"))) {
         qWarning("CFigureSearch: the illustration index %s is missing", qPrintable(master));

@@ -146,8 +146,8 @@ protected:
     // Whether the data set's illustration index is there to be read: its
     // data file (or the enciphered form of it) and, for a keyed look-up,
     // its first index level. A missing file shows no picture and the debug
-    // output names it; a data set without an illustration index counts as
-    // present (its look-up finds nothing).
+    // output names it; a data set without an illustration index shows none
+    // either.
     bool illustrationIndexPresent(bool keyed) const;
     // Whether every file of a picture archive (base + each extension) is
     // there; the debug output names the first that is missing.
