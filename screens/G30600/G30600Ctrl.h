@@ -48,7 +48,6 @@ public:
     int currentSection() const { return m_current; }
     int conditionLevel() const { return m_level; }
     SVGWidget* diagramView() const { return m_view; }
-    bool isFullScreen() const { return m_fullScreen; }
 
     // --- SVGBookOwner ------------------------------------------------------
     void selectionChanged(bool selected, SVGElement* element) override;
