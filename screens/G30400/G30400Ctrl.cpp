@@ -434,9 +434,7 @@ void G30400Ctrl::updateKeys()
     enableItem(ItemMapShow, zoomed);
     // Only a canvas that shows its picture offers the keys that need one;
     // "No illust" (no picture, a damaged record) offers none of them.
-    const auto* diagram = view ? qobject_cast<const DiagramCanvas*>(view->canvas()) : nullptr;
-    const bool drawn = view && !view->isNoData() && diagram && !diagram->fileName().isEmpty()
-                       && diagram->showsPicture();
+    const bool drawn = DiagramCanvas::drawsPicture(view);
     const bool canZoomIn = drawn && view->canZoomIn();
     enableKey(2, canZoomIn);
     enableItem(ItemZoomIn, canZoomIn);

@@ -10,9 +10,8 @@
 #include "CellImageDef.h"
 #include "EMKIndexReader.h"
 #include "Fonts.h"
-#include "IOCASearch.h"
+#include "FigureSearch.h"
 #include "ImgTableWidget.h"
-#include "SVGSearch.h"
 #include "SVGWidget.h"
 #include "SpecialTableHandler.h"
 #include "Table2.h"
@@ -46,10 +45,8 @@ bool G30400Ctrl::makeView()
     CEnvSettings* env = getDOZIroSettings();
     raster = CFigureSearch::rasterPictures(env, cdNumber);
     viewOnly = currentScreenName() == QLatin1String("G50100");
-    std::string type = raster ? "IOCA_TYPE_BUNKAIZU" : "SVG_TYPE_BUNKAIZU";
-    if (viewOnly)
-        type += "_VIEW";
-    view = qobject_cast<SVGWidget*>(CViewRegistry::instance()->create(ui->groupBox1_NOBG, type));
+    view = qobject_cast<SVGWidget*>(
+        CViewRegistry::instance()->create(ui->groupBox1_NOBG, CFigureSearch::diagramViewType(raster, viewOnly)));
     if (!view)
         return false;
     view->setObjectName(QStringLiteral("_NOBG"));
@@ -63,10 +60,7 @@ bool G30400Ctrl::makeView()
     book->SetOwner(this);
     book->SetLevel(filterMode);
 
-    if (raster)
-        figureSearch = new CIOCASearch;
-    else
-        figureSearch = new CSVGSearch;
+    figureSearch = CFigureSearch::create(raster);
     figureSearch->setCatalogueCode(catalogCode);
     figureSearch->setDatasetKey(cdNumber);
     figureSearch->setProdYear(prodYear == QLatin1String("ERR") ? QString() : prodYear);

@@ -24,9 +24,9 @@
 #include "EmokujiRecords.h"
 #include "ImgCellBase.h"
 #include "ImgTableWidget.h"
-#include "SVGBunkaizuCanvas.h"
+#include "DiagramCanvas.h"
+#include "FigureSearch.h"
 #include "SVGMapCanvas.h"
-#include "SVGSearch.h"
 #include "SVGWidget.h"
 
 #include "qem_src7.h"
@@ -207,8 +207,12 @@ G30600Ctrl::G30600Ctrl(WindowBase* window) : WindowBaseController(window)
     m_defaultLevel = defaultLevel(m_texts[8], m_texts[9]);
     m_level = m_savedLevel = m_defaultLevel;
 
+    // The diagram of the data set's kind of pictures: vector drawings on the
+    // vector canvas, raster drawings on the raster one, each with its search.
+    const bool raster = CFigureSearch::rasterPictures(getDOZIroSettings(), m_texts[1]);
     QWidget* frame = child<QWidget>("groupBox1_NOBG");
-    m_view = frame ? static_cast<SVGWidget*>(registry->create(frame, "SVG_TYPE_BUNKAIZU")) : nullptr;
+    m_view = frame ? qobject_cast<SVGWidget*>(registry->create(frame, CFigureSearch::diagramViewType(raster, false)))
+                   : nullptr;
     if (frame && m_view) {
         m_view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         m_layout = new QGridLayout(frame);
@@ -216,7 +220,7 @@ G30600Ctrl::G30600Ctrl(WindowBase* window) : WindowBaseController(window)
         m_layout->setSpacing(1);
         m_layout->addWidget(m_view, 0, 0);
     }
-    m_search = new CSVGSearch();
+    m_search = CFigureSearch::create(raster);
 
     for (const SectionEntry& selection : std::as_const(data->sectionSelection)) {
         for (const QString& layer : selection.keys) {
@@ -873,10 +877,7 @@ bool G30600Ctrl::drawingLoaded() const
 {
     // A drawing that did not load shows "No illust": nothing to print,
     // fit or show in full.
-    auto* view = qobject_cast<SVGBunkaizuWidget*>(m_view);
-    SVGBunkaizuCanvas* canvas = view ? view->diagram() : nullptr;
-    return canvas && canvas->isFileLoaded() && canvas->hasModelAndView() && !view->isNoData() && m_book
-           && m_book->GetCurrentPage() >= 0;
+    return DiagramCanvas::drawsPicture(m_view) && m_book && m_book->GetCurrentPage() >= 0;
 }
 
 void G30600Ctrl::updateKeys(bool keepMessage)
@@ -993,8 +994,8 @@ void G30600Ctrl::clearAll()
     m_elementKeys.clear();
     if (m_figureTable)
         m_figureTable->clearSelection();
-    if (auto* view = qobject_cast<SVGBunkaizuWidget*>(m_view))
-        view->zoomFit();
+    if (m_view)
+        m_view->zoomFit();
     m_level = m_defaultLevel;
     m_levelStack.clear();
     m_savedLevel = m_defaultLevel;

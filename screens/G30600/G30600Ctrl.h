@@ -19,7 +19,7 @@
 
 class CCellImageDef;
 class CEMKIndexReader;
-class CSVGSearch;
+class CFigureSearch;
 class ImgCellBase;
 class ImgTableWidget;
 class QGridLayout;
@@ -47,6 +47,7 @@ public:
     int sectionCount() const { return int(m_sections.size()); }
     int currentSection() const { return m_current; }
     int conditionLevel() const { return m_level; }
+    SVGWidget* diagramView() const { return m_view; }
 
     // --- SVGBookOwner ------------------------------------------------------
     void selectionChanged(bool selected, SVGElement* element) override;
@@ -119,7 +120,7 @@ private:
     QList<Section*> m_sections;
     SVGBook* m_book = nullptr;
     SVGWidget* m_view = nullptr;
-    CSVGSearch* m_search = nullptr;
+    CFigureSearch* m_search = nullptr;
     QStringList m_selectedFigures;
     ImgTableWidget* m_sectionTable = nullptr;
     int m_lastPage = 0;

@@ -675,17 +675,25 @@ QString FileSettings::ruleR3(const QString& kind, const QString& name, const QSt
     if (!catalogue.isEmpty() && !isF301 && kind != QLatin1String("F012"))
         folder = joinPath(folder, catalogue + QLatin1Char('/'));
 
-    // 7. Folders of the illustration files.
+    // 7. Folders of the illustration files: the component's folder, or the
+    // disc's layout (the index at the data root, the pictures in "IMAGE/").
+    // The CD set-up copies a disc to the hard disk with the pictures, the
+    // illustration index and cdinfo.ini in the component's folder; a domestic
+    // copy keeps its delivery mark (info.ini) beside it, so the copy is known
+    // by the index in the component's folder.
     QString fileName = name;
     const bool serverFlat = clientOnServer && !serverOnHd;
+    const auto ownFolder = [&] {
+        if (comp == QLatin1String("QZ") || medium == QLatin1String("CD") || serverFlat)
+            return false;
+        const QString own = joinPath(folder, comp + QLatin1Char('/'));
+        return !viaInfo || existsPath(joinPath(own, QStringLiteral("BUNZKR.DAT")));
+    };
     if (kind == QLatin1String("F061")) {
-        if (medium != QLatin1String("CD") && comp != QLatin1String("QZ") && !viaInfo && !serverFlat)
+        if (ownFolder())
             folder = joinPath(folder, comp + QLatin1Char('/'));
     } else if (kind == QLatin1String("F062") || kind == QLatin1String("F063")) {
-        if (comp == QLatin1String("QZ") || medium == QLatin1String("CD") || viaInfo || serverFlat)
-            fileName = QStringLiteral("IMAGE/");
-        else
-            fileName = comp + QLatin1Char('/');
+        fileName = ownFolder() ? comp + QLatin1Char('/') : QStringLiteral("IMAGE/");
     }
 
     // 8. A busy server.

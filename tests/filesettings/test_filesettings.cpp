@@ -5,6 +5,7 @@
 #include "InstallFixture.h"
 
 #include "EnvSettings.h"
+#include "KeptPaths.h"
 #include "QemException.h"
 #include "ScreensDefinition.h"
 
@@ -453,6 +454,53 @@ TEST_F(FileTable, SatelliteDataSet)
     EXPECT_EQ(fs.getmstfilename("F061"), QString("D:/kaldor/qemdata/JP/BUNZKR.DAT"));
     EXPECT_EQ(fs.frameNoFileName("F072", "KZJ95", "", 1), QString("D:/kaldor/qemdata/FL/KZJ95.DAT"));
     EXPECT_TRUE(fx.boxes.isEmpty());
+}
+
+// The illustration index and pictures of a domestic hard-disk copy with
+// its delivery mark: where the disc was copied as delivered, at the area
+// folder and in IMAGE/; where the CD set-up copied it, in the component's
+// folder, which then holds the index (a stray index left at the area folder
+// does not count); without the mark, always the component's folder.
+TEST_F(FileTable, IllustrationFilesLieWhereTheCopyPutThem)
+{
+    const struct {
+        const char* name;
+        bool mark;
+        QStringList files;
+        const char* index;
+        const char* pictures;
+    } cases[] = {
+        {"delivered", true, {"D:/kaldor/qemdata/JP/BUNZKR.DAT", "D:/kaldor/qemdata/JP/IMAGE/FIG0101.dat"},
+         "D:/kaldor/qemdata/JP/BUNZKR.DAT", "D:/kaldor/qemdata/JP/IMAGE/"},
+        {"set-up copy", true, {"D:/kaldor/qemdata/JP/A1/bunzkr.dat", "D:/kaldor/qemdata/JP/A1/FIG0101.dat"},
+         "D:/kaldor/qemdata/JP/A1/BUNZKR.DAT", "D:/kaldor/qemdata/JP/A1/"},
+        {"set-up copy over a delivered one", true,
+         {"D:/kaldor/qemdata/JP/BUNZKR.DAT", "D:/kaldor/qemdata/JP/A1/bunzkr.dat"},
+         "D:/kaldor/qemdata/JP/A1/BUNZKR.DAT", "D:/kaldor/qemdata/JP/A1/"},
+        {"no mark", false, {"D:/kaldor/qemdata/JP/BUNZKR.DAT"}, "D:/kaldor/qemdata/JP/A1/BUNZKR.DAT",
+         "D:/kaldor/qemdata/JP/A1/"},
+    };
+    fx.drive('D');
+    fx.ini(QStringLiteral("[ENVSET]\nSystemENV=1\nCDAreaVer=4\n[DatasetSA04]\nA1=,D,HD,20240101\n"));
+    fx.file(QStringLiteral("D:/kaldor/qemdata/JP/A1/cdinfo.ini"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList files = c.files;
+        if (c.mark)
+            files << QStringLiteral("D:/kaldor/qemdata/info.ini");
+        for (const QString& f : std::as_const(files))
+            fx.file(f);
+        // As after a set-up by another program.
+        kaldor::forgetResolvedPaths();
+        FileSettings fs = table();
+        EXPECT_EQ(fs.getmstfilename("F061"), QString::fromLatin1(c.index));
+        EXPECT_EQ(fs.getIDXfilename("F061"), QString::fromLatin1(c.index).replace(".DAT", ".IA"));
+        EXPECT_EQ(fs.getmstfilename("F062"), QString::fromLatin1(c.pictures));
+        EXPECT_EQ(fs.getmstfilename("F063"), QString::fromLatin1(c.pictures));
+        EXPECT_TRUE(fx.boxes.isEmpty()) << fx.boxes.join(' ').toStdString();
+        for (const QString& f : std::as_const(files))
+            QFile::remove(kaldor::resolvePath(f));
+    }
 }
 
 TEST_F(FileTable, FrameNumberData)

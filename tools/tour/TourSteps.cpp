@@ -263,31 +263,35 @@ void overseasDiagram(Tour& t)
     t.settle(1200);
 }
 
-// The section search as the search route opens it for catalogue 1201A1,
-// the first section of the engine tab clicked and two of its areas marked.
-void sectionSearch(Tour& t)
+// The section search as the search route opens it for a catalogue, the
+// first section of a tab clicked (F8 moves on to it) and areas of it marked
+// (points of its 600 x 400 drawing).
+void sectionSearchOn(Tour& t, const QString& catalogue, int tab, const QList<QPoint>& areas)
 {
     // kmain starts the vector toolkit after its start.
     ZRInitialize();
     t.home();
     CommonData* data = CommonData::instance();
     data->clear();
-    data->catalogCodeList = QStringList{QStringLiteral("1201A1")};
+    data->catalogCodeList = QStringList{catalogue};
     data->cdNumberList = QStringList{QStringLiteral("A1")};
     data->productionList = QStringList{QStringLiteral("202403")};
     if (WindowBaseController* menu = t.demo().controller(QStringLiteral("G10100")))
         menu->gotoscreen(QStringLiteral("G30500"), 1, 0);
     t.settle();
-    t.key(Qt::Key_F8);
-    QWidget* thumbnails = t.demo().widget(QStringLiteral("G30500"), "groupBox1_NOBG");
+    for (int i = 0; i < tab; ++i)
+        t.key(Qt::Key_F8);
+    const QByteArray thumbnailHost = "groupBox" + QByteArray::number(tab) + "_NOBG";
+    QWidget* thumbnails = t.demo().widget(QStringLiteral("G30500"), thumbnailHost.constData());
     auto* table = thumbnails ? thumbnails->findChild<ImgTableWidget*>() : nullptr;
     if (table && table->cell(0))
         QTest::mouseClick(table->cell(0), Qt::LeftButton, {}, table->cell(0)->rect().center());
     t.settle();
-    QWidget* area = t.demo().widget(QStringLiteral("G30500"), "groupBox11");
+    const QByteArray areaHost = "groupBox" + QByteArray::number(tab) + QByteArray::number(tab);
+    QWidget* area = t.demo().widget(QStringLiteral("G30500"), areaHost.constData());
     auto* view = area ? area->findChild<SVGWidget*>() : nullptr;
     SVGCanvas* canvas = view ? view->canvas() : nullptr;
-    for (const QPoint& model : {QPoint(170, 235), QPoint(430, 160)}) {
+    for (const QPoint& model : areas) {
         if (!canvas || !canvas->hasModelAndView())
             break;
         const QPoint at = canvas->toWidget(model);
@@ -298,6 +302,9 @@ void sectionSearch(Tour& t)
         t.settle(100);
     }
 }
+
+// Catalogue 1201A1: two areas of the engine tab's first section.
+void sectionSearch(Tour& t) { sectionSearchOn(t, QStringLiteral("1201A1"), 1, {QPoint(170, 235), QPoint(430, 160)}); }
 
 // F10 on the section search: the section diagram with the marked areas.
 void sectionDiagram(Tour& t)
@@ -314,6 +321,15 @@ void sectionDiagramFigure(Tour& t)
     if (table && table->cell(0))
         QTest::mouseClick(table->cell(0), Qt::LeftButton, {}, table->cell(0)->rect().center());
     t.settle(500);
+}
+
+// The overseas catalogue 5501E1, whose diagrams are raster pictures: the
+// front brake of the steering and brakes tab marked, F10, its figure picked.
+void sectionDiagramOverseas(Tour& t)
+{
+    sectionSearchOn(t, QStringLiteral("5501E1"), 2, {QPoint(175, 205)});
+    sectionDiagram(t);
+    sectionDiagramFigure(t);
 }
 
 // A row of a list clicked as the clerk clicks it.
@@ -1356,6 +1372,7 @@ const QList<TourStep>& tourSteps()
         {Area::EU, "G30200_overseas", searchRouteOverseas},
         {Area::EU, "G30300_overseas", pictureIndex},
         {Area::EU, "G30400_overseas", overseasDiagram},
+        {Area::EU, "G30600_overseas", sectionDiagramOverseas},
         {Area::EU, "G50100_overseas", resultListOverseas},
         {Area::JP, "G80500", history},
         {Area::JP, "G80500_substitutes", historySubstitutes},

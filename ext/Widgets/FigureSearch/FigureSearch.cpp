@@ -1,5 +1,8 @@
 #include "FigureSearch.h"
 
+#include "IOCASearch.h"
+#include "SVGSearch.h"
+
 #include "EnvSettings.h"
 #include "QemException.h"
 
@@ -67,6 +70,11 @@ QString imageKeyOf(const QByteArray& record)
     return kaldor::decode8(record.mid(8, 7));
 }
 
+bool fileExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo::exists(kaldor::resolvePath(path));
+}
+
 quint32 le32(const QByteArray& bytes, int offset)
 {
     quint32 v = 0;
@@ -104,9 +112,56 @@ bool CFigureSearch::rasterPictures(const CEnvSettings* env, const QString& compo
     if (folder.isEmpty())
         return false;
     const QString base = folder + name;
-    const auto exists = [](const QString& path) { return QFileInfo::exists(kaldor::resolvePath(path)); };
-    return exists(base + QStringLiteral(".dat")) && exists(base + QStringLiteral(".ia0"))
-           && exists(base + QStringLiteral(".ia1"));
+    return fileExists(base + QStringLiteral(".dat")) && fileExists(base + QStringLiteral(".ia0"))
+           && fileExists(base + QStringLiteral(".ia1"));
+}
+
+bool CFigureSearch::illustrationIndexPresent(bool keyed) const
+{
+    QString master, index;
+    // No name: the data set has no illustration index, or its disc was
+    // not put in when asked for (asking once is enough).
+    file_settings_getmstfilename(&master, QStringLiteral("F061"), QString(), m_dataset);
+    if (master.isEmpty())
+        return false;
+    // The engine opens the data file or its enciphered form.
+    if (!fileExists(master) && !fileExists(master.left(master.size() - 3) + QStringLiteral("acd"))) {
+        qWarning("CFigureSearch: the illustration index %s is missing", qPrintable(master));
+        return false;
+    }
+    if (!keyed)
+        return true;
+    file_settings_getIDXfilename(&index, QStringLiteral("F061"), QString(), m_dataset);
+    if (!index.isEmpty() && !fileExists(index + QLatin1Char('1'))) {
+        qWarning("CFigureSearch: the illustration index %s is missing", qPrintable(index + QLatin1Char('1')));
+        return false;
+    }
+    return true;
+}
+
+bool CFigureSearch::archivePresent(const QString& base, const QStringList& extensions)
+{
+    for (const QString& extension : extensions) {
+        if (!fileExists(base + extension)) {
+            qWarning("CFigureSearch: the picture archive %s is missing", qPrintable(base + extension));
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* CFigureSearch::diagramViewType(bool raster, bool viewOnly)
+{
+    if (raster)
+        return viewOnly ? "IOCA_TYPE_BUNKAIZU_VIEW" : "IOCA_TYPE_BUNKAIZU";
+    return viewOnly ? "SVG_TYPE_BUNKAIZU_VIEW" : "SVG_TYPE_BUNKAIZU";
+}
+
+CFigureSearch* CFigureSearch::create(bool raster)
+{
+    if (raster)
+        return new CIOCASearch;
+    return new CSVGSearch;
 }
 
 // --- work files ---------------------------------------------------------------

@@ -50,6 +50,11 @@ public:
     // position file's index levels beside it), as in the hard-disk copy
     // that the set-up makes of a raster disc.
     static bool rasterPictures(const CEnvSettings* env, const QString& component);
+    // What the one decision gives a screen: the registry type of its
+    // exploded-diagram widget (the working one, or the one for viewing
+    // only) and a figure search of the same kind, made with new.
+    static const char* diagramViewType(bool raster, bool viewOnly);
+    static CFigureSearch* create(bool raster);
 
     CFigureSearch() = default;
     virtual ~CFigureSearch();
@@ -138,6 +143,16 @@ public:
     static QString figureReferenceText(const QString& head, const QString& rest);
 
 protected:
+    // Whether the data set's illustration index is there to be read: its
+    // data file (or the enciphered form of it) and, for a keyed look-up,
+    // its first index level. A missing file shows no picture and the debug
+    // output names it; a data set without an illustration index shows none
+    // either.
+    bool illustrationIndexPresent(bool keyed) const;
+    // Whether every file of a picture archive (base + each extension) is
+    // there; the debug output names the first that is missing.
+    static bool archivePresent(const QString& base, const QStringList& extensions);
+
     // Steps shared by the two loadHit: the page (appended for -1 through
     // appendPage), its record count and levels, the record number searched
     // at the book's level, the record read and the item described (work

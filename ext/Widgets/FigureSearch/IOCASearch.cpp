@@ -60,15 +60,16 @@ void CIOCASearch::loadHit(const QString& figure, const QString& state, SVGBook* 
 
     bool current = false;
     const QString imageKey = kaldor::decode8(record.mid(8, 7));
-    if (QString(QLatin1Char(stateDigit)) >= state && !imageKey.trimmed().isEmpty()) {
+    if (QString(QLatin1Char(stateDigit)) >= state && !imageKey.trimmed().isEmpty() && illustrationIndexPresent(false)) {
         QString name;
         QEM_SVGsearch(imageKey, name, m_dataset, true);
         name = name.trimmed();
         QString folder;
         if (isPlainToken(name))
             file_settings_getmstfilename(&folder, QStringLiteral("F062"), QString(), m_dataset);
-        if (!folder.isEmpty()) {
-            const QString base = folder + name;
+        const QString base = folder + name;
+        if (!folder.isEmpty()
+            && archivePresent(base, {QStringLiteral(".dat"), QStringLiteral(".ia0"), QStringLiteral(".ia1")})) {
             int position = 0, size = 0;
             QEM_GetBunkaizuPos(imageKey, base + QStringLiteral(".ia0"), base + QStringLiteral(".ia"), &position,
                                &size);

@@ -63,14 +63,14 @@ void CSVGSearch::loadHit(const QString& figure, const QString& state, SVGBook* b
 
     bool current = false;
     const QString key = kaldor::decode8(record.mid(8, 7)).simplified();
-    if (QString(QLatin1Char(stateDigit)) >= state && !key.isEmpty()) {
+    if (QString(QLatin1Char(stateDigit)) >= state && !key.isEmpty() && illustrationIndexPresent(true)) {
         QString name;
         QEM_SVGsearch(key, name, m_dataset, false);
         name = name.simplified();
         QString folder;
         if (isPlainToken(name))
             file_settings_getmstfilename(&folder, QStringLiteral("F062"), QString(), QStringLiteral("A1"));
-        if (!folder.isEmpty()) {
+        if (!folder.isEmpty() && archivePresent(folder + name, {QStringLiteral(".dat"), QStringLiteral(".ia0")})) {
             CEMKIndexReader reader(folder + name);
             QByteArray bytes;
             PictureRecord picture;

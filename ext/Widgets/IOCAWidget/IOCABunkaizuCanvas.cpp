@@ -261,11 +261,25 @@ void IOCADiagramCanvas::mapClick(int x, int y)
 void IOCADiagramCanvas::resizeEvent(QResizeEvent* event)
 {
     DiagramCanvas::resizeEvent(event);
-    if (m_view->hasImage()) {
-        m_view->setScale(m_view->scale());
+    if (m_view->hasImage() || m_viewOnly)
         requestRepaint();
-    } else if (m_viewOnly) {
-        requestRepaint();
+}
+
+void IOCADiagramCanvas::refit(bool keepZoom)
+{
+    const double scale = m_scale;
+    const QPoint centre = m_view->centre();
+    fitToWindow();
+    if (keepZoom && scale > m_fitScaleValue) {
+        const bool repaint = m_repaintEnabled;
+        m_repaintEnabled = false;
+        setScaleValue(scale);
+        m_view->setCentreX(int(centre.x() - width() * 0.5 / scale));
+        m_view->setCentreY(int(centre.y() - height() * 0.5 / scale));
+        m_zoomed = true;
+        m_mapAllowed = true;
+        updateScrollBars();
+        m_repaintEnabled = repaint;
     }
 }
 
@@ -431,8 +445,14 @@ void IOCADiagramCanvas::hover(const QPoint& pos)
         return;
     }
     clearTooltip();
+    leaveHover();
+}
+
+void IOCADiagramCanvas::leaveHover()
+{
     m_view->clearCurrent();
     if (m_hover) {
+        const double g = m_view->scale();
         const QRect region = areaRegion(*m_hover, m_viewOnly ? g : 2 * g);
         if (m_viewOnly)
             qDebug("%d,%d,%d,%d", region.left(), region.top(), region.width(), region.height());

@@ -68,6 +68,8 @@ protected:
     void markMap() override;
     void paintDone(const QRect& area) override;
     void hover(const QPoint& pos) override;
+    void leaveHover() override;
+    void refit(bool keepZoom) override;
     void autoScroll(const QPoint& pos) override;
     void startPan() override;
     void panTo(const QPoint& pos) override;

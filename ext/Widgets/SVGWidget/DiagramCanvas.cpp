@@ -79,6 +79,13 @@ DiagramCanvas::DiagramCanvas(QWidget* parent, bool viewOnly, const char* mapType
     m_rubberBand = new DiagramRubberBand(this);
 }
 
+bool DiagramCanvas::drawsPicture(const SVGWidget* view)
+{
+    const auto* canvas = view ? qobject_cast<const DiagramCanvas*>(view->canvas()) : nullptr;
+    return canvas && !view->isNoData() && canvas->isFileLoaded() && !canvas->fileName().isEmpty()
+           && canvas->hasPicture();
+}
+
 QScrollBar* DiagramCanvas::hBar() const { return m_pSVGWidget ? m_pSVGWidget->horizontalBar() : nullptr; }
 
 QScrollBar* DiagramCanvas::vBar() const { return m_pSVGWidget ? m_pSVGWidget->verticalBar() : nullptr; }
@@ -274,11 +281,21 @@ void DiagramCanvas::paintEvent(QPaintEvent* e)
     m_fitted = true;
 }
 
+// One rule for every kind of picture: a canvas that changes its size (the
+// part list shown or hidden, the full screen on or off) shows a picture
+// that is not zoomed in whole again, fitted to its new size; a zoomed one
+// keeps its scale. Before the first paint after a load the fit is still to
+// come.
 void DiagramCanvas::resizeEvent(QResizeEvent* e)
 {
     SVGCanvas::resizeEvent(e);
     if (m_rubberBand->isVisible())
         m_rubberBand->setGeometry(rect());
+    if (!hasPicture() || !m_fitted || width() <= 0 || height() <= 0)
+        return;
+    refit(m_zoomed && scaleValue() > fitScaleValue());
+    update();
+    reportViewChange();
 }
 
 // ------------------------------------------------------------------ mouse
@@ -336,6 +353,13 @@ void DiagramCanvas::mouseMoveEvent(QMouseEvent* e)
         m_current = pos;
         m_rubberBand->showBand(QRect(m_press, m_current), QColor(QStringLiteral("#00FFFF")));
     }
+}
+
+void DiagramCanvas::leaveEvent(QEvent* e)
+{
+    SVGCanvas::leaveEvent(e);
+    clearTooltip();
+    leaveHover();
 }
 
 void DiagramCanvas::mouseReleaseEvent(QMouseEvent* e)

@@ -45,6 +45,11 @@ class DiagramCanvas : public SVGCanvas {
 public:
     static constexpr int kMapExtent = 120;
 
+    // The view shows a drawing: its canvas is an exploded-diagram canvas
+    // that loaded a picture and draws it (neither "No illust" nor the
+    // no-data text). The keys that need a drawing go by it.
+    static bool drawsPicture(const SVGWidget* view);
+
     void loadFile(const QString& file) override;
     void resetScrollBars() override;
     void setMapSize(const QSize& size) override;
@@ -76,6 +81,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
 
     // ---- what the kind of picture supplies
     virtual bool hasPicture() const = 0;
@@ -91,6 +97,9 @@ protected:
     // After a successful paint of the area.
     virtual void paintDone(const QRect& area) { Q_UNUSED(area); }
     virtual void hover(const QPoint& pos) = 0;
+    // The pointer left the canvas: the part it was on is no longer
+    // highlighted.
+    virtual void leaveHover() = 0;
     // A left drag beyond the canvas while zoomed scrolls the view.
     virtual void autoScroll(const QPoint& pos) = 0;
     // A right drag with panning: its start (the press), then each move.
@@ -102,6 +111,9 @@ protected:
     virtual void rightRelease(const QPoint& release) = 0;
     // A click on the view canvas.
     virtual void viewClick() = 0;
+    // The canvas changed its size: the picture is fitted to it again; a
+    // picture zoomed in (keepZoom) keeps its scale around the same centre.
+    virtual void refit(bool keepZoom) = 0;
     // Around the handling of a release (the raster canvas holds its repaints).
     virtual void releaseStarts() {}
     virtual void releaseEnds() { update(); }

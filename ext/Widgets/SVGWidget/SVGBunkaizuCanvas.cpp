@@ -275,19 +275,14 @@ bool SVGBunkaizuCanvas::paintFirst(QPainter& painter)
     return true;
 }
 
-void SVGBunkaizuCanvas::resizeEvent(QResizeEvent* e)
+void SVGBunkaizuCanvas::refit(bool keepZoom)
 {
-    DiagramCanvas::resizeEvent(e);
-    // Before the first paint the fit is still to come.
-    if (!hasModelAndView() || !m_fitted || width() <= 0 || height() <= 0)
-        return;
     const int scale = m_currentScale;
-    const bool zoomed = m_zoomed && scale != m_fitScale;
     ZRViewInfo before;
     const bool known = viewInfo(before, ZR_VIEWINFO_VISIBLE);
     learnWindow();
     fitToWindow();
-    if (zoomed && known && scale > m_fitScale) {
+    if (keepZoom && known && scale > m_fitScale) {
         setScaleValue(scale);
         m_zoomed = true;
         m_mapAllowed = true;
@@ -299,8 +294,6 @@ void SVGBunkaizuCanvas::resizeEvent(QResizeEvent* e)
         }
         updateScrollBars();
     }
-    update();
-    reportViewChange();
 }
 
 bool SVGBunkaizuCanvas::paintPicture(QPainter& painter, const QRect&)
@@ -338,6 +331,14 @@ void SVGBunkaizuCanvas::hover(const QPoint& pos)
         return;
     }
     showTooltip(key, element->text(), pos);
+}
+
+void SVGBunkaizuCanvas::leaveHover()
+{
+    if (releaseCurrent()) {
+        invalidate();
+        update();
+    }
 }
 
 void SVGBunkaizuCanvas::startPan()

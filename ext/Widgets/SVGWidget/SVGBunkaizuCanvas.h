@@ -39,11 +39,9 @@ protected:
     SVGBunkaizuCanvas(QWidget* parent, bool viewOnly);
 
     void wheelEvent(QWheelEvent* e) override;
-    // A canvas that changes its size (the part list shown or hidden) fits
-    // its picture again; a zoomed view keeps its scale around the same
-    // centre. A picture narrower than the canvas never stays at the old
-    // size or offset.
-    void resizeEvent(QResizeEvent* e) override;
+    // A zoomed view keeps its scale around the same centre. A picture
+    // narrower than the canvas never stays at the old size or offset.
+    void refit(bool keepZoom) override;
 
     bool hasPicture() const override { return hasModelAndView(); }
     void load(const QString& file, bool byEvent) override;
@@ -53,6 +51,7 @@ protected:
     bool paintPicture(QPainter& painter, const QRect& area) override;
     void markMap() override;
     void hover(const QPoint& pos) override;
+    void leaveHover() override;
     void autoScroll(const QPoint& pos) override;
     void startPan() override;
     void panTo(const QPoint& pos) override;

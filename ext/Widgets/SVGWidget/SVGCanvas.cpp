@@ -148,8 +148,13 @@ bool SVGCanvas::createBitmap(const QString& file)
     QImage picture;
     int status;
     {
+        // The print is the drawing with its picks: the highlight of the
+        // part under the pointer is off while the bitmap is drawn.
+        const bool hover = m_currentLayer && m_currentLayer->writeFlag(ZRMarkHover, false);
         QPainter painter(&device);
         status = ZRCreateBitmapImageForPrinting(m_hViewService, &painter, &picture);
+        if (hover)
+            m_currentLayer->writeFlag(ZRMarkHover, true);
     }
     if (status != 0) {
         qWarning("%s", "ERROR: SVGCanvas::createBitmap　SVG->HBITMAPの変換に失敗しました。");
