@@ -21,6 +21,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using kaldor::Journal;
@@ -280,6 +281,17 @@ bool isFolder(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Removes the folder and its sub-folders as far as they hold nothing else;
+// true when it is gone.
+bool removeEmptyFolders(const QString& folder)
+{
+    for (const QFileInfo& e : QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        if (!e.isSymLink())
+            removeEmptyFolders(e.absoluteFilePath());
+    kaldor::io::rmdir(QFile::encodeName(folder).constData());
+    return !pathExists(folder);
+}
+
 // The roll-back log of a part: made (or, when a roll-back of the same
 // second left one, kept) as a step of the job, with its first line.
 bool startRollBackLog(Journal& journal, const QString& path, const QByteArray& firstLine)
@@ -311,7 +323,8 @@ int reversePart(Journal& journal, const RollBackPart& part, const QString& stamp
     }
     const QString generation = noSlash(part.generationFolder);
     const QString hold = generation + QStringLiteral("/.held");
-    if (pathExists(hold) && !kaldor::removeTree(hold))   // an empty one an undo could not remove
+    // (None is left by a job that was settled; an empty one goes.)
+    if (pathExists(hold) && !removeEmptyFolders(hold))
         return 1;
     if (!journal.make(hold) || !kaldor::io::makePath(hold))
         return 1;
@@ -530,6 +543,19 @@ bool noteCopyLogCleanUp(Journal& journal, const QString& pattern)
     return journal.note(QStringLiteral("copylogs"), {pattern});
 }
 
+bool noteMarker(Journal& journal, const QString& dataFolder)
+{
+    const QString marker = folderForm(dataFolder) + QStringLiteral("qemsys.loc");
+    if (!journal.scratch(marker))
+        return false;
+    if (isFolder(folderForm(dataFolder))) {
+        const int fd = kaldor::io::open(QFile::encodeName(marker).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW, 0644);
+        if (fd >= 0)
+            kaldor::io::close(fd);   // (only a sign for other programs: the lock keeps them off)
+    }
+    return true;
+}
+
 QString stagingFolderOf(const QString& folder) { return noSlash(absolutePath(folder)) + QStringLiteral(".new"); }
 QString retiredFolderOf(const QString& folder) { return noSlash(absolutePath(folder)) + QStringLiteral(".old"); }
 
@@ -611,7 +637,7 @@ RollBackOutcome runRollBack(const QString& journalPath, const QString& section, 
     bool ok = true;
     for (const RollBackPart& p : parts)
         ok = ok && journal.note(QStringLiteral("part"), partFields(p).mid(1));
-    setSystemLock(data, 0);
+    ok = ok && noteMarker(journal, data);
     for (const RollBackPart& p : parts) {
         if (!ok)
             break;
@@ -643,13 +669,11 @@ RollBackOutcome runRollBack(const QString& journalPath, const QString& section, 
         // Marked as failed, so that a later start only undoes what is left.
         journal.note(QStringLiteral("failed"));
         out.undone = journal.rollBack(noteHandler());
-        setSystemLock(data, 1);
         return out;
     }
     Journal::halt("rolled");
     // What cannot be removed now (the journal stays) the next start removes.
     journal.finish(noteHandler());
-    setSystemLock(data, 1);
     out.done = true;
     out.undone = false;
     return out;

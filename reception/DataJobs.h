@@ -85,6 +85,11 @@ bool noteCopyLog(kaldor::Journal& journal, const QString& copyLog);
 // the newest by name.
 bool noteCopyLogCleanUp(kaldor::Journal& journal, const QString& pattern);
 
+// The marker qemsys.loc in the data folder while the job changes it: a
+// working file of the journal, made now (where the folder is there) and
+// removed at the end either way, so that none outlives the job.
+bool noteMarker(kaldor::Journal& journal, const QString& dataFolder);
+
 // ---- the data folder replaced as a whole
 QString stagingFolderOf(const QString& folder);   // folder + ".new", absolute, no "/"
 QString retiredFolderOf(const QString& folder);   // folder + ".old"

@@ -386,14 +386,13 @@ int G91400Ctrl::recoverData(int answer, const QString& dataTarget, const QString
     const bool present = QFileInfo(absolutePath(target)).isDir();
     kaldor::Journal journal;
     const QString staging = datajobs::stagingFolderOf(target) + QLatin1Char('/');
-    if (!datajobs::beginSwap(journal, journalPath(), target)) {
-        logLines({QStringLiteral("データのリカバリを始められませんでした。データは元のままです。")});
+    if (!datajobs::beginSwap(journal, journalPath(), target) || !datajobs::noteMarker(journal, target)) {
+        journal.rollBack(datajobs::noteHandler());
+        logLines({QStringLiteral("データのリカバリを始められませんでした。元のデータのままです。")});
         return 1;
     }
-    setSystemLock(target, 0);
     auto failed = [&](int r) {
         const bool undone = journal.rollBack(datajobs::noteHandler());
-        setSystemLock(target, 1);
         logLines({undone ? QStringLiteral("データのリカバリに失敗したため、元のデータに戻しました。")
                          : QStringLiteral("データのリカバリに失敗しました。元のデータには次回の起動で戻します。")});
         return r;
@@ -416,8 +415,8 @@ int G91400Ctrl::recoverData(int answer, const QString& dataTarget, const QString
         return failed(3);
     kaldor::Journal::halt("copying");
     for (const QString& name : {DataFolderLock::fileName(), QStringLiteral("qemsys.loc")}) {
-        const QByteArray path = QFile::encodeName(absolutePath(staging + name));
-        if (kaldor::io::unlink(path.constData()) != 0 && errno != ENOENT)
+        const QString path = absolutePath(staging + name);
+        if (pathExists(path) && kaldor::io::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
             return failed(3);
     }
 
@@ -434,7 +433,6 @@ int G91400Ctrl::recoverData(int answer, const QString& dataTarget, const QString
         || !datajobs::swapIn(journal, target))
         return failed(3);
     journal.finish(datajobs::noteHandler());
-    setSystemLock(target, 1);
     reloadSettings();
     return 0;
 }

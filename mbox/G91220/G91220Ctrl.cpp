@@ -12,7 +12,6 @@
 
 #include "Clock.h"
 #include "Codec.h"
-#include "FileWrite.h"
 #include "Journal.h"
 #include "Paths.h"
 
@@ -213,11 +212,6 @@ bool G91220Ctrl::restoreFullData()
     for (const datajobs::Recovered& r : datajobs::recover(m_dataPath))
         writeRunLog(r.text());
     datajobs::settleLeftoverSwap(m_dataPath);
-    setSystemLock(m_dataPath, 0);
-    struct Marker {
-        QString folder;
-        ~Marker() { setSystemLock(folder, 1); }
-    } marker{m_dataPath};
     const QString staging = datajobs::stagingFolderOf(m_dataPath) + QLatin1Char('/');
     kaldor::Journal journal;
     auto failed = [this, &journal]() {
@@ -227,7 +221,8 @@ bool G91220Ctrl::restoreFullData()
     };
     showMessage(QStringLiteral("MG912204"));
     if (!datajobs::beginSwap(journal, datajobs::logFolder() + QStringLiteral("cd") + stampDigits(m_stamp) + QStringLiteral(".jnl"),
-                             m_dataPath)) {
+                             m_dataPath)
+        || !datajobs::noteMarker(journal, m_dataPath)) {
         writeRunLog(QStringLiteral("ログファイルのオープンに失敗しました。"));
         showErrorBox(QStringLiteral("ME912005"));
         return failed();
@@ -273,9 +268,6 @@ bool G91220Ctrl::restoreFullData()
         if (!unpackDisc())
             return failed();
     }
-    // The marker moves along with the tree.
-    if (pathExists(absolutePath(m_dataPath + QStringLiteral("qemsys.loc"))))
-        kaldor::replaceFile(absolutePath(staging + QStringLiteral("qemsys.loc")), QByteArray());
     // The QZ entry takes the disc's date with the tree: written before the
     // swap, put back by the undo. The finish removes the work folder and
     // all copy logs but the newest.

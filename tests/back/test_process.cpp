@@ -106,6 +106,36 @@ TEST_F(KilledRestore, RollBackCutOffIsCompletedByTheNextStart)
     }
 }
 
+TEST_F(KilledRestore, ARollBackCutOffByTheVersionBeforeIsCompleted)
+{
+    // The version before committed its roll-back journal at once and
+    // reversed at the finish by copies, the info file first; it was cut
+    // off after that copy. An update of the programs completes it.
+    ASSERT_TRUE(kaldor::delivery::writeGeneration(inst.generationFile("001"), runsetup::generation1()));
+    ASSERT_EQ(backsetup::runAutomaticReception(inst), 0);
+    const QStringList copyLogs = backsetup::logFiles(inst, "b*.log");
+    ASSERT_EQ(copyLogs.size(), 1);
+    const QString data = inst.data() + "/";
+    const QString copyLog = inst.root() + "/kaldor/log/" + copyLogs.first();
+    const QString generation = data + "backup/001/";
+    const QString stamp = "2026/03/01 10:00:00";
+    const QList<kaldor::Journal::Step> steps = {
+        {1, "note", {"reverse", "1", data, copyLog, generation, "info.ini", stamp}, false},
+        {2, "note", {"qzdate", "DatasetSA04", data}, false},
+        {3, "note", {"clean", "1", copyLog, generation}, false}};
+    ASSERT_TRUE(kaldor::Journal::write(inst.root() + "/kaldor/log/qem_back20260301100000.rst", "roll-back",
+                                       {{"data", data}}, steps, true));
+    inst.write(data + "info.ini", inst.read(generation + "info.ini"));
+
+    ASSERT_EQ(drive("open"), 0) << lastErr.constData();
+    EXPECT_EQ(inst.snapshot(), old);
+    EXPECT_EQ(inst.qzValue(), oldQz);
+    EXPECT_TRUE(backsetup::logFiles(inst, "*.rst").isEmpty());
+    EXPECT_TRUE(backsetup::logFiles(inst, "b*.log").isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(inst.data() + "/backup/001"));
+    EXPECT_TRUE(kaldor::fromSjis(inst.read(inst.root() + "/kaldor/log/qem_back.log")).contains("中断されたデータ戻しを完了しました。"));
+}
+
 TEST_F(KilledRestore, DataRecoveryCutOffLeavesOneWholeTree)
 {
     const QString source = inst.root() + "/edrive";
