@@ -132,35 +132,12 @@ protected:
     int drive(const QString& mode, const QString& fault = QString(), const QString& seam = QString(),
               const QString& countFile = QString(), const char* answer = "yes")
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("KALDOR_AUTO_ANSWER", answer);
-        env.remove("KALDOR_DRIVES");
         env.remove("KALDOR_NOW");
-        if (seam.isEmpty())
-            env.remove("KALDOR_HALT");
-        else
-            env.insert("KALDOR_HALT", seam);
         if (!fault.isEmpty() || !countFile.isEmpty())
             env = kaldor::test::withSysFault(env, fault, countFile, "back_driver");
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(inst.prog());
-        p.setReadChannel(QProcess::StandardError);
-        p.start(QStringLiteral(KALDOR_TEST_DIR) + "/back_driver", {inst.prog(), mode});
-        if (!p.waitForStarted(10000))
-            return -3;
-        lastErr.clear();
-        while (p.state() != QProcess::NotRunning || p.bytesAvailable()) {
-            p.waitForReadyRead(200);
-            lastErr += p.readAllStandardError();
-            if (!seam.isEmpty() && lastErr.contains("halt:" + seam.toLatin1() + "\n")) {
-                p.kill();
-                p.waitForFinished(10000);
-                return -9;
-            }
-        }
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return backsetup::runDriver(inst, mode, env, seam, &lastErr);
     }
     // The calls of each kind that a clean run of the mode makes below folder.
     QMap<QString, long> countCalls(const QString& mode, const QString& folder, const char* answer = "yes")
