@@ -513,7 +513,15 @@ bool Journal::undoStep(const Step& step, const NoteHandler& handler)
                 return false;
         }
         io::makePath(parentOf(a));
-        return io::rename(native(b).constData(), native(a).constData()) == 0 && syncFolder(parentOf(a));
+        if (io::rename(native(b).constData(), native(a).constData()) != 0)
+            return false;
+        if (syncFolder(parentOf(a)))
+            return true;
+        // Not on the disk: the entry goes back where the step left it, so
+        // that an older step undone meanwhile finds the place as recorded
+        // (and never takes this entry's place).
+        io::rename(native(a).constData(), native(b).constData());
+        return false;
     }
     if (step.kind == QLatin1String("keep")) {
         if (!reachable(a, step.number) || !reachable(b, step.number))

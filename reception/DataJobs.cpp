@@ -9,6 +9,8 @@
 
 #include "Clock.h"
 #include "Codec.h"
+#include "FileIo.h"
+#include "FileWrite.h"
 #include "Paths.h"
 
 #include <QDate>
@@ -17,8 +19,10 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <cerrno>
 #include <cstdio>
-#include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using kaldor::Journal;
 
@@ -135,6 +139,66 @@ RollBackPart partOf(const QStringList& f)
     return p;
 }
 
+Journal::Head rollBackHead(const QString& data, const QString& section, const QString& stamp)
+{
+    return {{QStringLiteral("data"), folderForm(data)}, {QStringLiteral("section"), section},
+            {QStringLiteral("stamp"), stamp}};
+}
+
+QStringList partFields(const RollBackPart& p)
+{
+    return {QStringLiteral("part"), QString::number(p.kind), p.dataFolder, p.copyLog, p.generationFolder, p.infoFile};
+}
+
+// The "part" notes with which a roll-back journal begins: what to reverse,
+// for the recovery that runs a roll-back cut off once more.
+QList<Journal::Step> partSteps(const QList<RollBackPart>& parts)
+{
+    QList<Journal::Step> steps;
+    for (const RollBackPart& p : parts)
+        step(steps, QStringLiteral("note"), partFields(p));
+    return steps;
+}
+
+QList<RollBackPart> partsOf(const Journal& journal, const QString& word)
+{
+    QList<RollBackPart> parts;
+    for (const Journal::Step& s : journal.steps())
+        if (s.word() == word)
+            parts << partOf(s.fields);
+    return parts;
+}
+
+bool hasNote(const Journal& journal, const QString& word)
+{
+    for (const Journal::Step& s : journal.steps())
+        if (s.word() == word)
+            return true;
+    return false;
+}
+
+// A roll-back journal of the version before this one: committed at once,
+// its "reverse" notes reversed each part at the finish by copies, its
+// "qzdate" note wrote the date, its "clean" notes removed the copy log and
+// the backup generation. It becomes a roll-back of this form that has done
+// nothing yet: its recovery runs it (the copies done meanwhile are done
+// again, as renames; a part whose copy log is gone had been completed).
+bool convertReverseNotes(const QString& path, const Journal& journal)
+{
+    const QList<RollBackPart> parts = partsOf(journal, QStringLiteral("reverse"));
+    QString section, stamp;
+    for (const Journal::Step& s : journal.steps()) {
+        if (s.word() == QLatin1String("qzdate"))
+            section = s.fields.value(1);
+        if (s.word() == QLatin1String("reverse") && stamp.isEmpty())
+            stamp = s.fields.value(6);
+    }
+    if (stamp.isEmpty())
+        stamp = stampNow();
+    return Journal::write(path, QLatin1String(kRollBack),
+                          rollBackHead(journal.head(QStringLiteral("data")), section, stamp), partSteps(parts), false);
+}
+
 // A journal of the restore program as versions before this one wrote it:
 // "swap <folder>" for a data folder replaced through its staging folder,
 // "roll ..." and "done ..." lines for a roll-back. The swap had no steps of
@@ -154,19 +218,9 @@ bool convertRestore(const QString& path, const QList<QStringList>& lines)
             parts << p;
         }
     }
-    if (!parts.isEmpty()) {
-        const QString stamp = stampNow();
-        for (const RollBackPart& p : parts)
-            step(steps, QStringLiteral("note"),
-                 {QStringLiteral("reverse"), QString::number(p.kind), p.dataFolder, p.copyLog, p.generationFolder,
-                  p.infoFile, stamp});
-        step(steps, QStringLiteral("note"), {QStringLiteral("qzdate"), section, data});
-        for (const RollBackPart& p : parts)
-            step(steps, QStringLiteral("note"),
-                 {QStringLiteral("clean"), QString::number(p.kind), p.copyLog, p.generationFolder});
-        return Journal::write(path, QLatin1String(kRollBack), {{QStringLiteral("data"), folderForm(data)}}, steps,
-                              true);
-    }
+    if (!parts.isEmpty())
+        return Journal::write(path, QLatin1String(kRollBack), rollBackHead(data, section, stampNow()),
+                              partSteps(parts), false);
     if (swapped.isEmpty())
         return false;
     const QString staging = swapped + QStringLiteral(".new"), retired = swapped + QStringLiteral(".old");
@@ -196,44 +250,112 @@ bool convert(const QString& path)
     return convertRestore(path, lines);
 }
 
-void retire(const QString& copyLog)
+bool retire(const QString& copyLog)
 {
     if (!pathExists(copyLog))
-        return;
+        return true;
     QString undone = copyLog;
     if (undone.endsWith(QLatin1String(".log")))
         undone.chop(4);
     undone += QStringLiteral(".undone");
-    QFile::remove(undone);
-    QFile::rename(copyLog, undone);
+    // (A rename replaces an earlier ".undone" of the same name in one step.)
+    return kaldor::io::rename(QFile::encodeName(copyLog).constData(), QFile::encodeName(undone).constData()) == 0;
 }
 
-void keepNewest(const QString& pattern)
+bool keepNewest(const QString& pattern)
 {
     const QDir dir(logFolder());
     const QStringList logs = dir.entryList({pattern}, QDir::Files, QDir::Name | QDir::Reversed);
+    bool all = true;
     for (int i = 1; i < logs.size(); ++i) {
         letEventsRun();
-        QFile::remove(dir.absoluteFilePath(logs.at(i)));
+        const QByteArray path = QFile::encodeName(dir.absoluteFilePath(logs.at(i)));
+        all = (kaldor::io::unlink(path.constData()) == 0 || errno == ENOENT) && all;
     }
+    return all;
 }
 
-void writeQz(const QString& doziro, const QString& section, const QString& value)
+bool isFolder(const QString& path)
 {
-    CEnvSettings settings(doziro);
-    if (!settings.isFileMissing() && settings.getValue(QStringLiteral("QZ"), section) != value)
-        settings.setValue(QStringLiteral("QZ"), value, section);
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-void cleanUpPart(const QString& copyLog, const QString& generationFolder)
+// Removes the folder and its sub-folders as far as they hold nothing else;
+// true when it is gone.
+bool removeEmptyFolders(const QString& folder)
 {
-    // The copy log first: a copy log without its backup is never left.
-    QFile::remove(copyLog);
-    letEventsRun();
-    forceRemoveFolderTree(generationFolder);
+    for (const QFileInfo& e : QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        if (!e.isSymLink())
+            removeEmptyFolders(e.absoluteFilePath());
+    kaldor::io::rmdir(QFile::encodeName(folder).constData());
+    return !pathExists(folder);
+}
+
+// The roll-back log of a part: made (or, when a roll-back of the same
+// second left one, kept) as a step of the job, with its first line.
+bool startRollBackLog(Journal& journal, const QString& path, const QByteArray& firstLine)
+{
+    if (pathExists(path)) {
+        const QString kept = path + QStringLiteral(".old");
+        if (!journal.keepCopy(path, kept) || !journal.drop(kept))
+            return false;
+    } else if (!journal.make(path)) {
+        return false;
+    }
+    return kaldor::replaceFile(path, firstLine);
+}
+
+// One part reversed as steps of the journal: the copy log, then the info
+// file from the backup generation, then the whole roll-back log. 0 done,
+// 1 or 9 failed (as reverseChangeList); *logFailed when the roll-back log
+// could not be written.
+int reversePart(Journal& journal, const RollBackPart& part, const QString& stamp, bool* logFailed)
+{
+    const QString rollLog = logFolder() + (part.kind == 1 ? "f" : "zwf") + stampDigits(stamp) + QStringLiteral(".log");
+    QString text;
+    QTextStream out(&text);
+    out << "Start:         " << stamp << "\r\n";
+    out.flush();
+    if (!startRollBackLog(journal, rollLog, kaldor::encode8(text))) {
+        *logFailed = true;
+        return 9;
+    }
+    const QString generation = noSlash(part.generationFolder);
+    const QString hold = generation + QStringLiteral("/.held");
+    // (None is left by a job that was settled; an empty one goes.)
+    if (pathExists(hold) && !removeEmptyFolders(hold))
+        return 1;
+    if (!journal.make(hold) || !kaldor::io::makePath(hold))
+        return 1;
+    QString h0, h1;
+    int r = reverseChangeList(journal, out, part.copyLog, h0, h1, part.dataFolder,
+                              QFileInfo(generation).path() + QLatin1Char('/'), hold);
+    // The info file last: until the whole part is back it names the delivery.
+    const QString backupInfo = generation + QLatin1Char('/') + part.infoFile;
+    if (r == 0 && QFileInfo(backupInfo).isFile()
+        && !putBack(journal, backupInfo, part.dataFolder + part.infoFile, hold + QStringLiteral("/.info/") + part.infoFile))
+        r = 1;
+    if (r != 0)
+        return r;
+    out << "End:           " << stampNow() << "\r\n";
+    out.flush();
+    if (!kaldor::replaceFile(rollLog, kaldor::encode8(text))) {
+        *logFailed = true;
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
+
+bool writeQz(const QString& doziro, const QString& section, const QString& value)
+{
+    CEnvSettings settings(doziro);
+    if (settings.isFileMissing() || settings.getValue(QStringLiteral("QZ"), section) == value)
+        return true;
+    return settings.setValue(QStringLiteral("QZ"), value, section) == 0;
+}
 
 QString logFolder() { return absolutePath(QStringLiteral("../log/")) + QLatin1Char('/'); }
 
@@ -287,6 +409,8 @@ bool setupRunPending(const QString& dataFolder)
 
 QString Recovered::text() const
 {
+    if (unreachable)
+        return QStringLiteral("データドライブに接続できないため、中断された処理をまだ終えられません。");
     if (job == QLatin1String(kReception)) {
         if (finished)
             return QStringLiteral("中断された受信の後始末をしました。");
@@ -299,8 +423,12 @@ QString Recovered::text() const
         return ok ? QStringLiteral("中断されたデータの入れ替えを取り消し、元のデータに戻しました。")
                   : QStringLiteral("中断されたデータの入れ替えを元に戻せませんでした。");
     }
-    if (job == QLatin1String(kRollBack))
-        return ok ? QStringLiteral("中断されたデータ戻しを完了しました。") : QStringLiteral("中断されたデータ戻しを完了できませんでした。");
+    if (job == QLatin1String(kRollBack)) {
+        if (finished)
+            return ok ? QStringLiteral("中断されたデータ戻しを完了しました。") : QStringLiteral("中断されたデータ戻しを完了できませんでした。");
+        return ok ? QStringLiteral("中断されたデータ戻しを完了できませんでした。データは戻す前のままです。")
+                  : QStringLiteral("中断されたデータ戻しを元に戻せませんでした。");
+    }
     return QStringLiteral("中断された処理の記録を読めませんでした。");
 }
 
@@ -331,8 +459,31 @@ QList<Recovered> recover(const QString& dataFolder, const QStringList& jobs)
         Recovered r;
         r.job = journal.job();
         r.generation = journal.head(QStringLiteral("generation"));
+        if (!dataDriveReachable(ours)) {
+            r.unreachable = true;   // nothing is done on a drive that is not there
+            out << r;
+            continue;
+        }
+        if (r.job == QLatin1String(kRollBack) && hasNote(journal, QStringLiteral("reverse"))) {
+            if (!convertReverseNotes(path, journal) || journal.open(path) != Journal::Opened::Ready) {
+                out << r;
+                continue;
+            }
+        }
         r.finished = journal.committed();
+        // A roll-back cut off (not one that failed) is run again once
+        // undone: the clerk asked for it.
+        const bool again = r.job == QLatin1String(kRollBack) && !journal.committed()
+                           && !hasNote(journal, QStringLiteral("failed"));
+        const QList<RollBackPart> parts = partsOf(journal, QStringLiteral("part"));
+        const QString section = journal.head(QStringLiteral("section"));
+        const QString stamp = journal.head(QStringLiteral("stamp"));
         r.ok = journal.settle(noteHandler());
+        if (r.ok && again && !parts.isEmpty()) {
+            const RollBackOutcome o = runRollBack(path, section, stamp, parts);
+            r.finished = o.done;
+            r.ok = o.done || o.undone;
+        }
         setSystemLock(ours, 1);
         out << r;
     }
@@ -359,56 +510,20 @@ bool isDisposableDataFolder(const QString& path)
 
 void prepare(Journal& journal) { journal.setDisposable(isDisposableDataFolder); }
 
-Journal::NoteHandler noteHandler(QMap<int, int>* reversals)
+Journal::NoteHandler noteHandler()
 {
-    auto results = std::make_shared<QMap<int, int>>();
-    return [results, reversals](const Journal::Step& s, bool undo) {
+    return [](const Journal::Step& s, bool undo) {
         const QString word = s.word();
         const QStringList& f = s.fields;
-        if (word == QLatin1String("qz")) {
-            if (undo)
-                writeQz(f.value(1), f.value(2), f.value(3));
-            else if (!f.value(4).isEmpty())
-                writeQz(f.value(1), f.value(2), f.value(4));
-            return true;
-        }
-        if (word == QLatin1String("copylog")) {
-            if (undo)
-                retire(f.value(1));
-            return true;
-        }
-        if (word == QLatin1String("copylogs")) {
-            if (!undo)
-                keepNewest(f.value(1));
-            return true;
-        }
-        if (undo)   // the roll-back's notes: committed before anything is done
-            return word == QLatin1String("reverse") || word == QLatin1String("qzdate") || word == QLatin1String("clean");
-        if (word == QLatin1String("reverse")) {
-            const RollBackPart part = partOf(f);
-            // Gone with its backup generation: reversed and cleaned up before the cut.
-            int r = 0;
-            if (QFileInfo::exists(part.copyLog) && QFileInfo(noSlash(part.generationFolder)).isDir())
-                r = reversePart(part, f.value(6));
-            results->insert(part.kind, r);
-            if (reversals)
-                reversals->insert(part.kind, r);
-            return true;
-        }
-        if (word == QLatin1String("qzdate")) {
-            for (const int r : *results)
-                if (r == 0) {
-                    writeQzDate(f.value(1), f.value(2));
-                    break;
-                }
-            return true;
-        }
-        if (word == QLatin1String("clean")) {
-            if (results->value(f.value(1).toInt(), 1) == 0)
-                cleanUpPart(f.value(2), f.value(3));
-            return true;
-        }
-        return false;
+        if (word == QLatin1String("qz"))
+            return undo ? writeQz(f.value(1), f.value(2), f.value(3))
+                        : f.value(4).isEmpty() || writeQz(f.value(1), f.value(2), f.value(4));
+        if (word == QLatin1String("copylog"))
+            return !undo || retire(f.value(1));
+        if (word == QLatin1String("copylogs"))
+            return undo || keepNewest(f.value(1));
+        // A roll-back's list of parts, and the mark of one that failed.
+        return word == QLatin1String("part") || word == QLatin1String("failed");
     };
 }
 
@@ -428,6 +543,19 @@ bool noteCopyLogCleanUp(Journal& journal, const QString& pattern)
     return journal.note(QStringLiteral("copylogs"), {pattern});
 }
 
+bool noteMarker(Journal& journal, const QString& dataFolder)
+{
+    const QString marker = folderForm(dataFolder) + QStringLiteral("qemsys.loc");
+    if (!journal.scratch(marker))
+        return false;
+    if (isFolder(folderForm(dataFolder))) {
+        const int fd = kaldor::io::open(QFile::encodeName(marker).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW, 0644);
+        if (fd >= 0)
+            kaldor::io::close(fd);   // (only a sign for other programs: the lock keeps them off)
+    }
+    return true;
+}
+
 QString stagingFolderOf(const QString& folder) { return noSlash(absolutePath(folder)) + QStringLiteral(".new"); }
 QString retiredFolderOf(const QString& folder) { return noSlash(absolutePath(folder)) + QStringLiteral(".old"); }
 
@@ -439,7 +567,7 @@ bool beginSwap(Journal& journal, const QString& journalPath, const QString& fold
     // what an earlier version left of a copy never put in place.
     kaldor::removeTree(staging);
     return journal.begin(journalPath, QLatin1String(kSwap), {{QStringLiteral("data"), folderForm(folder)}})
-           && journal.scratch(staging) && QDir().mkpath(staging);
+           && journal.scratch(staging) && kaldor::io::makePath(staging);
 }
 
 bool swapIn(Journal& journal, const QString& folder)
@@ -462,8 +590,8 @@ void settleLeftoverSwap(const QString& folder)
     const QString retired = retiredFolderOf(folder);
     if (QFileInfo(retired).isDir()) {
         if (!pathExists(live) || isDisposableDataFolder(live)) {
-            kaldor::removeTree(live);
-            QDir().rename(retired, live);
+            if (kaldor::removeTree(live))
+                kaldor::io::rename(QFile::encodeName(retired).constData(), QFile::encodeName(live).constData());
         } else {
             kaldor::removeTree(retired);
         }
@@ -472,55 +600,83 @@ void settleLeftoverSwap(const QString& folder)
         kaldor::removeTree(staging);
 }
 
-bool beginRollBack(Journal& journal, const QString& journalPath, const QString& section, const QString& stamp,
-                   const QList<RollBackPart>& parts)
+QString dataFolderOf(bool kaldorFolder, const QString& drive)
 {
-    if (parts.isEmpty())
-        return false;
-    const QString data = folderForm(parts.first().dataFolder);
-    prepare(journal);
-    if (!journal.begin(journalPath, QLatin1String(kRollBack), {{QStringLiteral("data"), data}}))
-        return false;
-    bool ok = true;
-    for (const RollBackPart& p : parts)
-        ok = ok
-             && journal.note(QStringLiteral("reverse"), {QString::number(p.kind), p.dataFolder, p.copyLog,
-                                                         p.generationFolder, p.infoFile, stamp});
-    ok = ok && journal.note(QStringLiteral("qzdate"), {section, data});
-    for (const RollBackPart& p : parts)
-        ok = ok && journal.note(QStringLiteral("clean"), {QString::number(p.kind), p.copyLog, p.generationFolder});
-    if (ok && journal.commit())
-        return true;
-    journal.remove();
-    return false;
+    if (drive.isEmpty())
+        return QString();
+    return drive.left(1) + QLatin1Char(':') + (kaldorFolder ? QStringLiteral("/kaldor") : QStringLiteral("/VEDAZUV3"))
+           + QStringLiteral("/qemdata/");
 }
 
-int reversePart(const RollBackPart& part, const QString& stamp)
+bool dataDriveReachable(const QString& dataFolder)
 {
-    setSystemLock(part.dataFolder, 0);
-    QString h0, h1;
-    int r = 9;
-    const QString rollLog = absolutePath(QStringLiteral("../log/") + (part.kind == 1 ? "f" : "zwf") + stampDigits(stamp)
-                                         + QStringLiteral(".log"));
-    const QString backupInfo = part.generationFolder + part.infoFile;
-    if (!QFileInfo(backupInfo).isFile() || MiscUtil::copyFile(backupInfo, part.dataFolder + part.infoFile, 4096) == 0) {
-        QFile log(rollLog);
-        if (log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            QString text;
-            QTextStream out(&text);
-            out << "Start:         " << stamp << "\r\n";
-            r = reverseChangeList(out, part.copyLog, h0, h1, part.dataFolder,
-                                  QFileInfo(noSlash(part.generationFolder)).path() + QLatin1Char('/'));
-            Journal::halt("reversed");
-            if (r == 0)
-                out << "End:           " << stampNow() << "\r\n";
-            out.flush();
-            log.write(kaldor::encode8(text));
-            log.close();
-        }
+    return Journal::folderReachable(folderForm(dataFolder) + QStringLiteral("info.ini"));
+}
+
+bool makeLockFolder(const QString& dataFolder)
+{
+    const QString parent = QFileInfo(noSlash(absolutePath(dataFolder))).path();
+    if (isFolder(parent))
+        return true;
+    return dataDriveReachable(dataFolder) && !hasOpenJournal(dataFolder) && kaldor::io::makePath(parent);
+}
+
+RollBackOutcome runRollBack(const QString& journalPath, const QString& section, const QString& stamp,
+                            const QList<RollBackPart>& parts)
+{
+    RollBackOutcome out;
+    if (parts.isEmpty())
+        return out;
+    const QString data = folderForm(parts.first().dataFolder);
+    Journal journal;
+    prepare(journal);
+    if (!journal.begin(journalPath, QLatin1String(kRollBack), rollBackHead(data, section, stamp))) {
+        out.logFailed = true;
+        return out;
     }
-    setSystemLock(part.dataFolder, 1);
-    return r;
+    bool ok = true;
+    for (const RollBackPart& p : parts)
+        ok = ok && journal.note(QStringLiteral("part"), partFields(p).mid(1));
+    ok = ok && noteMarker(journal, data);
+    for (const RollBackPart& p : parts) {
+        if (!ok)
+            break;
+        // Reversed by an earlier version, which was cut off while it
+        // removed the copy log and the backup generation: what is left of
+        // them goes at the finish.
+        if (!pathExists(p.copyLog) || !isFolder(noSlash(p.generationFolder)))
+            continue;
+        ok = reversePart(journal, p, stamp, &out.logFailed) == 0;
+    }
+    Journal::halt("reversed");
+    // The data date goes with the data: written before the commit, put
+    // back by the undo.
+    if (ok) {
+        const QString doziro = absolutePath(QStringLiteral("DOZIRO.INI"));
+        CEnvSettings settings(doziro);
+        const QString oldQz = settings.getValue(QStringLiteral("QZ"), section);
+        const QStringList qz = ReceptionRun::splitQz(oldQz);
+        const QString newQz = qz.value(0) + QLatin1Char(',') + qz.value(1) + QLatin1Char(',') + qz.value(2)
+                              + QLatin1Char(',')
+                              + newestDataDate(data + QStringLiteral("info.ini"), data + QStringLiteral("infoZW.ini"));
+        ok = settings.isFileMissing()
+             || (noteQz(journal, doziro, section, oldQz, newQz) && writeQz(doziro, section, newQz));
+    }
+    // The copy log first: a copy log without its backup is never left.
+    for (const RollBackPart& p : parts)
+        ok = ok && journal.drop(p.copyLog) && journal.drop(noSlash(p.generationFolder));
+    if (!ok || !journal.commit()) {
+        // Marked as failed, so that a later start only undoes what is left.
+        journal.note(QStringLiteral("failed"));
+        out.undone = journal.rollBack(noteHandler());
+        return out;
+    }
+    Journal::halt("rolled");
+    // What cannot be removed now (the journal stays) the next start removes.
+    journal.finish(noteHandler());
+    out.done = true;
+    out.undone = false;
+    return out;
 }
 
 QString newestDataDate(const QString& infoPath, const QString& infoZWPath)
@@ -543,16 +699,6 @@ QString newestDataDate(const QString& infoPath, const QString& infoZWPath)
     if (lastYear == 0)
         return QString();
     return !(dates[0] < dates[1]) ? texts[0] : texts[1];
-}
-
-void writeQzDate(const QString& section, const QString& dataFolder)
-{
-    CEnvSettings doziro(QStringLiteral("DOZIRO.INI"));
-    const QStringList qz = ReceptionRun::splitQz(doziro.getValue(QStringLiteral("QZ"), section));
-    doziro.setValue(QStringLiteral("QZ"),
-                    qz.value(0) + QLatin1Char(',') + qz.value(1) + QLatin1Char(',') + qz.value(2) + QLatin1Char(',')
-                        + newestDataDate(dataFolder + QStringLiteral("info.ini"), dataFolder + QStringLiteral("infoZW.ini")),
-                    section);
 }
 
 } // namespace datajobs

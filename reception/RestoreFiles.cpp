@@ -5,6 +5,8 @@
 #include "MiscUtil.h"
 
 #include "Codec.h"
+#include "FileIo.h"
+#include "FileWrite.h"
 #include "Journal.h"
 #include "Paths.h"
 
@@ -12,17 +14,38 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTextStream>
+
+#include <sys/stat.h>
+
+namespace io = kaldor::io;
 
 namespace {
 
 const QDir::Filters kTree = QDir::Dirs | QDir::Files | QDir::Drives | QDir::NoDotAndDotDot | QDir::NoSymLinks;
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 QString chopSlash(QString path)
 {
     if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
         path.chop(1);
     return path;
+}
+
+QString parentOf(const QString& path) { return QFileInfo(chopSlash(path)).path(); }
+
+bool isFolder(const QString& path)
+{
+    struct stat st;
+    return io::lstat(native(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isFile(const QString& path)
+{
+    struct stat st;
+    return io::lstat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void makeWritable(const QString& path)
@@ -33,8 +56,25 @@ void makeWritable(const QString& path)
     QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner | QFile::WriteUser);
 }
 
+// Makes the missing folders of folder, each a step of the journal, so that
+// an undo removes them again.
+bool makeFolders(kaldor::Journal& journal, const QString& folder)
+{
+    QStringList missing;
+    for (QString f = chopSlash(folder); !pathExists(f); f = parentOf(f)) {
+        if (f == parentOf(f))
+            return false;
+        missing.prepend(f);
+    }
+    for (const QString& f : missing)
+        if (!journal.make(f) || io::mkdir(native(f).constData(), 0777) != 0)
+            return false;
+    return true;
+}
+
 // Prunes the folders that the removal of file left empty, from its own
-// folder upwards, stopping at dataFolder.
+// folder upwards, stopping at dataFolder. An undo of the job brings back
+// the folders it needs: a file moved back gets its folder made again.
 void pruneEmptyFolders(const QString& file, const QString& dataFolder)
 {
     const QString top = chopSlash(QDir::cleanPath(dataFolder));
@@ -43,7 +83,7 @@ void pruneEmptyFolders(const QString& file, const QString& dataFolder)
         QDir dir(folder);
         if (QFileInfo(folder).isSymLink() || !dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
             break;
-        if (!QDir().rmdir(folder))
+        if (io::rmdir(native(folder).constData()) != 0)
             break;
         folder = QFileInfo(folder).path();
     }
@@ -58,7 +98,9 @@ bool treeCopy(const QString& source, const QString& target, QApplication* app, b
         return false;
     if (!kaldor::driveLetterOf(target).isNull() && !QFileInfo::exists(absolutePath(target.left(3))))
         return false;
-    if (!sizeOnly && !QDir().mkpath(to))
+    // A drive that is not there (a missing folder, an empty mount point)
+    // gets nothing made on it.
+    if (!sizeOnly && (!kaldor::Journal::folderReachable(chopSlash(to) + QStringLiteral("/.")) || !io::makePath(to)))
         return false;
     const QFileInfoList entries =
         QDir(from).entryInfoList(kTree, QDir::Name | QDir::IgnoreCase);
@@ -68,7 +110,8 @@ bool treeCopy(const QString& source, const QString& target, QApplication* app, b
         const QString dst = chopSlash(to) + QLatin1Char('/') + name;
         if (e.isDir()) {
             if (!sizeOnly) {
-                QDir().mkpath(dst);
+                if (!io::makePath(dst))
+                    return false;
                 QFile::setPermissions(dst, e.permissions() | QFile::WriteOwner | QFile::ExeOwner);
             }
             quint64 sub = 0;
@@ -77,7 +120,7 @@ bool treeCopy(const QString& source, const QString& target, QApplication* app, b
             if (sizeOnly && size)
                 *size += sub;
             if (move)
-                QDir().rmdir(src);
+                io::rmdir(native(src).constData());
             continue;
         }
         if (app)
@@ -87,20 +130,18 @@ bool treeCopy(const QString& source, const QString& target, QApplication* app, b
                 *size += quint64(e.size());
             continue;
         }
-        if (pathExists(dst)) {
-            if (!replace)
-                return false;
-            makeWritable(dst);
-            if (!QFile::remove(dst))
-                return false;
-        }
-        if (!QFile::copy(src, dst))
+        if (pathExists(dst) && !replace)
+            return false;
+        // Whole and on the disk before it takes the name, in place of the
+        // file that stood there: a copy cut short never stands as the file.
+        if (!kaldor::replaceFileByCopy(src, dst))
             return false;
         if (replace)
             makeWritable(dst);
         if (move) {
             makeWritable(src);
-            QFile::remove(src);
+            if (io::unlink(native(src).constData()) != 0)
+                return false;
         }
     }
     return true;
@@ -124,8 +165,45 @@ QStringList splitText(const QString& separator, const QString& text, bool keepSe
     return out;
 }
 
-int reverseChangeList(QTextStream& rollBackLog, const QString& copyLogPath, QString& headerField0,
-                      QString& headerField1, const QString& dataFolder, const QString& backupRoot)
+bool putBack(kaldor::Journal& journal, const QString& backup, const QString& target, const QString& held)
+{
+    if (!isFile(backup))
+        return false;
+    if (pathExists(target)) {
+        if (isFolder(target) || !io::makePath(parentOf(held)) || !journal.move(target, held))
+            return false;
+    } else if (!makeFolders(journal, parentOf(target))) {
+        return false;
+    }
+    return journal.move(backup, target);
+}
+
+bool putBackTree(kaldor::Journal& journal, const QString& backup, const QString& target)
+{
+    const QString from = chopSlash(backup);
+    const QString to = chopSlash(target);
+    if (!isFolder(from))
+        return true;
+    if (!pathExists(to))
+        return makeFolders(journal, parentOf(to)) && journal.move(from, to);
+    if (!isFolder(to))
+        return true;   // a file stands where the folder was: it stays
+    for (const QFileInfo& e : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        const QString src = from + QLatin1Char('/') + e.fileName();
+        const QString dst = to + QLatin1Char('/') + e.fileName();
+        if (e.isDir() && !e.isSymLink()) {
+            if (!putBackTree(journal, src, dst))
+                return false;
+        } else if (!pathExists(dst) && !journal.move(src, dst)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int reverseChangeList(kaldor::Journal& journal, QTextStream& rollBackLog, const QString& copyLogPath,
+                      QString& headerField0, QString& headerField1, const QString& dataFolder,
+                      const QString& backupRoot, const QString& holdFolder)
 {
     QFile file(absolutePath(copyLogPath));
     if (!file.open(QIODevice::ReadOnly))
@@ -142,6 +220,10 @@ int reverseChangeList(QTextStream& rollBackLog, const QString& copyLogPath, QStr
     headerField1 = header.value(1);
     const QString data = absolutePath(dataFolder);
     const QString backups = absolutePath(backupRoot);
+    const QString hold = chopSlash(absolutePath(holdFolder));
+    // The files given back so far: an "Add" of the same file later in the
+    // log never takes away what an "Upd" put back.
+    QSet<QString> restored;
 
     int result = 0;
     while (!file.atEnd()) {
@@ -156,25 +238,34 @@ int reverseChangeList(QTextStream& rollBackLog, const QString& copyLogPath, QStr
             result = 1;
             break;
         }
+        const QString place = QDir::cleanPath(target);
+        const QString held = hold + QLatin1Char('/') + QDir(QDir::cleanPath(data)).relativeFilePath(place);
         if (kind == QLatin1String("Del")) {
             rollBackLog << "Add," << target << ',' << backup << "\r\n";
             letEventsRun();
-            transferFolderTree(backup + QLatin1Char('/'), target + QLatin1Char('/'), false, qApp);
-        } else if (kind == QLatin1String("Upd")) {
-            rollBackLog << "Upd," << target << ',' << backup << "\r\n";
-            letEventsRun();
-            const int r = MiscUtil::copyFile(backup, target, 4096);
-            if (r > 0) {
+            if (!putBackTree(journal, backup, target)) {
                 result = 1;
                 break;
             }
-            result = r;
+        } else if (kind == QLatin1String("Upd")) {
+            rollBackLog << "Upd," << target << ',' << backup << "\r\n";
+            letEventsRun();
+            if (!putBack(journal, backup, target, held)) {
+                result = 1;
+                break;
+            }
+            restored.insert(place);
         } else {
             rollBackLog << "Del," << target << "\r\n";
             letEventsRun();
-            if (QFileInfo(target).isDir() && !QFileInfo(target).isSymLink())
+            if (isFolder(target))
                 continue;   // a file entry never removes a folder
-            QFile::remove(target);
+            if (restored.contains(place) || !pathExists(target))
+                continue;
+            if (!io::makePath(parentOf(held)) || !journal.move(target, held)) {
+                result = 1;
+                break;
+            }
             pruneEmptyFolders(target, data);
         }
         kaldor::Journal::halt("reversing");
@@ -213,7 +304,7 @@ bool forceRemoveFolderTree(const QString& folder)
     const QString path = chopSlash(absolutePath(folder));
     QFileInfo info(path);
     if (info.isSymLink()) {
-        QFile::remove(path);
+        io::unlink(native(path).constData());
         return true;
     }
     if (!info.isDir())
@@ -226,10 +317,10 @@ bool forceRemoveFolderTree(const QString& folder)
         } else {
             letEventsRun();
             makeWritable(child);
-            QFile::remove(child);
+            io::unlink(native(child).constData());
         }
     }
     makeWritable(path);
-    QDir().rmdir(path);
+    io::rmdir(native(path).constData());
     return true;
 }

@@ -13,6 +13,7 @@
 
 #include "Clock.h"
 #include "Codec.h"
+#include "FileIo.h"
 #include "Journal.h"
 #include "Paths.h"
 
@@ -34,6 +35,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 KALDOR_BACK_SCREEN(G91400, G91400, G91400Ctrl)
@@ -90,17 +92,25 @@ int replaceFile(const QString& source, const QString& target)
 // The journal of a job of this program: "../log/qem_back<stamp>.rst".
 QString journalPath() { return datajobs::logFolder() + QStringLiteral("qem_back") + stampDigits(stampNow()) + QStringLiteral(".rst"); }
 
-// What a recovery did, one line each in "../log/qem_back.log" (Shift-JIS,
-// stamp and text).
-void logRecovered(const QList<datajobs::Recovered>& recovered)
+// What a job or a recovery came to, one line each in "../log/qem_back.log"
+// (Shift-JIS, stamp and text).
+void logLines(const QStringList& texts)
 {
-    if (recovered.isEmpty())
+    if (texts.isEmpty())
         return;
     QFile log(datajobs::logFolder() + QStringLiteral("qem_back.log"));
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
+    for (const QString& t : texts)
+        log.write(kaldor::toSjis(stampNow() + QLatin1Char(',') + t) + "\r\n");
+}
+
+void logRecovered(const QList<datajobs::Recovered>& recovered)
+{
+    QStringList texts;
     for (const datajobs::Recovered& r : recovered)
-        log.write(kaldor::toSjis(stampNow() + QLatin1Char(',') + r.text()) + "\r\n");
+        texts << r.text();
+    logLines(texts);
 }
 
 void reloadSettings()
@@ -344,14 +354,22 @@ int G91400Ctrl::recoverData(int answer, const QString& dataTarget, const QString
 {
     // The package's data folder on the target drive, replaced as a whole:
     // the copy is built beside it and takes its place only when complete.
-    const QString target = receptionDataPath(isDomesticPackage(), dataTarget.left(1));
-    if (target.isEmpty()) {   // no data folder, and none can be made there
+    const QString drive = dataTarget.left(1);
+    const QString target = datajobs::dataFolderOf(isDomesticPackage(), drive);
+    if (target.isEmpty()) {
         showError(QStringLiteral("ME914012"));
+        return 2;
+    }
+    // Nothing is made on a drive that is not there (its folder missing, or
+    // the empty mount point of a drive not mounted).
+    if (!datajobs::dataDriveReachable(target)) {
+        showOkBox(QStringLiteral("ME914013"), drive + QLatin1Char(':'));
+        logLines({QStringLiteral("データドライブ %1: に接続できないため、リカバリしませんでした。").arg(drive)});
         return 2;
     }
     const QString source = dataSource + QStringLiteral("qemdata/");
     DataFolderLock lock(target);
-    if (!lock.tryLock()) {
+    if (!datajobs::makeLockFolder(target) || !lock.tryLock()) {
         // As for the roll-back: another program holds the data, or the data
         // drive cannot be written; nothing is changed, and the clerk is told.
         showError(lock.state() == DataFolderLock::State::Busy ? QStringLiteral("ME914011")
@@ -365,19 +383,22 @@ int G91400Ctrl::recoverData(int answer, const QString& dataTarget, const QString
     // A job left half done on the folder first, whichever program began it.
     logRecovered(datajobs::recover(target));
     datajobs::settleLeftoverSwap(target);
-    makeFolderPath(target);
+    const bool present = QFileInfo(absolutePath(target)).isDir();
     kaldor::Journal journal;
     const QString staging = datajobs::stagingFolderOf(target) + QLatin1Char('/');
-    if (!datajobs::beginSwap(journal, journalPath(), target))
-        return 1;
-    setSystemLock(target, 0);
-    auto failed = [&](int r) {
+    if (!datajobs::beginSwap(journal, journalPath(), target) || !datajobs::noteMarker(journal, target)) {
         journal.rollBack(datajobs::noteHandler());
-        setSystemLock(target, 1);
+        logLines({QStringLiteral("データのリカバリを始められませんでした。元のデータのままです。")});
+        return 1;
+    }
+    auto failed = [&](int r) {
+        const bool undone = journal.rollBack(datajobs::noteHandler());
+        logLines({undone ? QStringLiteral("データのリカバリに失敗したため、元のデータに戻しました。")
+                         : QStringLiteral("データのリカバリに失敗しました。元のデータには次回の起動で戻します。")});
         return r;
     };
     quint64 need = folderTreeSize(source);
-    if (answer != 0)
+    if (answer != 0 && present)
         need += folderTreeSize(target);
     quint64 freeBytes = 0;
     MiscUtil::getDiskSpace(dataTarget.left(2), &freeBytes, nullptr);
@@ -387,27 +408,31 @@ int G91400Ctrl::recoverData(int answer, const QString& dataTarget, const QString
     }
     if (answer == 0)
         showMessage(QStringLiteral("MG914004"));
-    else if (!copyFolderTree(target, staging, qApp, false, nullptr))      // kept where not replaced
+    else if (present && !copyFolderTree(target, staging, qApp, false, nullptr))      // kept where not replaced
         return failed(3);
     showMessage(QStringLiteral("MG914002"));
     if (!copyFolderTree(source, staging, qApp, false, nullptr))
         return failed(3);
     kaldor::Journal::halt("copying");
-    QFile::remove(staging + DataFolderLock::fileName());
-    QFile::remove(staging + QStringLiteral("qemsys.loc"));
+    for (const QString& name : {DataFolderLock::fileName(), QStringLiteral("qemsys.loc")}) {
+        const QString path = absolutePath(staging + name);
+        if (pathExists(path) && kaldor::io::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+            return failed(3);
+    }
 
-    // The QZ entry names the new tree's drive and date once it is in place.
+    // The QZ entry names the new tree's drive and date: written with the
+    // tree, put back by the undo when the tree does not take its place.
     const QString date = newestDataDate(staging + QStringLiteral("info.ini"), staging + QStringLiteral("infoZW.ini"));
-    CEnvSettings doziro(QStringLiteral("DOZIRO.INI"));
-    const QString oldQz = doziro.getValue(QStringLiteral("QZ"), m_section);
+    const QString doziro = absolutePath(QStringLiteral("DOZIRO.INI"));
+    CEnvSettings settings(doziro);
+    const QString oldQz = settings.getValue(QStringLiteral("QZ"), m_section);
     const QStringList qz = ReceptionRun::splitQz(oldQz);
-    const QString newQz = qz.value(0) + QLatin1Char(',') + dataTarget.left(1) + QLatin1Char(',') + qz.value(2)
+    const QString newQz = qz.value(0) + QLatin1Char(',') + drive + QLatin1Char(',') + qz.value(2)
                           + QLatin1Char(',') + date;
-    if (!datajobs::noteQz(journal, QStringLiteral("DOZIRO.INI"), m_section, oldQz, newQz)
+    if (!datajobs::noteQz(journal, doziro, m_section, oldQz, newQz) || !datajobs::writeQz(doziro, m_section, newQz)
         || !datajobs::swapIn(journal, target))
         return failed(3);
     journal.finish(datajobs::noteHandler());
-    setSystemLock(target, 1);
     reloadSettings();
     return 0;
 }
@@ -416,9 +441,26 @@ int G91400Ctrl::rollBackData(int job)
 {
     m_stamp = stampNow();                                                          // 1
     readDataset();
-    m_dataFolder = receptionDataPath(isDomesticPackage(), m_qz.value(1));         // 2
+    const QString drive = m_qz.value(1).left(1);
+    m_dataFolder = datajobs::dataFolderOf(isDomesticPackage(), drive);            // 2
     if (m_dataFolder.isEmpty())
         return 1;
+    // Nothing is made on a drive that is not there; a roll-back cut off
+    // there waits in its journal.
+    if (!datajobs::dataDriveReachable(m_dataFolder)) {
+        showOkBox(QStringLiteral("ME914013"), drive + QLatin1Char(':'));
+        logLines({QStringLiteral("データドライブ %1: に接続できないため、データ戻しをしませんでした。").arg(drive)});
+        return 1;
+    }
+    // No data folder and no job left on it: nothing to roll back, and
+    // nothing is made.
+    const auto noDataFolder = [this]() {
+        return !QFileInfo(absolutePath(m_dataFolder)).isDir() && !datajobs::hasOpenJournal(m_dataFolder);
+    };
+    if (noDataFolder()) {
+        showError(QStringLiteral("ME914001"));
+        return 1;
+    }
     m_backupRoot = m_dataFolder + QStringLiteral("backup/");
     const QString logFolder = absolutePath(QStringLiteral("../log/")) + QLatin1Char('/');  // 6
     DataFolderLock lock(m_dataFolder);
@@ -456,6 +498,10 @@ int G91400Ctrl::rollBackData(int job)
         showError(QStringLiteral("ME914009"));
         return 0;
     }
+    if (noDataFolder()) {
+        showError(QStringLiteral("ME914001"));
+        return 1;
+    }
 
     // The part to undo: the generation named in the newest copy log, whose
     // backup folder must be there.
@@ -488,24 +534,21 @@ int G91400Ctrl::rollBackData(int job)
         showError(QStringLiteral("ME914001"));
         return 1;
     }
-    // Committed before the first file is touched: a roll-back cut off is
-    // completed by whichever program takes the folder's lock next.
-    kaldor::Journal journal;
-    if (!datajobs::beginRollBack(journal, journalPath(), m_section, m_stamp, parts)) {
-        showError(QStringLiteral("ME912005"));
-        return 1;
-    }
     m_infoName = parts.last().infoFile;
     m_generationFolder = QFileInfo(chop(parts.last().generationFolder)).fileName() + QLatin1Char('/');
     m_infoPath = m_dataFolder + m_infoName;
-    QMap<int, int> results;
-    journal.finish(datajobs::noteHandler(&results));                               // 9, 10
-    bool anyDone = false, anyFailed = false;
-    for (const int r : results)
-        (r == 0 ? anyDone : anyFailed) = true;
-    if (anyDone)
+    // One job with its own undo: the data, their info files and the QZ
+    // date all go back, or nothing does.
+    const datajobs::RollBackOutcome outcome = datajobs::runRollBack(journalPath(), m_section, m_stamp, parts);  // 7-10
+    if (outcome.logFailed)
+        showError(QStringLiteral("ME912005"));
+    if (outcome.done) {
         reloadSettings();
-    return anyFailed ? 1 : 0;
+        return 0;
+    }
+    logLines({outcome.undone ? QStringLiteral("データ戻しに失敗したため、データは戻す前のままです。")
+                             : QStringLiteral("データ戻しに失敗しました。戻す前のデータには次回の起動で戻します。")});
+    return 1;
 }
 
 int G91400Ctrl::reverseCopyLog(const QString& logFolder, const QString& copyLogName, int kind)
@@ -516,7 +559,8 @@ int G91400Ctrl::reverseCopyLog(const QString& logFolder, const QString& copyLogN
     part.copyLog = logFolder + copyLogName;
     part.generationFolder = withSlash(absolutePath(m_backupRoot + m_generationFolder));
     part.infoFile = m_infoName;
-    return datajobs::reversePart(part, m_stamp);
+    const datajobs::RollBackOutcome outcome = datajobs::runRollBack(journalPath(), m_section, m_stamp, {part});
+    return outcome.done ? 0 : outcome.logFailed ? 9 : 1;
 }
 
 void G91400Ctrl::settleInterruptedJobs()
@@ -533,6 +577,9 @@ void G91400Ctrl::settleInterruptedJobs()
     }
     bool any = false;
     for (const QString& folder : folders) {
+        // A drive that is not there gets no lock file: its jobs wait.
+        if (!datajobs::dataDriveReachable(folder))
+            continue;
         DataFolderLock lock(folder);
         if (!lock.tryLock())
             continue;   // a job still runs there

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTemporaryDir>
 
 KALDOR_MBOX_SCREEN(G91220, G91220, G91220Ctrl)
 
@@ -97,9 +98,18 @@ int G91220Ctrl::runRecovery()
                                                  doziro.getValue(QStringLiteral("CDAreaVer"), QStringLiteral("ENVSET")));
         m_qz = ReceptionRun::splitQz(doziro.getValue(QStringLiteral("QZ"), m_section));
     }
-    m_dataPath = receptionDataPath(domestic, m_qz.value(1));
+    // The data folder is only named here: nothing is made on the data drive
+    // before the journals of its folder are settled, and nothing at all
+    // while the drive is not there.
+    const QString drive = m_qz.value(1).left(1);
+    m_dataPath = datajobs::dataFolderOf(domestic, drive);
     if (m_dataPath.isEmpty())
         return 9;
+    if (!datajobs::dataDriveReachable(m_dataPath)) {
+        writeRunLog(QStringLiteral("データドライブ %1: に接続できないため、リカバリできませんでした。").arg(drive));
+        showErrorBox(QStringLiteral("ME912203"), drive + QLatin1Char(':'));
+        return 1;
+    }
     m_class.clear();
     m_date.clear();
     m_maxLevel = 0;
@@ -111,7 +121,8 @@ int G91220Ctrl::runRecovery()
         showErrorBox(QStringLiteral("ME912003"));
         return 1;
     }
-    setSystemLock(m_dataPath, 0);
+    // The marker qemsys.loc stands while a run changes the folder: the full
+    // restore's and the reception's each set it once they hold the folder.
     int result = 1;
     if (checkDisc(1, m_drive + QStringLiteral("info.ini"))) {
         if (m_class == QLatin1String("CD"))
@@ -119,7 +130,6 @@ int G91220Ctrl::runRecovery()
         else
             result = applyGenerations() ? 0 : 1;
     }
-    setSystemLock(m_dataPath, 1);
     return result;
 }
 
@@ -162,7 +172,10 @@ bool G91220Ctrl::checkDisc(int disc, const QString& infoPath)
             if (!QFileInfo(absolutePath(file)).isFile())
                 continue;
             found = true;
-            if (unzipFiles(file, m_dataPath + QStringLiteral("work/"), true, nullptr, 0, infoName))
+            // Only whether it can be read: unpacked in a folder of the
+            // system's, as the data folder is not held yet.
+            QTemporaryDir probe;
+            if (probe.isValid() && unzipFiles(file, probe.path() + QLatin1Char('/'), true, nullptr, 0, infoName))
                 return true;
         }
         if (askRetry(QStringLiteral("MB912202"), QString()) != 0)
@@ -189,8 +202,8 @@ bool G91220Ctrl::restoreFullData()
     // restore leaves the data as it was. The journal of the swap lets the
     // next program that takes the folder's lock finish or undo it.
     DataFolderLock lock(m_dataPath);
-    if (!lock.tryLock()) {
-        writeRunLog(lock.state() == DataFolderLock::State::CannotMake
+    if (!datajobs::makeLockFolder(m_dataPath) || !lock.tryLock()) {
+        writeRunLog(lock.state() != DataFolderLock::State::Busy
                         ? QStringLiteral("データフォルダに書き込めないため、リカバリできませんでした。")
                         : QStringLiteral("他のプログラムがデータを更新中のため、リカバリできませんでした。"));
         showErrorBox(QStringLiteral("ME912003"));
@@ -199,17 +212,17 @@ bool G91220Ctrl::restoreFullData()
     for (const datajobs::Recovered& r : datajobs::recover(m_dataPath))
         writeRunLog(r.text());
     datajobs::settleLeftoverSwap(m_dataPath);
-    makeFolderPath(m_dataPath);
-    setSystemLock(m_dataPath, 0);
     const QString staging = datajobs::stagingFolderOf(m_dataPath) + QLatin1Char('/');
     kaldor::Journal journal;
-    auto failed = [&journal]() {
-        journal.rollBack(datajobs::noteHandler());
+    auto failed = [this, &journal]() {
+        if (journal.isOpen() && !journal.rollBack(datajobs::noteHandler()))
+            writeRunLog(QStringLiteral("リカバリを元に戻しきれませんでした。次回の起動時に元に戻します。"));
         return false;
     };
     showMessage(QStringLiteral("MG912204"));
     if (!datajobs::beginSwap(journal, datajobs::logFolder() + QStringLiteral("cd") + stampDigits(m_stamp) + QStringLiteral(".jnl"),
-                             m_dataPath)) {
+                             m_dataPath)
+        || !datajobs::noteMarker(journal, m_dataPath)) {
         writeRunLog(QStringLiteral("ログファイルのオープンに失敗しました。"));
         showErrorBox(QStringLiteral("ME912005"));
         return failed();
@@ -227,19 +240,24 @@ bool G91220Ctrl::restoreFullData()
     };
     if (!unpackDisc())
         return failed();
-    // The first disc's info files.
+    // The first disc's info files. A tree without its info file is never
+    // put in place: the old one stays, whole.
     for (const char* name : {"info.ini", "infoZW.ini"}) {
         const QString source = m_drive + QLatin1String(name);
         if (!QFileInfo(absolutePath(source)).isFile())
             continue;
         const int r = MiscUtil::copyFile(source, staging + QLatin1String(name), 4096);
+        if (r == MiscUtil::CopyOk)
+            continue;
         if (r == MiscUtil::CopyNoSpace) {
             writeRunLog(QStringLiteral("ディスクの空き容量が不足しているため反映コピーに失敗しました。"));
             showErrorBox(QStringLiteral("ME912007"));
-        } else if (r != MiscUtil::CopyOk) {
+        } else {
             writeRunLog(QStringLiteral("退避先に") + QLatin1String(name) + QStringLiteral("ファイルのコピーに失敗しました。"));
             showErrorBox(QStringLiteral("ME912006"));
         }
+        writeRunLog(QStringLiteral("データは元の状態のままです。"));
+        return failed();
     }
     const int discs = m_maxLevel;
     for (int n = 2; n <= discs; ++n) {
@@ -250,27 +268,30 @@ bool G91220Ctrl::restoreFullData()
         if (!unpackDisc())
             return failed();
     }
-    // The marker moves along with the tree.
-    QFile::copy(m_dataPath + QStringLiteral("qemsys.loc"), staging + QStringLiteral("qemsys.loc"));
-    // What the finish does once the new tree is in place: the QZ entry with
-    // the disc's date, the work folder and all copy logs but the newest go.
+    // The QZ entry takes the disc's date with the tree: written before the
+    // swap, put back by the undo. The finish removes the work folder and
+    // all copy logs but the newest.
     const QString head = m_qz.value(0) + QLatin1Char(',') + m_qz.value(1) + QLatin1Char(',') + m_qz.value(2) + QLatin1Char(',');
+    const QString doziro = absolutePath(QStringLiteral("DOZIRO.INI"));
     QString oldQz;
     {
-        CEnvSettings doziro(QStringLiteral("DOZIRO.INI"));
-        oldQz = doziro.getValue(QStringLiteral("QZ"), m_section);
+        CEnvSettings settings(doziro);
+        oldQz = settings.getValue(QStringLiteral("QZ"), m_section);
     }
-    if (!datajobs::noteQz(journal, QStringLiteral("DOZIRO.INI"), m_section, oldQz, head + m_date)
-        || !journal.drop(QDir::cleanPath(absolutePath(m_dataPath)) + QStringLiteral("/work")) || !datajobs::noteCopyLogCleanUp(journal, QStringLiteral("b*.log"))
-        || !datajobs::swapIn(journal, m_dataPath)) {
+    if (!datajobs::noteQz(journal, doziro, m_section, oldQz, head + m_date)
+        || !datajobs::writeQz(doziro, m_section, head + m_date)) {
+        writeRunLog(QStringLiteral("環境設定ファイルへの書き込みエラー"));
+        showErrorBox(QStringLiteral("ME912006"));
+        return failed();
+    }
+    if (!journal.drop(QDir::cleanPath(absolutePath(m_dataPath)) + QStringLiteral("/work"))
+        || !datajobs::noteCopyLogCleanUp(journal, QStringLiteral("b*.log")) || !datajobs::swapIn(journal, m_dataPath)) {
         writeRunLog(QStringLiteral("データフォルダを入れ替えられませんでした。"));
         showErrorBox(QStringLiteral("ME912006"));
         return failed();
     }
-    journal.finish(datajobs::noteHandler());
-    CEnvSettings doziro(QStringLiteral("DOZIRO.INI"));
-    if (doziro.getValue(QStringLiteral("QZ"), m_section) != head + m_date)
-        writeRunLog(QStringLiteral("環境設定ファイルへの書き込みエラー"));
+    if (!journal.finish(datajobs::noteHandler()))
+        writeRunLog(QStringLiteral("入れ替えの後始末の一部が残りました。次回の起動時に行います。"));
     return true;
 }
 

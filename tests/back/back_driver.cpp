@@ -2,12 +2,15 @@
 // can kill it with SIGKILL in the middle of a job (KALDOR_HALT)
 // and then open the screen again in a new process:
 //
-//   back_driver <program folder> rollback|recover|open
+//   back_driver <program folder> rollback|recover|open|cd
 //
 // "rollback" undoes the main data's last delivery, "recover" copies the
 // data folder of drive E: over that of D: (deleting it first), "open" only
-// opens the screen. Boxes are answered through KALDOR_AUTO_ANSWER.
+// opens the screen. "cd" is the reception program's CD recovery G91220
+// instead (qem_mbox 1, F8, F10), run from its first CD drive through
+// qem_mbox's own screen table. Boxes are answered through KALDOR_AUTO_ANSWER.
 #include "BackScreens.h"
+#include "MboxScreens.h"
 #include "ReceptionTables.h"
 
 #include "AppController.h"
@@ -38,13 +41,21 @@ int main(int argc, char** argv)
     kaldor::setProgramDir(QString::fromLocal8Bit(argv[1]));
     const QString mode = QString::fromLocal8Bit(argv[2]);
     SystemProperties::setStartFolderOnly(true);
-    ReceptionTables::installBack();
+    const bool cd = mode == QLatin1String("cd");
+    if (cd)
+        ReceptionTables::installMbox();
+    else
+        ReceptionTables::installBack();
     new PelApplication(argc, argv);
-    auto* controller = new AppController<WindowFactoryQem_back>(QStringLiteral("G91210"));
+    AppControllerBase* controller = nullptr;
+    if (cd)
+        controller = new AppController<WindowFactoryQem_mbox>(QStringLiteral("G91210"));
+    else
+        controller = new AppController<WindowFactoryQem_back>(QStringLiteral("G91210"));
     auto* language = new CLanguageSwitch(qApp, QStringLiteral("pelkora"), CLanguageSwitch::TranslationsFolderOnly);
     language->set(QStringLiteral("02"));
     ScreenTexts::current().loadAll();
-    WindowBase* w = controller->showScreen(QStringLiteral("G91400"), 1);
+    WindowBase* w = controller->showScreen(cd ? QStringLiteral("G91220") : QStringLiteral("G91400"), 1);
     if (!w)
         return 3;
     QTest::qWaitFor([] { return !InputGrab::isActive(); });

@@ -2,6 +2,8 @@
 // log (and what it refuses to touch), tree copies and forced removal.
 #include "RestoreFiles.h"
 
+#include "Journal.h"
+
 #include "../common/TreeFixture.h"
 
 #include <QTextStream>
@@ -25,12 +27,23 @@ protected:
                         .toUtf8());
         return path;
     }
+    // Reverses the copy log in a journal of its own, committed and finished
+    // when the reversal went through (the files set aside go then) and left
+    // as it stands otherwise.
     int reverse(const QString& log, QString* written = nullptr)
     {
         QString out;
         QTextStream s(&out);
         QString h0, h1;
-        const int r = reverseChangeList(s, log, h0, h1, data, backup);
+        kaldor::Journal journal;
+        if (!journal.begin(root + "/kaldor/log/reverse.jnl", "test"))
+            return -1;
+        const QString hold = backup + "001/.held";
+        QDir().mkpath(hold);
+        const int r = reverseChangeList(journal, s, log, h0, h1, data, backup, hold);
+        if (r == 0 && (!journal.drop(hold) || !journal.commit() || !journal.finish()))
+            return -1;
+        journal.remove();
         if (r != 9) {
             EXPECT_EQ(h0, "001");
             EXPECT_EQ(h1, "20260101");

@@ -27,39 +27,20 @@ protected:
     // Runs the driver; with a seam it is killed when it halts there.
     int drive(const QString& mode, const QString& seam = QString(), const char* answer = "yes")
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("KALDOR_AUTO_ANSWER", answer);
-        env.remove("KALDOR_DRIVES");
-        if (seam.isEmpty())
-            env.remove("KALDOR_HALT");
-        else
-            env.insert("KALDOR_HALT", seam);
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(inst.prog());
-        p.setReadChannel(QProcess::StandardError);
-        p.start(QStringLiteral(KALDOR_TEST_DIR) + "/back_driver", {inst.prog(), mode});
-        if (!p.waitForStarted(10000))
-            return -3;
-        if (!seam.isEmpty()) {
-            lastErr.clear();
-            while (!lastErr.contains("halt:" + seam.toLatin1())) {
-                if (!p.waitForReadyRead(30000)) {
-                    p.kill();
-                    p.waitForFinished(10000);
-                    return -4;
-                }
-                lastErr += p.readAllStandardError();
-            }
-            p.kill();
-            p.waitForFinished(10000);
-            return -9;
-        }
-        if (!p.waitForFinished(60000))
-            return -2;
-        lastErr = p.readAllStandardError();
-        return p.exitCode();
+        return backsetup::runDriver(inst, mode, env, seam, &lastErr);
+    }
+    // Generation 1 rolled back: the data, the QZ date as before it, its
+    // journal, copy log and backup generation gone.
+    void expectRolledBack()
+    {
+        EXPECT_EQ(inst.snapshot(), old);
+        EXPECT_EQ(inst.qzValue(), oldQz);
+        EXPECT_TRUE(backsetup::logFiles(inst, "*.rst").isEmpty());
+        EXPECT_TRUE(backsetup::logFiles(inst, "b*.log").isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(inst.data() + "/backup/001"));
+        EXPECT_FALSE(QFileInfo::exists(inst.data() + "/qemsys.loc"));
     }
     MboxInstall inst;
     QMap<QString, QByteArray> old;
@@ -97,13 +78,34 @@ TEST_F(KilledRestore, RollBackCutOffIsCompletedByTheNextStart)
             EXPECT_EQ(backsetup::logFiles(inst, "*.rst").size(), 1);
         }
         ASSERT_EQ(drive("open"), 0) << lastErr.constData();
-        EXPECT_EQ(inst.snapshot(), old);
-        EXPECT_EQ(inst.qzValue(), oldQz);
-        EXPECT_TRUE(backsetup::logFiles(inst, "*.rst").isEmpty());
-        EXPECT_TRUE(backsetup::logFiles(inst, "b*.log").isEmpty());
-        EXPECT_FALSE(QFileInfo::exists(inst.data() + "/backup/001"));
-        EXPECT_FALSE(QFileInfo::exists(inst.data() + "/qemsys.loc"));
+        expectRolledBack();
     }
+}
+
+TEST_F(KilledRestore, ARollBackCutOffByTheVersionBeforeIsCompleted)
+{
+    // The version before committed its roll-back journal at once and
+    // reversed at the finish by copies, the info file first; it was cut
+    // off after that copy. An update of the programs completes it.
+    ASSERT_TRUE(kaldor::delivery::writeGeneration(inst.generationFile("001"), runsetup::generation1()));
+    ASSERT_EQ(backsetup::runAutomaticReception(inst), 0);
+    const QStringList copyLogs = backsetup::logFiles(inst, "b*.log");
+    ASSERT_EQ(copyLogs.size(), 1);
+    const QString data = inst.data() + "/";
+    const QString copyLog = inst.root() + "/kaldor/log/" + copyLogs.first();
+    const QString generation = data + "backup/001/";
+    const QString stamp = "2026/03/01 10:00:00";
+    const QList<kaldor::Journal::Step> steps = {
+        {1, "note", {"reverse", "1", data, copyLog, generation, "info.ini", stamp}, false},
+        {2, "note", {"qzdate", "DatasetSA04", data}, false},
+        {3, "note", {"clean", "1", copyLog, generation}, false}};
+    ASSERT_TRUE(kaldor::Journal::write(inst.root() + "/kaldor/log/qem_back20260301100000.rst", "roll-back",
+                                       {{"data", data}}, steps, true));
+    inst.write(data + "info.ini", inst.read(generation + "info.ini"));
+
+    ASSERT_EQ(drive("open"), 0) << lastErr.constData();
+    expectRolledBack();
+    EXPECT_TRUE(kaldor::fromSjis(inst.read(inst.root() + "/kaldor/log/qem_back.log")).contains("中断されたデータ戻しを完了しました。"));
 }
 
 TEST_F(KilledRestore, DataRecoveryCutOffLeavesOneWholeTree)

@@ -8,6 +8,7 @@
 
 #include "ReceptionFiles.h"
 #include "RestoreFiles.h"
+#include "Journal.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -63,7 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QString rollBack;
     QTextStream rollBackLog(&rollBack);
     QString field0, field1;
-    reverseChangeList(rollBackLog, copyLogPath, field0, field1, dataFolder, backupRoot);
+    kaldor::Journal journal;
+    if (journal.begin(root + QStringLiteral("/kaldor/log/reverse.jnl"), QStringLiteral("fuzz"))) {
+        reverseChangeList(journal, rollBackLog, copyLogPath, field0, field1, dataFolder, backupRoot,
+                          backupRoot + QStringLiteral("/held"));
+        journal.rollBack();
+    }
     splitText(QStringLiteral(","), QString::fromLatin1(input.left(4096)), true);
     return 0;
 }

@@ -426,6 +426,39 @@ TEST_F(JournalTest, AnUndoRepeatedWithoutMarksNeverDeletesWhatWasPutBack)
     EXPECT_FALSE(QFile::exists(log));
 }
 
+TEST_F(JournalTest, AnEntryMovedBackThatIsNotOnTheDiskKeepsItsPlace)
+{
+    using kaldor::io::Call;
+    using kaldor::io::Fault;
+    // A file replaced in two renames: the old one moved aside, the new one
+    // moved into its place. The undo of the second renames the new one back
+    // but cannot flush its folder: it goes where the step left it, so that
+    // the undo of the first never puts the old file in a place that the
+    // journal still gives to the new one. A later roll-back, the disk well,
+    // puts both back.
+    put(data + "/backup/new/A.DAT", "A new");
+    QDir().mkpath(data + "/held");
+    {
+        Journal j;
+        ASSERT_TRUE(j.begin(log, "roll-back"));
+        ASSERT_TRUE(j.move(data + "/A.DAT", data + "/held/A.DAT"));
+        ASSERT_TRUE(j.move(data + "/backup/new/A.DAT", data + "/A.DAT"));
+        kaldor::io::setFault(Fault{Call::Sync, 1, EIO, data});
+        EXPECT_FALSE(j.rollBack());
+        EXPECT_TRUE(kaldor::io::faultHit());
+        kaldor::io::clearFault();
+    }
+    EXPECT_EQ(get(data + "/A.DAT"), "A new");
+    EXPECT_EQ(get(data + "/held/A.DAT"), "A old");
+    Journal again;
+    ASSERT_EQ(again.open(log), Journal::Opened::Ready);
+    EXPECT_TRUE(again.rollBack());
+    EXPECT_EQ(get(data + "/A.DAT"), "A old");
+    EXPECT_EQ(get(data + "/backup/new/A.DAT"), "A new");
+    EXPECT_FALSE(QFile::exists(data + "/held/A.DAT"));
+    EXPECT_FALSE(QFile::exists(log));
+}
+
 TEST_F(JournalTest, AFolderMovedBackNeverRemovesWhatTookItsPlace)
 {
     // A folder moved away, and meanwhile another program made the old
