@@ -9,6 +9,7 @@
 
 #include "Clock.h"
 #include "Codec.h"
+#include "FileIo.h"
 #include "Paths.h"
 
 #include <QDate>
@@ -196,16 +197,18 @@ bool convert(const QString& path)
     return convertRestore(path, lines);
 }
 
-void retire(const QString& copyLog)
+// True once the copy log is no longer under its name.
+bool retire(const QString& copyLog)
 {
     if (!pathExists(copyLog))
-        return;
+        return true;
     QString undone = copyLog;
     if (undone.endsWith(QLatin1String(".log")))
         undone.chop(4);
     undone += QStringLiteral(".undone");
-    QFile::remove(undone);
-    QFile::rename(copyLog, undone);
+    // The rename replaces a retired log of the same name in one step.
+    return kaldor::io::rename(QFile::encodeName(copyLog).constData(), QFile::encodeName(undone).constData()) == 0
+           && kaldor::io::syncFolder(QFileInfo(copyLog).path());
 }
 
 void keepNewest(const QString& pattern)
@@ -214,8 +217,16 @@ void keepNewest(const QString& pattern)
     const QStringList logs = dir.entryList({pattern}, QDir::Files, QDir::Name | QDir::Reversed);
     for (int i = 1; i < logs.size(); ++i) {
         letEventsRun();
-        QFile::remove(dir.absoluteFilePath(logs.at(i)));
+        kaldor::io::unlink(QFile::encodeName(dir.absoluteFilePath(logs.at(i))).constData());
     }
+}
+
+// Whether the QZ entry of the file is the value (a file that is gone holds
+// no entry to put right).
+bool qzIs(const QString& doziro, const QString& section, const QString& value)
+{
+    const CEnvSettings settings(doziro);
+    return settings.isFileMissing() || settings.getValue(QStringLiteral("QZ"), section) == value;
 }
 
 void writeQz(const QString& doziro, const QString& section, const QString& value)
@@ -366,17 +377,16 @@ Journal::NoteHandler noteHandler(QMap<int, int>* reversals)
         const QString word = s.word();
         const QStringList& f = s.fields;
         if (word == QLatin1String("qz")) {
-            if (undo)
-                writeQz(f.value(1), f.value(2), f.value(3));
-            else if (!f.value(4).isEmpty())
-                writeQz(f.value(1), f.value(2), f.value(4));
-            return true;
+            // Done only once the file holds the value: a write that failed
+            // stays a step for the next start.
+            const QString value = undo ? f.value(3) : f.value(4);
+            if (!undo && value.isEmpty())
+                return true;
+            writeQz(f.value(1), f.value(2), value);
+            return qzIs(f.value(1), f.value(2), value);
         }
-        if (word == QLatin1String("copylog")) {
-            if (undo)
-                retire(f.value(1));
-            return true;
-        }
+        if (word == QLatin1String("copylog"))
+            return !undo || retire(f.value(1));
         if (word == QLatin1String("copylogs")) {
             if (!undo)
                 keepNewest(f.value(1));
