@@ -195,6 +195,24 @@ QStringList chosenFaults(const QMap<QString, long>& counts, const QString& folde
     return faults;
 }
 
+// qem_mbox 0 with the fault ("<root>" in it the installation), then a
+// start with the box barred, which only recovers; the calls that the fault
+// struck.
+QString runFaultyThenRecover(Dealer& d, const QString& chosen)
+{
+    QString fault = chosen;
+    fault.replace("<root>", d.inst.root());
+    Mbox faulty(d.inst);
+    faultEnvironment(faulty, fault);
+    EXPECT_EQ(faulty.run({"0"}), 0) << faulty.err.constData();
+    const QString struck = struckPath(faulty.err);
+    EXPECT_FALSE(struck.isEmpty()) << "the fault struck";
+    d.inst.setBoxStatus(1);
+    Mbox recover(d.inst);
+    EXPECT_EQ(recover.run({"0"}), 0) << recover.err.constData();
+    return struck;
+}
+
 // The seams of a generation, and whether its journal was committed there.
 const struct {
     const char* seam;
@@ -332,35 +350,26 @@ TEST(MboxDriveAway, ANewReceptionMakesNothingWhereTheDriveIsNot)
 // Each kind of call that changes the disk below the installation (program
 // folder, log, data drive, share) fails in the run (chosenFaults: every
 // call of a kind up to 4, else the first, the last and two between; a full
-// drive from 3 places of the writes and of the creations on). The next start, with the box barred
-// so that it only recovers, leaves the old or the new catalogue and nothing
-// else; the log says which (unless the failed call was the log's own line);
-// and the start after it, with the box open, applies the generation.
+// drive from 3 places of the writes and of the creations on). The next
+// start, with the box barred so that it only recovers, leaves the old or
+// the new catalogue and nothing else; the log says which (unless the failed
+// call was the log's own line); and the start after it, with the box open,
+// applies the generation.
 TEST(MboxSysFault, EachCallFailingBeneathTheReceptionEndsOldOrNew)
 {
     const QMap<QString, long> counts = countCalls();
     ASSERT_GT(counts.value("fsync"), 0);
-    const QStringList faults = chosenFaults(counts, "<root>", 4, 3);
-    int failedOld = 0, wentThrough = 0;
-    for (const QString& chosen : faults) {
+    int takenBack = 0;
+    for (const QString& chosen : chosenFaults(counts, "<root>", 4, 3)) {
         SCOPED_TRACE(chosen.toStdString());
         Dealer d;
-        QString fault = chosen;
-        fault.replace("<root>", d.inst.root());
-        Mbox faulty(d.inst);
-        faultEnvironment(faulty, fault);
-        EXPECT_EQ(faulty.run({"0"}), 0) << faulty.err.constData();
-        const QString struck = struckPath(faulty.err);
-        EXPECT_FALSE(struck.isEmpty()) << "the fault struck";
-        d.inst.setBoxStatus(1);
-        Mbox recover(d.inst);
-        EXPECT_EQ(recover.run({"0"}), 0) << recover.err.constData();
+        const QString struck = runFaultyThenRecover(d, chosen);
         const Ends ends = endsAs(d);
-        EXPECT_NE(ends, Ends::Neither) << describe(d) << "\n" << faulty.err.constData();
-        EXPECT_EQ(leftovers(d).join(" ").toStdString(), "") << faulty.err.constData();
+        EXPECT_NE(ends, Ends::Neither) << describe(d) << "\n" << qPrintable(struck);
+        EXPECT_EQ(leftovers(d).join(" ").toStdString(), "") << qPrintable(struck);
         if (!struck.contains("QZ-AUTO.log"))
             expectLogSays(d, ends);
-        (ends == Ends::Old ? failedOld : wentThrough)++;
+        takenBack += ends == Ends::Old;
         d.inst.setBoxStatus(0);
         Mbox next(d.inst);
         EXPECT_EQ(next.run({"0"}), 0);
@@ -368,15 +377,15 @@ TEST(MboxSysFault, EachCallFailingBeneathTheReceptionEndsOldOrNew)
         if (HasFailure())
             return;
     }
-    EXPECT_GT(failedOld, 10);
+    EXPECT_GT(takenBack, 10);
 }
 
 // Killed where the generation is to be undone (while unpacking) and where
 // it is to be completed (after the commit), the next start fails at each
 // kind of call of its recovery (chosenFaults: every call of a kind up to 3,
 // else the first, the last and one between; a full drive from 2 places of
-// the writes and of the creations on); a start after it with a sound disk leaves the old or,
-// committed, the new catalogue, and nothing else.
+// the writes and of the creations on); a start after it with a sound disk
+// leaves the old or, committed, the new catalogue, and nothing else.
 TEST(MboxSysFault, EachCallFailingInTheRecoveryAfterAKillEndsOldOrNew)
 {
     const struct {
@@ -399,17 +408,9 @@ TEST(MboxSysFault, EachCallFailingInTheRecoveryAfterAKillEndsOldOrNew)
             SCOPED_TRACE(chosen.toStdString());
             Dealer d;
             kill(d);
-            QString fault = chosen;
-            fault.replace("<root>", d.inst.root());
-            Mbox faulty(d.inst);
-            faultEnvironment(faulty, fault);
-            EXPECT_EQ(faulty.run({"0"}), 0) << faulty.err.constData();
-            const QString struck = struckPath(faulty.err);
-            EXPECT_FALSE(struck.isEmpty()) << "the fault struck";
-            Mbox recover(d.inst);
-            EXPECT_EQ(recover.run({"0"}), 0) << recover.err.constData();
-            EXPECT_EQ(endsAs(d), c.ends) << describe(d) << "\n" << faulty.err.constData();
-            EXPECT_EQ(leftovers(d).join(" ").toStdString(), "") << faulty.err.constData();
+            const QString struck = runFaultyThenRecover(d, chosen);
+            EXPECT_EQ(endsAs(d), c.ends) << describe(d) << "\n" << qPrintable(struck);
+            EXPECT_EQ(leftovers(d).join(" ").toStdString(), "") << qPrintable(struck);
             // (Unless the failed call was the log's own line.)
             if (!struck.contains("QZ-AUTO.log")) {
                 EXPECT_TRUE(d.inst.receptionLog().contains(c.line)) << d.inst.receptionLog().toStdString();
@@ -482,13 +483,7 @@ TEST(MboxSysFault, AQzDateThatCannotBeWrittenTakesTheDataBack)
         for (int n = 1; n <= it.value(); ++n) {
             SCOPED_TRACE(QStringLiteral("%1#%2").arg(it.key()).arg(n).toStdString());
             Dealer d;
-            Mbox faulty(d.inst);
-            faultEnvironment(faulty, sysFault(it.key(), n, "EIO", d.inst.prog()));
-            EXPECT_EQ(faulty.run({"0"}), 0);
-            EXPECT_FALSE(struckPath(faulty.err).isEmpty());
-            d.inst.setBoxStatus(1);
-            Mbox recover(d.inst);
-            EXPECT_EQ(recover.run({"0"}), 0);
+            runFaultyThenRecover(d, sysFault(it.key(), n, "EIO", d.inst.prog()));
             const Ends ends = endsAs(d);
             EXPECT_NE(ends, Ends::Neither) << describe(d);
             expectLogSays(d, ends);
@@ -543,43 +538,21 @@ TEST(MboxFullDisk, AReceptionOnAFullProgramDriveLandsItsDataAndDateTogether)
 
 // Deliveries packed by Info-ZIP's zip as their producer packs them: data.zip,
 // the generation file or both as zip64 archives (zip -fz, as for files of
-// 4 GB and more), stored or deflated, are applied byte for byte.
-TEST(MboxInfoZip, Zip64DeliveriesAreAppliedByteForByte)
-{
-    const struct {
-        const char* name;
-        QStringList inner, outer;
-    } cases[] = {
-        {"data.zip zip64 deflated", {"-fz", "-9"}, {"-0"}},
-        {"data.zip zip64 stored", {"-fz", "-0"}, {"-0"}},
-        {"generation file zip64", {"-9"}, {"-fz", "-0"}},
-        {"both zip64", {"-fz", "-6"}, {"-fz", "-6"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Dealer d(false);
-        const QString why = runsetup::writeInfoZipGeneration(d.inst.generationFile("001"), catalogueDelivery(), c.inner, c.outer);
-        if (why == "no zip")
-            GTEST_SKIP() << "Info-ZIP's zip is not installed";
-        ASSERT_EQ(why, QString());
-        Mbox m(d.inst);
-        EXPECT_EQ(m.run({"0"}), 0) << m.err.constData();
-        EXPECT_EQ(endsAs(d), Ends::New) << describe(d) << "\n" << d.inst.receptionLog().toStdString();
-        expectLogSays(d, Ends::New);
-        EXPECT_EQ(leftovers(d).join(" ").toStdString(), "");
-    }
-}
-
-// A delivery that cannot be taken is refused with its reason and the
-// member or entry that has it, and changes nothing.
-TEST(MboxInfoZip, EachRefusalNamesItsReasonAndFile)
+// 4 GB and more), stored or deflated, are applied byte for byte. One that
+// cannot be taken is refused with its reason and the member or entry that
+// has it, and changes nothing.
+TEST(MboxInfoZip, DeliveriesAreAppliedByteForByteOrRefusedWithTheirReason)
 {
     const struct {
         const char* name;
         QStringList inner, outer;
         const char* fault;   // below the data folder; "" none
-        const char* line;
+        const char* line;    // the refusal; null: applied
     } cases[] = {
+        {"data.zip zip64 deflated", {"-fz", "-9"}, {"-0"}, "", nullptr},
+        {"data.zip zip64 stored", {"-fz", "-0"}, {"-0"}, "", nullptr},
+        {"generation file zip64", {"-9"}, {"-fz", "-0"}, "", nullptr},
+        {"both zip64", {"-fz", "-6"}, {"-fz", "-6"}, "", nullptr},
         // (zip stores the short info file as it is: the send list is the first bzip2 member.)
         {"generation file bzip2", {}, {"-Z", "bzip2"}, "",
          "衛星配信送信リストの解凍に失敗しました。。001/templist.dat：圧縮方式 12 には対応していません"},
@@ -605,9 +578,13 @@ TEST(MboxInfoZip, EachRefusalNamesItsReasonAndFile)
         if (*c.fault)
             faultEnvironment(m, QString::fromLatin1(c.fault) + "@" + d.inst.data());
         EXPECT_EQ(m.run({"0"}), 0) << m.err.constData();
-        EXPECT_EQ(endsAs(d), Ends::Old) << describe(d);
-        EXPECT_TRUE(d.inst.receptionLog().contains(",001," + QString::fromUtf8(c.line) + "\r\n"))
-            << d.inst.receptionLog().toStdString();
+        EXPECT_EQ(endsAs(d), c.line ? Ends::Old : Ends::New) << describe(d) << "\n" << d.inst.receptionLog().toStdString();
+        if (c.line) {
+            EXPECT_TRUE(d.inst.receptionLog().contains(",001," + QString::fromUtf8(c.line) + "\r\n"))
+                << d.inst.receptionLog().toStdString();
+        } else {
+            expectLogSays(d, Ends::New);
+        }
         EXPECT_EQ(leftovers(d).join(" ").toStdString(), "");
     }
 }
