@@ -163,7 +163,7 @@ struct Extraction {
     // (work copies, not flushed).
     bool replaceFile(const QString& full, const unz_file_info64& info, QString* why);
     // Reads the open entry into write, summing size and CRC; false with *why
-    // on a failure (a write's error in *error).
+    // on a failure (a failed write leaves its error in errno).
     bool readEntry(const unz_file_info64& info, const std::function<bool(const char*, int)>& write, QString* why);
     bool refuse(const QString& raw, const QString& why);
     // The folder made with its missing parents, each one first passed to the

@@ -597,10 +597,11 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
         // The data and its date land together: a date that cannot be
         // written takes the generation back with it.
         if (m_doziro->setValue(QStringLiteral("QZ"), value, m_section) != 0) {
-            rollBackCurrent();
+            const bool back = rollBackCurrent();
             removeWorkFolders();
             m_doziro->reload();
-            fail(QStringLiteral("DOZIRO.INIの受信日付を書き込めなかったため、受信前のデータに戻しました。"),
+            fail(back ? QStringLiteral("DOZIRO.INIの受信日付を書き込めなかったため、受信前のデータに戻しました。")
+                      : QStringLiteral("DOZIRO.INIの受信日付を書き込めませんでした。"),
                  QStringLiteral("ME912003"));
             return Step::EndRun;
         }
@@ -629,14 +630,16 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
     return Step::Applied;
 }
 
-void ReceptionRun::rollBackCurrent()
+bool ReceptionRun::rollBackCurrent()
 {
     if (!m_journal)
-        return;
-    if (!m_journal->rollBack(datajobs::noteHandler()))
+        return true;
+    const bool back = m_journal->rollBack(datajobs::noteHandler());
+    if (!back)
         writeReceptionLog(QStringLiteral("受信前のデータに戻せませんでした。"));
     m_journal.reset();
     setSystemLock(m_dataPath, 1);
+    return back;
 }
 
 int ReceptionRun::applyDelivery(const QString& generationName)
@@ -679,8 +682,8 @@ int ReceptionRun::applyDelivery(const QString& generationName)
     if (r == 0) {                                                                  // 5
         file.write(kaldor::encode8(QStringLiteral("End:           ") + stampNow() + QStringLiteral("\r\n")));
         // The roll-back of the delivery reads it: whole on the disk before
-        // the journal's commit.
-        // (A write that failed on the way leaves its error standing.)
+        // the journal's commit (a write that failed on the way leaves its
+        // error standing).
         const bool kept = file.flush() && file.error() == QFileDevice::NoError && kaldor::io::fsync(file.handle()) == 0;
         file.close();
         if (!kept || !kaldor::io::syncFolder(QFileInfo(file.fileName()).path())) {
