@@ -499,11 +499,12 @@ bool Journal::undoStep(const Step& step, const NoteHandler& handler)
     }
     if (step.kind == QLatin1String("move")) {
         if (!exists(b)) {
-            // Never moved, or already back; unless the drive of both
-            // places (a move stays on one file system) cannot be reached
-            // now. (Not the folders that this job made: a folder held aside
-            // into one made on the drive root says nothing of the drive.)
-            return exists(a) || folderReachable(a) || folderReachable(b);
+            // Never moved, or already back; unless either place cannot be
+            // reached now (a drive, or a volume mounted inside it, that is
+            // not there): a copy that cannot be seen is never taken as back.
+            // (Not the folders that this job made: a folder held aside into
+            // one made on the drive root says nothing of the drive.)
+            return exists(a) || (folderReachable(a) && folderReachable(b));
         }
         if (exists(a)) {
             // Something took the old place meanwhile: it goes only when it

@@ -259,7 +259,8 @@ bool retire(const QString& copyLog)
         undone.chop(4);
     undone += QStringLiteral(".undone");
     // (A rename replaces an earlier ".undone" of the same name in one step.)
-    return kaldor::io::rename(QFile::encodeName(copyLog).constData(), QFile::encodeName(undone).constData()) == 0;
+    return kaldor::io::rename(QFile::encodeName(copyLog).constData(), QFile::encodeName(undone).constData()) == 0
+           && kaldor::io::syncFolder(QFileInfo(copyLog).path());
 }
 
 bool keepNewest(const QString& pattern)

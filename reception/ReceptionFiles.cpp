@@ -6,7 +6,9 @@
 
 #include "Clock.h"
 #include "Codec.h"
+#include "FileIo.h"
 #include "FileWrite.h"
+#include "Journal.h"
 #include "Paths.h"
 
 #include <QCoreApplication>
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -25,6 +28,7 @@
 #include <cmath>
 #include <limits>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,6 +88,53 @@ QString unreadableEntry(const unz_file_info64& info)
     return QString();
 }
 
+quint64 littleEndian(const unsigned char* p, int bytes)
+{
+    quint64 v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+// The unpacked size of the current entry. An entry of a zip64 archive (as
+// Info-ZIP's zip writes them with -fz, or for files of 4 GB and more) holds
+// 0xFFFFFFFF in its 32-bit size field and the size in the zip64 field of
+// its extra data; minizip 1.1 leaves the 32-bit value in place of the size,
+// so the zip64 field is read here. (The zip64 field holds, in this order,
+// each of the uncompressed and compressed size, offset and disk that the
+// directory entry marks so: the uncompressed size comes first.)
+quint64 entrySize(unzFile zip, const unz_file_info64& info)
+{
+    if (info.uncompressed_size != 0xFFFFFFFFu || info.size_file_extra == 0)
+        return info.uncompressed_size;
+    QByteArray extra(int(info.size_file_extra), '\0');
+    if (unzGetCurrentFileInfo64(zip, nullptr, nullptr, 0, extra.data(), uLong(extra.size()), nullptr, 0) != UNZ_OK)
+        return info.uncompressed_size;
+    const auto* p = reinterpret_cast<const unsigned char*>(extra.constData());
+    for (int at = 0; at + 4 <= extra.size();) {
+        const int id = int(littleEndian(p + at, 2));
+        const int size = int(littleEndian(p + at + 2, 2));
+        if (at + 4 + size > extra.size())
+            break;
+        if (id == 0x0001 && size >= 8)
+            return littleEndian(p + at + 4, 8);
+        at += 4 + size;
+    }
+    return info.uncompressed_size;
+}
+
+// Why a file of the extraction could not be written, by the error of the call.
+QString writeFailure(int error)
+{
+    if (error == ENOSPC || error == EDQUOT)
+        return QStringLiteral("書き込めません（ディスクの空き容量が足りません）");
+    if (error == EROFS)
+        return QStringLiteral("書き込めません（読み取り専用のドライブです）");
+    if (error == EIO)
+        return QStringLiteral("書き込めません（ディスクの入出力エラーです）");
+    return QStringLiteral("書き込めません");
+}
+
 // One extraction: the open archive and the state of the walk.
 struct Extraction {
     unzFile zip = nullptr;
@@ -96,12 +147,30 @@ struct Extraction {
     bool wrote = false;      // a matching entry was written
     bool failed = false;
     QString* reason = nullptr;
+    // Folders whose entries changed (a file or a folder made in them), to be
+    // flushed once the files in them are: those of a guarded extraction.
+    QSet<QString> changed;
+    int folderError = 0;     // errno of a folder that could not be made
 
     // Extracts the current entry (with check, only looks at it); false ends
     // the walk with a failure.
     bool entry(bool check = false);
     bool copyEntry(const QString& full, const unz_file_info64& info, QString* why);
+    // The file of a guarded extraction: the run's own (recorded as made,
+    // whatever stood there moved away), written and flushed to the disk.
+    bool writeOwnFile(const QString& full, const unz_file_info64& info, QString* why);
+    // Any other file: it replaces what stands there through the safe writer
+    // (work copies, not flushed).
+    bool replaceFile(const QString& full, const unz_file_info64& info, QString* why);
+    // Reads the open entry into write, summing size and CRC; false with *why
+    // on a failure (a failed write leaves its error in errno).
+    bool readEntry(const unz_file_info64& info, const std::function<bool(const char*, int)>& write, QString* why);
     bool refuse(const QString& raw, const QString& why);
+    // The folder made with its missing parents, each one first passed to the
+    // guard; false when one cannot be made.
+    bool makeFolders(const QString& folder);
+    // Flushes the changed folders; false, with the reason, when one fails.
+    bool flushFolders();
     // The file's place: its folder resolved once (drive, case, containment,
     // created), its name matched without regard to ASCII case against the
     // folder's entries, read once. "" when the folder leaves the destination
@@ -124,6 +193,45 @@ QString asciiLower(const QString& text)
     return out;
 }
 
+QString parentFolder(const QString& path) { return QFileInfo(path).path(); }
+
+bool Extraction::makeFolders(const QString& folder)
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    QStringList missing;
+    for (QString f = folder; !f.isEmpty() && f != QLatin1String("/") && !pathExists(f); f = parentFolder(f))
+        missing.prepend(f);
+    const bool guarded = guard && *guard;
+    for (const QString& f : missing) {
+        if (guarded && !(*guard)(f + QLatin1Char('/'))) {
+            folderError = errno ? errno : EIO;
+            return false;
+        }
+        if (kaldor::io::mkdir(QFile::encodeName(f).constData(), 0777) != 0 && errno != EEXIST) {
+            folderError = errno;
+            return false;
+        }
+        if (guarded)
+            changed.insert(parentFolder(f));
+    }
+    return QFileInfo(folder).isDir();
+}
+
+bool Extraction::flushFolders()
+{
+    QStringList list = QStringList(changed.begin(), changed.end());
+    std::sort(list.begin(), list.end());
+    for (const QString& f : list) {
+        if (!kaldor::io::syncFolder(f)) {
+            const QString root = destination.left(destination.size() - 1);
+            const QString name = f == root ? QStringLiteral("/") : f.mid(destination.size()) + QLatin1Char('/');
+            return refuse(name, writeFailure(errno));
+        }
+    }
+    return true;
+}
+
 QString Extraction::place(const QString& folderPart, const QString& base)
 {
     auto it = folders.find(folderPart);
@@ -135,7 +243,7 @@ QString Extraction::place(const QString& folderPart, const QString& base)
         const QString root = destination.left(destination.size() - 1);
         if (f.path != root && !kaldor::isInside(root, f.path))
             return QString();
-        if (!makeFolderPath(f.path + QLatin1Char('/')))
+        if (!makeFolders(f.path))
             return QString();
         const QStringList present =
             QDir(f.path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
@@ -185,7 +293,7 @@ bool Extraction::entry(bool check)
     const QString folderPart = lastSep > 0 ? name.left(lastSep) : QString();
     const QString full = place(folderPart, base);
     if (full.isEmpty())
-        return refuse(raw, QStringLiteral("展開先の外を指しています"));
+        return refuse(raw, folderError ? writeFailure(folderError) : QStringLiteral("展開先の外を指しています"));
     if (base.isEmpty())   // a folder entry: its folder is made
         return true;
     if (lastSep > 0 && record && !member.isEmpty())
@@ -207,23 +315,13 @@ bool Extraction::entry(bool check)
     return true;
 }
 
-bool Extraction::copyEntry(const QString& full, const unz_file_info64& info, QString* why)
+bool Extraction::readEntry(const unz_file_info64& info, const std::function<bool(const char*, int)>& write,
+                           QString* why)
 {
-    *why = QStringLiteral("書き込めません");
-    if (guard && *guard && !(*guard)(full))
-        return false;
-    // A link planted where the file goes is replaced, never written through.
-    QFileInfo planted(full);
-    if (planted.isSymLink())
-        QFile::remove(full);
-    QFile out(full);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    ++*count;
     // The bytes written are counted and summed here: the unpacked size and
     // the CRC of the entry must come out as the sender gave them.
     uLong crc = crc32(0L, Z_NULL, 0);
-    ZPOS64_T size = 0;
+    quint64 size = 0;
     char block[8192];
     for (;;) {
         const int n = unzReadCurrentFile(zip, block, sizeof block);
@@ -234,24 +332,77 @@ bool Extraction::copyEntry(const QString& full, const unz_file_info64& info, QSt
         if (n == 0)
             break;
         letEventsRun();
-        if (out.write(block, n) != n)
+        if (!write(block, n)) {
+            *why = writeFailure(errno);
             return false;
+        }
         crc = crc32(crc, reinterpret_cast<const Bytef*>(block), uInt(n));
-        size += ZPOS64_T(n);
+        size += quint64(n);
     }
-    if (!out.flush())
-        return false;
-    out.close();
-    if (out.error() != QFileDevice::NoError)
-        return false;
-    if (size != info.uncompressed_size) {
-        *why = QStringLiteral("サイズが合いません（%1 バイト、書いたのは %2 バイト）")
-                   .arg(quint64(info.uncompressed_size))
-                   .arg(quint64(size));
+    const quint64 expected = entrySize(zip, info);
+    if (size != expected) {
+        *why = QStringLiteral("サイズが合いません（%1 バイト、書いたのは %2 バイト）").arg(expected).arg(size);
         return false;
     }
     if (crc != info.crc) {
         *why = QStringLiteral("CRCが合いません");
+        return false;
+    }
+    return true;
+}
+
+bool Extraction::writeOwnFile(const QString& full, const unz_file_info64& info, QString* why)
+{
+    // The guard recorded the file as made, and moved whatever stood there
+    // (a link too) into the backup; a second entry of the same name finds
+    // the first one's file, which this run made.
+    const QByteArray native = QFile::encodeName(full);
+    const int fd = kaldor::io::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *why = writeFailure(errno);
+        return false;
+    }
+    ++*count;
+    changed.insert(parentFolder(full));
+    bool ok = readEntry(info, [fd](const char* data, int n) { return kaldor::io::writeAll(fd, data, size_t(n)); }, why);
+    // On the disk before the journal's commit makes it the new state.
+    if (ok && kaldor::io::fsync(fd) != 0) {
+        *why = writeFailure(errno);
+        ok = false;
+    }
+    if (kaldor::io::close(fd) != 0 && ok) {
+        *why = writeFailure(errno);
+        ok = false;
+    }
+    return ok;
+}
+
+bool Extraction::replaceFile(const QString& full, const unz_file_info64& info, QString* why)
+{
+    kaldor::FileReplacement out(full, kaldor::FileReplacement::Flush::NotFlushed);
+    if (!out.ok()) {
+        *why = writeFailure(out.error());
+        return false;
+    }
+    ++*count;
+    if (!readEntry(info, [&out](const char* data, int n) { return out.write(data, size_t(n)); }, why))
+        return false;
+    if (!out.commit()) {
+        *why = writeFailure(out.error());
+        return false;
+    }
+    return true;
+}
+
+bool Extraction::copyEntry(const QString& full, const unz_file_info64& info, QString* why)
+{
+    *why = QStringLiteral("書き込めません");
+    if (guard && *guard) {
+        if (!(*guard)(full))
+            return false;
+        if (!writeOwnFile(full, info, why))
+            return false;
+    } else if (!replaceFile(full, info, why)) {
         return false;
     }
     why->clear();
@@ -296,37 +447,45 @@ bool makeFolderPath(const QString& path)
     if (last < 0)
         return false;
     const QString folder = p.left(last + 1);
-    if (QFileInfo(folder).isDir())
-        return true;
-    bool made = false;
-    for (int i = folder.indexOf(QLatin1Char('/'), 1); i >= 0; i = folder.indexOf(QLatin1Char('/'), i + 1)) {
-        made = QDir().mkdir(folder.left(i));
-    }
-    return made || QFileInfo(folder).isDir();
+    return QFileInfo(folder).isDir() || kaldor::io::makePath(folder);
+}
+
+QString receptionDataFolder(bool kaldorFolder, const QString& drive)
+{
+    return drive + QLatin1Char(':') + (kaldorFolder ? QStringLiteral("/kaldor") : QStringLiteral("/VEDAZUV3"))
+           + QStringLiteral("/qemdata/");
+}
+
+bool dataFolderReachable(const QString& dataPath)
+{
+    return kaldor::Journal::folderReachable(absolutePath(dataPath) + QStringLiteral("/info.ini"));
 }
 
 QString receptionDataPath(bool kaldorFolder, const QString& drive)
 {
-    QString path = drive + QLatin1Char(':') + (kaldorFolder ? QStringLiteral("/kaldor") : QStringLiteral("/VEDAZUV3"));
-    if (!QFileInfo(absolutePath(path)).isDir() && !makeFolderPath(path + QLatin1Char('/')))
+    const QString path = receptionDataFolder(kaldorFolder, drive);
+    // Nothing is made on a drive that is not there (a folder made in the
+    // empty mount point would make it look present), nor while a job on the
+    // folder waits to be finished or undone: its recovery gives the folder
+    // back, and nothing may stand in its way before.
+    if (!dataFolderReachable(path))
         return QString();
-    path += QStringLiteral("/qemdata/");
-    if (!QFileInfo(absolutePath(path)).isDir() && !datajobs::hasOpenJournal(path) && !makeFolderPath(path))
-        return QString();
-    return path;
+    if (QFileInfo(absolutePath(path)).isDir() || datajobs::hasOpenJournal(path))
+        return path;
+    return makeFolderPath(path) ? path : QString();
 }
 
 bool setSystemLock(const QString& dataPath, int mode)
 {
-    const QString lock = absolutePath(dataPath + QStringLiteral("qemsys.loc"));
+    const QByteArray lock = QFile::encodeName(absolutePath(dataPath + QStringLiteral("qemsys.loc")));
     if (mode == 0) {
-        QFile f(lock);
-        if (f.open(QIODevice::WriteOnly))
-            f.close();
+        const int fd = kaldor::io::open(lock.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            kaldor::io::close(fd);
         return true;
     }
     if (mode == 1) {
-        QFile::remove(lock);
+        kaldor::io::unlink(lock.constData());
         return true;
     }
     return false;
@@ -380,6 +539,8 @@ bool unzipArchive(int* count, const QString& archive, const QString& destination
     }
     if (r != UNZ_OK && r != UNZ_END_OF_LIST_OF_FILE)
         x.failed = true;   // a damaged central directory
+    if (x.wrote && !x.failed && !x.flushFolders())
+        x.failed = true;
     const bool result = x.wrote && !x.failed;
     if (result && record) {
         std::sort(x.list->begin(), x.list->end());
@@ -387,7 +548,7 @@ bool unzipArchive(int* count, const QString& archive, const QString& destination
     }
     unzClose(x.zip);
     if (mode == 9)
-        QFile::remove(archivePath);
+        kaldor::io::unlink(QFile::encodeName(archivePath).constData());
     return result;
 }
 
@@ -405,11 +566,11 @@ bool removeFolderTreeExcept(const QString& folder, const QString& keepName, bool
             continue;
         letEventsRun();
         const QByteArray native = QFile::encodeName(dir + e.fileName());
-        if (::unlink(native.constData()) != 0 && !keepName.isEmpty())
-            ::unlink(native.constData());
+        if (kaldor::io::unlink(native.constData()) != 0 && !keepName.isEmpty())
+            kaldor::io::unlink(native.constData());
     }
     if (removeFolder)
-        QDir().rmdir(dir);
+        kaldor::io::rmdir(QFile::encodeName(dir).constData());
     return true;
 }
 
@@ -500,18 +661,13 @@ int moveFileLogged(const QString& source, const QString& target)
     }
     // A file in the way is replaced by the rename itself, never removed
     // first: the target is the old file or the new one.
-    if (pathExists(dst) && !QFileInfo(dst).isFile() && ::unlink(QFile::encodeName(dst).constData()) != 0)
+    if (pathExists(dst) && !QFileInfo(dst).isFile() && kaldor::io::unlink(QFile::encodeName(dst).constData()) != 0)
         return 3;
-    if (::rename(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) == 0)
+    // A rename only, as the journal notes the move: it is put back by a
+    // rename, so it never crosses file systems.
+    if (kaldor::io::rename(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) == 0)
         return 0;
-    int code = errno;
-    if (code == EXDEV && kaldor::replaceFileByCopy(src, dst)) {
-        if (QFile::remove(src))
-            return 0;
-        code = errno;
-        QFile::remove(dst);
-    }
-    appendErrorLine(QStringLiteral("c:/qem_qzboxErr.csv"), ",filemove,MoveFileA", code);
+    appendErrorLine(QStringLiteral("c:/qem_qzboxErr.csv"), ",filemove,MoveFileA", errno);
     return 1;
 }
 
@@ -572,7 +728,7 @@ qint64 archiveUnpackedSize(const QString& archive)
             total = -1;
             break;
         }
-        total += qint64(info.uncompressed_size);
+        total += qint64(entrySize(zip, info));
         r = unzGoToNextFile(zip);
     }
     if (r != UNZ_OK && r != UNZ_END_OF_LIST_OF_FILE)

@@ -15,19 +15,26 @@
 
 class QTextStream;
 
-// drive + ":/kaldor/qemdata/" (kaldorFolder) or drive + ":/VEDAZUV3/qemdata/",
-// both folders created when missing; "" when one cannot be created. While a
-// journal of a job on the data folder is open, a missing data folder is not
-// made: the job may have renamed it away, and its recovery gives it back.
+// drive + ":/kaldor/qemdata/" (kaldorFolder) or drive + ":/VEDAZUV3/qemdata/".
+QString receptionDataFolder(bool kaldorFolder, const QString& drive);
+// Whether the data folder can be reached: it is there, or its drive is and
+// only folders on it are missing (Journal::folderReachable). A drive that
+// is not there (its folder missing, or an empty mount point) cannot.
+bool dataFolderReachable(const QString& dataPath);
+// receptionDataFolder, both folders created when missing; "" when one
+// cannot be created or the drive cannot be reached. While a journal of a
+// job on the data folder is open nothing is made: the job may have renamed
+// the folder away, and its recovery gives it back.
 QString receptionDataPath(bool kaldorFolder, const QString& drive);
 
 // mode 0 creates the empty file dataPath + "qemsys.loc", mode 1 deletes it
 // (both true whatever happened); any other mode false.
 bool setSystemLock(const QString& dataPath, int mode);
 
-// Called before an entry's file is created; false refuses the entry (and
-// fails the extraction). The reception run records the file in its journal
-// here and moves an existing file aside.
+// Called before an entry's file is created, and with a path ending in "/"
+// before each missing folder is made; false refuses the entry (and fails
+// the extraction). The reception run records the file or folder in its
+// journal here and moves an existing file aside.
 using UnzipGuard = std::function<bool(const QString& fullPath)>;
 
 // unzipArchive with a counter of its own.
@@ -43,8 +50,12 @@ bool unzipFiles(const QString& archive, const QString& destination, bool record,
 // extraction before anything is written; a path that leaves the
 // destination, an entry that cannot be read or created, a written size or
 // CRC other than the entry's and a short write fail it too (files written
-// before stay). *reason (when given) then names the entry and why, "" for
-// an archive that cannot be opened. record: list gets each file written
+// before stay). With a guard each file is the run's own and is written to
+// the disk, and then the folders that changed are (a failed flush fails the
+// extraction); without one each file replaces what stands there as a whole,
+// not flushed (work copies). The unpacked size of a zip64 entry is its
+// 64-bit size. *reason (when given) then names the entry (or folder) and
+// why, "" for an archive that cannot be opened. record: list gets each file written
 // (member empty) or the entry's folder below destination with its trailing
 // "/" (member given), sorted; root entries record nothing. *count counts the
 // files created. mode 9 deletes the archive afterwards (also after a
@@ -98,9 +109,9 @@ QString toSlashPath(const QString& path);
 // out = the first n bytes as text in the file codec, ending early at a zero byte.
 void leftText(const char* bytes, int n, QString* out);
 
-// Moves source to target. 0 moved; 1 too little room on the target's drive
-// or the move failed (both logged); 3 an existing target was not deleted;
-// 4 source does not exist.
+// Moves source to target by a rename (never across file systems). 0 moved;
+// 1 too little room on the target's drive or the move failed (both logged);
+// 3 an existing target was not deleted; 4 source does not exist.
 int moveFileLogged(const QString& source, const QString& target);
 
 // True when something (also a dangling link) exists at path; links are not followed.

@@ -10,6 +10,7 @@
 
 #include "Clock.h"
 #include "Codec.h"
+#include "FileIo.h"
 #include "Journal.h"
 #include "Paths.h"
 
@@ -256,6 +257,19 @@ void ReceptionRun::receiveData()
     m_failed = false;
     m_applied = false;
 
+    // A data drive that is not there (not connected, its mount point left
+    // empty) is left as it is: nothing is made on it, and what an
+    // interrupted run left on it waits in its journal until it is back.
+    const QString folder = receptionDataFolder(pkg != QLatin1String("1"), field(1));
+    if (!field(1).isEmpty() && !dataFolderReachable(folder)) {
+        fail(QStringLiteral("データドライブ %1: につながらないため、").arg(field(1))
+                 + (datajobs::hasOpenJournal(folder)
+                        ? QStringLiteral("中断された受信はそのままです。ドライブをつないでから、もう一度起動してください。")
+                        : QStringLiteral("受信できませんでした。")),
+             QStringLiteral("ME912003"));
+        m_doziro.reset();
+        return;
+    }
     m_dataPath = receptionDataPath(pkg != QLatin1String("1"), field(1));           // 3
     if (m_dataPath.isEmpty()) {
         m_doziro.reset();
@@ -294,6 +308,9 @@ void ReceptionRun::receiveData()
 
     m_backupRoot = m_dataPath + QStringLiteral("backup/");                        // 4
     m_workFolder = m_dataPath + QStringLiteral("work/");
+    // What a run that failed before its journal began left in the work
+    // folder is no one's now.
+    kaldor::removeTree(absolutePath(m_workFolder));
     m_stop = false;
     m_applied = false;
     m_qzDate = parseDate(field(3));
@@ -348,10 +365,12 @@ ReceptionRun::PassEnd ReceptionRun::runPass(int pass, const QString& folderName)
 ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const QString& genFile)
 {
     // Nothing of an earlier generation may be taken for this one's.
-    removeFolderTreeExcept(m_workFolder, QString(), false);
+    kaldor::removeTree(absolutePath(m_workFolder));
     QStringList recorded;                                                          // 9
-    if (!unzipFiles(genFile, m_workFolder, true, &recorded, 0, m_infoName)) {
-        fail(QStringLiteral("配信データの解凍に失敗しました。。"), QStringLiteral("ME912003"));
+    QString why;
+    if (!unzipFiles(genFile, m_workFolder, true, &recorded, 0, m_infoName, &why)) {
+        kaldor::removeTree(absolutePath(m_workFolder));
+        fail(QStringLiteral("配信データの解凍に失敗しました。。") + why, QStringLiteral("ME912003"));
         return Step::EndRun;
     }
     m_currentWork = recorded.isEmpty() ? absolutePath(m_workFolder) + QLatin1Char('/') : recorded.first();
@@ -359,8 +378,9 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
         if (!m_workFolders.contains(f))
             m_workFolders << f;
     std::sort(m_workFolders.begin(), m_workFolders.end());
-    if (!unzipFiles(genFile, m_workFolder, true, &m_workFolders, 0, QStringLiteral("templist.dat"))) {  // 10
-        fail(QStringLiteral("衛星配信送信リストの解凍に失敗しました。。"), QStringLiteral("ME912003"));
+    if (!unzipFiles(genFile, m_workFolder, true, &m_workFolders, 0, QStringLiteral("templist.dat"), &why)) {  // 10
+        kaldor::removeTree(absolutePath(m_workFolder));
+        fail(QStringLiteral("衛星配信送信リストの解凍に失敗しました。。") + why, QStringLiteral("ME912003"));
         return Step::EndRun;
     }
 
@@ -438,7 +458,7 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
         // An archive that cannot even be opened is not deleted by the
         // extraction; its copy goes now rather than at the next run.
         if (!disc)
-            QFile::remove(absolutePath(copyTarget));
+            kaldor::io::unlink(QFile::encodeName(absolutePath(copyTarget)).constData());
         fail(QStringLiteral("配信データの解凍に失敗しました。。") + unreadable, QStringLiteral("ME912006"));
         return Step::EndRun;
     }
@@ -467,7 +487,9 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
         fail(QStringLiteral("データバックアップ処理、受信データに異常がありました。"), QStringLiteral("ME912003"));
         return m_options.manual ? Step::EndRun : Step::NextPass;
     };
-    if (!datajobs::noteCopyLog(*journal, copyLog) || !journal->scratch(noSlash(absolutePath(m_currentWork))))
+    // The marker goes with the job, whichever way it ends.
+    if (!datajobs::noteCopyLog(*journal, copyLog) || !journal->scratch(noSlash(absolutePath(m_currentWork)))
+        || !journal->scratch(absolutePath(m_dataPath + QStringLiteral("qemsys.loc"))))
         return journalFailed();
 
     setSystemLock(m_dataPath, 0);                                                  // 19
@@ -522,6 +544,9 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
     int extracted = 0;
     QSet<QString> made;
     const UnzipGuard guard = [journal, dataFolder, newBackup, &extracted, &made](const QString& full) {
+        // A folder that the delivery brings goes again with the run's undo.
+        if (full.endsWith(QLatin1Char('/')))
+            return journal->make(noSlash(full));
         // A file that the send list did not move out is moved into the
         // backup too, so that nothing is overwritten that cannot be put back.
         // A second entry of the same name overwrites the first one's file.
@@ -569,7 +594,17 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
         if (!datajobs::noteQz(*journal, QStringLiteral("DOZIRO.INI"), m_section,
                               m_doziro->getValue(QStringLiteral("QZ"), m_section), value))
             return journalFailed();
-        m_doziro->setValue(QStringLiteral("QZ"), value, m_section);
+        // The data and its date land together: a date that cannot be
+        // written takes the generation back with it.
+        if (m_doziro->setValue(QStringLiteral("QZ"), value, m_section) != 0) {
+            const bool back = rollBackCurrent();
+            removeWorkFolders();
+            m_doziro->reload();
+            fail(back ? QStringLiteral("DOZIRO.INIの受信日付を書き込めなかったため、受信前のデータに戻しました。")
+                      : QStringLiteral("DOZIRO.INIの受信日付を書き込めませんでした。"),
+                 QStringLiteral("ME912003"));
+            return Step::EndRun;
+        }
         m_qzDate = m_newDate;
     }
     Journal::halt("qz");
@@ -595,14 +630,16 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
     return Step::Applied;
 }
 
-void ReceptionRun::rollBackCurrent()
+bool ReceptionRun::rollBackCurrent()
 {
     if (!m_journal)
-        return;
-    if (!m_journal->rollBack(datajobs::noteHandler()))
+        return true;
+    const bool back = m_journal->rollBack(datajobs::noteHandler());
+    if (!back)
         writeReceptionLog(QStringLiteral("受信前のデータに戻せませんでした。"));
     m_journal.reset();
     setSystemLock(m_dataPath, 1);
+    return back;
 }
 
 int ReceptionRun::applyDelivery(const QString& generationName)
@@ -644,7 +681,15 @@ int ReceptionRun::applyDelivery(const QString& generationName)
     flushBody();
     if (r == 0) {                                                                  // 5
         file.write(kaldor::encode8(QStringLiteral("End:           ") + stampNow() + QStringLiteral("\r\n")));
+        // The roll-back of the delivery reads it: whole on the disk before
+        // the journal's commit (a write that failed on the way leaves its
+        // error standing).
+        const bool kept = file.flush() && file.error() == QFileDevice::NoError && kaldor::io::fsync(file.handle()) == 0;
         file.close();
+        if (!kept || !kaldor::io::syncFolder(QFileInfo(file.fileName()).path())) {
+            writeReceptionLog(QStringLiteral("ログファイルの書き込みに失敗しました。"));
+            return 9;
+        }
         Journal::halt("moved");
         return 0;
     }

@@ -128,8 +128,9 @@ private:
     Step applyGeneration(int pass, int previous, const QString& generationFile);
     // The work folder of the generation being applied.
     QString currentWorkFolder() const { return m_currentWork; }
-    // The failed generation is rolled back through its journal.
-    void rollBackCurrent();
+    // The failed generation is rolled back through its journal; false (and
+    // logged) when a step of it is left for the next start.
+    bool rollBackCurrent();
     QString field(int i) const { return m_qz.value(i); }
     void show(const QString& id);
     // The log line and, for a manual run, its box; the run failed.

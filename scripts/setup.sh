@@ -11,6 +11,9 @@ PACKAGES=(g++ cmake make ccache pkg-config qt6-base-dev qt6-base-dev-tools
   libtiff-dev libsqlite3-dev fonts-noto-cjk xvfb xauth poppler-utils)
 # Info-ZIP's unzip: the reference of the reception benchmark.
 PACKAGES+=(unzip)
+# Info-ZIP's zip: deliveries packed as their producer packs them (zip64,
+# bzip2, encrypted) for the reception tests.
+PACKAGES+=(zip)
 # libxcb: the splash window of kmain, drawn on the X display without the toolkit.
 PACKAGES+=(libxcb1-dev)
 # xdg-email: the log display of qemsetup hands its mail to the desktop's mail program.

@@ -87,13 +87,27 @@ TEST_F(ManualReception, EachFailureShowsItsBoxAfterItsLogLine)
         std::function<void()> arrange;
         const char* box;
         const char* logLine;
+        std::function<void()> restore = {};
     };
+    const QString drive = inst.root() + "/ddrive", away = inst.root() + "/ddrive.away";
     const Case cases[] = {
         {"nothing newer", [] {}, "MB912007", "データは最新です。"},
         {"box barred", [this] { inst.setBoxStatus(1); }, "ME912002", "QZ-BOX 接続できません、ステータスが接続禁止になっています。"},
         {"damaged generation",
          [this] { inst.write(inst.generationFile("001"), "this is no zip archive"); }, "ME912003",
          "配信データの解凍に失敗しました。。"},
+        // The data drive not connected: its folder left empty, nothing made in it.
+        {"data drive away",
+         [&] {
+             ASSERT_TRUE(QDir().rename(drive, away));
+             ASSERT_TRUE(QDir().mkdir(drive));
+         },
+         "ME912003", "データドライブ D: につながらないため、受信できませんでした。",
+         [&] {
+             EXPECT_TRUE(QDir(drive).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+             ASSERT_TRUE(QDir().rmdir(drive));
+             ASSERT_TRUE(QDir().rename(away, drive));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,6 +122,8 @@ TEST_F(ManualReception, EachFailureShowsItsBoxAfterItsLogLine)
         ASSERT_GE(boxes.size(), 2);
         EXPECT_EQ(boxes.at(boxes.size() - 2), c.box);
         EXPECT_TRUE(runLogText().contains(QString::fromUtf8(c.logLine) + "\r\n")) << qPrintable(runLogText());
+        if (c.restore)
+            c.restore();
         EXPECT_EQ(inst.snapshot(), old);
         EXPECT_EQ(qz(), "\\\\qzbox\\share,D,X,20260101");
         stop();

@@ -408,6 +408,29 @@ TEST_F(JournalTest, AMoveOnADriveThatIsNotThereIsNotDoneYet)
                                                       {"kaldor/qemdata/JP/A.DAT", "A old"}}));
 }
 
+TEST_F(JournalTest, AMoveWhoseCopyCannotBeReachedIsNotDoneYet)
+{
+    // The original's folder is there, the copy's is an empty folder (the
+    // mount point of a volume that is not mounted): the copy is not known
+    // to be back, so the step waits; with the volume back it is put back.
+    put(data + "/FL/KEEP.DAT", "keep");
+    const QString vol = data + "/vol";
+    QDir().mkpath(vol);
+    const Journal::Step moved{1, "move", {data + "/FL/A.DAT", vol + "/held/A.DAT"}, false};
+    ASSERT_TRUE(Journal::write(log, "job", {}, {moved}, false));
+    {
+        Journal recovery;
+        ASSERT_EQ(recovery.open(log), Journal::Opened::Ready);
+        EXPECT_FALSE(recovery.rollBack());
+    }
+    ASSERT_TRUE(QFile::exists(log));
+    put(vol + "/held/A.DAT", "A old");
+    Journal recovery;
+    ASSERT_EQ(recovery.open(log), Journal::Opened::Ready);
+    EXPECT_TRUE(recovery.rollBack());
+    EXPECT_EQ(get(data + "/FL/A.DAT"), "A old");
+}
+
 TEST_F(JournalTest, AnUndoRepeatedWithoutMarksNeverDeletesWhatWasPutBack)
 {
     // A journal of an older format has no undo marks: its conversion lists

@@ -7,6 +7,7 @@
 #include "DeliveryWriter.h"
 
 #include <QMap>
+#include <QStringList>
 
 namespace runsetup {
 
@@ -19,5 +20,12 @@ kaldor::delivery::Generation generation1();
 kaldor::delivery::Generation generation2();
 // The data folder after a generation: the old state with its files.
 QMap<QString, QByteArray> applied(QMap<QString, QByteArray> state, const kaldor::delivery::Generation& g);
+
+// The generation file as the delivery's producer packs it with Info-ZIP's
+// zip: data.zip made with the inner options, the generation file with the
+// outer ones (say "-fz" for zip64 archives, "-Z bzip2", "-P secret").
+// "" when written, otherwise why not (no zip program: "no zip").
+QString writeInfoZipGeneration(const QString& path, const kaldor::delivery::Generation& g,
+                               const QStringList& innerOptions, const QStringList& outerOptions);
 
 } // namespace runsetup
