@@ -8,6 +8,7 @@
 #include "G90200Ctrl.h"
 
 #include "SetupDatasets.h"
+#include "SetupFileKit.h"
 
 #include "ButtonBar.h"
 #include "MenuBar.h"
@@ -97,28 +98,6 @@ QString withSlash(const QString& path) { return path.endsWith(QLatin1Char('/')) 
 // Makes the folder with its missing parents (through the programs' file
 // calls).
 bool makeFolder(const QString& folder) { return kaldor::io::makePath(QDir::cleanPath(folder)); }
-
-// The drive of a place in the form the messages give ("E:"): the letter of
-// the drive of the table that holds the resolved path, else the letter the
-// path was given with.
-QString driveName(const QString& given)
-{
-    kaldor::Drive drive;
-    const QString resolved = kaldor::resolvePath(given);
-    if (resolved.startsWith(QLatin1Char('/')) && kaldor::driveOfPath(resolved, &drive))
-        return QString(drive.letter) + QLatin1Char(':');
-    const QChar letter = kaldor::driveLetterOf(given);
-    return letter.isNull() ? given : QString(letter) + QLatin1Char(':');
-}
-
-// Whether the place (a folder, "/" at its end or not) can be reached.
-bool placeReachable(const QString& given)
-{
-    QString resolved = kaldor::resolvePath(given);
-    while (resolved.size() > 1 && resolved.endsWith(QLatin1Char('/')))
-        resolved.chop(1);
-    return kaldor::Journal::folderReachable(resolved);
-}
 
 } // namespace
 
@@ -626,9 +605,9 @@ bool G90200Ctrl::createLockFile()
     if (!m_folderLock) {
         const QString folder = kaldor::resolvePath(lockFolder());
         // Nothing is made on a drive that is away: not even the lock.
-        if (!placeReachable(lockFolder())) {
-            showMessageBox(getScreenTitle(), QStringLiteral("ME902111"), tr90200("OK"), QString(), QString(), 0,
-                           driveName(lockFolder()));
+        const QString away = SetupFileKit::unreachableDrive(lockFolder());
+        if (!away.isEmpty()) {
+            showMessageBox(getScreenTitle(), QStringLiteral("ME902111"), tr90200("OK"), QString(), QString(), 0, away);
             return false;
         }
         // The lock file lies beside the data folder.
@@ -806,9 +785,11 @@ QString G90200Ctrl::unreachableDrive(const QString& code, int relation) const
     if ((operation == QLatin1String("CD") && areaCode)
         || (operationKind(QStringLiteral("A1")) == -1 && code == QLatin1String("A2")))
         places << localDataPath(false);
-    for (const QString& place : places)
-        if (!placeReachable(place))
-            return driveName(place);
+    for (const QString& place : places) {
+        const QString away = SetupFileKit::unreachableDrive(place);
+        if (!away.isEmpty())
+            return away;
+    }
     return QString();
 }
 
