@@ -27,8 +27,10 @@ protected:
         FilesFixture::SetUp();
         qputenv("KALDOR_DRIVES", ("C=" + root + ";E=" + root + "/e;F=" + root + "/f;FType=cdrom").toUtf8());
         kaldor::DriveTable::instance().reload();
-        QDir().mkpath(root + QStringLiteral("/e"));
-        QDir().mkpath(root + QStringLiteral("/f"));
+        // E: is a folder of the disk that holds something (an empty one
+        // would be the mount point of a drive that is not there).
+        writeFile(root + QStringLiteral("/e/other.txt"), "on the drive before");
+        writeFile(root + QStringLiteral("/f/cdinfo.ini"), "a disc in the drive");
         writeFile(group(QStringLiteral("GHINMEI.D")), "group names");
         writeFile(group(QStringLiteral("GCODE.D")), "group codes");
         write(QStringLiteral("DOZIRO.BAK"), "backup before");
