@@ -619,7 +619,11 @@ bool G90200Ctrl::createLockFile()
         // one program at a time.
         auto lock = std::make_unique<DataFolderLock>(folder);
         if (!lock->tryLock()) {
-            showMessageBox(getScreenTitle(), QStringLiteral("MB902009"), tr90200("OK"));
+            // Busy: another program holds it; otherwise its file cannot be
+            // made (a full or read-only drive), and nothing was changed.
+            const bool busy = lock->state() == DataFolderLock::State::Busy;
+            showMessageBox(getScreenTitle(), busy ? QStringLiteral("MB902009") : QStringLiteral("MG902003"),
+                           tr90200("OK"));
             return false;
         }
         // A job of theirs cut short on the folder (a reception, a restore
@@ -826,11 +830,16 @@ bool G90200Ctrl::copyComponent(const QString& code)
     if (!ok)
         return false;
     if (target.endsWith(QLatin1Char('/'))) {
-        // (A failed rename leaves the image data under its CD name.)
+        // The image data takes the component's name. Where the CD brought a
+        // folder of that name itself, the image data keeps the CD's name;
+        // any other rename that fails (a drive that fails) would leave it
+        // there too, where the catalogue does not look for it: the copy has
+        // failed then, and the old data comes back.
         const QString image = kaldor::resolvePath(target + QStringLiteral("IMAGE"));
-        if (QFileInfo(image).isDir())
-            kaldor::io::rename(QFile::encodeName(image).constData(),
-                               QFile::encodeName(kaldor::resolvePath(target) + code).constData());
+        const QString named = kaldor::resolvePath(target + code);
+        if (QFileInfo(image).isDir() && !QFileInfo::exists(named)
+            && kaldor::io::rename(QFile::encodeName(image).constData(), QFile::encodeName(named).constData()) != 0)
+            return false;
     }
     return true;
 }

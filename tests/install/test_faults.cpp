@@ -22,22 +22,12 @@
 
 using kaldor::test::SysFaultInProcess;
 using kaldor::test::sysFault;
+using kaldor::test::sysFaultErrorFor;
 
 namespace {
 
 using Tree = QMap<QString, QByteArray>;
 
-// The error a failing call of that kind gets: a full drive for what fills
-// it, a broken one for the flushes, a read-only one for the changes of
-// names.
-const char* errorFor(const QString& call)
-{
-    if (call == "fsync" || call == "fdatasync" || call == "close")
-        return "EIO";
-    if (call == "rename" || call == "link" || call == "unlink" || call == "rmdir")
-        return "EROFS";
-    return "ENOSPC";
-}
 
 // What this process writes on stderr while it lives (the fault library
 // names there each call it fails, with its path).
@@ -278,7 +268,7 @@ TEST_F(OverwriteFaultTest, EachCallFailingBeneathTheInstallerEndsOldOrNew)
             for (const bool onward : {false, true}) {
                 if (onward && it.key() != "write")
                     continue;
-                const QString f = sysFault(it.key(), n, errorFor(it.key()), c, onward);
+                const QString f = sysFault(it.key(), n, sysFaultErrorFor(it.key()), c, onward);
                 SCOPED_TRACE(f.toStdString());
                 restore(before);
                 ASSERT_TRUE(fault.set(f));
@@ -336,7 +326,7 @@ TEST_F(OverwriteFaultTest, ARecoveryWhoseCallsFailIsDoneByTheStartAfterIt)
         fault.clear();
         for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
             for (const int n : kaldor::test::sysFaultPlaces(it.value(), 6)) {
-                const QString f = sysFault(it.key(), n, errorFor(it.key()), c);
+                const QString f = sysFault(it.key(), n, sysFaultErrorFor(it.key()), c);
                 SCOPED_TRACE(std::string(seam) + ", recovery " + f.toStdString());
                 restore(cut);
                 ASSERT_TRUE(fault.set(f));

@@ -150,6 +150,21 @@ protected:
         clickRow(table, 0);
         pressKey(10);
     }
+    // A case anew: no drive mounted, no journal or log, the data of the
+    // frame numbers or of the main catalogue in store.
+    void fresh(bool frame, Away away)
+    {
+        unmount();
+        kaldor::removeTree(edrive);
+        kaldor::removeTree(store);
+        kaldor::removeTree(root + QStringLiteral("/kaldor/log"));
+        QDir().mkpath(root + QStringLiteral("/kaldor/log"));
+        drives(away == Away::EmptyMountPoint);
+        if (frame)
+            frameNumbers();
+        else
+            mainCatalogue();
+    }
     QStringList journals() const
     {
         return QDir(root + QStringLiteral("/kaldor/log")).entryList({QStringLiteral("*.jnl")}, QDir::Files);
@@ -182,16 +197,7 @@ TEST_F(G90200DriveTest, ASetUpWhoseTargetDriveIsAwayChangesNothingAndNamesTheDri
     // through.
     for (const SetUpCase& c : kSetUps) {
         SCOPED_TRACE(c.name);
-        unmount();
-        kaldor::removeTree(edrive);
-        kaldor::removeTree(store);
-        kaldor::removeTree(root + QStringLiteral("/kaldor/log"));
-        QDir().mkpath(root + QStringLiteral("/kaldor/log"));
-        drives(c.away == Away::EmptyMountPoint);
-        if (c.frame)
-            frameNumbers();
-        else
-            mainCatalogue();
+        fresh(c.frame, c.away);
         const QByteArray oldIni = read(QStringLiteral("DOZIRO.INI"));
         const QMap<QString, QByteArray> dealers = treeOf(store);
         driveAway(c.away);
@@ -238,14 +244,7 @@ TEST_F(G90200DriveTest, AFirstSetUpOnANewEmptyVolumeGoesThrough)
         GTEST_SKIP() << "mounting the drive needs root with the right to mount";
     for (const bool frame : {true, false}) {
         SCOPED_TRACE(frame ? "F2" : "A1");
-        unmount();
-        kaldor::removeTree(edrive);
-        kaldor::removeTree(store);
-        drives(true);
-        if (frame)
-            frameNumbers();
-        else
-            mainCatalogue();
+        fresh(frame, Away::EmptyMountPoint);
         kaldor::removeTree(store);
         QDir().mkpath(store);
         ASSERT_EQ(driveBack(Away::EmptyMountPoint), QString());
@@ -270,16 +269,7 @@ TEST_F(G90200DriveTest, KilledWithTheDriveThereThenStartedWithItAwayThenBack)
     for (const SetUpCase& c : kSetUps) {
         for (const auto& s : seams) {
             SCOPED_TRACE(std::string(c.name) + " / " + s.seam);
-            unmount();
-            kaldor::removeTree(edrive);
-            kaldor::removeTree(store);
-            kaldor::removeTree(root + QStringLiteral("/kaldor/log"));
-            QDir().mkpath(root + QStringLiteral("/kaldor/log"));
-            drives(c.away == Away::EmptyMountPoint);
-            if (c.frame)
-                frameNumbers();
-            else
-                mainCatalogue();
+            fresh(c.frame, c.away);
             const QMap<QString, QByteArray> dealers = treeOf(store);
             const QString why = driveBack(c.away);
             if (!why.isEmpty())
@@ -307,4 +297,37 @@ TEST_F(G90200DriveTest, KilledWithTheDriveThereThenStartedWithItAwayThenBack)
                 << log.toStdString();
         }
     }
+}
+
+TEST_F(G90200DriveTest, WhatStandsOnAnotherVolumeThanTheRunMadeItOnIsNotRemoved)
+{
+    // E: is a folder of the disk with something in it, so the set-up takes
+    // it for the drive; the run makes the frame number folder there and is
+    // killed. Before the next start the real drive is mounted on E:, with
+    // the dealer's frame number folder of the same name: the roll-back of
+    // the folder the run made leaves it alone (it is not what the run made).
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting the drive needs root with the right to mount";
+    drives(false);
+    frameNumbers();
+    const QMap<QString, QByteArray> dealers = treeOf(store);
+    kaldor::removeTree(edrive);
+    writeAt(edrive + QStringLiteral("/litter.txt"), "left on the disk beneath");
+    SetupDriver driver(prog);
+    ASSERT_TRUE(driver.go({QStringLiteral("run"), QStringLiteral("TBL002"), QStringLiteral("0")},
+                          QStringLiteral("setup-copied")))
+        << driver.errors().toStdString();
+    ASSERT_EQ(readAt(edata(QStringLiteral("FL/DM/a.dat"))), "new a");
+    if (::mount("tmpfs", QFile::encodeName(edrive).constData(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+    mounted = true;
+    for (auto it = dealers.cbegin(); it != dealers.cend(); ++it)
+        if (it.value() != "<folder>")
+            writeAt(edrive + QLatin1Char('/') + it.key(), it.value());
+    ASSERT_TRUE(driver.go({QStringLiteral("open")})) << driver.errors().toStdString();
+    EXPECT_TRUE(treeOf(edrive) == dealers) << describe(treeOf(edrive));
+    EXPECT_EQ(datasetValue("FDatasetSA0", "F2"), "D,E,HD,20230101");
+    EXPECT_EQ(journals(), QStringList());
+    const QByteArray log = read(QStringLiteral("../log/qemsetup.log"));
+    EXPECT_TRUE(log.contains("on another volume")) << log.toStdString();
 }

@@ -13,17 +13,10 @@
 #include <QProcessEnvironment>
 
 using kaldor::test::sysFault;
+using kaldor::test::sysFaultErrorFor;
 
 namespace {
 
-const char* errorFor(const QString& call)
-{
-    if (call == "fsync" || call == "fdatasync" || call == "close")
-        return "EIO";
-    if (call == "rename" || call == "link" || call == "unlink" || call == "rmdir")
-        return "EROFS";
-    return "ENOSPC";
-}
 
 class RefreshFaultTest : public RefreshTest {
 protected:
@@ -130,7 +123,7 @@ TEST_F(RefreshFaultTest, EachCallFailingInTheUpdateEndsOldOrNew)
             for (const bool onward : {false, true}) {
                 if (onward && it.key() != "write")
                     continue;
-                const QString f = sysFault(it.key(), n, errorFor(it.key()), below(), onward);
+                const QString f = sysFault(it.key(), n, sysFaultErrorFor(it.key()), below(), onward);
                 SCOPED_TRACE(f.toStdString());
                 install();
                 const int result = start(f);
@@ -177,7 +170,7 @@ TEST_F(RefreshFaultTest, ARecoveryWhoseCallsFailIsDoneByTheStartAfterIt)
         const QMap<QString, long> calls = countedCalls({"--later"});
         for (auto it = calls.cbegin(); it != calls.cend(); ++it) {
             for (const int n : kaldor::test::sysFaultPlaces(it.value(), 8)) {
-                const QString f = sysFault(it.key(), n, errorFor(it.key()), below());
+                const QString f = sysFault(it.key(), n, sysFaultErrorFor(it.key()), below());
                 SCOPED_TRACE(std::string(seam.constData()) + ", recovery " + f.toStdString());
                 cutAgain();
                 start(f, {"--later"});
