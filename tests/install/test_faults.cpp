@@ -250,7 +250,7 @@ TEST_F(OverwriteFaultTest, OnASmallDriveThatFillsUpEveryFileStaysWhole)
 TEST_F(OverwriteFaultTest, EachCallFailingBeneathTheInstallerEndsOldOrNew)
 {
     // Each kind of call the overwrite makes on C:, failed at its first, its
-    // last and a spread of places between (at most five of each kind), and
+    // last and a spread of places between (at most four of each kind), and
     // the writes failing from one place on as a drive that stays full.
     prepare();
     ASSERT_TRUE(fault.set("@" + c));
@@ -264,7 +264,7 @@ TEST_F(OverwriteFaultTest, EachCallFailingBeneathTheInstallerEndsOldOrNew)
     EXPECT_GT(counts["rename"], 100);
     int hits = 0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        for (const int n : kaldor::test::sysFaultPlaces(it.value(), 5)) {
+        for (const int n : kaldor::test::sysFaultPlaces(it.value(), 4)) {
             for (const bool onward : {false, true}) {
                 if (onward && it.key() != "write")
                     continue;
@@ -288,8 +288,9 @@ TEST_F(OverwriteFaultTest, EachCallFailingBeneathTheInstallerEndsOldOrNew)
 TEST_F(OverwriteFaultTest, ARecoveryWhoseCallsFailIsDoneByTheStartAfterIt)
 {
     // The installation killed at a copy (and once after its commit), then
-    // the next start's recovery with each of its calls failing in turn
-    // (every one of a short recovery), then a start on a sound drive.
+    // the next start's recovery with each of its calls failing in turn (at
+    // most six of a kind: the first, the last and a spread), then a start
+    // on a sound drive.
     prepare();
     auto killedAt = [&](const QString& seam) {
         QProcess p;

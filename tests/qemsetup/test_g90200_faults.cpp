@@ -215,6 +215,8 @@ const QStringList kFrameRun = {QStringLiteral("run"), QStringLiteral("TBL002"), 
 
 } // namespace
 
+// The loops fail each kind of call at most four times in a run (its first,
+// its last and a spread between) and three times in a recovery.
 TEST_F(G90200FaultTest, TheMainCatalogueWithEachCallFailing)
 {
     mainCatalogue();
