@@ -4,13 +4,13 @@
 #include "InstInf.h"
 #include "InstUtil.h"
 
+#include <FileIo.h>
 #include <Journal.h>
 #include <Paths.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 const char* const kLog = ",CCopySystemFile,";
@@ -38,24 +38,10 @@ QString withoutTrailingSlash(QString path)
     return path;
 }
 
-// A copy that is on the disk before the journal names it.
-bool copyToDisk(const QString& source, const QString& destination)
+// Makes the folder with its missing parents; true when it is there.
+bool makeFolder(const QString& folder)
 {
-    QFile in(source);
-    QSaveFile out(destination);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        return false;
-    char block[65536];
-    for (;;) {
-        const qint64 n = in.read(block, sizeof block);
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        if (out.write(block, n) != n)
-            return false;
-    }
-    return out.commit();
+    return kaldor::io::makePath(QDir::cleanPath(folder));
 }
 
 const char* const kJob = "install";
@@ -161,7 +147,9 @@ bool CCopySystemFile::runSteps()
         makeDirectoryWritable(rootText);
 
     if (reinstall) {
-        if (!QDir().rename(root, backup)) {
+        // Never over a backup folder that is there already (even an empty one).
+        if (QFileInfo::exists(backup) || QFileInfo(backup).isSymLink()
+            || kaldor::io::rename(QFile::encodeName(root).constData(), QFile::encodeName(backup).constData()) != 0) {
             fail(BackupFailed);
             return false;
         }
@@ -180,7 +168,7 @@ bool CCopySystemFile::runSteps()
             return false;
         }
         const QString dir = kaldor::resolvePath(m_drive + QLatin1Char('/') + line);
-        if (!QDir().mkpath(dir) && !QFileInfo(dir).isDir()) {
+        if (!makeFolder(dir) && !QFileInfo(dir).isDir()) {
             fail(MkdirFailed);
             return false;
         }
@@ -218,7 +206,10 @@ bool CCopySystemFile::runSteps()
             fail(BackupFailed);
             return false;
         }
-        if (!m_journal->drop(m_backupFolder) || !QDir().mkpath(m_backupFolder)) {
+        // The backup folder is the journal's own: made by it, so that a
+        // roll-back removes it with the last copy, and dropped once the
+        // installation is done.
+        if (!m_journal->make(m_backupFolder) || !m_journal->drop(m_backupFolder) || !makeFolder(m_backupFolder)) {
             fail(BackupFailed);
             return false;
         }
@@ -348,14 +339,17 @@ bool CCopySystemFile::copyLine(const QString& line, List list)
             log("DF_INST_OVERRIDE,end");
         // The file that is replaced is kept and noted, a file that is added
         // noted, before the copy: a failure, or the next start after a run
-        // cut short, puts the old tree back from the journal.
+        // cut short, puts the old tree back from the journal. The kept copy
+        // is noted only once it is whole and on the disk (the safe writer
+        // checks every byte and the flush), so that a copy cut by a full
+        // drive is never put back over the file.
         if (existed && QFileInfo(dst).isFile()) {
             const QString copy = m_backupFolder + QLatin1Char('/') + QString::number(m_kept++);
-            if (!copyToDisk(dst, copy) || !m_journal->noteKeep(dst, copy)) {
+            if (!m_journal->keepCopy(dst, copy)) {
                 fail(CopyFailed);
                 return false;
             }
-        } else if (!existed && (!QDir().mkpath(QFileInfo(dst).path()) || !m_journal->make(dst))) {
+        } else if (!existed && (!makeFolder(QFileInfo(dst).path()) || !m_journal->make(dst))) {
             fail(CopyFailed);
             return false;
         }
@@ -400,14 +394,14 @@ bool CCopySystemFile::copyToServerFolder(const QString& source, const QString& d
     const QString dst = kaldor::resolvePath(destination);
     const QString folder = destination.left(destination.lastIndexOf(QLatin1Char('/')) + 1);
     const QString dir = kaldor::resolvePath(folder);
-    if (!QFileInfo(dir).isDir() && !QDir().mkdir(dir)) {
+    if (!QFileInfo(dir).isDir() && kaldor::io::mkdir(QFile::encodeName(dir).constData(), 0777) != 0) {
         // Every level below the drive root, from the left.
         for (int at = folder.indexOf(QLatin1Char('/')); at >= 0; at = folder.indexOf(QLatin1Char('/'), at + 1)) {
             if (at == folder.indexOf(QLatin1Char('/')))
                 continue;
             const QString prefix = folder.left(at + 1);
             const QString level = kaldor::resolvePath(prefix);
-            if (!QFileInfo(level).isDir() && !QDir().mkdir(level)) {
+            if (!QFileInfo(level).isDir() && kaldor::io::mkdir(QFile::encodeName(level).constData(), 0777) != 0) {
                 qDebug("###### mkdir NG [%s]", qPrintable(prefix));
                 fail(MkdirFailed);
                 return true;
@@ -432,14 +426,20 @@ bool CCopySystemFile::copyToServerFolder(const QString& source, const QString& d
 
 void CCopySystemFile::rollBack()
 {
-    if (!m_journal)
+    if (!m_journal) {
+        // An overwrite that stops before its journal began changed nothing.
+        if (m_overwrite)
+            log("rollBack,unchanged");
         return;
+    }
     const bool undone = m_journal->rollBack();
     m_journal.reset();
     // A copy that could not be put back stays in the backup folder, and the
     // journal with it for the next start.
-    if (undone)
+    if (undone) {
         removeDirectory(m_backupFolder);
-    else
+        log("rollBack,undone");
+    } else {
         log("rollBack,failed");
+    }
 }

@@ -1,5 +1,7 @@
 #include "FolderOps.h"
 
+#include <FileIo.h>
+#include <FileWrite.h>
 #include <Paths.h>
 
 #include <QDebug>
@@ -29,12 +31,9 @@ bool addOwnerWrite(const QString& path)
     return ::chmod(p.constData(), (st.st_mode & 07777) | S_IWUSR) == 0;
 }
 
-bool copyMode(const QString& source, const QString& target)
-{
-    struct stat st;
-    return ::stat(QFile::encodeName(source).constData(), &st) == 0
-           && ::chmod(QFile::encodeName(target).constData(), st.st_mode & 07777) == 0;
-}
+bool unlink(const QString& path) { return kaldor::io::unlink(QFile::encodeName(path).constData()) == 0; }
+
+bool mkdir(const QString& path) { return kaldor::io::mkdir(QFile::encodeName(path).constData(), 0777) == 0; }
 
 bool copyResolved(const QString& source, const QString& destination)
 {
@@ -44,18 +43,14 @@ bool copyResolved(const QString& source, const QString& destination)
         if (e.isSymLink())
             continue;
         if (e.isDir()) {
-            if (!QFileInfo(target).isDir() && !QDir().mkdir(target))
+            if (!QFileInfo(target).isDir() && !mkdir(target))
                 return false;
             if (!copyResolved(e.filePath(), target))
                 return false;
         } else if (e.isFile()) {
-            if (QFileInfo(target).isSymLink() || QFileInfo::exists(target)) {
-                addOwnerWrite(target);
-                if (!QFile::remove(target))
-                    return false;
-            }
-            // The copy keeps the source's permissions, a missing write bit too.
-            if (!QFile::copy(e.filePath(), target) || !copyMode(e.filePath(), target))
+            // The copy keeps the source's permissions, a missing write bit
+            // too; it replaces the target whole or leaves it as it was.
+            if (!kaldor::replaceFileByCopy(e.filePath(), target))
                 return false;
         }
     }
@@ -69,11 +64,11 @@ bool removeResolved(const QString& folder)
         if (e.isDir() && !e.isSymLink()) {
             if (!removeResolved(e.filePath()))
                 return false;
-        } else if (!QFile::remove(e.filePath())) {
+        } else if (!unlink(e.filePath())) {
             return false;
         }
     }
-    return QDir().rmdir(folder);
+    return kaldor::io::rmdir(QFile::encodeName(folder).constData()) == 0;
 }
 
 bool writableResolved(const QString& folder, bool installationRoot)
@@ -120,12 +115,12 @@ bool copyDirectory(const QString& source, const QString& destination)
             const QString level = kaldor::resolvePath(dest.left(i + 1));
             if (!QFileInfo(level).exists()) {
                 qDebug().noquote() << dest.left(i + 1) + QStringLiteral("を作成");
-                QDir().mkdir(level);
+                mkdir(level);
             }
         }
         if (!QFileInfo(resolved).exists()) {
             qDebug().noquote() << dest + QStringLiteral("を作成");
-            QDir().mkdir(resolved);
+            mkdir(resolved);
         }
     }
     if (!QFileInfo(resolved).isDir())
@@ -138,7 +133,7 @@ bool removeDirectory(const QString& folder)
     const QString f = kaldor::resolvePath(slashes(folder));
     const QFileInfo info(f);
     if (info.isSymLink())
-        return QFile::remove(f);
+        return unlink(f);
     if (!info.isDir())
         return false;
     return removeResolved(f);

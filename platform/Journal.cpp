@@ -426,7 +426,10 @@ bool Journal::folderReachable(const QString& path)
     // A drive of the table must be there (not an empty or left-over mount
     // point); then the folder is, or only folders are missing, below one
     // that holds something or is a mount point itself (of a drive mounted
-    // on a folder of another).
+    // on a folder of another). A path left in its drive form ("E:/...")
+    // names a drive the table does not know: nothing there can be reached.
+    if (!path.startsWith(QLatin1Char('/')))
+        return false;
     Drive drive;
     if (driveOfPath(path, &drive) && !driveThere(drive))
         return false;

@@ -136,7 +136,9 @@ public:
     // Whether the folder that holds path can be reached: it is there, or
     // the drive is and only folders on it are missing. An absent drive (its
     // folder missing, or empty as the mount point of a drive not mounted)
-    // makes a step on it one that is not done yet.
+    // makes a step on it one that is not done yet. The path is absolute; a
+    // path in drive form (a letter the drive table does not know) is never
+    // reachable.
     static bool folderReachable(const QString& path);
 
     // The journals in the folder whose names match one of the patterns,

@@ -88,7 +88,7 @@ bool CUpdateRun::makeFolders(const QString& folder)
         f = up;
     }
     for (const QString& m : missing)
-        if ((m_journal && !m_journal->make(m)) || !QDir().mkdir(m))
+        if ((m_journal && !m_journal->make(m)) || kaldor::io::mkdir(QFile::encodeName(m).constData(), 0777) != 0)
             return false;
     return QFileInfo(folder).isDir();
 }
@@ -342,7 +342,8 @@ CUpdateRun::Result CUpdateRun::run(const QString& localVersion, const QString& s
     const QString serverVersionFile = m_server + (versionFile.isEmpty() ? QStringLiteral("VERSION.INI") : versionFile);
     const QString backupVersion = m_backup + QStringLiteral("VERSION.INI");
     const QString staged = m_backup + QStringLiteral(".VERSION.INI.new");
-    QFile::remove(staged);
+    // (One left by a run that could not remove it is no part of the data.)
+    kaldor::removeTree(staged);
     bool versionOk = QFileInfo(serverVersionFile).isFile() && journal.make(staged)
                      && copyVerified(serverVersionFile, staged, CopyKind::Backup, QStringLiteral("VERSION.INI"));
     if (versionOk) {

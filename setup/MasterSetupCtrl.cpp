@@ -12,6 +12,8 @@
 #include "QemException.h"
 
 #include "Dialogs.h"
+#include "FileIo.h"
+#include "FileWrite.h"
 #include "Paths.h"
 #include "Runner.h"
 
@@ -26,7 +28,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <unistd.h>
 
 namespace {
 
@@ -293,8 +294,20 @@ bool MasterSetupCtrl::startRun(const FileKind& kind, const QString& messageId)
     Inhibit_Edit();
     if (!checkFolder(kind))
         return false;
+    // A folder on a drive that is away (the empty mount point of a drive
+    // not mounted, say) is never filled in its place.
+    const QString away = SetupFileKit::unreachableDrive(kind.masterFile);
+    if (!away.isEmpty()) {
+        const QString caption = getWindowBase() ? getWindowBase()->caption() : QString();
+        showMessageBox(caption, QStringLiteral("ME904011"), QCoreApplication::translate(metaObject()->className(), "OK"),
+                       QString(), QString(), 0, away);
+        return stopRun(guidanceId);
+    }
     requireIndexMaker();
-    SetupFileKit::makeFolderOf(kind.masterFile);
+    if (!SetupFileKit::makeFolderOf(kind.masterFile)) {
+        tell(QStringLiteral("ME904004"));
+        return stopRun(guidanceId);
+    }
     return true;
 }
 
@@ -357,12 +370,15 @@ bool MasterSetupCtrl::installMaster(const FileKind& kind, const QByteArray& mast
         return stopRun(back ? QStringLiteral("ME904006") : QStringLiteral("ME904009"));
     }
     SetupStaging::halt("master-held");
+    auto rename = [](const QString& from, const QString& to) {
+        return kaldor::io::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    };
     for (int n = 1; ok && n <= kIndexLevels; ++n) {
         const QString level = newStem + QString::number(n);
         if (QFileInfo::exists(level))
-            ok = QFile::rename(level, indexStem + QString::number(n));
+            ok = rename(level, indexStem + QString::number(n));
     }
-    ok = ok && QFile::rename(newMaster, masterPath);
+    ok = ok && rename(newMaster, masterPath);
     SetupStaging::halt("master-swapped");
     if (!ok || !staging.commit()) {
         const bool back = staging.isActive() ? staging.rollBack() : staging.wasPutBack();
@@ -373,14 +389,11 @@ bool MasterSetupCtrl::installMaster(const FileKind& kind, const QByteArray& mast
 
 bool MasterSetupCtrl::writeNewMaster(const QString& path, const QByteArray& master)
 {
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (QFileInfo::exists(path))
         return false;
     const MiscUtil::FolderCopyHook hook = MiscUtil::folderCopyHook();
-    bool ok = (!hook || hook(path)) && out.write(master) == master.size() && out.flush();
-    ok = ok && ::fsync(out.handle()) == 0;
-    out.close();
-    return ok && out.error() == QFileDevice::NoError;
+    kaldor::FileReplacement out(path);
+    return (!hook || hook(path)) && out.write(master) && out.commit();
 }
 
 int MasterSetupCtrl::ask(const QString& id, bool withCancel)

@@ -3,6 +3,8 @@
 #include "CSVReader.h"
 
 #include "Codec.h"
+#include "FileIo.h"
+#include "Journal.h"
 #include "Paths.h"
 
 #include <QDir>
@@ -108,7 +110,21 @@ bool clearReadOnly(const QString& path)
 bool makeFolderOf(const QString& file)
 {
     const QString folder = QFileInfo(kaldor::resolvePath(file)).absolutePath();
-    return QDir().mkpath(folder);
+    return kaldor::io::makePath(folder);
+}
+
+QString unreachableDrive(const QString& place)
+{
+    QString resolved = kaldor::resolvePath(place);
+    while (resolved.size() > 1 && resolved.endsWith(QLatin1Char('/')))
+        resolved.chop(1);
+    if (kaldor::Journal::folderReachable(resolved))
+        return QString();
+    kaldor::Drive drive;
+    if (resolved.startsWith(QLatin1Char('/')) && kaldor::driveOfPath(resolved, &drive))
+        return QString(drive.letter) + QLatin1Char(':');
+    const QChar letter = kaldor::driveLetterOf(place);
+    return letter.isNull() ? place : QString(letter) + QLatin1Char(':');
 }
 
 } // namespace SetupFileKit

@@ -44,6 +44,12 @@ bool readCsvRows(const QString& path, QList<QStringList>* rows);
 // Creates the folder that holds the file, with its missing parents.
 bool makeFolderOf(const QString& file);
 
+// "" when the place (a file or folder in Windows or local form) can be
+// reached; otherwise the drive that is away, as the messages name it
+// ("E:"): its folder is missing, or it is the empty mount point of a drive
+// that is not mounted, or the drive table does not know its letter.
+QString unreachableDrive(const QString& place);
+
 // True when the file's owner may not write it (the read-only attribute).
 bool isReadOnly(const QString& path);
 // Clears the read-only attribute; true when the file is writable after it.

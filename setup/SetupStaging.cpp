@@ -5,12 +5,16 @@
 #include "EnvSettings.h"
 
 #include "Clock.h"
+#include "FileIo.h"
 #include "Paths.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -82,6 +86,29 @@ void writeLog(const QString& text)
 // What stands where old data must go back was made by the step itself.
 bool anything(const QString&) { return true; }
 
+// The device of the volume that holds path, or of the nearest folder above
+// it that exists; -1 when none can be told.
+qint64 deviceOf(const QString& path)
+{
+    QString p = withoutSlash(path);
+    for (;;) {
+        struct stat st;
+        if (kaldor::io::lstat(QFile::encodeName(p).constData(), &st) == 0)
+            return qint64(st.st_dev);
+        const QString up = QFileInfo(p).path();
+        if (up == p || up.isEmpty())
+            return -1;
+        p = up;
+    }
+}
+
+bool isDeviceField(const QString& field)
+{
+    bool number = false;
+    field.toLongLong(&number);
+    return number && !field.isEmpty() && field.at(0).isDigit();
+}
+
 } // namespace
 
 void SetupStaging::log(const QString& text) { writeLog(text); }
@@ -126,15 +153,28 @@ bool SetupStaging::willMake(const QString& path)
     if (isHeld(canonical))
         return true;
     const QString made = withoutSlash(path);
-    if (present(made) || !noteTemporaries(QFileInfo(made).path())
-        || !m_journal.note(QStringLiteral("new"), QStringList{made} + caseVariants(made)))
+    // A place on a drive that is not there is never taken for one where
+    // nothing is: the data of that drive may stand there once it is back.
+    if (present(made) || !reachable(made) || !noteTemporaries(QFileInfo(made).path()))
+        return false;
+    // The volume it is made on goes with the note: on another volume the
+    // same place holds nothing this step made.
+    const QString device = QString::number(deviceOf(made));
+    if (!m_journal.note(QStringLiteral("new"), QStringList{made, device} + caseVariants(made)))
         return false;
     m_canonical << canonical;
     return true;
 }
 
+bool SetupStaging::reachable(const QString& path)
+{
+    return kaldor::Journal::folderReachable(withoutSlash(path));
+}
+
 bool SetupStaging::willMakeNumbered(const QString& stem, int count)
 {
+    if (!reachable(stem))
+        return false;
     for (int n = 1; n <= count; ++n)
         if (present(stem + QString::number(n)))
             return false;
@@ -150,7 +190,7 @@ bool SetupStaging::holdEntry(const QString& path)
     const QString original = withoutSlash(path);
     if (!present(original))
         return willMake(original);
-    if (!noteTemporaries(QFileInfo(original).path()) || !moveAside(original, freeHoldingPath(original)))
+    if (!reachable(original) || !noteTemporaries(QFileInfo(original).path()) || !moveAside(original, freeHoldingPath(original)))
         return false;
     m_canonical << canonical;
     return true;
@@ -164,6 +204,8 @@ bool SetupStaging::holdContents(const QString& folder)
     const QString original = withoutSlash(folder);
     if (!QFileInfo(original).isDir())
         return willMake(original);
+    if (!reachable(original + QStringLiteral("/.")))
+        return false;
     // Old data an earlier set-up set aside here stays where it is.
     QStringList names;
     for (const QString& name : entriesOf(original))
@@ -171,7 +213,7 @@ bool SetupStaging::holdContents(const QString& folder)
             names << name;
     const QString holding = freeHoldingPath(original);
     if (!m_journal.note(QStringLiteral("contents"), QStringList{original} + names) || !m_journal.make(holding)
-        || !QDir().mkdir(holding) || !m_journal.drop(holding))
+        || kaldor::io::mkdir(QFile::encodeName(holding).constData(), 0777) != 0 || !m_journal.drop(holding))
         return false;
     m_canonical << canonical;
     for (const QString& name : names) {
@@ -189,6 +231,8 @@ bool SetupStaging::holdReplacedFiles(const QString& source, const QString& targe
     const QString into = withoutSlash(target);
     if (!present(into))
         return willMake(into);
+    if (!reachable(into + QStringLiteral("/.")))
+        return false;
     if (!QFileInfo(into).isDir())
         return true;   // the copy fails on it, changing nothing
     const QString from = withoutSlash(source);
@@ -259,16 +303,25 @@ bool SetupStaging::settle(const kaldor::Journal::Step& step, bool undo)
     if (word == QLatin1String("temporaries")) {
         // A copy cut short leaves its temporary file; it goes either way.
         for (const QString& name : QDir(path).entryList(QDir::Files | QDir::Hidden | QDir::System))
-            if (name.startsWith(QLatin1Char('.')) && name.endsWith(kCopySuffix))
-                QFile::remove(path + QLatin1Char('/') + name);
+            if (name.startsWith(QLatin1Char('.')) && name.endsWith(kCopySuffix)
+                && kaldor::io::unlink(QFile::encodeName(path + QLatin1Char('/') + name).constData()) != 0
+                && errno != ENOENT)
+                return false;
         return true;
     }
     if (!undo)
         return true;
     if (word == QLatin1String("new")) {
         // Made by the step, also in the case the CD gives the name; the
-        // entries of that name that were there before stay.
-        const QStringList before = step.fields.mid(2);
+        // entries of that name that were there before stay. What stands
+        // there on another volume than the one the step made it on (a
+        // drive mounted over the place since) was not made by the step.
+        const bool withDevice = isDeviceField(step.fields.value(2));
+        const QStringList before = step.fields.mid(withDevice ? 3 : 2);
+        if (withDevice && present(path) && deviceOf(QFileInfo(path).path()) != step.fields.value(2).toLongLong()) {
+            SetupStaging::log(QStringLiteral("%1: on another volume than the set-up made it on; left as it is").arg(path));
+            return true;
+        }
         bool gone = kaldor::removeTree(path);
         for (const QString& name : caseVariants(path))
             if (!before.contains(name))

@@ -51,7 +51,8 @@ public:
     bool holdReplacedFiles(const QString& source, const QString& target);
     // Notes a file or folder that the step makes where nothing is now
     // (removed on roll-back, as are entries beside it whose names differ in
-    // case only and that are not there now).
+    // case only and that are not there now). Each of these calls refuses
+    // (false, nothing noted) a place whose drive is not there.
     bool willMake(const QString& path);
     // Notes the files stem + "1" ... stem + count that the step makes.
     bool willMakeNumbered(const QString& stem, int count);
@@ -92,6 +93,10 @@ public:
 
     // Test seam: the settings program halts here with KALDOR_HALT=<seam>.
     static void halt(const char* seam) { kaldor::Journal::halt(seam); }
+
+    // Whether the place can be reached: its drive is there (a drive that is
+    // not mounted is not), and only folders on it are missing.
+    static bool reachable(const QString& path);
 
 private:
     static bool settle(const kaldor::Journal::Step& step, bool undo);

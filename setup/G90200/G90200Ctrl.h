@@ -109,6 +109,10 @@ private:
     // says why not.
     QString copyMasterFiles(const QString& code);
     bool prepareTarget(const QString& code, int relation);
+    // The drive ("E:") of the first place the component's set-up changes
+    // (its target, the local data folder, the targets of its family that it
+    // empties) that cannot be reached now; "" when every one can.
+    QString unreachableDrive(const QString& code, int relation) const;
     QStringList sourceEntries(const QString& code) const;
     bool holdCopiedEntries(const QString& code);
     QString targetPath(const QString& code) const;

@@ -8,6 +8,7 @@
 #include "G90200Ctrl.h"
 
 #include "SetupDatasets.h"
+#include "SetupFileKit.h"
 
 #include "ButtonBar.h"
 #include "MenuBar.h"
@@ -21,6 +22,9 @@
 #include "MiscUtil.h"
 #include "SystemProperties.h"
 
+#include "FileIo.h"
+#include "FileWrite.h"
+#include "Journal.h"
 #include "Paths.h"
 #include "SysInfo.h"
 
@@ -90,6 +94,10 @@ qint64 treeSize(const QString& folder)
 }
 
 QString withSlash(const QString& path) { return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'); }
+
+// Makes the folder with its missing parents (through the programs' file
+// calls).
+bool makeFolder(const QString& folder) { return kaldor::io::makePath(QDir::cleanPath(folder)); }
 
 } // namespace
 
@@ -252,14 +260,29 @@ bool G90200Ctrl::processCode(const QString&, const QString& code, const QString&
         break;
     }
 
+    // Every place the component changes must be there before anything is
+    // noted or copied: a drive that is away (its folder missing, or the
+    // empty mount point of a drive not mounted) stops the run, naming it.
+    const QString away = unreachableDrive(code, r);
+    if (!away.isEmpty()) {
+        showMessageBox(getScreenTitle(), QStringLiteral("ME902111"), tr90200("OK"), QString(), QString(), 0, away);
+        resetScreen();
+        return false;
+    }
+
     // 6 to 10 replace the component's data and record its date as one
     // step: the old data is set aside, never deleted, until the new data
     // is complete and its date written; any failure puts it back.
     m_staging = std::make_unique<SetupStaging>();
+    if (!m_staging->begin(QStringLiteral("cd"), code + QLatin1Char(' ') + targetPath(code))) {
+        // No journal, nothing touched.
+        m_staging.reset();
+        showMessageBox(getScreenTitle(), QStringLiteral("MG902003"), tr90200("OK"));
+        resetScreen();
+        return false;
+    }
     QString failure;
-    if (!m_staging->begin(QStringLiteral("cd"), code + QLatin1Char(' ') + targetPath(code)))
-        failure = QStringLiteral("MG902003");
-    else if (operationKind(code) == 0) {
+    if (operationKind(code) == 0) {
         // 6: the copy to the hard disk; the space is checked before
         // anything is touched.
         showMessage(QStringLiteral("MG902002"), code);
@@ -300,10 +323,10 @@ bool G90200Ctrl::processCode(const QString&, const QString& code, const QString&
     // 8: the CD's cdinfo.ini beside the master files, the newer CD's
     // replacing the one set up before.
     if (!m_aborted && failure.isNull() && operation == QLatin1String("CD") && code.startsWith(QLatin1Char('A'))) {
-        const QString folder = kaldor::resolvePath(localDataPath(true) + code + QLatin1Char('/'));
+        const QString folder = kaldor::resolvePath(localDataPath(false) + code + QLatin1Char('/'));
         const QString to = withSlash(folder) + QStringLiteral("cdinfo.ini");
         const QString from = kaldor::resolvePath(datasetField(code, 0, 0) + QStringLiteral("/cdinfo.ini"));
-        if (!m_staging->holdEntry(QFileInfo(folder).isDir() ? to : folder) || !QDir().mkpath(folder)
+        if (!m_staging->holdEntry(QFileInfo(folder).isDir() ? to : folder) || !makeFolder(folder)
             || !MiscUtil::copyFolderFile(from, to, true))
             failure = QStringLiteral("MG902003");
     }
@@ -581,13 +604,26 @@ bool G90200Ctrl::createLockFile()
 {
     if (!m_folderLock) {
         const QString folder = kaldor::resolvePath(lockFolder());
+        // Nothing is made on a drive that is away: not even the lock.
+        const QString away = SetupFileKit::unreachableDrive(lockFolder());
+        if (!away.isEmpty()) {
+            showMessageBox(getScreenTitle(), QStringLiteral("ME902111"), tr90200("OK"), QString(), QString(), 0, away);
+            return false;
+        }
         // The lock file lies beside the data folder.
-        QDir().mkpath(QFileInfo(QDir::cleanPath(folder)).path());
+        if (!makeFolder(QFileInfo(QDir::cleanPath(folder)).path())) {
+            showMessageBox(getScreenTitle(), QStringLiteral("MG902003"), tr90200("OK"));
+            return false;
+        }
         // The reception and restore programs change the same folder: only
         // one program at a time.
         auto lock = std::make_unique<DataFolderLock>(folder);
         if (!lock->tryLock()) {
-            showMessageBox(getScreenTitle(), QStringLiteral("MB902009"), tr90200("OK"));
+            // Busy: another program holds it; otherwise its file cannot be
+            // made (a full or read-only drive), and nothing was changed.
+            const bool busy = lock->state() == DataFolderLock::State::Busy;
+            showMessageBox(getScreenTitle(), busy ? QStringLiteral("MB902009") : QStringLiteral("MG902003"),
+                           tr90200("OK"));
             return false;
         }
         // A job of theirs cut short on the folder (a reception, a restore
@@ -607,12 +643,13 @@ bool G90200Ctrl::createLockFile()
             showMessageBox(getScreenTitle(), QStringLiteral("ME902110"), tr90200("OK"));
             return false;
         }
-        QDir().mkpath(folder);
         // The marker stays until the run ends; a run cut short leaves it
         // to the next start, which removes it once the data is settled.
         auto run = std::make_unique<kaldor::Journal>();
         const QString marker = withSlash(folder) + QStringLiteral("qemsys.loc");
-        if (!SetupStaging::beginRun(*run, marker)) {
+        if (!SetupStaging::beginRun(*run, marker) || !makeFolder(folder)) {
+            if (run->isOpen())
+                run->rollBack();
             showMessageBox(getScreenTitle(), QStringLiteral("MG902003"), tr90200("OK"));
             return false;
         }
@@ -620,9 +657,11 @@ bool G90200Ctrl::createLockFile()
         m_folderLock = std::move(lock);
         m_lockPath = marker;
     }
-    QFile marker(m_lockPath);
-    if (marker.open(QIODevice::WriteOnly))
-        marker.close();
+    if (!QFileInfo::exists(m_lockPath) && !kaldor::replaceFile(m_lockPath, QByteArray())) {
+        showMessageBox(getScreenTitle(), QStringLiteral("MG902003"), tr90200("OK"));
+        removeLockFile();
+        return false;
+    }
     return true;
 }
 
@@ -726,8 +765,36 @@ QString G90200Ctrl::localDataPath(bool create) const
 {
     const QString path = QStringLiteral("../qemdata/") + QLatin1String(kAreaFolders[qBound(0, currentArea(), 3)]);
     if (create)
-        QDir().mkpath(kaldor::resolvePath(path));
+        makeFolder(kaldor::resolvePath(path));
     return path;
+}
+
+QString G90200Ctrl::unreachableDrive(const QString& code, int relation) const
+{
+    QStringList places;
+    const QString operation = datasetField(code, 2, 0);
+    const bool areaCode = code.startsWith(QLatin1Char('A'));
+    if (operationKind(code) == 0) {
+        places << targetPath(code);
+        const QChar c = code.at(0);
+        if (code == QLatin1String("A1") && relation == 1)
+            places << localDataPath(false);
+        // The first member of an option family empties its whole family.
+        if ((c == QLatin1Char('Y') || c == QLatin1Char('T') || c == QLatin1Char('M'))
+            && code.endsWith(QLatin1Char('1')) && relation == 1)
+            for (int n = 2; n <= 3; ++n)
+                places << targetPath(QString(c) + QString::number(n));
+    }
+    // The master files and the CD's cdinfo.ini go into the local data folder.
+    if ((operation == QLatin1String("CD") && areaCode)
+        || (operationKind(QStringLiteral("A1")) == -1 && code == QLatin1String("A2")))
+        places << localDataPath(false);
+    for (const QString& place : places) {
+        const QString away = SetupFileKit::unreachableDrive(place);
+        if (!away.isEmpty())
+            return away;
+    }
+    return QString();
 }
 
 qint64 G90200Ctrl::diskSpaceMB(const QString& code, int which) const
@@ -763,9 +830,16 @@ bool G90200Ctrl::copyComponent(const QString& code)
     if (!ok)
         return false;
     if (target.endsWith(QLatin1Char('/'))) {
+        // The image data takes the component's name. Where the CD brought a
+        // folder of that name itself, the image data keeps the CD's name;
+        // any other rename that fails (a drive that fails) would leave it
+        // there too, where the catalogue does not look for it: the copy has
+        // failed then, and the old data comes back.
         const QString image = kaldor::resolvePath(target + QStringLiteral("IMAGE"));
-        if (QFileInfo(image).isDir())
-            QDir().rename(image, kaldor::resolvePath(target) + code);
+        const QString named = kaldor::resolvePath(target + code);
+        if (QFileInfo(image).isDir() && !QFileInfo::exists(named)
+            && kaldor::io::rename(QFile::encodeName(image).constData(), QFile::encodeName(named).constData()) != 0)
+            return false;
     }
     return true;
 }
@@ -774,7 +848,8 @@ bool G90200Ctrl::copyAreaData(const QString& code)
 {
     const QString source = kaldor::resolvePath(datasetField(code, 0, 0) + QLatin1Char('/'));
     const QString target = targetPath(code);
-    QDir().mkpath(kaldor::resolvePath(target));
+    if (!makeFolder(kaldor::resolvePath(target)))
+        return false;
     for (const QString& name : sourceEntries(code)) {
         const QString lower = name.toLower();
         if (name.startsWith(QLatin1Char('.')) || lower == QLatin1String("cdinfo.ini")
@@ -839,7 +914,7 @@ QString G90200Ctrl::copyMasterFiles(const QString& code)
     // The space first: the old master files stay until the new ones are in.
     if (diskSpaceMB(QStringLiteral("A1"), 1) < 100)
         return QStringLiteral("MB902002");
-    const QString target = kaldor::resolvePath(localDataPath(true));
+    const QString target = kaldor::resolvePath(localDataPath(false));
     QStringList files;
     const QDir dir(source);
     for (const QString& pattern : masterFileList(code))
@@ -847,14 +922,14 @@ QString G90200Ctrl::copyMasterFiles(const QString& code)
              dir.entryList({pattern}, QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase))
             if (!files.contains(name))
                 files << name;
-    bool ok = !files.isEmpty() && m_staging->holdContents(target);
+    bool ok = !files.isEmpty() && m_staging->holdContents(target) && makeFolder(target);
     for (int i = 0; ok && i < files.size(); ++i)
         ok = MiscUtil::copyFolderFile(source + files.at(i), withSlash(target) + files.at(i), true);
     if (ok) {
         const QString options = QDir(source).filePath(QStringLiteral("SIYOPT"));
         const QString resolvedOptions = kaldor::resolvePath(options);
         const QString into = withSlash(target) + QStringLiteral("SIYOPT");
-        QDir().mkpath(into);
+        ok = makeFolder(into);
         if (QFileInfo(resolvedOptions).isDir())
             for (const QString& name : QDir(resolvedOptions).entryList(QDir::Files | QDir::NoSymLinks))
                 if (!QFileInfo::exists(into + QLatin1Char('/') + name)

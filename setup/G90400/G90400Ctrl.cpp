@@ -14,6 +14,7 @@
 #include "MiscUtil.h"
 #include "QemException.h"
 
+#include "FileIo.h"
 #include "Paths.h"
 
 #include <QCheckBox>
@@ -52,7 +53,7 @@ bool isReadable(const QString& path)
 
 bool exists(const QString& path) { return QFileInfo::exists(kaldor::resolvePath(path)); }
 
-void makeFolder(const QString& path) { QDir().mkpath(kaldor::resolvePath(path)); }
+bool makeFolder(const QString& path) { return kaldor::io::makePath(QDir::cleanPath(kaldor::resolvePath(path))); }
 
 } // namespace
 
@@ -271,8 +272,8 @@ G90400Ctrl::Step G90400Ctrl::groupFiles(bool extract)
             return Step::GoOn;
     }
     if (extract) {
-        makeFolder(transferFolder());
-        makeFolder(transfer);
+        if (!makeFolder(transferFolder()) || !makeFolder(transfer))
+            return stop(QStringLiteral("ME904001"));
     }
     for (const QString& name : groupNames) {
         const QString from = extract ? local(name) : remote(name);
@@ -321,13 +322,13 @@ G90400Ctrl::Step G90400Ctrl::environmentFiles(bool extract)
             if (!SetupFileKit::clearReadOnly(file))
                 return stop(QStringLiteral("ME904005"));
     }
-    if (extract)
-        makeFolder(transfer);
+    if (extract && !makeFolder(transfer))
+        return stop(QStringLiteral("ME904001"));
     for (const QString& name : environmentNames) {
         const QString from = extract ? local(name) : remote(name);
         const QString to = extract ? remote(name) : local(name);
-        if (name == kSetupFil && extract)
-            makeFolder(transfer + QStringLiteral("/SETFIL"));
+        if (name == kSetupFil && extract && !makeFolder(transfer + QStringLiteral("/SETFIL")))
+            return stop(QStringLiteral("ME904001"));
         // This installation's environment file is kept before the
         // transferred one takes its place: as DOZIRO.BAK, which every later
         // settings write overwrites with the file it writes, and as
@@ -361,7 +362,8 @@ G90400Ctrl::Step G90400Ctrl::screenFiles(bool extract)
         for (const QString& name : names)
             if (!isReadable(local(name)))
                 throw QEM_Exception(5001, __LINE__, QStringLiteral(__FILE__), local(name));
-        makeFolder(transfer);
+        if (!makeFolder(transfer))
+            return stop(QStringLiteral("ME904001"));
     } else {
         for (;;) {
             for (const QString& name : screenFileNames())
@@ -389,8 +391,15 @@ void G90400Ctrl::run(bool extract)
     m_reflecting = !extract;
     m_replaced.clear();
     Step step = Step::GoOn;
+    // The transfer folder of an extract lies on a drive that must be there:
+    // on the empty mount point of a drive not mounted nothing is made.
+    const QString away = extract ? SetupFileKit::unreachableDrive(transferFolder()) : QString();
+    if (!away.isEmpty()) {
+        box(QStringLiteral("ME904011"), QStringLiteral("OK"), QString(), QString(), away);
+        step = stop(QStringLiteral("MG904000"));
+    }
     try {
-        if (ticked("CH001"))
+        if (step == Step::GoOn && ticked("CH001"))
             step = groupFiles(extract);
         if (step == Step::GoOn && ticked("CH002"))
             step = environmentFiles(extract);

@@ -1,6 +1,7 @@
 // The recursive folder copies of the settings program (MiscUtil.h).
 #include "MiscUtil.h"
 
+#include <FileIo.h>
 #include <FileWrite.h>
 #include <Paths.h>
 
@@ -86,7 +87,8 @@ bool copyEntries(const QString& sourceIn, const QString& targetIn, int mode, QCo
 {
     const QString source = withoutTrailingSlash(sourceIn);
     const QString target = withoutTrailingSlash(targetIn);
-    QDir().mkpath(target);
+    if (!kaldor::io::makePath(target))
+        return false;
     QStringList names = entriesOf(source);
     while (!names.isEmpty()) {
         const QString name = names.takeFirst();
@@ -96,8 +98,8 @@ bool copyEntries(const QString& sourceIn, const QString& targetIn, int mode, QCo
         if (info.isSymLink())
             continue;
         if (info.isDir()) {
-            if (!QFileInfo(to).isDir())
-                QDir().mkdir(to);
+            if (!QFileInfo(to).isDir() && kaldor::io::mkdir(QFile::encodeName(to).constData(), 0777) != 0)
+                return false;
             // The folder's permissions go with it; its owner keeps the
             // right to fill it.
             QFile::setPermissions(to, QFile::permissions(from) | QFile::ReadOwner | QFile::WriteOwner
@@ -107,7 +109,7 @@ bool copyEntries(const QString& sourceIn, const QString& targetIn, int mode, QCo
             if (!ok)
                 return false;
             if (mode == 1)
-                QDir().rmdir(from);
+                kaldor::io::rmdir(QFile::encodeName(from).constData());
         } else if (info.isFile()) {
             if (app)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, kEventSliceMs);
@@ -117,7 +119,7 @@ bool copyEntries(const QString& sourceIn, const QString& targetIn, int mode, QCo
                 return false;
             if (mode == 1) {
                 QFile::setPermissions(from, QFile::permissions(from) | QFile::WriteOwner);
-                QFile::remove(from);
+                kaldor::io::unlink(QFile::encodeName(from).constData());
             }
         }
     }

@@ -44,6 +44,20 @@ inline QStringList sysFaultCalls()
             QStringLiteral("rmdir"), QStringLiteral("mkdir"), QStringLiteral("create")};
 }
 
+// The error a loop that fails each kind of call in turn gives a call of
+// that kind: a broken drive for the flushes and the closes (where a drive
+// reports what it could not write), a read-only one for the changes of
+// names, a full one for everything that fills the drive.
+inline const char* sysFaultErrorFor(const QString& call)
+{
+    if (call == QLatin1String("fsync") || call == QLatin1String("fdatasync") || call == QLatin1String("close"))
+        return "EIO";
+    if (call == QLatin1String("rename") || call == QLatin1String("link") || call == QLatin1String("unlink")
+        || call == QLatin1String("rmdir"))
+        return "EROFS";
+    return "ENOSPC";
+}
+
 inline QString sysFault(const QString& call, int nth, const QString& error, const QString& folder,
                         bool onward = false)
 {

@@ -9,6 +9,9 @@
 class SetupDriver {
 public:
     explicit SetupDriver(const QString& prog) : m_prog(prog) {}
+    // The environment each later start gets beside the driver's own (a
+    // fault beneath the program, say); empty for none.
+    void setEnvironment(const QProcessEnvironment& extra) { m_extra = extra; }
     ~SetupDriver()
     {
         if (m_p.state() != QProcess::NotRunning) {
@@ -22,6 +25,7 @@ public:
     bool go(const QStringList& args, const QString& seam = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(m_extra);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("KALDOR_AUTO_ANSWER"), QStringLiteral("yes"));
         if (seam.isEmpty())
@@ -53,10 +57,26 @@ public:
         return go(args, seam) && (recoverySeam.isEmpty() || go({QStringLiteral("open")}, recoverySeam))
                && go({QStringLiteral("open")});
     }
-    QByteArray errors() { return m_err + m_p.readAllStandardError(); }
+    QByteArray errors()
+    {
+        m_err += m_p.readAllStandardError();
+        return m_err;
+    }
+    // The ids of the boxes the last start showed ("MB902003 MB902102").
+    std::string boxIds()
+    {
+        QStringList ids;
+        for (const QByteArray& line : errors().split('\n')) {
+            const int at = line.indexOf(" id=");
+            if (line.startsWith("[dialog") && at >= 0)
+                ids << QString::fromUtf8(line.mid(at + 4, line.indexOf(' ', at + 4) - at - 4));
+        }
+        return ids.join(QLatin1Char(' ')).toStdString();
+    }
 
 private:
     QString m_prog;
+    QProcessEnvironment m_extra;
     QProcess m_p;
     QByteArray m_err;
 };

@@ -7,6 +7,7 @@
 
 #include "SetupDriver.h"
 #include "SmallDisk.h"
+#include "TreeSnapshot.h"
 
 #include "EnvSettings.h"
 #include "FileIo.h"
@@ -15,37 +16,6 @@
 #include <QProcess>
 
 namespace {
-
-// Every entry below the folder, hidden ones too: files with their bytes,
-// folders as "<folder>". The programs' lock file of the data folder
-// (qemsys.lck, held with flock for a program's life) is not data.
-QMap<QString, QByteArray> treeOf(const QString& folder)
-{
-    QMap<QString, QByteArray> out;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = QDir(folder).relativeFilePath(path);
-        if (rel == QLatin1String("qemsys.lck"))
-            continue;
-        if (it.fileInfo().isDir()) {
-            out.insert(rel, "<folder>");
-        } else {
-            QFile f(path);
-            out.insert(rel, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
-        }
-    }
-    return out;
-}
-
-std::string describe(const QMap<QString, QByteArray>& tree)
-{
-    QStringList out;
-    for (auto it = tree.begin(); it != tree.end(); ++it)
-        out << it.key() + QLatin1Char('=') + QString::fromLatin1(it.value().left(16));
-    return out.join(QLatin1Char('\n')).toStdString();
-}
 
 // How a run fails.
 enum class Failure { None, DiskFull, Escape, SettingsWrite };

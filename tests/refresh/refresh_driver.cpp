@@ -1,11 +1,12 @@
 // One start of the updater in a process of its own, so that a test can kill
 // it with SIGKILL in the middle of an update (KALDOR_HALT) and start it again:
 //
-//   refresh_driver <program folder> [<relative path whose program copy fails>]
+//   refresh_driver <program folder> [<relative path whose program copy fails> | --later]
 //
 // The start as binrefresh makes it (the recovery of a cut update first),
-// then the update the dialog's "はい" runs. Exit code: 0 updated, 1 failed,
-// 2 no update due. The starts of kmain are printed ("launch: <arguments>").
+// then the update the dialog's "はい" runs, or with --later the dialog's
+// "いいえ". Exit code: 0 updated, 1 failed, 2 no update due, 4 an update due
+// and left for later. The starts of kmain are printed ("launch: <arguments>").
 #include "UpdateRun.h"
 #include "UpdaterApp.h"
 
@@ -30,8 +31,12 @@ int main(int argc, char** argv)
     CUpdaterApp updater;
     if (updater.start(folder) != CUpdaterApp::Start::UpdateDue)
         return 2;
-    CUpdateRun run(updater.programFolder(), updater.serverFolder(), updater.backupFolder());
     const QString failing = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (failing == QLatin1String("--later")) {
+        updater.launchMainProgram({QStringLiteral("-v")});
+        return 4;
+    }
+    CUpdateRun run(updater.programFolder(), updater.serverFolder(), updater.backupFolder());
     if (!failing.isEmpty())
         run.setFailureHook([failing](CUpdateRun::CopyKind kind, const QString& rel) {
             return kind == CUpdateRun::CopyKind::Install && rel == failing;

@@ -27,8 +27,10 @@ protected:
         FilesFixture::SetUp();
         qputenv("KALDOR_DRIVES", ("C=" + root + ";E=" + root + "/e;F=" + root + "/f;FType=cdrom").toUtf8());
         kaldor::DriveTable::instance().reload();
-        QDir().mkpath(root + QStringLiteral("/e"));
-        QDir().mkpath(root + QStringLiteral("/f"));
+        // E: is a folder of the disk that holds something (an empty one
+        // would be the mount point of a drive that is not there).
+        writeFile(root + QStringLiteral("/e/other.txt"), "on the drive before");
+        writeFile(root + QStringLiteral("/f/cdinfo.ini"), "a disc in the drive");
         writeFile(group(QStringLiteral("GHINMEI.D")), "group names");
         writeFile(group(QStringLiteral("GCODE.D")), "group codes");
         write(QStringLiteral("DOZIRO.BAK"), "backup before");
@@ -337,4 +339,34 @@ TEST_F(G90400Test, AReflectStoppedByAFullDriveNamesTheFilesItReplaced)
     for (auto it = own.cbegin(); it != own.cend(); ++it)
         if (!replaced.contains(path(QStringLiteral("translations/") + it.key())))
             EXPECT_EQ(read(QStringLiteral("translations/") + it.key()), it.value()) << qPrintable(it.key());
+}
+
+TEST_F(G90400Test, AnExtractToADriveThatIsAwayMakesNothingThereAndNamesIt)
+{
+    // The floppy drive A: without its disk: its folder gone, or the empty
+    // mount point of a volume not mounted. Nothing lands on the disk
+    // beneath; the box names the drive.
+    for (const bool volume : {false, true}) {
+        SCOPED_TRACE(volume ? "empty mount point" : "folder gone");
+        const QString a = root + QStringLiteral("/a");
+        kaldor::removeTree(a);
+        if (volume)
+            QDir().mkpath(a);
+        qputenv("KALDOR_DRIVES", ("C=" + root + ";A=" + a + ";AType=removable" + (volume ? ";AVolume=yes" : "")
+                                  + ";E=" + root + "/e;F=" + root + "/f;FType=cdrom")
+                                     .toUtf8());
+        kaldor::DriveTable::instance().reload();
+        open();
+        chooseDrive(0);
+        ASSERT_EQ(widget<QComboBox>("CB001")->currentText(), QStringLiteral("A:/"));
+        boxes.clear();
+        pressKey(8);
+        EXPECT_EQ(boxes, QStringList{QStringLiteral("ME904011")});
+        EXPECT_TRUE(boxTexts.value(0).contains(QStringLiteral("A:"))) << qPrintable(boxTexts.value(0));
+        EXPECT_EQ(message(), messageOf(QStringLiteral("MG904000")));
+        EXPECT_EQ(QFileInfo::exists(a), volume);
+        if (volume) {
+            EXPECT_TRUE(QDir(a).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        }
+    }
 }

@@ -425,3 +425,36 @@ TEST_F(G90500Test, KilledAtAnyStepTheNextStartLeavesTheOldOrTheNewMasterWithItsI
                         .contains(c.replaced ? "the new data was completed" : "the previous data was put back"));
     }
 }
+
+TEST_F(G90500Test, ADriveThatIsAwayGetsNoMasterAndIsNamed)
+{
+    // The local files' folder on E:, which is away: its folder gone, or
+    // the empty mount point of a volume not mounted. Nothing is made
+    // there, the box names the drive, and the screen takes a new choice.
+    installIndexMaker();
+    writeFile(source("a.csv"), "M2,X\n");
+    for (const bool volume : {false, true}) {
+        SCOPED_TRACE(volume ? "empty mount point" : "folder gone");
+        const QString e = root + QStringLiteral("/e");
+        kaldor::removeTree(e);
+        if (volume)
+            QDir().mkpath(e);
+        qputenv("KALDOR_DRIVES", ("C=" + root + ";E=" + e + (volume ? ";EVolume=yes" : "")).toUtf8());
+        kaldor::DriveTable::instance().reload();
+        writeIni();
+        write(QStringLiteral("DOZIRO.INI"), read(QStringLiteral("DOZIRO.INI")).replace("C:/kaldor/LOCAL", "E:/LOCAL"));
+        open();
+        choose("OP002", source("a.csv"));
+        boxes.clear();
+        pressKey(8);
+        EXPECT_EQ(boxes, QStringList{QStringLiteral("ME904011")});
+        EXPECT_TRUE(boxTexts.value(0).contains(QStringLiteral("E:"))) << qPrintable(boxTexts.value(0));
+        EXPECT_EQ(QFileInfo::exists(e), volume);
+        if (volume) {
+            EXPECT_TRUE(QDir(e).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        }
+        EXPECT_EQ(QDir(path(QStringLiteral("../log"))).entryList({QStringLiteral("*.jnl")}, QDir::Files),
+                  QStringList());
+        EXPECT_TRUE(widget<QRadioButton>("OP001")->isEnabled());
+    }
+}
