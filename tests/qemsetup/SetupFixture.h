@@ -12,6 +12,7 @@
 #include "KmainScreens.h"
 #include "ButtonBar.h"
 #include "InputGrab.h"
+#include "KeyTimer.h"
 #include "LanguageSwitch.h"
 #include "MenuBar.h"
 #include "ScreenTexts.h"
@@ -179,6 +180,29 @@ protected:
         QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(-1); });
         guard.start(10000);
         return QCoreApplication::exec();
+    }
+
+    // A function key typed into the widget with the focus, as a clerk types
+    // it: the status the program ends with, or kStayed once the screen has
+    // shown a box and stays (-1 when neither came within 10 s). The key
+    // comes as after a clerk's pause (the function-key clock refuses keys
+    // that follow each other within 100 ms).
+    static constexpr int kStayed = 7;
+    int statusOfKey(Qt::Key key)
+    {
+        resetKeyTimer();
+        const qsizetype before = boxes.size();
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, qApp, [this, before] {
+            if (boxes.size() > before)
+                QCoreApplication::exit(kStayed);
+        });
+        return loopStatusAfter([key, &poll] {
+            QWidget* focus = QApplication::focusWidget();
+            if (focus)
+                QTest::keyClick(focus, key);
+            poll.start(0);
+        });
     }
 
     QTemporaryDir dir;
