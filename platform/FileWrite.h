@@ -59,6 +59,7 @@ public:
     // left by a killed run is no part of the data.
     static QString temporaryOf(const QString& target);
 
+    const QString& target() const { return m_target; }
     // errno of the step that failed, and that step in words, for a log.
     int error() const { return m_error; }
     QString errorText() const;
