@@ -384,13 +384,27 @@ bool CEnvSettings::setValues(const QList<KeyValue>& values, bool createMissing)
             return false;
         }
         lines = strippedLines(in.readAll());
+        // A key without a line in its section is added, also one that memory holds.
+        for (const KeyValue& v : values)
+            placeLine(lines, v.section, v.key, v.value, false);
     } else if (!createMissing) {
         qWarning("CEnvSettings::setEntries ini file not found : %s", qPrintable(path));
         return false;
+    } else {
+        // A new file holds the values in their order, those of the empty
+        // section first, then each section's.
+        QStringList sections{QString()};
+        for (const KeyValue& v : values)
+            if (!sections.contains(v.section))
+                sections << v.section;
+        for (const QString& section : sections) {
+            if (!section.isEmpty())
+                lines << "[" + kaldor::encode8(section) + "]";
+            for (const KeyValue& v : values)
+                if (v.section == section)
+                    lines << kaldor::encode8(v.key + QLatin1Char('=') + v.value);
+        }
     }
-    // A key without a line in its section is added, also one that memory holds.
-    for (const KeyValue& v : values)
-        placeLine(lines, v.section, v.key, v.value, false);
     if (writeLines(file, path, lines) != 0)
         return false;
     for (const KeyValue& v : values)

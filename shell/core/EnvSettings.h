@@ -70,9 +70,9 @@ public:
     // setValue places it; a key without a line in its section is added), the
     // program folder's DOZIRO.BAK mirrored with it, and then into memory.
     // True when the file holds them all; false when it cannot be read or
-    // written, or is missing (made from the values only with createMissing),
-    // or a value holds a line break: the file, DOZIRO.BAK and memory as they
-    // were.
+    // written, or is missing (with createMissing it is made, holding the
+    // values in their order), or a value holds a line break: the file,
+    // DOZIRO.BAK and memory as they were.
     bool setValues(const QList<KeyValue>& values, bool createMissing = false);
     // Whether section/key has a value (read or set).
     bool hasValue(const QString& key, const QString& section = QString()) const;

@@ -425,7 +425,7 @@ TEST_F(IniTest, SeveralKeysAreWrittenInOneRewrite)
     EXPECT_FALSE(order.setValues({{"", "Order", "A"}}));
     EXPECT_FALSE(QFile::exists(prog + "/plovorder.ini"));
     EXPECT_TRUE(order.setValues({{"", "Order", "A"}, {"", "Dep", "B"}}, true));
-    EXPECT_EQ(read(prog + "/plovorder.ini"), "Dep=B\r\nOrder=A\r\n");
+    EXPECT_EQ(read(prog + "/plovorder.ini"), "Order=A\r\nDep=B\r\n");
     EXPECT_EQ(read(prog + "/DOZIRO.BAK"), now);   // only DOZIRO.INI is mirrored
 }
 
