@@ -458,39 +458,29 @@ TEST_F(IniTest, SeveralKeysLandTogetherWithTheirCopyOrNotAtAll)
             ASSERT_TRUE(fault.set("@" + prog));
             ASSERT_TRUE(clean.setValues(values));
         }
-        QMap<QString, long> counts;
-        for (const QString& call : kaldor::test::sysFaultCalls())
-            if (fault.count(call) > 0)
-                counts[call] = fault.count(call);
+        const QMap<QString, long> counts = fault.counts();
         fault.clear();
         EXPECT_GE(counts.value("rename"), 2);
         EXPECT_GE(counts.value("fsync"), 3) << "both files and their folder";
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-            for (const int n : kaldor::test::sysFaultPlaces(it.value())) {
-                for (const bool onward : {false, true}) {
-                    if (onward && it.key() != "write" && it.key() != "create" && it.key() != "fsync")
-                        continue;
-                    const QString spec = kaldor::test::sysFault(it.key(), n, "EIO", prog, onward);
-                    SCOPED_TRACE(spec.toStdString());
-                    reset();
-                    CEnvSettings s("./DOZIRO.INI");
-                    ASSERT_TRUE(fault.set(spec));
-                    const bool ok = s.setValues(values);
-                    const bool hit = fault.hit();
-                    fault.clear();
-                    const QByteArray ini = read(prog + "/DOZIRO.INI");
-                    EXPECT_TRUE(hit);
-                    EXPECT_EQ(ini, ok ? fresh : old);
-                    EXPECT_EQ(read(prog + "/DOZIRO.BAK"), ok || copyBefore ? ini : QByteArray("<missing>"));
-                    EXPECT_EQ(s.getValue("CDAreaVer", "ENVSET"), ok ? "03" : "01");
-                    EXPECT_EQ(othersIn(prog), QStringList());
-                    // The write goes round a temporary file it cannot empty,
-                    // tries the old file's removal twice and needs no close
-                    // once the files are flushed; the rest it cannot do without.
-                    if (QStringList{"write", "create", "fsync", "rename"}.contains(it.key()))
-                        EXPECT_FALSE(ok);
-                }
-            }
+        for (const QString& spec : kaldor::test::sysFaultSpecs(counts, "EIO", prog, 8, {"write", "create", "fsync"})) {
+            SCOPED_TRACE(spec.toStdString());
+            reset();
+            CEnvSettings s("./DOZIRO.INI");
+            ASSERT_TRUE(fault.set(spec));
+            const bool ok = s.setValues(values);
+            const bool hit = fault.hit();
+            fault.clear();
+            const QByteArray ini = read(prog + "/DOZIRO.INI");
+            EXPECT_TRUE(hit);
+            EXPECT_EQ(ini, ok ? fresh : old);
+            EXPECT_EQ(read(prog + "/DOZIRO.BAK"), ok || copyBefore ? ini : QByteArray("<missing>"));
+            EXPECT_EQ(s.getValue("CDAreaVer", "ENVSET"), ok ? "03" : "01");
+            EXPECT_EQ(othersIn(prog), QStringList());
+            // The write goes round a temporary file it cannot empty, tries
+            // the old file's removal twice and needs no close once the files
+            // are flushed; the rest it cannot do without.
+            if (QStringList{"write", "create", "fsync", "rename"}.contains(spec.section('#', 0, 0)))
+                EXPECT_FALSE(ok);
         }
     }
 }

@@ -530,30 +530,26 @@ TEST_F(OrderForm, TheHeaderIsSavedWholeOrTheFailureIsTold)
         in(1)->selectAll();
         type(QStringLiteral("NEW SHOP"));
         run(QStringLiteral("@") + folder);
-        QMap<QString, long> counts;
-        for (const QString& call : {QStringLiteral("write"), QStringLiteral("fsync"), QStringLiteral("rename"), QStringLiteral("create")})
-            counts[call] = fault.count(call);
+        const QMap<QString, long> counts = fault.counts(kaldor::test::sysFaultMainCalls());
         fault.clear();
         const QByteArray fresh = readFile(headerPath());
         ASSERT_TRUE(kaldor::decode8(fresh).startsWith(QStringLiteral("Order=NEW SHOP\r\n")));
         EXPECT_FALSE(asked.contains(QStringLiteral("plovorder.ini")));
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            for (const int n : kaldor::test::sysFaultPlaces(it.value(), 4)) {
-                const QString spec = kaldor::test::sysFault(it.key(), n, QStringLiteral("ENOSPC"), folder);
-                SCOPED_TRACE(spec.toStdString());
-                run(spec);
-                fault.clear();
-                const bool there = QFile::exists(headerPath());
-                const QByteArray now = readFile(headerPath());
-                const bool kept = fileBefore ? now == old : !there;
-                EXPECT_TRUE(kept || now == fresh) << kaldor::decode8(now).toStdString();
-                EXPECT_EQ(asked.contains(QStringLiteral("plovorder.ini")), kept);
-                EXPECT_TRUE(asked.contains(QStringLiteral("MB605001")));
-                EXPECT_EQ(in(1)->text(), QStringLiteral("NEW SHOP"));
-                QStringList others = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-                others.removeAll(QStringLiteral("plovorder.ini"));
-                EXPECT_EQ(others, entries);
-            }
+        for (const QString& spec : kaldor::test::sysFaultSpecs(counts, QStringLiteral("ENOSPC"), folder, 4)) {
+            SCOPED_TRACE(spec.toStdString());
+            run(spec);
+            fault.clear();
+            const bool there = QFile::exists(headerPath());
+            const QByteArray now = readFile(headerPath());
+            const bool kept = fileBefore ? now == old : !there;
+            EXPECT_TRUE(kept || now == fresh) << kaldor::decode8(now).toStdString();
+            EXPECT_EQ(asked.contains(QStringLiteral("plovorder.ini")), kept);
+            EXPECT_TRUE(asked.contains(QStringLiteral("MB605001")));
+            EXPECT_EQ(in(1)->text(), QStringLiteral("NEW SHOP"));
+            QStringList others = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+            others.removeAll(QStringLiteral("plovorder.ini"));
+            EXPECT_EQ(others, entries);
+        }
         p.ctrl("G60500")->escapePressed();
         PlovDemo::settle();
     }

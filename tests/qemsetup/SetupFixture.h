@@ -7,6 +7,7 @@
 
 #include "SetupScreens.h"
 #include "SetupStart.h"
+#include "SmallDisk.h"
 
 #include "AppController.h"
 #include "KmainScreens.h"
@@ -180,6 +181,32 @@ protected:
         QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(-1); });
         guard.start(10000);
         return QCoreApplication::exec();
+    }
+
+    // The program folder made read-only beneath the program (a read-only
+    // bind mount for root, see SmallDisk) with the working folder on it:
+    // "" when it is, otherwise why not, for the test to skip.
+    QString programFolderReadOnly(SmallDisk& disk) const
+    {
+        const QString why = disk.makeReadOnly(prog);
+        if (why.isEmpty())
+            QDir::setCurrent(prog);
+        return why;
+    }
+    void programFolderWritable(SmallDisk& disk) const
+    {
+        disk.release();
+        QDir::setCurrent(prog);
+    }
+
+    // DOZIRO.INI after a save that a fault may have stopped: the old file
+    // or the new one, and DOZIRO.BAK the same.
+    QByteArray settingsOldOrNew(const QByteArray& old, const QByteArray& fresh) const
+    {
+        const QByteArray now = read(QStringLiteral("DOZIRO.INI"));
+        EXPECT_TRUE(now == old || now == fresh) << now.constData();
+        EXPECT_EQ(read(QStringLiteral("DOZIRO.BAK")), now);
+        return now;
     }
 
     // A function key typed into the widget with the focus, as a clerk types

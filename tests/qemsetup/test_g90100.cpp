@@ -2,7 +2,6 @@
 #include "G90100Ctrl.h"
 
 #include "SetupFixture.h"
-#include "SmallDisk.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -119,10 +118,9 @@ TEST_F(G90100Test, AnAreaLanguageSwitchThatCannotBeWrittenChangesNothing)
     startMenu("PkgKBN=0\nAreaLang=1\nDestKBN=1\nCDAreaVer=1\n");
     const QByteArray before = read(QStringLiteral("DOZIRO.INI"));
     SmallDisk disk;
-    const QString why = disk.makeReadOnly(prog);
+    const QString why = programFolderReadOnly(disk);
     if (!why.isEmpty())
         GTEST_SKIP() << qPrintable(why);
-    QDir::setCurrent(prog);
     front()->getWindow()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(front()->getWindow()));
     auto* last = widget<QPushButton>("BT001");
@@ -136,8 +134,7 @@ TEST_F(G90100Test, AnAreaLanguageSwitchThatCannotBeWrittenChangesNothing)
     EXPECT_TRUE(widget("BT001")->isVisibleTo(front()->form()));
     EXPECT_TRUE(last->hasFocus());
     // Writable again, the same sequence switches it off.
-    disk.release();
-    QDir::setCurrent(prog);
+    programFolderWritable(disk);
     typeHidden(last);
     EXPECT_EQ(envValue(QStringLiteral("AreaLang")), QStringLiteral("0"));
     EXPECT_EQ(envValue(QStringLiteral("DestKBN")), QStringLiteral("0"));

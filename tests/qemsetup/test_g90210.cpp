@@ -3,7 +3,6 @@
 #include "G90220Ctrl.h"
 
 #include "SetupFixture.h"
-#include "SmallDisk.h"
 
 #include "../common/SysFault.h"
 
@@ -323,9 +322,7 @@ TEST_F(EnvironmentTest, F10WithAnyWriteFailingKeepsEveryKeyOrNone)
         return old;
     };
     const QByteArray old = run(QStringLiteral("@") + prog);
-    QMap<QString, long> counts;
-    for (const QString& call : {QStringLiteral("write"), QStringLiteral("fsync"), QStringLiteral("rename"), QStringLiteral("create")})
-        counts[call] = fault.count(call);
+    const QMap<QString, long> counts = fault.counts(kaldor::test::sysFaultMainCalls());
     fault.clear();
     EXPECT_EQ(boxIds(), "MB902102");
     const QByteArray fresh = read(QStringLiteral("DOZIRO.INI"));
@@ -334,23 +331,19 @@ TEST_F(EnvironmentTest, F10WithAnyWriteFailingKeepsEveryKeyOrNone)
     EXPECT_EQ(value("DatasetSA04", "A1"), QStringLiteral("D,M,HD,"));
     EXPECT_EQ(value("DatasetSA04", "B3"), QStringLiteral("D,N,HD,"));
     restart();
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        for (const int n : kaldor::test::sysFaultPlaces(it.value())) {
-            const QString spec = kaldor::test::sysFault(it.key(), n, QStringLiteral("EIO"), prog);
-            SCOPED_TRACE(spec.toStdString());
-            run(spec);
-            fault.clear();
-            const QByteArray now = read(QStringLiteral("DOZIRO.INI"));
-            EXPECT_TRUE(now == old || now == fresh) << now.constData();
-            EXPECT_EQ(read(QStringLiteral("DOZIRO.BAK")), now);
-            EXPECT_EQ(boxIds(), now == old ? "ME902106" : "MB902102");
-            if (now == old) {
-                EXPECT_EQ(widget<QLineEdit>("IN001")->text(), QStringLiteral("54321"));
-                EXPECT_EQ(cell("TBL001", 0, 3)->currentText(), QStringLiteral("M:"));
-                EXPECT_EQ(ctrl()->getValue(QStringLiteral("HanbaiCode"), QStringLiteral("ENVSET")), QStringLiteral("12345"));
-            }
-            restart();
+    for (const QString& spec : kaldor::test::sysFaultSpecs(counts, QStringLiteral("EIO"), prog)) {
+        SCOPED_TRACE(spec.toStdString());
+        run(spec);
+        fault.clear();
+        const QByteArray now = settingsOldOrNew(old, fresh);
+        EXPECT_EQ(boxIds(), now == old ? "ME902106" : "MB902102");
+        if (now == old) {
+            EXPECT_EQ(widget<QLineEdit>("IN001")->text(), QStringLiteral("54321"));
+            EXPECT_EQ(cell("TBL001", 0, 3)->currentText(), QStringLiteral("M:"));
+            EXPECT_EQ(ctrl()->getValue(QStringLiteral("HanbaiCode"), QStringLiteral("ENVSET")), QStringLiteral("12345"));
         }
+        restart();
+    }
 }
 
 // The system environment of a client saved with each call below the
@@ -381,29 +374,23 @@ TEST_F(EnvironmentTest, SystemEnvironmentLandsWholeOrStays)
     ini("[DatasetSA04]\nA1=D,C,HD,\n");
     const QByteArray old = read(QStringLiteral("DOZIRO.INI"));
     run(QStringLiteral("@") + prog);
-    QMap<QString, long> counts;
-    for (const QString& call : {QStringLiteral("write"), QStringLiteral("fsync"), QStringLiteral("rename"), QStringLiteral("create")})
-        counts[call] = fault.count(call);
+    const QMap<QString, long> counts = fault.counts(kaldor::test::sysFaultMainCalls());
     fault.clear();
     EXPECT_EQ(value("ENVSET", "SystemENV"), QStringLiteral("3"));
     EXPECT_EQ(value("ENVSET", "ServerDrive"), QStringLiteral("M"));
     const QByteArray fresh = read(QStringLiteral("DOZIRO.INI"));
     restart();
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        for (const int n : kaldor::test::sysFaultPlaces(it.value(), 4)) {
-            const QString spec = kaldor::test::sysFault(it.key(), n, QStringLiteral("ENOSPC"), prog);
-            SCOPED_TRACE(spec.toStdString());
-            run(spec);
-            fault.clear();
-            const QByteArray now = read(QStringLiteral("DOZIRO.INI"));
-            EXPECT_TRUE(now == old || now == fresh) << now.constData();
-            EXPECT_EQ(read(QStringLiteral("DOZIRO.BAK")), now);
-            EXPECT_EQ(boxIds(), now == old ? "ME902106" : "");
-            EXPECT_EQ(frontName(), now == old ? QStringLiteral("G90220") : QStringLiteral("G90210"));
-            if (now == old) {
-                EXPECT_TRUE(widget<QRadioButton>("RB003")->isChecked());
-                EXPECT_EQ(ctrl()->getValue(QStringLiteral("SystemENV"), QStringLiteral("ENVSET")), QStringLiteral("1"));
-            }
-            restart();
+    for (const QString& spec : kaldor::test::sysFaultSpecs(counts, QStringLiteral("ENOSPC"), prog, 4)) {
+        SCOPED_TRACE(spec.toStdString());
+        run(spec);
+        fault.clear();
+        const QByteArray now = settingsOldOrNew(old, fresh);
+        EXPECT_EQ(boxIds(), now == old ? "ME902106" : "");
+        EXPECT_EQ(frontName(), now == old ? QStringLiteral("G90220") : QStringLiteral("G90210"));
+        if (now == old) {
+            EXPECT_TRUE(widget<QRadioButton>("RB003")->isChecked());
+            EXPECT_EQ(ctrl()->getValue(QStringLiteral("SystemENV"), QStringLiteral("ENVSET")), QStringLiteral("1"));
         }
+        restart();
+    }
 }

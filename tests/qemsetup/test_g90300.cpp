@@ -3,7 +3,6 @@
 #include "G90300Ctrl.h"
 
 #include "SetupFixture.h"
-#include "SmallDisk.h"
 
 #include "../common/LiveWindow.h"
 #include "../common/SysFault.h"
@@ -285,10 +284,9 @@ TEST_F(G90300Test, CompleteOnAReadOnlyProgramFolderSaysSoAndStays)
     const QByteArray before = read(QStringLiteral("DOZIRO.INI"));
     start({QStringLiteral("G90300")});
     SmallDisk disk;
-    const QString why = disk.makeReadOnly(prog);
+    const QString why = programFolderReadOnly(disk);
     if (!why.isEmpty())
         GTEST_SKIP() << qPrintable(why);
-    QDir::setCurrent(prog);   // onto the mount
     ASSERT_TRUE(livewindow::showActive(front()->getWindow()));
     widget("LS002")->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([this] { return widget("LS002")->hasFocus(); }));
@@ -306,8 +304,7 @@ TEST_F(G90300Test, CompleteOnAReadOnlyProgramFolderSaysSoAndStays)
     EXPECT_EQ(ctrl()->getValue(QStringLiteral("DataLANG"), QStringLiteral("ENVSET")), QStringLiteral("02"));
 
     // Writable again, the same F8 stores the choice and ends the program.
-    disk.release();
-    QDir::setCurrent(prog);
+    programFolderWritable(disk);
     boxes.clear();
     EXPECT_EQ(statusOfF8(), 0);
     EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(QLatin1Char('\n')));
@@ -339,33 +336,27 @@ TEST_F(G90300Test, CompleteWithAnyWriteFailingKeepsAllTheKeysOrNone)
         return status;
     };
     EXPECT_EQ(run(QStringLiteral("@") + prog), 0);
-    QMap<QString, long> counts;
-    for (const QString& call : {QStringLiteral("write"), QStringLiteral("fsync"), QStringLiteral("rename"), QStringLiteral("create")})
-        counts[call] = fault.count(call);
+    const QMap<QString, long> counts = fault.counts(kaldor::test::sysFaultMainCalls());
     fault.clear();
     const QByteArray fresh = read(QStringLiteral("DOZIRO.INI"));
     ASSERT_TRUE(fresh.contains("CDAreaVer=03\r\n") && fresh.contains("DestKBN=1\r\n") && fresh.contains("DataLANG=01\r\n"));
     EXPECT_GE(counts.value(QStringLiteral("fsync")), 3) << "the two files and their folder";
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        for (const int n : kaldor::test::sysFaultPlaces(it.value())) {
-            const QString spec = kaldor::test::sysFault(it.key(), n, QStringLiteral("ENOSPC"), prog);
-            SCOPED_TRACE(spec.toStdString());
-            const int status = run(spec);
-            fault.clear();
-            const QByteArray ini = read(QStringLiteral("DOZIRO.INI"));
-            EXPECT_TRUE(ini == old || ini == fresh) << ini.constData();
-            EXPECT_EQ(read(QStringLiteral("DOZIRO.BAK")), ini);
-            EXPECT_EQ(status, ini == old ? kStayed : 0);
-            EXPECT_EQ(boxes.size(), ini == old ? 1 : 0) << qPrintable(boxes.join(QLatin1Char('\n')));
-            if (ini == old) {
-                EXPECT_TRUE(boxes.value(0).startsWith(QStringLiteral("ME902106:")));
-                EXPECT_EQ(current("LS001"), QStringLiteral("北米"));
-                EXPECT_EQ(ctrl()->getValue(QStringLiteral("CDAreaVer"), QStringLiteral("ENVSET")), QStringLiteral("04"));
-            }
-            QStringList others = QDir(prog).entryList(QDir::Files | QDir::Hidden);
-            others.removeAll(QStringLiteral("DOZIRO.INI"));
-            others.removeAll(QStringLiteral("DOZIRO.BAK"));
-            others.removeAll(QStringLiteral("VERSION.INI"));
-            EXPECT_EQ(others, QStringList());
+    for (const QString& spec : kaldor::test::sysFaultSpecs(counts, QStringLiteral("ENOSPC"), prog)) {
+        SCOPED_TRACE(spec.toStdString());
+        const int status = run(spec);
+        fault.clear();
+        const QByteArray ini = settingsOldOrNew(old, fresh);
+        EXPECT_EQ(status, ini == old ? kStayed : 0);
+        EXPECT_EQ(boxes.size(), ini == old ? 1 : 0) << qPrintable(boxes.join(QLatin1Char('\n')));
+        if (ini == old) {
+            EXPECT_TRUE(boxes.value(0).startsWith(QStringLiteral("ME902106:")));
+            EXPECT_EQ(current("LS001"), QStringLiteral("北米"));
+            EXPECT_EQ(ctrl()->getValue(QStringLiteral("CDAreaVer"), QStringLiteral("ENVSET")), QStringLiteral("04"));
         }
+        QStringList others = QDir(prog).entryList(QDir::Files | QDir::Hidden);
+        others.removeAll(QStringLiteral("DOZIRO.INI"));
+        others.removeAll(QStringLiteral("DOZIRO.BAK"));
+        others.removeAll(QStringLiteral("VERSION.INI"));
+        EXPECT_EQ(others, QStringList());
+    }
 }

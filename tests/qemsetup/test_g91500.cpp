@@ -2,7 +2,6 @@
 #include "G91500Ctrl.h"
 
 #include "SetupFixture.h"
-#include "SmallDisk.h"
 
 #include "../common/LiveWindow.h"
 
@@ -97,10 +96,9 @@ TEST_F(G91500Test, CompleteOnAReadOnlyProgramFolderSaysSoAndStays)
     startWith("Printer=0\n");
     const QByteArray before = read(QStringLiteral("DOZIRO.INI"));
     SmallDisk disk;
-    const QString why = disk.makeReadOnly(prog);
+    const QString why = programFolderReadOnly(disk);
     if (!why.isEmpty())
         GTEST_SKIP() << qPrintable(why);
-    QDir::setCurrent(prog);   // onto the mount
     ASSERT_TRUE(livewindow::showActive(front()->getWindow()));
     widget("OP001")->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([this] { return widget("OP001")->hasFocus(); }));
@@ -119,8 +117,7 @@ TEST_F(G91500Test, CompleteOnAReadOnlyProgramFolderSaysSoAndStays)
     EXPECT_EQ(ctrl()->getValue(QStringLiteral("Printer"), QStringLiteral("ENVSET")), QStringLiteral("0"));
 
     // Writable again, the same F8 stores the kind and ends the program.
-    disk.release();
-    QDir::setCurrent(prog);
+    programFolderWritable(disk);
     boxes.clear();
     EXPECT_EQ(f8(), 0);
     EXPECT_TRUE(boxes.isEmpty());

@@ -336,34 +336,27 @@ TEST_F(GroupTest, AGroupLandsInBothFilesOrInNeither)
         EXPECT_TRUE(spec.startsWith(QLatin1Char('@')) || fault.hit());
     };
     run(QStringLiteral("@") + folder);
-    QMap<QString, long> counts;
-    for (const QString& call : {QStringLiteral("write"), QStringLiteral("fsync"), QStringLiteral("rename"), QStringLiteral("create")})
-        counts[call] = fault.count(call);
+    const QMap<QString, long> counts = fault.counts(kaldor::test::sysFaultMainCalls());
     fault.clear();
     const QByteArray fresh = groupFiles();
     ASSERT_NE(fresh, old);
     EXPECT_GE(counts.value(QStringLiteral("rename")), 2);
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        for (const int n : kaldor::test::sysFaultPlaces(it.value(), 4))
-            for (const bool onward : {false, true}) {
-                if (onward && it.key() != QLatin1String("write"))
-                    continue;
-                const QString spec = kaldor::test::sysFault(it.key(), n, QStringLiteral("EIO"), folder, onward);
-                SCOPED_TRACE(spec.toStdString());
-                run(spec);
-                fault.clear();
-                const QByteArray now = groupFiles();
-                EXPECT_TRUE(now == old || now == fresh);
-                EXPECT_EQ(othersInGroupFolder(), QStringList());
-                if (now == old) {
-                    EXPECT_EQ(message(), messageOf(QStringLiteral("ME908009")));
-                    EXPECT_EQ(in("IN001")->text(), QStringLiteral("T77"));
-                    EXPECT_EQ(list("LS001")->count(), 1);
-                } else {
-                    EXPECT_NE(message(), messageOf(QStringLiteral("ME908009")));
-                    EXPECT_TRUE(in("IN001")->text().isEmpty());
-                }
-            }
+    for (const QString& spec : kaldor::test::sysFaultSpecs(counts, QStringLiteral("EIO"), folder, 4, {QStringLiteral("write")})) {
+        SCOPED_TRACE(spec.toStdString());
+        run(spec);
+        fault.clear();
+        const QByteArray now = groupFiles();
+        EXPECT_TRUE(now == old || now == fresh);
+        EXPECT_EQ(othersInGroupFolder(), QStringList());
+        if (now == old) {
+            EXPECT_EQ(message(), messageOf(QStringLiteral("ME908009")));
+            EXPECT_EQ(in("IN001")->text(), QStringLiteral("T77"));
+            EXPECT_EQ(list("LS001")->count(), 1);
+        } else {
+            EXPECT_NE(message(), messageOf(QStringLiteral("ME908009")));
+            EXPECT_TRUE(in("IN001")->text().isEmpty());
+        }
+    }
 }
 
 // The group folder a small drive with room for the group file but not for

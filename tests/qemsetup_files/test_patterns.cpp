@@ -256,10 +256,9 @@ TEST_F(PatternTest, APatternChoiceThatCannotBeWrittenStaysOnTheList)
         boxes.clear();
         openList();
         SmallDisk disk;
-        const QString why = disk.makeReadOnly(prog);
+        const QString why = programFolderReadOnly(disk);
         if (!why.isEmpty())
             GTEST_SKIP() << qPrintable(why);
-        QDir::setCurrent(prog);
         selectPattern(QLatin1String(c.chosen));
         click(c.button);
         EXPECT_EQ(boxes.value(boxes.size() - 1).left(9), QStringLiteral("ME902106:")) << qPrintable(boxes.join("|"));
@@ -268,8 +267,7 @@ TEST_F(PatternTest, APatternChoiceThatCannotBeWrittenStaysOnTheList)
         EXPECT_EQ(widget<QListWidget>("LS001")->count(), 2);
         EXPECT_EQ(read(QStringLiteral("DOZIRO.INI")), before);
         EXPECT_EQ(ctrl()->getValue(QStringLiteral("Pattern"), QStringLiteral("ENVSET")), QLatin1String(c.active));
-        disk.release();
-        QDir::setCurrent(prog);
+        programFolderWritable(disk);
     }
 }
 

@@ -342,31 +342,27 @@ TEST_F(OverseasTextTest, TheSourceItsIniTextAndItsCompiledTranslationLandTogethe
         EXPECT_TRUE(spec.startsWith(QLatin1Char('@')) || fault.hit());
     };
     run(QStringLiteral("@") + folder);
-    QMap<QString, long> counts;
-    for (const QString& call : {QStringLiteral("write"), QStringLiteral("fsync"), QStringLiteral("rename"), QStringLiteral("create")})
-        counts[call] = fault.count(call);
+    const QMap<QString, long> counts = fault.counts(kaldor::test::sysFaultMainCalls());
     fault.clear();
     const QMap<QString, QByteArray> fresh = now();
     ASSERT_EQ(message(), messageOf(QStringLiteral("MG909000")));
     for (auto it = fresh.cbegin(); it != fresh.cend(); ++it)
         EXPECT_NE(it.value(), before.value(it.key())) << qPrintable(it.key());
     EXPECT_GE(counts.value(QStringLiteral("rename")), 3);
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        for (const int n : kaldor::test::sysFaultPlaces(it.value(), 4)) {
-            const QString spec = kaldor::test::sysFault(it.key(), n, QStringLiteral("EIO"), folder);
-            SCOPED_TRACE(spec.toStdString());
-            run(spec);
-            fault.clear();
-            const QMap<QString, QByteArray> files = now();
-            EXPECT_TRUE(files == before || files == fresh);
-            EXPECT_EQ(strays(), QStringList());
-            if (files == before) {
-                EXPECT_TRUE(message() == messageOf(QStringLiteral("ME909001"))
-                            || message() == messageOf(QStringLiteral("ME909002")))
-                    << qPrintable(message());
-                EXPECT_TRUE(rows().value(0).startsWith(QLatin1Char('*')));
-            } else {
-                EXPECT_EQ(message(), messageOf(QStringLiteral("MG909000")));
-            }
+    for (const QString& spec : kaldor::test::sysFaultSpecs(counts, QStringLiteral("EIO"), folder, 4)) {
+        SCOPED_TRACE(spec.toStdString());
+        run(spec);
+        fault.clear();
+        const QMap<QString, QByteArray> files = now();
+        EXPECT_TRUE(files == before || files == fresh);
+        EXPECT_EQ(strays(), QStringList());
+        if (files == before) {
+            EXPECT_TRUE(message() == messageOf(QStringLiteral("ME909001"))
+                        || message() == messageOf(QStringLiteral("ME909002")))
+                << qPrintable(message());
+            EXPECT_TRUE(rows().value(0).startsWith(QLatin1Char('*')));
+        } else {
+            EXPECT_EQ(message(), messageOf(QStringLiteral("MG909000")));
         }
+    }
 }
