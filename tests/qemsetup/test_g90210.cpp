@@ -347,25 +347,29 @@ TEST_F(EnvironmentTest, F10WithAnyWriteFailingKeepsEveryKeyOrNone)
 }
 
 // The system environment of a client saved with each call below the
-// program folder failed in turn beneath it (each write, flush, rename and
-// file creation at its first, last and two places between, sysFaultPlaces
-// of a clean run's counts with a limit of 4, each run opening two
-// screens): the kind and the server drive both new, back on G90210, or both as
+// program folder failed in turn beneath it (every write, flush, rename and
+// file creation at each place, sysFaultPlaces of a clean run's counts):
+// the kind and the server drive both new, back on G90210, or both as
 // before with ME902106 and G90220 keeping the choice.
 TEST_F(EnvironmentTest, SystemEnvironmentLandsWholeOrStays)
 {
     kaldor::test::SysFaultInProcess fault;
     ASSERT_TRUE(fault.loaded());
     write(QStringLiteral("../../srv/dovo/DOZIRO.INI"), "[ENVSET]\nSystemENV=2\n");
+    // G90220 stays after a failure, with the choice, for F8 again; after a
+    // save it is opened anew.
     const auto run = [&](const QString& spec) {
         ini("[DatasetSA04]\nA1=D,C,HD,\n");
         write(QStringLiteral("DOZIRO.BAK"), read(QStringLiteral("DOZIRO.INI")));
         boxes.clear();
-        start({QStringLiteral("G90210")});
-        pressKey(8);
-        settle();
-        EXPECT_EQ(frontName(), QStringLiteral("G90220"));
-        QTest::mouseClick(widget("RB003"), Qt::LeftButton);
+        if (!app || frontName() != QLatin1String("G90220")) {
+            restart();
+            start({QStringLiteral("G90210")});
+            pressKey(8);
+            settle();
+            EXPECT_EQ(frontName(), QStringLiteral("G90220"));
+            QTest::mouseClick(widget("RB003"), Qt::LeftButton);
+        }
         EXPECT_TRUE(fault.set(spec));
         pressKey(8);
         settle();
@@ -379,8 +383,7 @@ TEST_F(EnvironmentTest, SystemEnvironmentLandsWholeOrStays)
     EXPECT_EQ(value("ENVSET", "SystemENV"), QStringLiteral("3"));
     EXPECT_EQ(value("ENVSET", "ServerDrive"), QStringLiteral("M"));
     const QByteArray fresh = read(QStringLiteral("DOZIRO.INI"));
-    restart();
-    for (const QString& spec : kaldor::test::sysFaultSpecs(counts, QStringLiteral("ENOSPC"), prog, 4)) {
+    for (const QString& spec : kaldor::test::sysFaultSpecs(counts, QStringLiteral("ENOSPC"), prog)) {
         SCOPED_TRACE(spec.toStdString());
         run(spec);
         fault.clear();
@@ -391,6 +394,5 @@ TEST_F(EnvironmentTest, SystemEnvironmentLandsWholeOrStays)
             EXPECT_TRUE(widget<QRadioButton>("RB003")->isChecked());
             EXPECT_EQ(ctrl()->getValue(QStringLiteral("SystemENV"), QStringLiteral("ENVSET")), QStringLiteral("1"));
         }
-        restart();
     }
 }
