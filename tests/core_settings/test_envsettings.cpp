@@ -479,8 +479,9 @@ TEST_F(IniTest, SeveralKeysLandTogetherWithTheirCopyOrNotAtAll)
             // The write goes round a temporary file it cannot empty, tries
             // the old file's removal twice and needs no close once the files
             // are flushed; the rest it cannot do without.
-            if (QStringList{"write", "create", "fsync", "rename"}.contains(spec.section('#', 0, 0)))
+            if (QStringList{"write", "create", "fsync", "rename"}.contains(spec.section('#', 0, 0))) {
                 EXPECT_FALSE(ok);
+            }
         }
     }
 }

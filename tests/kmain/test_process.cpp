@@ -423,8 +423,9 @@ TEST(KmainProcess, TheStartsSettingsAndTheirCopyLandTogetherOrAreTold)
             EXPECT_TRUE(ini == old || ini == fresh) << ini.constData();
             EXPECT_EQ(r.err.contains(QStringLiteral("ME101004")), ini == old) << qPrintable(r.err);
             EXPECT_EQ(r.err.contains(QStringLiteral("ME101005")), !copied) << qPrintable(r.err);
-            if (copied)
+            if (copied) {
                 EXPECT_EQ(tree.readFile(QStringLiteral("DOZIRO.BAK")), ini);
+            }
             EXPECT_TRUE(r.err.contains(QStringLiteral("first paint")));
         }
 
@@ -451,8 +452,9 @@ TEST(KmainProcess, TheStartsSettingsAndTheirCopyLandTogetherOrAreTold)
             const bool copied = tree.exists(QStringLiteral("DOZIRO.BAK"));
             EXPECT_EQ(r.err.contains(QStringLiteral("ME101005")), !copied) << qPrintable(r.err);
             told += copied ? 0 : 1;
-            if (copied)
+            if (copied) {
                 EXPECT_EQ(tree.readFile(QStringLiteral("DOZIRO.BAK")), fresh);
+            }
             EXPECT_EQ(tree.readFile(QStringLiteral("DOZIRO.INI")), fresh);
             EXPECT_EQ(QDir(tree.prog()).entryList({QStringLiteral(".*qemcopy"), QStringLiteral(".part-*")}, QDir::Files | QDir::Hidden),
                       QStringList());
