@@ -5,8 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringList>
 
 #include <cerrno>
+#include <memory>
+#include <vector>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -119,7 +122,9 @@ bool FileReplacement::write(const char* data, size_t size)
     return true;
 }
 
-bool FileReplacement::commit()
+bool FileReplacement::commit() { return commitTogether({this}); }
+
+bool FileReplacement::finishFile()
 {
     if (m_done)
         return false;
@@ -138,47 +143,89 @@ bool FileReplacement::commit()
         if (closed != 0)
             failAt("close", errno);
     }
+    return m_error == 0;
+}
+
+bool FileReplacement::putInPlace()
+{
     // A file flushed to the disk changes places with the old one in one
     // step, so that the old one is still at hand (under the temporary name)
     // until the folder is flushed too: a failure even then leaves the old
     // file, as every other failure does. A new file, or a file system that
     // cannot swap names, takes the plain rename.
-    bool swapped = false;
+    m_swapped = false;
     struct stat target;
-    if (m_error == 0 && m_flush == Flush::ToDisk && ::lstat(m_native.constData(), &target) == 0) {
+    if (m_flush == Flush::ToDisk && ::lstat(m_native.constData(), &target) == 0) {
         if (S_ISDIR(target.st_mode))
             failAt("rename", EISDIR);   // never swapped with a folder that took the file's place
         else if (S_ISREG(target.st_mode) && io::exchange(m_temp.constData(), m_native.constData()) == 0)
-            swapped = true;
+            m_swapped = true;
         else if (S_ISREG(target.st_mode) && errno != ENOENT && errno != EINVAL && errno != ENOSYS
                  && errno != EOPNOTSUPP)
             failAt("rename", errno);
     }
-    if (m_error == 0 && !swapped && io::rename(m_temp.constData(), m_native.constData()) != 0)
+    if (m_error == 0 && !m_swapped && io::rename(m_temp.constData(), m_native.constData()) != 0)
         failAt("rename", errno);
-    if (m_error != 0) {
-        cancel();
-        return false;
-    }
+    m_placed = m_error == 0;
+    return m_placed;
+}
+
+void FileReplacement::takeBack()
+{
+    if (!m_placed)
+        return;
+    m_placed = false;
     m_done = true;
-    if (m_flush == Flush::ToDisk && !io::syncFolder(folderOf(m_target))) {
-        // The new file stands under its name, but may not outlive a power
-        // cut: the old one goes back (a new file goes again), and the job
-        // is told that nothing was written.
-        failAt("folder flush", errno);
+    if (!m_swapped) {
+        // A new file goes again.
+        if (io::unlink(m_native.constData()) != 0 && ::unlink(m_native.constData()) != 0)
+            qWarning("%s: the new file could not be removed again", m_native.constData());
+        return;
+    }
+    if (io::exchange(m_temp.constData(), m_native.constData()) != 0) {
         // (Where even that fails, the drive has gone: the new file stays,
         // as after a plain rename.)
-        if (!swapped) {
-            if (io::unlink(m_native.constData()) != 0)
-                ::unlink(m_native.constData());
-        } else {
-            io::exchange(m_temp.constData(), m_native.constData());
-            removeTemporary();
+        qWarning("%s: the old file could not be put back", m_native.constData());
+    }
+    removeTemporary();
+}
+
+bool FileReplacement::commitTogether(const QList<FileReplacement*>& files)
+{
+    bool ok = true;
+    for (FileReplacement* f : files)
+        ok = f->finishFile() && ok;   // each one closed, whatever the others did
+    for (FileReplacement* f : files)
+        if (ok && !f->putInPlace())
+            ok = false;
+    // The new files stand under their names, but may not outlive a power
+    // cut until their folders are flushed: when one cannot be, the old
+    // files go back (new ones go again), and the job is told that nothing
+    // was written.
+    QStringList flushed;
+    for (FileReplacement* f : files) {
+        const QString folder = folderOf(f->m_target);
+        if (!ok || f->m_flush != Flush::ToDisk || flushed.contains(folder))
+            continue;
+        flushed << folder;
+        if (!io::syncFolder(folder)) {
+            f->failAt("folder flush", errno);
+            ok = false;
         }
+    }
+    if (!ok) {
+        for (auto it = files.crbegin(); it != files.crend(); ++it)
+            (*it)->takeBack();
+        for (FileReplacement* f : files)
+            f->cancel();
         return false;
     }
-    if (swapped)
-        removeTemporary();   // the old file
+    for (FileReplacement* f : files) {
+        f->m_placed = false;
+        f->m_done = true;
+        if (f->m_swapped)
+            f->removeTemporary();   // the old file
+    }
     return true;
 }
 
@@ -215,6 +262,26 @@ bool replaceFile(const QString& path, const QByteArray& bytes, QString* error)
     if (!ok && error)
         *error = out.errorText();
     return ok;
+}
+
+bool replaceFiles(const QList<QPair<QString, QByteArray>>& files, QString* error)
+{
+    std::vector<std::unique_ptr<FileReplacement>> out;
+    QList<FileReplacement*> all;
+    for (const auto& file : files) {
+        out.push_back(std::make_unique<FileReplacement>(file.first));
+        out.back()->write(file.second);
+        all << out.back().get();
+    }
+    if (FileReplacement::commitTogether(all))
+        return true;
+    if (error)
+        for (const FileReplacement* f : all)
+            if (f->error() != 0) {
+                *error = f->errorText();
+                break;
+            }
+    return false;
 }
 
 bool replaceFileByCopy(const QString& source, const QString& target, QString* error)

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <sys/types.h>
@@ -43,10 +45,21 @@ public:
     bool commit();
     void cancel();
 
+    // Puts the files in place of their targets together: all of them, or
+    // none. Every file is flushed and checked first; then each changes
+    // places with its target, and the folders are flushed; a failure on the
+    // way puts the targets already replaced back (a rename, which needs no
+    // room on the drive). False when any step failed: every target as it
+    // was and no temporary file left (a target that could not even be put
+    // back, on a drive that went away, is logged). The replacement whose
+    // step failed tells why (errorText); the others tell nothing.
+    static bool commitTogether(const QList<FileReplacement*>& files);
+
     // The hidden temporary file beside target (".<name>.qemcopy"); one
     // left by a killed run is no part of the data.
     static QString temporaryOf(const QString& target);
 
+    const QString& target() const { return m_target; }
     // errno of the step that failed, and that step in words, for a log.
     int error() const { return m_error; }
     QString errorText() const;
@@ -54,6 +67,11 @@ public:
 private:
     void failAt(const char* step, int error);
     void removeTemporary();
+    // The steps of a commit: the file flushed, checked and closed; put in
+    // the target's place; and, after a later failure, taken back.
+    bool finishFile();
+    bool putInPlace();
+    void takeBack();
 
     QString m_target;
     QByteArray m_native;
@@ -64,11 +82,16 @@ private:
     int m_error = 0;
     const char* m_step = "";
     bool m_done = false;
+    bool m_placed = false;    // stands in the target's place, not yet final
+    bool m_swapped = false;   // ... and the old file under the temporary name
 };
 
 // Replaces the file at path by bytes in one step (above); on false *error,
 // when given, tells why.
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// Replaces the files at the paths by their bytes, all of them or none
+// (commitTogether); on false *error, when given, tells why.
+bool replaceFiles(const QList<QPair<QString, QByteArray>>& files, QString* error = nullptr);
 // Replaces target by a copy of source (bytes and permission bits).
 bool replaceFileByCopy(const QString& source, const QString& target, QString* error = nullptr);
 

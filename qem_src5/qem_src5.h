@@ -26,6 +26,7 @@
 //   5        QEM_GetGroupMemberLines
 //   6        QEM_PutGroupMemberLines
 //   7        QEM_GetGroupList
+//   8        QEM_PutGroupLines (ours: both files in one step)
 //
 // A group file that the data-file table cannot name stores code 1000 in
 // qem_src0's error record and the export returns false. A group file that
@@ -47,7 +48,8 @@ enum QemSrc5Ordinal {
     QEM5_ORD_PutGroupCodeLines = 4,
     QEM5_ORD_GetGroupMemberLines = 5,
     QEM5_ORD_PutGroupMemberLines = 6,
-    QEM5_ORD_GetGroupList = 7
+    QEM5_ORD_GetGroupList = 7,
+    QEM5_ORD_PutGroupLines = 8
 };
 
 namespace qemgroup {
@@ -82,5 +84,8 @@ QEM_SRC5_EXPORT bool QEM_PutGroupMemberLines(QStringList* lines);
 // 7: the group lines whose catalogue keys hold the key (its first three
 // characters), in file order (the list is emptied first).
 QEM_SRC5_EXPORT bool QEM_GetGroupList(const QString& key, QStringList* lines);
+// 8: replaces both group files, as 4 and 6 do, together: both are written
+// or, when either cannot be, neither is (both files stay as they were).
+QEM_SRC5_EXPORT bool QEM_PutGroupLines(QStringList* groups, QStringList* members);
 
 } // extern "C"

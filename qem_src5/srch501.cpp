@@ -11,6 +11,9 @@
 #include <QDebug>
 #include <QFile>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 using namespace qemgroup;
@@ -53,21 +56,39 @@ bool readRecords(const char* kind, int length, QStringList* out)
     return true;
 }
 
-// Replaces the file by the records, each exactly length bytes.
-bool writeRecords(const char* kind, int length, const QStringList* lines)
+struct Records {
+    const char* kind;
+    int length;
+    const QStringList* lines;
+};
+
+// Replaces the files by their records, each exactly length bytes, all of
+// them or none.
+bool writeRecords(std::initializer_list<Records> files)
 {
-    QString path;
-    if (!groupFile(kind, &path))
-        return false;
-    QByteArray bytes;
-    if (lines)
-        for (const QString& line : *lines)
-            bytes += kaldor::encodeFixed(line, length);
-    if (!kaldor::replaceFile(path, bytes)) {
-        QEM_SetErrorStatus(WriteFailure, 0, path);
-        return false;
+    std::vector<std::unique_ptr<kaldor::FileReplacement>> out;
+    QList<kaldor::FileReplacement*> all;
+    for (const Records& f : files) {
+        QString path;
+        if (!groupFile(f.kind, &path))
+            return false;
+        QByteArray bytes;
+        if (f.lines)
+            for (const QString& line : *f.lines)
+                bytes += kaldor::encodeFixed(line, f.length);
+        out.push_back(std::make_unique<kaldor::FileReplacement>(path));
+        out.back()->write(bytes);
+        all << out.back().get();
     }
-    return true;
+    if (kaldor::FileReplacement::commitTogether(all))
+        return true;
+    for (const auto& f : out)
+        if (f->error() != 0) {
+            qDebug().noquote() << "qem_src5:" << f->errorText();
+            QEM_SetErrorStatus(WriteFailure, 0, f->target());
+            break;
+        }
+    return false;
 }
 
 QString codeKey(const QString& code)
@@ -122,7 +143,7 @@ bool QEM_GetGroupCodeLines(QStringList* lines)
     return ok;
 }
 
-bool QEM_PutGroupCodeLines(QStringList* lines) { return writeRecords(kCodeFile, GroupLineLength, lines); }
+bool QEM_PutGroupCodeLines(QStringList* lines) { return writeRecords({{kCodeFile, GroupLineLength, lines}}); }
 
 bool QEM_GetGroupMemberLines(QStringList* lines)
 {
@@ -133,7 +154,12 @@ bool QEM_GetGroupMemberLines(QStringList* lines)
     return ok;
 }
 
-bool QEM_PutGroupMemberLines(QStringList* lines) { return writeRecords(kMemberFile, MemberLineLength, lines); }
+bool QEM_PutGroupMemberLines(QStringList* lines) { return writeRecords({{kMemberFile, MemberLineLength, lines}}); }
+
+bool QEM_PutGroupLines(QStringList* groups, QStringList* members)
+{
+    return writeRecords({{kCodeFile, GroupLineLength, groups}, {kMemberFile, MemberLineLength, members}});
+}
 
 bool QEM_GetGroupList(const QString& key, QStringList* lines)
 {

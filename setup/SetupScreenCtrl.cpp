@@ -26,6 +26,14 @@ void SetupScreenCtrl::hardCopy()
     runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 3"), ProgramRequest::StartAndGoOn));
 }
 
+bool SetupScreenCtrl::storeSettings(const QList<CEnvSettings::KeyValue>& values)
+{
+    if (ShellEnv::setValues(values))
+        return true;
+    showMessageBox(getScreenTitle(), QStringLiteral("ME902106"), QCoreApplication::translate("SetupScreenCtrl", "OK"));
+    return false;
+}
+
 void SetupScreenCtrl::openHelp() { openScreen(QStringLiteral("G80400"), 0); }
 
 void SetupScreenCtrl::endProgram() { QCoreApplication::exit(0); }

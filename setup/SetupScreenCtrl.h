@@ -6,6 +6,8 @@
 
 #include "WindowBaseController.h"
 
+#include "EnvSettings.h"
+
 #include <initializer_list>
 
 class SetupScreenCtrl : public WindowBaseController {
@@ -43,6 +45,11 @@ protected:
     // functionKeys in that order, MN201 is Escape, MN301 the hard copy and
     // MN401 the help display. False for any other item.
     bool runSetupMenuItem(int item, std::initializer_list<int> functionKeys);
+    // Stores the screen's keys of DOZIRO.INI in one write. When they cannot
+    // be written (none of them is then, in the file or in memory) the box
+    // ME902106 says so and the answer is false: the screen stays with what
+    // was entered.
+    bool storeSettings(const QList<CEnvSettings::KeyValue>& values);
     // DOZIRO.INI read again, and the search libraries' settings with it.
     static void reloadSettings();
     // The search libraries read their settings again.

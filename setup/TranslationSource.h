@@ -49,9 +49,19 @@ public:
     // either cannot be written.
     bool save(const QString& tsPath, const QString& iniPath, const QByteArray& iniCodec) const;
 
-    // Compiles the TS file into the .qm file with Qt's lrelease (through
-    // the program runner); false when lrelease is missing or fails.
-    static bool release(const QString& tsPath, const QString& qmPath);
+    // What a save with the compiled translation came to.
+    enum class Saved {
+        Done,          // the TS file, the ini text file and the .qm file are new
+        NotCompiled,   // the .qm could not be made whole: nothing was written
+        NotWritten     // the files could not be written: all three as they were
+    };
+    // Writes the TS file, the ini text file and the compiled translation
+    // together, all three or none. The translation is compiled from the new
+    // TS text by Qt's lrelease into working files beside the .qm file and
+    // taken only when it loads and holds the translations (lrelease may end
+    // well having written a cut file); the working files go either way.
+    Saved saveCompiled(const QString& tsPath, const QString& iniPath, const QString& qmPath,
+                       const QByteArray& iniCodec) const;
     // lrelease of the Qt in use; "" when none is installed.
     static QString lreleaseProgram();
 
@@ -59,6 +69,10 @@ public:
     static QString flags(const QString& comment);
 
 private:
+    // The .qm bytes of the TS text, compiled beside qmPath; empty when
+    // lrelease is missing or fails, or its file is not whole.
+    QByteArray compiled(const QByteArray& tsText, const QString& qmPath) const;
+
     QList<TsMessage> m_messages;
     QString m_codec;                 // <defaultcodec>, "" when none
     QStringList m_contexts;          // in file order

@@ -135,8 +135,14 @@ G10100Ctrl::G10100Ctrl(WindowBase* window) : WindowBaseController(window)
     CommonData* data = CommonData::instance();
     if (!data->startedWithArguments)
         screenRestored(QString());
+    // The defaults of empty settings, in one write: the area-language flag,
+    // and the distributor code of the domestic package.
+    QList<CEnvSettings::KeyValue> defaults;
     if (getValue(QStringLiteral("AreaLang"), QStringLiteral("ENVSET")).isEmpty())
-        setValue(QStringLiteral("AreaLang"), QStringLiteral("0"), QStringLiteral("ENVSET"), 0);
+        defaults.append({QStringLiteral("ENVSET"), QStringLiteral("AreaLang"), QStringLiteral("0")});
+    if (isDomesticPackage() && getHanbaiCode().isEmpty())
+        defaults.append({QStringLiteral("ENVSET"), QStringLiteral("HanbaiCode"), QStringLiteral("85000")});
+    writeStartDefaults(defaults);
     mouseOverColour = getValue(QStringLiteral("ButtonMouseOverColor"), QStringLiteral("GUI"));
     buttonFontColour = getValue(QStringLiteral("ButtonFontColor"), QStringLiteral("GUI"));
 
@@ -155,6 +161,19 @@ G10100Ctrl::G10100Ctrl(WindowBase* window) : WindowBaseController(window)
 }
 
 G10100Ctrl::~G10100Ctrl() = default;
+
+void G10100Ctrl::writeStartDefaults(const QList<CEnvSettings::KeyValue>& defaults)
+{
+    if (defaults.isEmpty() || ShellEnv::setValues(defaults))
+        return;
+    QStringList keys;
+    for (const CEnvSettings::KeyValue& v : defaults)
+        keys << v.key;
+    qWarning("G10100: the defaults of %s could not be written into DOZIRO.INI", qPrintable(keys.join(QLatin1Char(','))));
+    closeSplash();
+    showMessageBox(getScreenTitle(), QStringLiteral("ME101004"), QStringLiteral("OK"), QString(), QString(), 0,
+                   keys.join(QStringLiteral(", ")));
+}
 
 QWidget* G10100Ctrl::child(const char* name) const
 {
@@ -594,11 +613,13 @@ void G10100Ctrl::updateCheck()
                     showMessageBox(getScreenTitle(), QStringLiteral("MB101001"), QStringLiteral("OK"));
                 }
             }
-            if (!QFileInfo::exists(kaldor::resolvePath(QStringLiteral("DOZIRO.BAK"))))
-                MiscUtil::copyFile(QStringLiteral("DOZIRO.INI"), QStringLiteral("DOZIRO.BAK"), 4096);
+            if (!QFileInfo::exists(kaldor::resolvePath(QStringLiteral("DOZIRO.BAK")))
+                && MiscUtil::copyFile(QStringLiteral("DOZIRO.INI"), QStringLiteral("DOZIRO.BAK"), 4096) != MiscUtil::CopyOk) {
+                qWarning("G10100: the copy DOZIRO.BAK of the settings could not be made");
+                closeSplash();
+                showMessageBox(getScreenTitle(), QStringLiteral("ME101005"), QStringLiteral("OK"));
+            }
         }
-        if (getHanbaiCode().isEmpty())
-            setHanbaiCode(QString(), false);
     }
     if (!domestic || !satellite) {
         if (!noUpdate && getSystemEnv() == 3 && mode != MiscUtil::StartFromKp58 && mode != MiscUtil::StartOverseas) {

@@ -6,8 +6,11 @@
 
 #include "WindowBaseController.h"
 
+#include "EnvSettings.h"
+
 #include <QColor>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 class G10100Ctrl : public WindowBaseController {
@@ -57,6 +60,10 @@ private:
     void areaLanguageRun();
     void runDealerProgram(const QString& command, int waitMode);
     void updateCheck();
+    // The defaults of empty settings, stored in one write of DOZIRO.INI
+    // (with its mirror DOZIRO.BAK); a failure is told in a box, and the
+    // start goes on with the settings as the file holds them.
+    void writeStartDefaults(const QList<CEnvSettings::KeyValue>& defaults);
     void paintMenuButtons(bool onlyEnds);
     QWidget* child(const char* name) const;
 

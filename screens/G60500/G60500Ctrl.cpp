@@ -22,8 +22,6 @@
 #include "Paths.h"
 #include "PrintText.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -177,27 +175,19 @@ void G60500Ctrl::readHeader()
 
 bool G60500Ctrl::saveHeader()
 {
-    // A missing file is created with the five keys, so that the header is
-    // remembered from the first order form on.
-    const QString path = kaldor::resolvePath(headerFile());
-    if (!QFileInfo::exists(path)) {
-        QByteArray skeleton;
-        for (const char* key : kHeaderKeys)
-            skeleton += QByteArray(key) + "=\n";
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(skeleton) != skeleton.size()) {
-            qWarning("G60500: cannot create %s", qPrintable(path));
-            return false;
-        }
-    }
-    CEnvSettings header(path);
+    // The five keys in one write; a missing file is made with them, so that
+    // the header is remembered from the first order form on.
+    CEnvSettings header(headerFile());
     const QLineEdit* fields[] = {ui->IN001, ui->IN002, ui->IN003, ui->IN004, ui->IN005};
-    bool saved = true;
+    QList<CEnvSettings::KeyValue> values;
     for (int k = 0; k < 5; ++k)
-        saved = header.setValue(QLatin1String(kHeaderKeys[k]), fields[k]->text(), QString(), false) == 0 && saved;
-    if (!saved)
-        qWarning("G60500: the orderer's header could not be saved in %s", qPrintable(path));
-    return saved;
+        values.append({QString(), QLatin1String(kHeaderKeys[k]), fields[k]->text()});
+    if (header.setValues(values, true))
+        return true;
+    qWarning("G60500: the orderer's header could not be saved in %s", qPrintable(kaldor::resolvePath(headerFile())));
+    kaldor::Dialogs::information(form(), QStringLiteral("plovorder.ini"), QString(),
+                                 tr("発注元の欄を保存できませんでした（plovorder.ini）。次の注文書には前の内容が出ます。"));
+    return false;
 }
 
 void G60500Ctrl::fill()

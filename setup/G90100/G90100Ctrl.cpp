@@ -315,14 +315,18 @@ void G90100Ctrl::screenRestored(QString)
 
 void G90100Ctrl::toggleAreaLanguage()
 {
-    areaLanguage = areaLanguage == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0");
-    setValue(QStringLiteral("AreaLang"), areaLanguage, kEnvSet, 0);
-    if (areaLanguage == QLatin1String("0")) {
-        setValue(QStringLiteral("CDAreaVer"), QStringLiteral("04"), kEnvSet, 0);
-        setValue(QStringLiteral("DataLANG"), QStringLiteral("02"), kEnvSet, 0);
-        setValue(QStringLiteral("ScreenLANG"), QStringLiteral("02"), kEnvSet, 0);
-        setValue(QStringLiteral("DestKBN"), QStringLiteral("0"), kEnvSet, 0);
-    }
+    // The flag and, when it goes off, the Japanese area and languages are
+    // written together; a write that fails leaves the menu as it was.
+    const QString flag = areaLanguage == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0");
+    QList<CEnvSettings::KeyValue> values{{kEnvSet, QStringLiteral("AreaLang"), flag}};
+    if (flag == QLatin1String("0"))
+        values << CEnvSettings::KeyValue{kEnvSet, QStringLiteral("CDAreaVer"), QStringLiteral("04")}
+               << CEnvSettings::KeyValue{kEnvSet, QStringLiteral("DataLANG"), QStringLiteral("02")}
+               << CEnvSettings::KeyValue{kEnvSet, QStringLiteral("ScreenLANG"), QStringLiteral("02")}
+               << CEnvSettings::KeyValue{kEnvSet, QStringLiteral("DestKBN"), QStringLiteral("0")};
+    if (!storeSettings(values))
+        return;
+    areaLanguage = flag;
     refreshLanguage(QStringLiteral("ScreenLANG"), QString());
 }
 

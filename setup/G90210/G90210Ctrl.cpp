@@ -362,14 +362,6 @@ void G90210Ctrl::rebuildScreen()
 
 // ---- saving -------------------------------------------------------------------------------
 
-bool G90210Ctrl::store(const QString& key, const QString& value, const QString& section)
-{
-    if (setValue(key, value, section, 0) >= 0)
-        return true;
-    showMessageBox(getScreenTitle(), QStringLiteral("ME902106"), tr90210("OK"));
-    return false;
-}
-
 void G90210Ctrl::saveEnvironment()
 {
     const bool domestic = isDomesticPackage();
@@ -381,22 +373,28 @@ void G90210Ctrl::saveEnvironment()
             in001->setFocus();
         return;
     }
-    if (!store(QStringLiteral("HanbaiCode"), text.isEmpty() && domestic ? QStringLiteral("85000") : text, kEnvSet))
-        return;
-    if (in001)
-        in001->setText(getHanbaiCode());
-
     QWidget* f = form();
     auto* one = f->findChild<QAbstractButton*>(QStringLiteral("checkBox1"));
     auto* two = f->findChild<QAbstractButton*>(QStringLiteral("checkBox2"));
     const int guard = (one && one->isChecked() ? 1 : 0) + (two && two->isChecked() ? 2 : 0);
-    if (!store(QStringLiteral("DaiChoSearch"), QString::number(guard), kEnvSet))
-        return;
-    applyDaiChoSearch(getDaiChoSearch());
+    QList<CEnvSettings::KeyValue> values{
+        {kEnvSet, QStringLiteral("HanbaiCode"), text.isEmpty() && domestic ? QStringLiteral("85000") : text},
+        {kEnvSet, QStringLiteral("DaiChoSearch"), QString::number(guard)}};
+    const auto showStored = [this] {
+        if (in001)
+            in001->setText(getHanbaiCode());
+        applyDaiChoSearch(getDaiChoSearch());
+    };
 
-    if (!validateTable(tbl001) || !validateTable(tbl002) || !validateTable(tbl003) || !ServerChechk())
+    // A table that fails its check stops the save; the code and the guard
+    // are stored all the same.
+    if (!validateTable(tbl001) || !validateTable(tbl002) || !validateTable(tbl003) || !ServerChechk()) {
+        if (storeSettings(values))
+            showStored();
         return;
+    }
 
+    // Otherwise everything goes into DOZIRO.INI in one write, or nothing.
     QString base;
     switch (getSystemEnv()) {
     case 1: base = QStringLiteral("DatasetSA"); break;
@@ -405,14 +403,14 @@ void G90210Ctrl::saveEnvironment()
     default: break;
     }
     const int a = ls001 ? qMax(0, ls001->currentRow()) : 0;
-    if (!writeTableRows(base + QStringLiteral("0%1").arg(a + 1), tbl001, a + 1))
-        return;
+    tableRowValues(base + QStringLiteral("0%1").arg(a + 1), tbl001, a + 1, &values);
     for (int n = 1; n <= 4; ++n)
-        if (!writeTableRows(base + QStringLiteral("0%1").arg(n), tbl003, n))
-            return;
+        tableRowValues(base + QStringLiteral("0%1").arg(n), tbl003, n, &values);
     const int d = ls023 && ls023->currentRow() == 0 ? 1 : 0;
-    if (!writeTableRows(QStringLiteral("F") + base + QString::number(d), tbl002, d))
+    tableRowValues(QStringLiteral("F") + base + QString::number(d), tbl002, d, &values);
+    if (!storeSettings(values))
         return;
+    showStored();
     reloadSearchSettings();
 
     showMessageBox(getScreenTitle(), QStringLiteral("MB902102"), tr90210("OK"));

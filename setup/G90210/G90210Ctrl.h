@@ -73,8 +73,8 @@ private:
     void markChanged(const QString& editorName);
     bool validateTable(Table2* table);
     bool ServerChechk();
-    bool writeTableRows(const QString& section, Table2* table, int area);
-    bool store(const QString& key, const QString& value, const QString& section);
+    // The values of the table's rows to be written into the section.
+    void tableRowValues(const QString& section, Table2* table, int area, QList<CEnvSettings::KeyValue>* out);
     QComboBox* combo(Table2* table, int row, int col) const;
     QLineEdit* satelliteEdit(Table2* table, int row) const;
     QString sourceText(Table2* table, int row) const;

@@ -522,10 +522,10 @@ bool G90210Ctrl::ServerChechk()
            != 1;
 }
 
-bool G90210Ctrl::writeTableRows(const QString& section, Table2* table, int area)
+void G90210Ctrl::tableRowValues(const QString& section, Table2* table, int area, QList<CEnvSettings::KeyValue>* out)
 {
     if (!table)
-        return true;
+        return;
     for (int row = 0; row < table->numRows(); ++row) {
         const QString code = table->text(row, 0);
         QComboBox* t = combo(table, row, 3);
@@ -538,8 +538,7 @@ bool G90210Ctrl::writeTableRows(const QString& section, Table2* table, int area)
             if (!value.isEmpty())
                 value += QStringLiteral("/VEDAZUV3") + QStringLiteral("/qemdata/")
                          + (local ? QStringLiteral("Local") : QStringLiteral("Price"));
-            if (!store(local ? QStringLiteral("LocalFileDrv") : QStringLiteral("PriceFileDrv"), value, kDataFile))
-                return false;
+            out->append({kDataFile, local ? QStringLiteral("LocalFileDrv") : QStringLiteral("PriceFileDrv"), value});
             continue;
         }
         // 2, 3: the new value.
@@ -563,15 +562,13 @@ bool G90210Ctrl::writeTableRows(const QString& section, Table2* table, int area)
         const QString fresh = source + QLatin1Char(',') + target + QLatin1Char(',') + kind + QLatin1Char(',');
         // 4: nothing chosen.
         if (fresh == QLatin1String(",,,")) {
-            if (!store(key, QString(), section))
-                return false;
+            out->append({section, key, QString()});
             continue;
         }
         // 5: never set up.
         const QString date = readDatasetField(code, area, 3, 0);
         if (date.isEmpty()) {
-            if (!store(key, fresh, section))
-                return false;
+            out->append({section, key, fresh});
             continue;
         }
         // 6: the date stays only with an unchanged value.
@@ -581,15 +578,13 @@ bool G90210Ctrl::writeTableRows(const QString& section, Table2* table, int area)
             // The stored source as it stands (a drive letter without ":").
             const QString stored = old.section(QLatin1Char(','), 0, 0);
             old = source + old.mid(stored.size());
-            if (!store(key, old == fresh + date ? fresh + date : fresh, section))
-                return false;
+            out->append({section, key, old == fresh + date ? fresh + date : fresh});
             continue;
         }
         old.remove(date);
-        if (old != fresh && !store(key, fresh, section))
-            return false;
+        if (old != fresh)
+            out->append({section, key, fresh});
     }
-    return true;
 }
 
 // ---- the key chain ------------------------------------------------------------------------

@@ -105,6 +105,8 @@ void G90220Ctrl::saveSystemEnvironment()
     // No kind chosen yet (the file held none of the three): nothing to store.
     if (kind == 0)
         return;
+    // The kind and, for a client, its server drive are written together.
+    QList<CEnvSettings::KeyValue> values;
     if (kind == 3) {
         auto* combo = f->findChild<QComboBox*>(QStringLiteral("CB001"));
         const QString drive = combo ? combo->currentText().left(1) : QString();
@@ -113,16 +115,11 @@ void G90220Ctrl::saveSystemEnvironment()
                            QCoreApplication::translate("G90220Ctrl", "OK"));
             return;
         }
-        if (setValue(QStringLiteral("ServerDrive"), drive, kEnvSet, 0) < 0) {
-            showMessageBox(getScreenTitle(), QStringLiteral("ME902106"),
-                           QCoreApplication::translate("G90220Ctrl", "OK"));
-            return;
-        }
+        values.append({kEnvSet, QStringLiteral("ServerDrive"), drive});
     }
-    if (setValue(QStringLiteral("SystemENV"), QString::number(kind), kEnvSet, 0) < 0) {
-        showMessageBox(getScreenTitle(), QStringLiteral("ME902106"), QCoreApplication::translate("G90220Ctrl", "OK"));
+    values.append({kEnvSet, QStringLiteral("SystemENV"), QString::number(kind)});
+    if (!storeSettings(values))
         return;
-    }
     CommonData::instance()->systemEnvCancelled = false;
     prevscreen(0);
 }

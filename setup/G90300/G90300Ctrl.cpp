@@ -232,21 +232,27 @@ void G90300Ctrl::complete()
         showMessage(QStringLiteral("MG903000"));
         return;
     }
+    // The area, its destination and the two languages are written together.
+    QList<CEnvSettings::KeyValue> values;
     const QString areaText = currentText(list("LS001"));
     for (const Area& a : areas) {
         if (areaText.isEmpty() || areaText != areaName(a))
             continue;
-        setValue(QStringLiteral("CDAreaVer"), QLatin1String(a.code), kEnvSet, 0);
-        setValue(QStringLiteral("DestKBN"), QLatin1String(a.destination), kEnvSet, 0);
+        values.append({kEnvSet, QStringLiteral("CDAreaVer"), QLatin1String(a.code)});
+        values.append({kEnvSet, QStringLiteral("DestKBN"), QLatin1String(a.destination)});
         break;
     }
     // A language without a code (no current entry) keeps its setting.
     const QString data = codeOf(currentText(list("LS002")));
     if (!data.isEmpty())
-        setValue(QStringLiteral("DataLANG"), data, kEnvSet, 0);
+        values.append({kEnvSet, QStringLiteral("DataLANG"), data});
     const QString screen = local ? kLocalCode : codeOf(screenText);
     if (!screen.isEmpty())
-        setValue(QStringLiteral("ScreenLANG"), screen, kEnvSet, 0);
+        values.append({kEnvSet, QStringLiteral("ScreenLANG"), screen});
+    if (!storeSettings(values)) {
+        showMessage(QStringLiteral("MG903000"));
+        return;
+    }
 
     if (CEnvSettings* settings = ShellEnv::settings())
         settings->reload();

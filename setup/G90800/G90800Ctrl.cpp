@@ -478,7 +478,6 @@ bool G90800Ctrl::update(bool deleteOnly)
     QStringList groups, members;
     QEM_GetGroupCodeLines(&groups);
     QEM_GetGroupMemberLines(&members);
-    const QStringList oldGroups = groups;
     const auto sameCode = [&code](const QString& line) { return line.left(3) == code; };
     groups.erase(std::remove_if(groups.begin(), groups.end(), sameCode), groups.end());
     members.erase(std::remove_if(members.begin(), members.end(), sameCode), members.end());
@@ -504,15 +503,9 @@ bool G90800Ctrl::update(bool deleteOnly)
             if (QFile::exists(path))
                 QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
         }
-    // The member file follows the group file; when it cannot be written the
-    // group file gets its old lines back, so that the two stay in step.
-    bool ok = QEM_PutGroupCodeLines(&groups);
-    if (ok && !QEM_PutGroupMemberLines(&members)) {
-        QStringList restore = oldGroups;
-        QEM_PutGroupCodeLines(&restore);
-        ok = false;
-    }
-    if (!ok) {
+    // Both files in one step, so that the two stay in step: a failure
+    // leaves both as they were.
+    if (!QEM_PutGroupLines(&groups, &members)) {
         showMessage(QStringLiteral("ME908009"));
         return false;
     }

@@ -289,11 +289,17 @@ void G90900Ctrl::save()
     const QString ini = kaldor::resolvePath(iniPath);
     makeWritable(qm);
     makeWritable(ts);
+    // The source, its ini text and the compiled translation go together; a
+    // save that fails keeps the edits and their marks for another F10.
+    const TranslationSource::Saved saved = translator.saveCompiled(ts, ini, qm, "UTF-8");
+    if (saved != TranslationSource::Saved::Done) {
+        qWarning("G90900: %s, %s and %s were not saved", qPrintable(ts), qPrintable(ini), qPrintable(qm));
+        showMessage(saved == TranslationSource::Saved::NotCompiled ? QStringLiteral("ME909002") : QStringLiteral("ME909001"));
+        return;
+    }
     Table2* t = table();
     for (int r = 0; r < t->numRows(); ++r)
         t->setItem(r, 0, new FormattedTableItem(t, QTableItem::Never, QString(), 4));
-    const bool saved = translator.save(ts, ini, "UTF-8");
-    const bool compiled = saved && TranslationSource::release(ts, qm);
     translator.load(ts);
 
     const QString language = getValue(QStringLiteral("ScreenLANG"), QStringLiteral("ENVSET"));
@@ -310,11 +316,7 @@ void G90900Ctrl::save()
     if (MenuBar* mb = getMenuBar())
         mb->clear(true);
     addMenus();
-    if (!saved)
-        qWarning("G90900: %s or %s could not be written", qPrintable(ts), qPrintable(ini));
-    else if (!compiled)
-        qWarning("G90900: %s could not be compiled into %s", qPrintable(ts), qPrintable(qm));
-    showMessage(!saved ? QStringLiteral("ME909001") : compiled ? QStringLiteral("MG909000") : QStringLiteral("ME909002"));
+    showMessage(QStringLiteral("MG909000"));
 }
 
 void G90900Ctrl::back()

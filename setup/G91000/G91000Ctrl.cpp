@@ -243,8 +243,8 @@ void G91000Ctrl::deletePattern()
     const bool active = name == getValue(kPattern, kEnvSet);
     if (!ask(active ? "MB910002" : "MB910001"))
         return;
-    if (active)
-        setValue(kPattern, QStringLiteral(" "), kEnvSet, 0);
+    if (active && !storeSettings({{kEnvSet, kPattern, QStringLiteral(" ")}}))
+        return;
     // The name comes from the folder's own listing: it names one file there.
     QFile::remove(kaldor::resolvePath(LinkPattern::patternFile(name)));
     refresh();
@@ -268,16 +268,16 @@ void G91000Ctrl::applyPattern()
     }
     if (!ask("MB910004"))
         return;
-    setValue(kPattern, selectedPattern(), kEnvSet, 0);
-    back();
+    if (storeSettings({{kEnvSet, kPattern, selectedPattern()}}))
+        back();
 }
 
 void G91000Ctrl::releasePattern()
 {
     if (!ask("MB910003"))
         return;
-    setValue(kPattern, QStringLiteral(" "), kEnvSet, 0);
-    back();
+    if (storeSettings({{kEnvSet, kPattern, QStringLiteral(" ")}}))
+        back();
 }
 
 void G91000Ctrl::run(Action action)

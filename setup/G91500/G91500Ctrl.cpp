@@ -38,8 +38,8 @@ void G91500Ctrl::complete()
 {
     const QRadioButton* laser = option("OP001");
     const bool laserChosen = laser && laser->isChecked();
-    setValue(QStringLiteral("Printer"), QLatin1String(laserChosen ? "0" : "1"), QStringLiteral("ENVSET"), 0);
-    back();
+    if (storeSettings({{QStringLiteral("ENVSET"), QStringLiteral("Printer"), QLatin1String(laserChosen ? "0" : "1")}}))
+        back();
 }
 
 void G91500Ctrl::back() { leaveTo(previousScreenName()); }

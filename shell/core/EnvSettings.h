@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -52,11 +53,27 @@ public:
     // key of the empty section at the top, a new DaiChoSearch after the
     // section's HanbaiCode line). The file is replaced through a temporary
     // copy; the program folder's own DOZIRO.INI is mirrored into DOZIRO.BAK
-    // beside it. Result: 1 memoryOnly; 0 written, or the file does not exist;
-    // -1 the file cannot be read or written, the key exists in memory but has
-    // no line in the file, or key, value or section hold a line break.
+    // beside it, together with the file or not at all. Result: 1 memoryOnly;
+    // 0 written, or the file does not exist; -1 the file cannot be read or
+    // written (memory then keeps the old value, as the file does), the key
+    // exists in memory but has no line in the file, or key, value or
+    // section hold a line break.
     int setValue(const QString& key, const QString& value, const QString& section = QString(),
                  bool memoryOnly = false);
+    // One value of setValues: [section] key=value.
+    struct KeyValue {
+        QString section;
+        QString key;
+        QString value;
+    };
+    // Writes the values into the file in one rewrite (each key placed as
+    // setValue places it; a key without a line in its section is added), the
+    // program folder's DOZIRO.BAK mirrored with it, and then into memory.
+    // True when the file holds them all; false when it cannot be read or
+    // written, or is missing (with createMissing it is made, holding the
+    // values in their order), or a value holds a line break: the file,
+    // DOZIRO.BAK and memory as they were.
+    bool setValues(const QList<KeyValue>& values, bool createMissing = false);
     // Whether section/key has a value (read or set).
     bool hasValue(const QString& key, const QString& section = QString()) const;
     // Removes section/key from memory and its last line from the file, as
@@ -141,6 +158,8 @@ public:
 
 private:
     static QString entryName(const QString& section, const QString& key);
+    // The value in memory, with what follows from it.
+    void remember(const QString& section, const QString& key, const QString& value);
     QString resolvedPath() const;
     QString datasetSection(int area) const;
     QString fdatasetSection(int destination) const;

@@ -47,6 +47,11 @@ int setValue(const QString& key, const QString& v, const QString& section, int f
     return g_settings ? g_settings->setValue(key, v, section, flag != 0) : -1;
 }
 
+bool setValues(const QList<CEnvSettings::KeyValue>& values)
+{
+    return g_settings && g_settings->setValues(values);
+}
+
 CEnvSettings* open(const QString& path, bool* missing)
 {
     // The codec of the language switch is not applied to DOZIRO.INI.

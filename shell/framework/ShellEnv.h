@@ -2,9 +2,10 @@
 // (the application's one CEnvSettings object).
 #pragma once
 
+#include "EnvSettings.h"
+
 #include <QString>
 
-class CEnvSettings;
 class FileSettings;
 
 namespace ShellEnv {
@@ -23,6 +24,9 @@ QString value(const QString& key, const QString& section);
 bool isDomesticPackage();
 // Stores the value (the settings rewrite their file); their result.
 int setValue(const QString& key, const QString& value, const QString& section, int flag);
+// Stores the values in one rewrite of the file (CEnvSettings::setValues);
+// false when they are not all written (nothing is), or without settings.
+bool setValues(const QList<CEnvSettings::KeyValue>& values);
 
 // Opens an ini file as environment settings; *missing tells whether the
 // file was missing or unreadable.

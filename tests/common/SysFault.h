@@ -128,6 +128,30 @@ inline QList<int> sysFaultPlaces(long count, int limit = 8)
     return places;
 }
 
+// The faults of a loop that fails each kind of call of a clean run's
+// counts in turn: "<call>#<n>:<error>@<folder>" for each place that
+// sysFaultPlaces(count, limit) chooses, and with onward also "#<n>+" for
+// the kinds named there (a drive that fails from that call on).
+inline QStringList sysFaultSpecs(const QMap<QString, long>& counts, const QString& error, const QString& folder,
+                                 int limit = 8, const QStringList& onward = QStringList())
+{
+    QStringList specs;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        for (const int n : sysFaultPlaces(it.value(), limit)) {
+            specs << sysFault(it.key(), n, error, folder);
+            if (onward.contains(it.key()))
+                specs << sysFault(it.key(), n, error, folder, true);
+        }
+    return specs;
+}
+
+// The kinds of call that changes the disk a clean run makes most often
+// (the writes, flushes, renames and file creations).
+inline QStringList sysFaultMainCalls()
+{
+    return {QStringLiteral("write"), QStringLiteral("fsync"), QStringLiteral("rename"), QStringLiteral("create")};
+}
+
 // The fault in the test's own process (kaldor_add_gtest(... SYSFAULT)
 // preloads the library there).
 class SysFaultInProcess {
@@ -153,6 +177,15 @@ public:
     }
     bool hit() const { return loaded() && m_hit() != 0; }
     long count(const QString& call) const { return loaded() ? m_count(call.toUtf8().constData()) : -1; }
+    // The counts of the calls named since the last set() (the kinds made).
+    QMap<QString, long> counts(const QStringList& calls = sysFaultCalls()) const
+    {
+        QMap<QString, long> out;
+        for (const QString& call : calls)
+            if (count(call) > 0)
+                out[call] = count(call);
+        return out;
+    }
 
 private:
     using Set = int (*)(const char*);

@@ -1,3 +1,4 @@
+#include "../common/SysFault.h"
 #include "../common/TreeFixture.h"
 #include "../qemsetup/SmallDisk.h"
 
@@ -390,6 +391,117 @@ TEST_F(IniTest, ASaveOnAFullDriveKeepsTheFileAndSaysSo)
     EXPECT_TRUE(read(prog + "/DOZIRO.INI").startsWith("[ENVSET]\r\nPrinter=OP002\r\n"));
     EXPECT_EQ(read(prog + "/DOZIRO.BAK"), read(prog + "/DOZIRO.INI"));
     QDir::setCurrent(root);   // off the mount before it goes
+}
+
+// Several keys in one write: placed as setValue places them, a new key
+// and a new section among them, in one rewrite of the file and its copy.
+TEST_F(IniTest, SeveralKeysAreWrittenInOneRewrite)
+{
+    write(prog + "/DOZIRO.INI", "[ENVSET]\r\nCDAreaVer=01\r\nDataLANG=01\r\n[GUI]\r\nx=1\r\n");
+    CEnvSettings s("./DOZIRO.INI");
+    ASSERT_TRUE(s.setValues({{"ENVSET", "CDAreaVer", "04"},
+                             {"ENVSET", "DestKBN", "0"},
+                             {"DataFile", "PriceFileDrv", "D:/VEDAZUV3/qemdata/Price"},
+                             {"ENVSET", "DataLANG", "02"}}));
+    const QByteArray fresh = "[ENVSET]\r\nDestKBN=0\r\nCDAreaVer=04\r\nDataLANG=02\r\n[GUI]\r\nx=1\r\n"
+                             "[DataFile]\r\nPriceFileDrv=D:/VEDAZUV3/qemdata/Price\r\n";
+    EXPECT_EQ(read(prog + "/DOZIRO.INI"), fresh);
+    EXPECT_EQ(read(prog + "/DOZIRO.BAK"), fresh);
+    EXPECT_EQ(s.getValue("DestKBN", "ENVSET"), "0");
+    EXPECT_EQ(s.getValue("PriceFileDrv", "DataFile"), "D:/VEDAZUV3/qemdata/Price");
+
+    // A key that memory holds without a line is added; a line break refuses
+    // the whole write.
+    EXPECT_EQ(s.setValue("ListMode", "2", "ENVSET", true), 1);
+    ASSERT_TRUE(s.setValues({{"ENVSET", "ListMode", "3"}}));
+    EXPECT_TRUE(read(prog + "/DOZIRO.INI").startsWith("[ENVSET]\r\nListMode=3\r\n"));
+    const QByteArray now = read(prog + "/DOZIRO.INI");
+    EXPECT_FALSE(s.setValues({{"ENVSET", "CDAreaVer", "02"}, {"ENVSET", "Name", "a\nb"}}));
+    EXPECT_EQ(read(prog + "/DOZIRO.INI"), now);
+    EXPECT_EQ(s.getValue("CDAreaVer", "ENVSET"), "04");
+
+    // A missing file: refused, or made from the values when asked.
+    CEnvSettings order("./plovorder.ini", false);
+    EXPECT_FALSE(order.setValues({{"", "Order", "A"}}));
+    EXPECT_FALSE(QFile::exists(prog + "/plovorder.ini"));
+    EXPECT_TRUE(order.setValues({{"", "Order", "A"}, {"", "Dep", "B"}}, true));
+    EXPECT_EQ(read(prog + "/plovorder.ini"), "Order=A\r\nDep=B\r\n");
+    EXPECT_EQ(read(prog + "/DOZIRO.BAK"), now);   // only DOZIRO.INI is mirrored
+}
+
+// Every call of the write failed in turn beneath it: DOZIRO.INI and
+// DOZIRO.BAK both old, memory old and false; or both new, memory new and
+// true; never anything else in the folder. Each kind of call that the
+// write makes below the program folder is failed at every place
+// (sysFaultPlaces with its default limit: a write makes few of each), and
+// the writes, creations and flushes also from that place on (a drive that
+// stays full).
+TEST_F(IniTest, SeveralKeysLandTogetherWithTheirCopyOrNotAtAll)
+{
+    kaldor::test::SysFaultInProcess fault;
+    ASSERT_TRUE(fault.loaded());
+    const QByteArray old = "[ENVSET]\r\nCDAreaVer=01\r\nDataLANG=01\r\n";
+    const QByteArray fresh = "[ENVSET]\r\nCDAreaVer=03\r\nDataLANG=05\r\n";
+    const QList<CEnvSettings::KeyValue> values{{"ENVSET", "CDAreaVer", "03"}, {"ENVSET", "DataLANG", "05"}};
+    // With an old copy, and with none yet (the copy is a new file then).
+    for (const bool copyBefore : {true, false}) {
+        SCOPED_TRACE(copyBefore ? "DOZIRO.BAK there" : "no DOZIRO.BAK");
+        const auto reset = [&] {
+            write(prog + "/DOZIRO.INI", old);
+            QFile::remove(prog + "/DOZIRO.BAK");
+            if (copyBefore)
+                write(prog + "/DOZIRO.BAK", old);
+        };
+        reset();
+        {
+            CEnvSettings clean("./DOZIRO.INI");
+            ASSERT_TRUE(fault.set("@" + prog));
+            ASSERT_TRUE(clean.setValues(values));
+        }
+        const QMap<QString, long> counts = fault.counts();
+        fault.clear();
+        EXPECT_GE(counts.value("rename"), 2);
+        EXPECT_GE(counts.value("fsync"), 3) << "both files and their folder";
+        for (const QString& spec : kaldor::test::sysFaultSpecs(counts, "EIO", prog, 8, {"write", "create", "fsync"})) {
+            SCOPED_TRACE(spec.toStdString());
+            reset();
+            CEnvSettings s("./DOZIRO.INI");
+            ASSERT_TRUE(fault.set(spec));
+            const bool ok = s.setValues(values);
+            const bool hit = fault.hit();
+            fault.clear();
+            const QByteArray ini = read(prog + "/DOZIRO.INI");
+            EXPECT_TRUE(hit);
+            EXPECT_EQ(ini, ok ? fresh : old);
+            EXPECT_EQ(read(prog + "/DOZIRO.BAK"), ok || copyBefore ? ini : QByteArray("<missing>"));
+            EXPECT_EQ(s.getValue("CDAreaVer", "ENVSET"), ok ? "03" : "01");
+            EXPECT_EQ(othersIn(prog), QStringList());
+            // The write goes round a temporary file it cannot empty, tries
+            // the old file's removal twice and needs no close once the files
+            // are flushed; the rest it cannot do without.
+            if (QStringList{"write", "create", "fsync", "rename"}.contains(spec.section('#', 0, 0))) {
+                EXPECT_FALSE(ok);
+            }
+        }
+    }
+}
+
+// A single key whose write fails leaves memory as the file is.
+TEST_F(IniTest, AFailedWriteOfOneKeyLeavesMemoryAsTheFile)
+{
+    SmallDisk disk;
+    write(prog + "/DOZIRO.INI", "[ENVSET]\r\nPrinter=0\r\n");
+    CEnvSettings s("./DOZIRO.INI");
+    const QString why = disk.makeReadOnly(prog);
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    EXPECT_EQ(s.setValue("Printer", "1", "ENVSET"), -1);
+    EXPECT_EQ(s.getValue("Printer", "ENVSET"), "0");
+    EXPECT_EQ(s.setValue("AreaLang", "0", "ENVSET"), -1);
+    EXPECT_FALSE(s.hasValue("AreaLang", "ENVSET"));
+    EXPECT_FALSE(s.setValues({{"ENVSET", "Printer", "1"}}));
+    EXPECT_EQ(s.getValue("Printer", "ENVSET"), "0");
+    QDir::setCurrent(root);
 }
 
 TEST_F(IniTest, ApplicationSettingsObject)

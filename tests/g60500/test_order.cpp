@@ -3,6 +3,7 @@
 // the body builder and model fields, the five tables moving together, the
 // date check, the list file and the orderer's header file.
 #include "../common/PdfText.h"
+#include "../common/SysFault.h"
 #include "PlovFixture.h"
 
 #include "G60500Ctrl.h"
@@ -487,3 +488,69 @@ TEST_F(OrderForm, PrintGoesThroughQemPrnIntoAPdf)
 }
 
 } // namespace
+
+// A new orderer typed in and F7 with each call below the program folder
+// failed in turn beneath the screen (every write, flush, rename, folder
+// flush and file creation at its first, last and two places between,
+// sysFaultPlaces of a clean run's counts with a limit of 4), on an old
+// header file and on none: plovorder.ini old (or still missing) with the
+// box that names it and the fields as typed, or all five keys new; never
+// a mix, nothing else left in the folder.
+TEST_F(OrderForm, TheHeaderIsSavedWholeOrTheFailureIsTold)
+{
+    kaldor::test::SysFaultInProcess fault;
+    ASSERT_TRUE(fault.loaded());
+    seed({{"A-1", "X", "1", "1"}});
+    printYes = true;
+    const QString folder = p.input.demo.dovo();
+    const QByteArray old = kaldor::encode8(QStringLiteral("Order=旧販売店\r\nDep=部品課\r\nName=佐藤\r\nTel=03-0000-0000\r\nFax=\r\n"));
+    QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    entries.removeAll(QStringLiteral("plovorder.ini"));
+    for (const bool fileBefore : {true, false}) {
+        SCOPED_TRACE(fileBefore ? "an old header file" : "no header file");
+        // The form stays after F7, with the fields as typed: each F7 on the
+        // same form, over the old state of the file.
+        const auto run = [&](const QString& spec) {
+            QFile::remove(headerPath());
+            if (fileBefore) {
+                QFile f(headerPath());
+                EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(old);
+            }
+            asked.clear();
+            in(1)->window()->activateWindow();
+            in(1)->setFocus();
+            EXPECT_TRUE(QTest::qWaitFor([this] { return in(1)->hasFocus(); }));
+            EXPECT_TRUE(fault.set(spec));
+            press(7);
+            EXPECT_TRUE(spec.startsWith(QLatin1Char('@')) || fault.hit());
+        };
+        open();
+        in(1)->setFocus();
+        in(1)->selectAll();
+        type(QStringLiteral("NEW SHOP"));
+        run(QStringLiteral("@") + folder);
+        const QMap<QString, long> counts = fault.counts(kaldor::test::sysFaultMainCalls());
+        fault.clear();
+        const QByteArray fresh = readFile(headerPath());
+        ASSERT_TRUE(kaldor::decode8(fresh).startsWith(QStringLiteral("Order=NEW SHOP\r\n")));
+        EXPECT_FALSE(asked.contains(QStringLiteral("plovorder.ini")));
+        for (const QString& spec : kaldor::test::sysFaultSpecs(counts, QStringLiteral("ENOSPC"), folder, 4)) {
+            SCOPED_TRACE(spec.toStdString());
+            run(spec);
+            fault.clear();
+            const bool there = QFile::exists(headerPath());
+            const QByteArray now = readFile(headerPath());
+            const bool kept = fileBefore ? now == old : !there;
+            EXPECT_TRUE(kept || now == fresh) << kaldor::decode8(now).toStdString();
+            EXPECT_EQ(asked.contains(QStringLiteral("plovorder.ini")), kept);
+            EXPECT_TRUE(asked.contains(QStringLiteral("MB605001")));
+            EXPECT_EQ(in(1)->text(), QStringLiteral("NEW SHOP"));
+            QStringList others = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+            others.removeAll(QStringLiteral("plovorder.ini"));
+            EXPECT_EQ(others, entries);
+        }
+        p.ctrl("G60500")->escapePressed();
+        PlovDemo::settle();
+    }
+}

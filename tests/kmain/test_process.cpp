@@ -4,6 +4,8 @@
 #include "KmainTree.h"
 #include "XvfbServer.h"
 
+#include "../common/SysFault.h"
+
 #include "Codec.h"
 #include "Paths.h"
 
@@ -375,4 +377,87 @@ TEST(KmainProcess, DealerStartsOpenTheVehicleInputFromTheLinkFile)
         p->terminate();
         KmainTree::finish(p);
     }
+}
+
+// A start on a domestic installation with a satellite data set whose
+// DOZIRO.INI lacks AreaLang and HanbaiCode and has no copy DOZIRO.BAK yet,
+// each call of the start below the program folder failed in turn beneath
+// kmain (its writes, flushes, renames and file creations at their first
+// and last places, sysFaultPlaces with a limit of 2): DOZIRO.INI with both
+// defaults and DOZIRO.BAK the same, without a box; or DOZIRO.INI as it was
+// with the box ME101004 and DOZIRO.BAK its copy, or no copy and the box
+// ME101005. The start goes on to the business menu either way.
+TEST(KmainProcess, TheStartsSettingsAndTheirCopyLandTogetherOrAreTold)
+{
+    KmainTree tree(QStringLiteral("start_settings"));
+    tree.installTranslations();
+    const QByteArray old = "[ENVSET]\r\nScreenLANG=02\r\nPkgKBN=0\r\nSystemENV=1\r\nCDAreaVer=1\r\ndebug=1\r\n"
+                           "[DatasetSA01]\r\nQZ=C,C,HD,20240315\r\n";
+    QProcessEnvironment env = tree.environment();
+    env.insert(QStringLiteral("KALDOR_FIRST_PAINT_EXIT"), QStringLiteral("1"));
+    const QString countFile = tree.root() + QStringLiteral("/start.counts");
+    const auto run = [&](const QString& fault, const QString& count = QString()) {
+        tree.writeFile(QStringLiteral("DOZIRO.INI"), old);
+        QFile::remove(tree.path(QStringLiteral("DOZIRO.BAK")));
+        return tree.run({QStringLiteral("-v")}, kaldor::test::withSysFault(env, fault, count, QStringLiteral("kmain")));
+    };
+    KmainTree::Result r = run(QStringLiteral("@") + tree.prog(), countFile);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    const QByteArray fresh = tree.readFile(QStringLiteral("DOZIRO.INI"));
+    ASSERT_TRUE(fresh.contains("AreaLang=0\r\n") && fresh.contains("HanbaiCode=85000\r\n")) << fresh.constData();
+    EXPECT_EQ(tree.readFile(QStringLiteral("DOZIRO.BAK")), fresh);
+    EXPECT_FALSE(r.err.contains(QStringLiteral("ME10100"))) << qPrintable(r.err);
+    const QMap<QString, long> counts = kaldor::test::sysFaultCounts(countFile, QStringLiteral("kmain"));
+    EXPECT_GE(counts.value(QStringLiteral("rename")), 2) << "DOZIRO.INI and DOZIRO.BAK";
+    for (const QString& call : {QStringLiteral("write"), QStringLiteral("fsync"), QStringLiteral("rename"), QStringLiteral("create")})
+        for (const int n : kaldor::test::sysFaultPlaces(counts.value(call), 2)) {
+            const QString fault = kaldor::test::sysFault(call, n, QStringLiteral("EIO"), tree.prog());
+            SCOPED_TRACE(fault.toStdString());
+            r = run(fault);
+            ASSERT_TRUE(r.finished);
+            EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+            EXPECT_TRUE(r.err.contains(QStringLiteral("sys-fault:"))) << qPrintable(r.err);
+            const QByteArray ini = tree.readFile(QStringLiteral("DOZIRO.INI"));
+            const bool copied = tree.exists(QStringLiteral("DOZIRO.BAK"));
+            EXPECT_TRUE(ini == old || ini == fresh) << ini.constData();
+            EXPECT_EQ(r.err.contains(QStringLiteral("ME101004")), ini == old) << qPrintable(r.err);
+            EXPECT_EQ(r.err.contains(QStringLiteral("ME101005")), !copied) << qPrintable(r.err);
+            if (copied) {
+                EXPECT_EQ(tree.readFile(QStringLiteral("DOZIRO.BAK")), ini);
+            }
+            EXPECT_TRUE(r.err.contains(QStringLiteral("first paint")));
+        }
+
+    // Nothing to default, only the copy to make: DOZIRO.BAK whole, or none
+    // and the box ME101005.
+    const auto copyRun = [&](const QString& fault, const QString& count = QString()) {
+        tree.writeFile(QStringLiteral("DOZIRO.INI"), fresh);
+        QFile::remove(tree.path(QStringLiteral("DOZIRO.BAK")));
+        return tree.run({QStringLiteral("-v")}, kaldor::test::withSysFault(env, fault, count, QStringLiteral("kmain")));
+    };
+    QFile::remove(countFile);
+    r = copyRun(QStringLiteral("@") + tree.prog(), countFile);
+    EXPECT_EQ(tree.readFile(QStringLiteral("DOZIRO.BAK")), fresh);
+    const QMap<QString, long> copyCounts = kaldor::test::sysFaultCounts(countFile, QStringLiteral("kmain"));
+    int told = 0;
+    for (const QString& call : {QStringLiteral("write"), QStringLiteral("fsync"), QStringLiteral("rename"), QStringLiteral("create")})
+        for (const int n : kaldor::test::sysFaultPlaces(copyCounts.value(call), 2)) {
+            const QString fault = kaldor::test::sysFault(call, n, QStringLiteral("ENOSPC"), tree.prog());
+            SCOPED_TRACE(fault.toStdString());
+            r = copyRun(fault);
+            ASSERT_TRUE(r.finished);
+            EXPECT_EQ(r.exitCode, 0) << qPrintable(r.err);
+            EXPECT_TRUE(r.err.contains(QStringLiteral("sys-fault:"))) << qPrintable(r.err);
+            const bool copied = tree.exists(QStringLiteral("DOZIRO.BAK"));
+            EXPECT_EQ(r.err.contains(QStringLiteral("ME101005")), !copied) << qPrintable(r.err);
+            told += copied ? 0 : 1;
+            if (copied) {
+                EXPECT_EQ(tree.readFile(QStringLiteral("DOZIRO.BAK")), fresh);
+            }
+            EXPECT_EQ(tree.readFile(QStringLiteral("DOZIRO.INI")), fresh);
+            EXPECT_EQ(QDir(tree.prog()).entryList({QStringLiteral(".*qemcopy"), QStringLiteral(".part-*")}, QDir::Files | QDir::Hidden),
+                      QStringList());
+        }
+    EXPECT_GT(told, 0);
 }

@@ -7,11 +7,13 @@
 
 #include "SetupScreens.h"
 #include "SetupStart.h"
+#include "SmallDisk.h"
 
 #include "AppController.h"
 #include "KmainScreens.h"
 #include "ButtonBar.h"
 #include "InputGrab.h"
+#include "KeyTimer.h"
 #include "LanguageSwitch.h"
 #include "MenuBar.h"
 #include "ScreenTexts.h"
@@ -179,6 +181,55 @@ protected:
         QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(-1); });
         guard.start(10000);
         return QCoreApplication::exec();
+    }
+
+    // The program folder made read-only beneath the program (a read-only
+    // bind mount for root, see SmallDisk) with the working folder on it:
+    // "" when it is, otherwise why not, for the test to skip.
+    QString programFolderReadOnly(SmallDisk& disk) const
+    {
+        const QString why = disk.makeReadOnly(prog);
+        if (why.isEmpty())
+            QDir::setCurrent(prog);
+        return why;
+    }
+    void programFolderWritable(SmallDisk& disk) const
+    {
+        disk.release();
+        QDir::setCurrent(prog);
+    }
+
+    // DOZIRO.INI after a save that a fault may have stopped: the old file
+    // or the new one, and DOZIRO.BAK the same.
+    QByteArray settingsOldOrNew(const QByteArray& old, const QByteArray& fresh) const
+    {
+        const QByteArray now = read(QStringLiteral("DOZIRO.INI"));
+        EXPECT_TRUE(now == old || now == fresh) << now.constData();
+        EXPECT_EQ(read(QStringLiteral("DOZIRO.BAK")), now);
+        return now;
+    }
+
+    // A function key typed into the widget with the focus, as a clerk types
+    // it: the status the program ends with, or kStayed once the screen has
+    // shown a box and stays (-1 when neither came within 10 s). The key
+    // comes as after a clerk's pause (the function-key clock refuses keys
+    // that follow each other within 100 ms).
+    static constexpr int kStayed = 7;
+    int statusOfKey(Qt::Key key)
+    {
+        resetKeyTimer();
+        const qsizetype before = boxes.size();
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, qApp, [this, before] {
+            if (boxes.size() > before)
+                QCoreApplication::exit(kStayed);
+        });
+        return loopStatusAfter([key, &poll] {
+            QWidget* focus = QApplication::focusWidget();
+            if (focus)
+                QTest::keyClick(focus, key);
+            poll.start(0);
+        });
     }
 
     QTemporaryDir dir;

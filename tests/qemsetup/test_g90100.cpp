@@ -110,6 +110,37 @@ TEST_F(G90100Test, SwitchingAreaLanguageOffResetsToJapan)
     EXPECT_TRUE(widget("BT002")->hasFocus());
 }
 
+// The hidden sequence on a read-only program folder: the box says that
+// DOZIRO.INI was not written; the flag, the area and the languages stay
+// as they were, in the file and on the menu.
+TEST_F(G90100Test, AnAreaLanguageSwitchThatCannotBeWrittenChangesNothing)
+{
+    startMenu("PkgKBN=0\nAreaLang=1\nDestKBN=1\nCDAreaVer=1\n");
+    const QByteArray before = read(QStringLiteral("DOZIRO.INI"));
+    SmallDisk disk;
+    const QString why = programFolderReadOnly(disk);
+    if (!why.isEmpty())
+        GTEST_SKIP() << qPrintable(why);
+    front()->getWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(front()->getWindow()));
+    auto* last = widget<QPushButton>("BT001");
+    last->setFocus();
+    typeHidden(last);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().startsWith(QStringLiteral("ME902106:")));
+    EXPECT_EQ(read(QStringLiteral("DOZIRO.INI")), before);
+    EXPECT_EQ(ctrl()->getValue(QStringLiteral("AreaLang"), QStringLiteral("ENVSET")), QStringLiteral("1"));
+    EXPECT_EQ(ctrl()->getValue(QStringLiteral("CDAreaVer"), QStringLiteral("ENVSET")), QStringLiteral("1"));
+    EXPECT_TRUE(widget("BT001")->isVisibleTo(front()->form()));
+    EXPECT_TRUE(last->hasFocus());
+    // Writable again, the same sequence switches it off.
+    programFolderWritable(disk);
+    typeHidden(last);
+    EXPECT_EQ(envValue(QStringLiteral("AreaLang")), QStringLiteral("0"));
+    EXPECT_EQ(envValue(QStringLiteral("DestKBN")), QStringLiteral("0"));
+    EXPECT_FALSE(widget("BT001")->isVisibleTo(front()->form()));
+}
+
 TEST_F(G90100Test, OverseasMenuKeysAndScreensNotBuiltYet)
 {
     startMenu("PkgKBN=1\nCDAreaVer=1\n", "[DatasetSA01]\nA1=,C,HD,20240315\n");

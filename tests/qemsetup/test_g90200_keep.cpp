@@ -37,16 +37,27 @@ struct Counter {
 
 // Once the run is confirmed, the settings cannot be written: a folder
 // stands in the place of their copy DOZIRO.BAK (nothing is written then),
-// or takes its place while the first value is written (DOZIRO.INI is
-// written, its copy is not, and nothing more can be written).
+// or takes its place once the first value is written whole (the run then
+// must write back a date that reached the settings, and nothing more can
+// be written).
 struct IniBlocker {
     static inline QString backup;
+    static inline int writes = 0;
     static void block()
     {
         QFile::remove(backup);
         QDir().mkpath(backup + QStringLiteral("/blocked"));
     }
-    static void unblock() { kaldor::removeTree(backup); }
+    static void blockAfterTheFirst()
+    {
+        if (writes++ > 0)
+            block();
+    }
+    static void unblock()
+    {
+        kaldor::removeTree(backup);
+        writes = 0;
+    }
 };
 
 class G90200KeepTest : public G90200Test {
@@ -290,14 +301,15 @@ TEST_F(G90200KeepTest, AReadOnlyTargetKeepsTheOldArea)
 
 TEST_F(G90200KeepTest, OldDataThatCannotBePutBackIsPutBackByTheNextStart)
 {
-    // The first date reaches DOZIRO.INI but not its copy, and from then on
-    // no settings write succeeds: the old date cannot be written back.
+    // The first of the family's dates reaches DOZIRO.INI and its copy, and
+    // from then on no settings write succeeds: the next date fails, and the
+    // old first date cannot be written back.
     mainCatalogue();
     const QMap<QString, QByteArray> before = treeOf(qemdata());
     IniBlocker::backup = path(QStringLiteral("DOZIRO.BAK"));
     onBox = [](const QString& id) {
         if (id == QLatin1String("MB902003"))
-            CEnvSettings::setCommitHook(&IniBlocker::block);
+            CEnvSettings::setCommitHook(&IniBlocker::blockAfterTheFirst);
     };
     runFirstRow("TBL001");
     CEnvSettings::setCommitHook(nullptr);

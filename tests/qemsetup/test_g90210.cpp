@@ -4,6 +4,8 @@
 
 #include "SetupFixture.h"
 
+#include "../common/SysFault.h"
+
 #include "CommonData.h"
 #include "Table2.h"
 
@@ -291,4 +293,106 @@ TEST_F(EnvironmentTest, SystemEnvironmentClientNeedsTheServersFile)
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(value("ENVSET", "SystemENV"), QStringLiteral("3"));
     EXPECT_EQ(G90220Ctrl::serverIniPath(QStringLiteral("M:"), false), QStringLiteral("M:/VEDAZUV3/dovo/DOZIRO.INI"));
+}
+
+// F10 with a new sales area code, search guard and destination, each call
+// that the save makes below the program folder failed in turn beneath it
+// (every write, flush, rename and file creation at each place,
+// sysFaultPlaces of a clean run's counts): every key old, with ME902106 and
+// the screen keeping what was entered, or every key new with MB902102.
+TEST_F(EnvironmentTest, F10WithAnyWriteFailingKeepsEveryKeyOrNone)
+{
+    kaldor::test::SysFaultInProcess fault;
+    ASSERT_TRUE(fault.loaded());
+    const auto run = [&](const QString& spec) {
+        ini("[DatasetSA04]\nA1=D,C,HD,20240101\nB3=D,C,HD,\n");
+        const QByteArray old = read(QStringLiteral("DOZIRO.INI"));
+        write(QStringLiteral("DOZIRO.BAK"), old);
+        boxes.clear();
+        start({QStringLiteral("G90210")});
+        auto* in = widget<QLineEdit>("IN001");
+        in->clear();
+        QTest::keyClicks(in, QStringLiteral("54321"));
+        QTest::mouseClick(widget("checkBox2"), Qt::LeftButton);
+        choose(cell("TBL001", 0, 3), QStringLiteral("M:"));
+        choose(cell("TBL001", rowOf("TBL001", "B3"), 3), QStringLiteral("N:"));
+        EXPECT_TRUE(fault.set(spec));
+        pressKey(10);
+        EXPECT_TRUE(spec.startsWith(QLatin1Char('@')) || fault.hit());
+        return old;
+    };
+    const QByteArray old = run(QStringLiteral("@") + prog);
+    const QMap<QString, long> counts = fault.counts(kaldor::test::sysFaultMainCalls());
+    fault.clear();
+    EXPECT_EQ(boxIds(), "MB902102");
+    const QByteArray fresh = read(QStringLiteral("DOZIRO.INI"));
+    EXPECT_EQ(value("ENVSET", "HanbaiCode"), QStringLiteral("54321"));
+    EXPECT_EQ(value("ENVSET", "DaiChoSearch"), QStringLiteral("1"));
+    EXPECT_EQ(value("DatasetSA04", "A1"), QStringLiteral("D,M,HD,"));
+    EXPECT_EQ(value("DatasetSA04", "B3"), QStringLiteral("D,N,HD,"));
+    restart();
+    for (const QString& spec : kaldor::test::sysFaultSpecs(counts, QStringLiteral("EIO"), prog)) {
+        SCOPED_TRACE(spec.toStdString());
+        run(spec);
+        fault.clear();
+        const QByteArray now = settingsOldOrNew(old, fresh);
+        EXPECT_EQ(boxIds(), now == old ? "ME902106" : "MB902102");
+        if (now == old) {
+            EXPECT_EQ(widget<QLineEdit>("IN001")->text(), QStringLiteral("54321"));
+            EXPECT_EQ(cell("TBL001", 0, 3)->currentText(), QStringLiteral("M:"));
+            EXPECT_EQ(ctrl()->getValue(QStringLiteral("HanbaiCode"), QStringLiteral("ENVSET")), QStringLiteral("12345"));
+        }
+        restart();
+    }
+}
+
+// The system environment of a client saved with each call below the
+// program folder failed in turn beneath it (every write, flush, rename and
+// file creation at each place, sysFaultPlaces of a clean run's counts):
+// the kind and the server drive both new, back on G90210, or both as
+// before with ME902106 and G90220 keeping the choice.
+TEST_F(EnvironmentTest, SystemEnvironmentLandsWholeOrStays)
+{
+    kaldor::test::SysFaultInProcess fault;
+    ASSERT_TRUE(fault.loaded());
+    write(QStringLiteral("../../srv/dovo/DOZIRO.INI"), "[ENVSET]\nSystemENV=2\n");
+    // G90220 stays after a failure, with the choice, for F8 again; after a
+    // save it is opened anew.
+    const auto run = [&](const QString& spec) {
+        ini("[DatasetSA04]\nA1=D,C,HD,\n");
+        write(QStringLiteral("DOZIRO.BAK"), read(QStringLiteral("DOZIRO.INI")));
+        boxes.clear();
+        if (!app || frontName() != QLatin1String("G90220")) {
+            restart();
+            start({QStringLiteral("G90210")});
+            pressKey(8);
+            settle();
+            EXPECT_EQ(frontName(), QStringLiteral("G90220"));
+            QTest::mouseClick(widget("RB003"), Qt::LeftButton);
+        }
+        EXPECT_TRUE(fault.set(spec));
+        pressKey(8);
+        settle();
+        EXPECT_TRUE(spec.startsWith(QLatin1Char('@')) || fault.hit());
+    };
+    ini("[DatasetSA04]\nA1=D,C,HD,\n");
+    const QByteArray old = read(QStringLiteral("DOZIRO.INI"));
+    run(QStringLiteral("@") + prog);
+    const QMap<QString, long> counts = fault.counts(kaldor::test::sysFaultMainCalls());
+    fault.clear();
+    EXPECT_EQ(value("ENVSET", "SystemENV"), QStringLiteral("3"));
+    EXPECT_EQ(value("ENVSET", "ServerDrive"), QStringLiteral("M"));
+    const QByteArray fresh = read(QStringLiteral("DOZIRO.INI"));
+    for (const QString& spec : kaldor::test::sysFaultSpecs(counts, QStringLiteral("ENOSPC"), prog)) {
+        SCOPED_TRACE(spec.toStdString());
+        run(spec);
+        fault.clear();
+        const QByteArray now = settingsOldOrNew(old, fresh);
+        EXPECT_EQ(boxIds(), now == old ? "ME902106" : "");
+        EXPECT_EQ(frontName(), now == old ? QStringLiteral("G90220") : QStringLiteral("G90210"));
+        if (now == old) {
+            EXPECT_TRUE(widget<QRadioButton>("RB003")->isChecked());
+            EXPECT_EQ(ctrl()->getValue(QStringLiteral("SystemENV"), QStringLiteral("ENVSET")), QStringLiteral("1"));
+        }
+    }
 }

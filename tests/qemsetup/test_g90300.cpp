@@ -4,6 +4,9 @@
 
 #include "SetupFixture.h"
 
+#include "../common/LiveWindow.h"
+#include "../common/SysFault.h"
+
 #include <QListWidget>
 
 namespace {
@@ -33,6 +36,7 @@ protected:
     }
     // Complete through the function-key bar.
     void pressComplete() { QTest::mouseClick(front()->getButtonBar()->getButton(8), Qt::LeftButton); }
+    int statusOfF8() { return statusOfKey(Qt::Key_F8); }
 };
 
 // Every area offered, with its own data set.
@@ -269,4 +273,90 @@ TEST_F(G90300Test, AScreenLanguageThatCannotBeLoadedShowsEnglishTexts)
     EXPECT_NE(message(), QStringLiteral("MG903000"));
     EXPECT_EQ(message(), messageOf(QStringLiteral("MG903000")));
     EXPECT_FALSE(message().isEmpty());
+}
+
+// The program folder read-only (bind-mounted), English chosen as the data
+// language with the keys, F8: the box says that DOZIRO.INI was not
+// written, the screen stays with the choice, file and memory as they were.
+TEST_F(G90300Test, CompleteOnAReadOnlyProgramFolderSaysSoAndStays)
+{
+    useDemoIni();
+    const QByteArray before = read(QStringLiteral("DOZIRO.INI"));
+    start({QStringLiteral("G90300")});
+    SmallDisk disk;
+    const QString why = programFolderReadOnly(disk);
+    if (!why.isEmpty())
+        GTEST_SKIP() << qPrintable(why);
+    ASSERT_TRUE(livewindow::showActive(front()->getWindow()));
+    widget("LS002")->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return widget("LS002")->hasFocus(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(livewindow::focusName(), QStringLiteral("LS002"));
+    ASSERT_EQ(current("LS002"), QStringLiteral("English"));
+
+    EXPECT_EQ(statusOfF8(), kStayed);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().startsWith(QStringLiteral("ME902106:"))) << qPrintable(boxes.first());
+    EXPECT_EQ(frontName(), QStringLiteral("G90300"));
+    EXPECT_EQ(current("LS002"), QStringLiteral("English"));
+    EXPECT_EQ(livewindow::focusName(), QStringLiteral("LS002"));
+    EXPECT_EQ(read(QStringLiteral("DOZIRO.INI")), before);
+    EXPECT_EQ(ctrl()->getValue(QStringLiteral("DataLANG"), QStringLiteral("ENVSET")), QStringLiteral("02"));
+
+    // Writable again, the same F8 stores the choice and ends the program.
+    programFolderWritable(disk);
+    boxes.clear();
+    EXPECT_EQ(statusOfF8(), 0);
+    EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(QLatin1Char('\n')));
+    EXPECT_EQ(envValue(QStringLiteral("DataLANG")), QStringLiteral("01"));
+}
+
+// Each call that Complete makes below the program folder failed in turn
+// beneath it (every write, flush, rename, folder flush and file creation
+// at each place, sysFaultPlaces of a clean run's counts): the four keys
+// and the copy DOZIRO.BAK all old with the box and the screen kept, or all
+// new with the program ended; nothing else left in the folder.
+TEST_F(G90300Test, CompleteWithAnyWriteFailingKeepsAllTheKeysOrNone)
+{
+    kaldor::test::SysFaultInProcess fault;
+    ASSERT_TRUE(fault.loaded());
+    const QByteArray old = "[ENVSET]\r\nPkgKBN=0\r\nSystemENV=1\r\nCDAreaVer=04\r\nScreenLANG=02\r\nDataLANG=02\r\n"
+                           "DestKBN=0\r\n" + QByteArray(kAllAreas).replace("\n", "\r\n");
+    const auto run = [&](const QString& spec) {
+        write(QStringLiteral("DOZIRO.INI"), old);
+        write(QStringLiteral("DOZIRO.BAK"), old);
+        start({QStringLiteral("G90300")});
+        EXPECT_TRUE(livewindow::showActive(front()->getWindow()));
+        choose("LS001", QStringLiteral("北米"));
+        choose("LS002", QStringLiteral("English"));
+        boxes.clear();
+        EXPECT_TRUE(fault.set(spec));
+        const int status = statusOfF8();
+        EXPECT_TRUE(spec.startsWith(QLatin1Char('@')) || fault.hit());
+        return status;
+    };
+    EXPECT_EQ(run(QStringLiteral("@") + prog), 0);
+    const QMap<QString, long> counts = fault.counts(kaldor::test::sysFaultMainCalls());
+    fault.clear();
+    const QByteArray fresh = read(QStringLiteral("DOZIRO.INI"));
+    ASSERT_TRUE(fresh.contains("CDAreaVer=03\r\n") && fresh.contains("DestKBN=1\r\n") && fresh.contains("DataLANG=01\r\n"));
+    EXPECT_GE(counts.value(QStringLiteral("fsync")), 3) << "the two files and their folder";
+    for (const QString& spec : kaldor::test::sysFaultSpecs(counts, QStringLiteral("ENOSPC"), prog)) {
+        SCOPED_TRACE(spec.toStdString());
+        const int status = run(spec);
+        fault.clear();
+        const QByteArray ini = settingsOldOrNew(old, fresh);
+        EXPECT_EQ(status, ini == old ? kStayed : 0);
+        EXPECT_EQ(boxes.size(), ini == old ? 1 : 0) << qPrintable(boxes.join(QLatin1Char('\n')));
+        if (ini == old) {
+            EXPECT_TRUE(boxes.value(0).startsWith(QStringLiteral("ME902106:")));
+            EXPECT_EQ(current("LS001"), QStringLiteral("北米"));
+            EXPECT_EQ(ctrl()->getValue(QStringLiteral("CDAreaVer"), QStringLiteral("ENVSET")), QStringLiteral("04"));
+        }
+        QStringList others = QDir(prog).entryList(QDir::Files | QDir::Hidden);
+        others.removeAll(QStringLiteral("DOZIRO.INI"));
+        others.removeAll(QStringLiteral("DOZIRO.BAK"));
+        others.removeAll(QStringLiteral("VERSION.INI"));
+        EXPECT_EQ(others, QStringList());
+    }
 }

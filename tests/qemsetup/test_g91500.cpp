@@ -3,6 +3,8 @@
 
 #include "SetupFixture.h"
 
+#include "../common/LiveWindow.h"
+
 #include <QRadioButton>
 #include <QScreen>
 
@@ -84,4 +86,40 @@ TEST_F(G91500Test, OpenedFromTheMenuItGoesBackThere)
     settle();
     ASSERT_EQ(frontName(), QStringLiteral("G91500"));
     EXPECT_EQ(app->currentScreenName(), QStringLiteral("G80400"));
+}
+
+// The program folder read-only (bind-mounted), OP002 chosen with the
+// arrow key, F8: the box says that DOZIRO.INI was not written, the screen
+// stays with the choice, file and memory keep the laser printer.
+TEST_F(G91500Test, CompleteOnAReadOnlyProgramFolderSaysSoAndStays)
+{
+    startWith("Printer=0\n");
+    const QByteArray before = read(QStringLiteral("DOZIRO.INI"));
+    SmallDisk disk;
+    const QString why = programFolderReadOnly(disk);
+    if (!why.isEmpty())
+        GTEST_SKIP() << qPrintable(why);
+    ASSERT_TRUE(livewindow::showActive(front()->getWindow()));
+    widget("OP001")->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return widget("OP001")->hasFocus(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(livewindow::focusName(), QStringLiteral("OP002"));
+    ASSERT_TRUE(dot());
+
+    const auto f8 = [this] { return statusOfKey(Qt::Key_F8); };
+    EXPECT_EQ(f8(), kStayed);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().startsWith(QStringLiteral("ME902106:"))) << qPrintable(boxes.first());
+    EXPECT_EQ(frontName(), QStringLiteral("G91500"));
+    EXPECT_TRUE(dot());
+    EXPECT_EQ(livewindow::focusName(), QStringLiteral("OP002"));
+    EXPECT_EQ(read(QStringLiteral("DOZIRO.INI")), before);
+    EXPECT_EQ(ctrl()->getValue(QStringLiteral("Printer"), QStringLiteral("ENVSET")), QStringLiteral("0"));
+
+    // Writable again, the same F8 stores the kind and ends the program.
+    programFolderWritable(disk);
+    boxes.clear();
+    EXPECT_EQ(f8(), 0);
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(envValue(QStringLiteral("Printer")), QStringLiteral("1"));
 }

@@ -1,6 +1,8 @@
 // The group code registration G90800 and the group code list G90810 over
 // the group files of qem_src5, and the busy mark of the group set-up.
 #include "FilesFixture.h"
+#include "../common/SysFault.h"
+#include "../qemsetup/SmallDisk.h"
 
 #include "G90800Ctrl.h"
 #include "SetupGroupLock.h"
@@ -88,6 +90,38 @@ protected:
         return out;
     }
     QString lockFile() const { return path(QStringLiteral("../groupfil/groupsetup.loc")); }
+    // A new group T77 with one part-name code and one catalogue key typed
+    // in (and F10 pressed).
+    void enterNewGroup()
+    {
+        type("IN001", QStringLiteral("T77"));
+        type("IN002", QStringLiteral("SEVEN"));
+        enterIn("IN002");
+        type("IN003", QStringLiteral("11041"));
+        click("BT003");
+        type("IN004", QStringLiteral("KA1"));
+        click("BT005");
+    }
+    void registerNewGroup()
+    {
+        enterNewGroup();
+        ctrl()->fkeyEvent(10);
+        settle();
+    }
+    // The two group files as they stand, and what else the folder holds.
+    QByteArray groupFiles() const
+    {
+        return read(QStringLiteral("../groupfil/GCODE.D")) + '|' + read(QStringLiteral("../groupfil/GHINMEI.D"));
+    }
+    QStringList othersInGroupFolder() const
+    {
+        QStringList names = QDir(path(QStringLiteral("../groupfil"))).entryList(QDir::Files | QDir::Hidden);
+        names.removeAll(QStringLiteral("GCODE.D"));
+        names.removeAll(QStringLiteral("GHINMEI.D"));
+        names.removeAll(QStringLiteral("groupsetup.loc"));
+        names.removeAll(QStringLiteral(".filler"));
+        return names;
+    }
 };
 
 } // namespace
@@ -268,4 +302,89 @@ TEST_F(GroupTest, MarkIsHeldUntilReleased)
     EXPECT_FALSE(GroupSetupLock::isStale(mark));
     GroupSetupLock::release();
     EXPECT_FALSE(QFile::exists(mark));
+}
+
+// A new group whose files fail at each call below the group folder in turn
+// beneath the program (each write, flush, rename, folder flush and file
+// creation at its first, last and two places between, sysFaultPlaces of a
+// clean run's counts with a limit of 4; the writes also from that place
+// on, a drive that fails from then on): both files new and the
+// group written, or both as before with ME908009 ("not changed") and the
+// group still on the screen; nothing else left there.
+TEST_F(GroupTest, AGroupLandsInBothFilesOrInNeither)
+{
+    kaldor::test::SysFaultInProcess fault;
+    ASSERT_TRUE(fault.loaded());
+    useDemoGroups();
+    const QByteArray old = groupFiles();
+    const QString folder = path(QStringLiteral("../groupfil"));
+    // The old files each time; the same screen, which after a failure
+    // still holds the group for F10 again, after a success takes it anew.
+    const auto run = [&](const QString& spec) {
+        for (const char* f : {"GCODE.D", "GHINMEI.D"}) {
+            QFile::remove(path(QStringLiteral("../groupfil/") + QLatin1String(f)));
+            QFile::copy(demo(QStringLiteral("kaldor/groupfil/") + QLatin1String(f)),
+                        path(QStringLiteral("../groupfil/") + QLatin1String(f)));
+        }
+        if (!app)
+            openScreen();
+        if (in("IN001")->text().isEmpty())
+            enterNewGroup();
+        EXPECT_TRUE(fault.set(spec));
+        ctrl()->fkeyEvent(10);
+        settle();
+        EXPECT_TRUE(spec.startsWith(QLatin1Char('@')) || fault.hit());
+    };
+    run(QStringLiteral("@") + folder);
+    const QMap<QString, long> counts = fault.counts(kaldor::test::sysFaultMainCalls());
+    fault.clear();
+    const QByteArray fresh = groupFiles();
+    ASSERT_NE(fresh, old);
+    EXPECT_GE(counts.value(QStringLiteral("rename")), 2);
+    for (const QString& spec : kaldor::test::sysFaultSpecs(counts, QStringLiteral("EIO"), folder, 4, {QStringLiteral("write")})) {
+        SCOPED_TRACE(spec.toStdString());
+        run(spec);
+        fault.clear();
+        const QByteArray now = groupFiles();
+        EXPECT_TRUE(now == old || now == fresh);
+        EXPECT_EQ(othersInGroupFolder(), QStringList());
+        if (now == old) {
+            EXPECT_EQ(message(), messageOf(QStringLiteral("ME908009")));
+            EXPECT_EQ(in("IN001")->text(), QStringLiteral("T77"));
+            EXPECT_EQ(list("LS001")->count(), 1);
+        } else {
+            EXPECT_NE(message(), messageOf(QStringLiteral("ME908009")));
+            EXPECT_TRUE(in("IN001")->text().isEmpty());
+        }
+    }
+}
+
+// The group folder a small drive with room for the group file but not for
+// the member file too: ME908009, and both files as they were.
+TEST_F(GroupTest, AFullGroupDriveKeepsBothFiles)
+{
+    SmallDisk disk;
+    const QString folder = path(QStringLiteral("../groupfil"));
+    const QString why = disk.mountTmpfs(folder, 1024 * 1024);
+    if (!why.isEmpty())
+        GTEST_SKIP() << qPrintable(why);
+    useDemoGroups();
+    const QByteArray old = groupFiles();
+    const qint64 gcode = QFileInfo(path(QStringLiteral("../groupfil/GCODE.D"))).size();
+    // Room for a new group file of one more record, not for the member file.
+    ASSERT_TRUE(SmallDisk::fillUpTo(folder, gcode + 213 + 1024));
+    openScreen();
+    registerNewGroup();
+    EXPECT_EQ(message(), messageOf(QStringLiteral("ME908009")));
+    EXPECT_EQ(groupFiles(), old);
+    EXPECT_EQ(othersInGroupFolder(), QStringList());
+    EXPECT_EQ(in("IN001")->text(), QStringLiteral("T77"));
+    // With room again the same F10 writes the group.
+    QFile::remove(folder + QStringLiteral("/.filler"));
+    ctrl()->fkeyEvent(10);
+    settle();
+    EXPECT_NE(groupFiles(), old);
+    QStringList groups;
+    QEM_GetGroupCodeLines(&groups);
+    EXPECT_TRUE(std::any_of(groups.cbegin(), groups.cend(), [](const QString& g) { return g.startsWith("T77"); }));
 }

@@ -236,6 +236,41 @@ TEST_F(PatternTest, ListActionsFollowThePatternsAndTheActiveOne)
     EXPECT_TRUE(enabled("BT005"));
 }
 
+// With the program folder read-only, neither applying a pattern nor
+// deleting the active one can write [ENVSET] Pattern: the box says so, the
+// list stays, and the active pattern keeps its file.
+TEST_F(PatternTest, APatternChoiceThatCannotBeWrittenStaysOnTheList)
+{
+    for (const char* name : {"A", "B"})
+        write(QStringLiteral("../SAVE/%1.pat").arg(QLatin1String(name)),
+              "[HEADER]\nPGName=C:/A.EXE\nDir=C:\\OUT\\\nFileName=A.TXT\nFKBN=3\nTOKEN=;\n[01]\nID=S03\nLEN=9\n");
+    const struct {
+        const char* active;
+        const char* chosen;
+        const char* button;   // apply or delete
+    } cases[] = {{"", "A", "BT005"}, {"B", "B", "BT003"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        write(QStringLiteral("DOZIRO.INI"), "[ENVSET]\nPkgKBN=1\nSystemENV=1\nScreenLANG=02\nPattern=" + QByteArray(c.active) + "\n");
+        const QByteArray before = read(QStringLiteral("DOZIRO.INI"));
+        boxes.clear();
+        openList();
+        SmallDisk disk;
+        const QString why = programFolderReadOnly(disk);
+        if (!why.isEmpty())
+            GTEST_SKIP() << qPrintable(why);
+        selectPattern(QLatin1String(c.chosen));
+        click(c.button);
+        EXPECT_EQ(boxes.value(boxes.size() - 1).left(9), QStringLiteral("ME902106:")) << qPrintable(boxes.join("|"));
+        EXPECT_EQ(frontName(), QStringLiteral("G91000"));
+        EXPECT_TRUE(QFile::exists(path(QStringLiteral("../SAVE/B.pat"))));
+        EXPECT_EQ(widget<QListWidget>("LS001")->count(), 2);
+        EXPECT_EQ(read(QStringLiteral("DOZIRO.INI")), before);
+        EXPECT_EQ(ctrl()->getValue(QStringLiteral("Pattern"), QStringLiteral("ENVSET")), QLatin1String(c.active));
+        programFolderWritable(disk);
+    }
+}
+
 TEST_F(PatternTest, FileTextRules)
 {
     const struct {

@@ -3,6 +3,7 @@
 // file, the ini text file and the compiled translation.
 #include "FileIo.h"
 #include "FilesFixture.h"
+#include "../common/SysFault.h"
 
 #include "TranslationSource.h"
 
@@ -97,14 +98,19 @@ TEST_F(TextTest, EditedTextIsSavedCompiledAndShown)
     settle();
     EXPECT_EQ(rows().value(0), QStringLiteral("*|新テキスト"));
 
+    if (TranslationSource::lreleaseProgram().isEmpty()) {
+        // Without the compiler nothing is saved: the three files go together.
+        ctrl()->fkeyEvent(10);
+        settle();
+        EXPECT_EQ(message(), messageOf(QStringLiteral("ME909002")));
+        EXPECT_EQ(read(QStringLiteral("translations/pelkora_02.ts")), golden("pelkora_02.in.ts"));
+        GTEST_SKIP() << "Qt's lrelease is not installed (Debian package qt6-l10n-tools): nothing is saved";
+    }
     ctrl()->fkeyEvent(10);
     settle();
     expectGolden("pelkora_02.ts", read(QStringLiteral("translations/pelkora_02.ts")));
     expectGolden("trans02.ini", read(QStringLiteral("translations/trans02.ini")));
     EXPECT_FALSE(rows().value(0).startsWith(QLatin1Char('*')));
-
-    if (TranslationSource::lreleaseProgram().isEmpty())
-        GTEST_SKIP() << "Qt's lrelease is not installed (Debian package qt6-l10n-tools): the .qm file is not checked";
     EXPECT_EQ(message(), messageOf(QStringLiteral("MG909000")));
     QTranslator qm;
     ASSERT_TRUE(qm.load(path(QStringLiteral("translations/pelkora_02.qm"))));
@@ -121,8 +127,8 @@ TEST_F(TextTest, FilesThatCannotBeWrittenStayAsTheyWere)
     openScreen();
     chooseGroup(1);
     edit(0, QStringLiteral("新"));
-    // The ini file's temporary file cannot be made (the drive is full once
-    // the source file's is written).
+    // A file of the save cannot be made (the drive is full once the first
+    // one is written).
     kaldor::io::setFault({kaldor::io::Call::Open, 2, ENOSPC, path(QStringLiteral("translations"))});
     ctrl()->fkeyEvent(10);
     settle();
@@ -216,4 +222,147 @@ TEST_F(TextTest, ConversionReadsWhatTheSetupWrites)
     ASSERT_TRUE(older.writeTsFile(path(QStringLiteral("translations/converted.ts"))));
     ASSERT_TRUE(converted.load(path(QStringLiteral("translations/converted.ts"))));
     EXPECT_EQ(converted.messages().at(4).translation, QStringLiteral("F2Menu"));
+}
+
+namespace {
+
+// The overseas package in English with the build's own translation source
+// and compiled translation of the language, as installed.
+class OverseasTextTest : public TextTest {
+protected:
+    void SetUp() override
+    {
+        TextTest::SetUp();
+        write(QStringLiteral("DOZIRO.INI"), "[ENVSET]\nPkgKBN=1\nSystemENV=1\nSystemKBN=1\nScreenLANG=01\n");
+        const QString from = QStringLiteral(KALDOR_PROGRAM_DIR) + QStringLiteral("/translations/");
+        for (const char* n : {"pelkora_01.ts", "pelkora_01.qm"}) {
+            QFile::remove(path(QStringLiteral("translations/") + QLatin1String(n)));
+            QFile::copy(from + QLatin1String(n), path(QStringLiteral("translations/") + QLatin1String(n)));
+        }
+        write(QStringLiteral("translations/trans01.ini"), "old\n");
+        for (const char* f : {"pelkora_01.ts", "pelkora_01.qm", "trans01.ini"})
+            before[QLatin1String(f)] = read(QStringLiteral("translations/") + QLatin1String(f));
+    }
+    void TearDown() override
+    {
+        for (const char* v : {"KALDOR_SYSFAULT", "KALDOR_SYSFAULT_PROGRAM", "KALDOR_SYSFAULT_COUNT"})
+            qunsetenv(v);
+        TextTest::TearDown();
+    }
+    // The three files of the language as they stand now.
+    QMap<QString, QByteArray> now() const
+    {
+        QMap<QString, QByteArray> out;
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            out[it.key()] = read(QStringLiteral("translations/") + it.key());
+        return out;
+    }
+    // What else the translations folder holds than the files it held.
+    QStringList strays() const
+    {
+        QStringList names = QDir(path(QStringLiteral("translations"))).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& n : QDir(QStringLiteral(KALDOR_PROGRAM_DIR) + QStringLiteral("/translations")).entryList(QDir::Files))
+            names.removeAll(n);
+        for (const char* n : {"pelkora_03.qm", "pelkora_04.qm", "pelkora_05.qm", "trans01.ini"})
+            names.removeAll(QLatin1String(n));
+        return names;
+    }
+    QMap<QString, QByteArray> before;
+};
+
+} // namespace
+
+// F10 with lrelease failing at its writes of the compiled translation (the
+// drive full under it; each write at its first, last and two places
+// between, sysFaultPlaces of a clean run's counts of lrelease's writes
+// with a limit of 4): ME909002, the source, the ini text and the .qm as
+// they were byte for byte, no working file left, the edit still marked.
+TEST_F(OverseasTextTest, ACompiledTranslationThatCannotBeWrittenWholeKeepsTheOldFiles)
+{
+    if (TranslationSource::lreleaseProgram().isEmpty())
+        GTEST_SKIP() << "Qt's lrelease is not installed (Debian package qt6-l10n-tools)";
+    const QString folder = path(QStringLiteral("translations"));
+    const QString countFile = root + QStringLiteral("/lrelease.counts");
+    qputenv("KALDOR_SYSFAULT", ("@" + folder).toUtf8());
+    qputenv("KALDOR_SYSFAULT_PROGRAM", "lrelease");
+    qputenv("KALDOR_SYSFAULT_COUNT", countFile.toUtf8());
+    openScreen();
+    edit(0, QStringLiteral("Changed"));
+    ctrl()->fkeyEvent(10);
+    settle();
+    ASSERT_EQ(message(), messageOf(QStringLiteral("MG909000")));
+    const long writes = kaldor::test::sysFaultCounts(countFile, QStringLiteral("lrelease")).value(QStringLiteral("write"));
+    ASSERT_GE(writes, 2);
+    qunsetenv("KALDOR_SYSFAULT_COUNT");
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        write(QStringLiteral("translations/") + it.key(), it.value());
+    delete app;
+    app = nullptr;
+    openScreen();
+    edit(0, QStringLiteral("Changed"));
+    // Each F10 fails and keeps the edit for the next.
+    for (const int n : kaldor::test::sysFaultPlaces(writes, 4)) {
+        SCOPED_TRACE(n);
+        qputenv("KALDOR_SYSFAULT", kaldor::test::sysFault(QStringLiteral("write"), n, QStringLiteral("ENOSPC"), folder).toUtf8());
+        ctrl()->fkeyEvent(10);
+        settle();
+        EXPECT_EQ(message(), messageOf(QStringLiteral("ME909002")));
+        EXPECT_TRUE(now() == before);
+        EXPECT_EQ(strays(), QStringList());
+        EXPECT_TRUE(rows().value(0).startsWith(QLatin1Char('*')));
+    }
+}
+
+// F10 with each call that qemsetup makes below the translations folder
+// failed in turn beneath it (every write, flush, rename, folder flush and
+// file creation at its first, last and two places between, sysFaultPlaces
+// of a clean run's counts with a limit of 4): all three files new with
+// MG909000, or all three as they were with a message that says so.
+TEST_F(OverseasTextTest, TheSourceItsIniTextAndItsCompiledTranslationLandTogether)
+{
+    if (TranslationSource::lreleaseProgram().isEmpty())
+        GTEST_SKIP() << "Qt's lrelease is not installed (Debian package qt6-l10n-tools)";
+    kaldor::test::SysFaultInProcess fault;
+    ASSERT_TRUE(fault.loaded());
+    const QString folder = path(QStringLiteral("translations"));
+    // The old files each time; the screen, which after a failure keeps the
+    // edit for F10 again, is opened anew after a save.
+    const auto run = [&](const QString& spec) {
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            write(QStringLiteral("translations/") + it.key(), it.value());
+        if (!app || !rows().value(0).startsWith(QLatin1Char('*'))) {
+            delete app;
+            app = nullptr;
+            openScreen();
+            edit(0, QStringLiteral("Changed"));
+        }
+        EXPECT_TRUE(fault.set(spec));
+        ctrl()->fkeyEvent(10);
+        settle();
+        EXPECT_TRUE(spec.startsWith(QLatin1Char('@')) || fault.hit());
+    };
+    run(QStringLiteral("@") + folder);
+    const QMap<QString, long> counts = fault.counts(kaldor::test::sysFaultMainCalls());
+    fault.clear();
+    const QMap<QString, QByteArray> fresh = now();
+    ASSERT_EQ(message(), messageOf(QStringLiteral("MG909000")));
+    for (auto it = fresh.cbegin(); it != fresh.cend(); ++it)
+        EXPECT_NE(it.value(), before.value(it.key())) << qPrintable(it.key());
+    EXPECT_GE(counts.value(QStringLiteral("rename")), 3);
+    for (const QString& spec : kaldor::test::sysFaultSpecs(counts, QStringLiteral("EIO"), folder, 4)) {
+        SCOPED_TRACE(spec.toStdString());
+        run(spec);
+        fault.clear();
+        const QMap<QString, QByteArray> files = now();
+        EXPECT_TRUE(files == before || files == fresh);
+        EXPECT_EQ(strays(), QStringList());
+        if (files == before) {
+            EXPECT_TRUE(message() == messageOf(QStringLiteral("ME909001"))
+                        || message() == messageOf(QStringLiteral("ME909002")))
+                << qPrintable(message());
+            EXPECT_TRUE(rows().value(0).startsWith(QLatin1Char('*')));
+        } else {
+            EXPECT_EQ(message(), messageOf(QStringLiteral("MG909000")));
+        }
+    }
 }
