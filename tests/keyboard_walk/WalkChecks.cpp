@@ -10,12 +10,22 @@
 #include "WindowBase.h"
 #include "WindowBaseController.h"
 
+#include "ButtonBar.h"
+
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
 #include <QMainWindow>
 #include <QMenu>
 #include <QTest>
 #include <QWindow>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
 
 namespace walk {
 
@@ -43,6 +53,61 @@ QAction* helpItem(WindowBase* screen)
             return menu->actions().value(0);
     }
     return nullptr;
+}
+// Catches a key where it reaches a widget (the shortcut check asks the
+// widget that has the keyboard first), so that nothing acts on it.
+class KeyCatcher : public QObject {
+public:
+    explicit KeyCatcher(Qt::Key key) : m_key(key) { qApp->installEventFilter(this); }
+    ~KeyCatcher() override { qApp->removeEventFilter(this); }
+    QPointer<QWidget> reached;
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type t = event->type();
+        if (t != QEvent::ShortcutOverride && t != QEvent::KeyPress && t != QEvent::KeyRelease)
+            return false;
+        if (static_cast<QKeyEvent*>(event)->key() != m_key)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget)
+            return false;   // the window system's window hands it on to its widget
+        if (!seen) {
+            seen = true;
+            reached = widget;
+        }
+        return true;
+    }
+
+private:
+    Qt::Key m_key;
+};
+
+// Brings the screen to the front again: the screens above it in the
+// history go back. False when it is no longer in the history.
+bool bringBack(DemoScreens& demo, const QString& id)
+{
+    CPooledWindowFactoryBase* pool = demo.app() ? demo.app()->pool() : nullptr;
+    for (int i = 0; pool && i < 8; ++i) {
+        if (lastScreen(demo) == id)
+            return waitFront(demo, id, 2000);
+        if (pool->findInHistory(id) < 0)
+            return false;
+        WindowBaseController* above = demo.controller(lastScreen(demo));
+        if (!above)
+            return false;
+        above->prevscreen(0);
+        (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 3000);
+    }
+    return lastScreen(demo) == id;
+}
+
+// Keys that end the program: pressed, they would end the walk too.
+bool endsTheProgram(const QString& id, int key)
+{
+    return (id == QLatin1String("G10100") && key == 12);
 }
 } // namespace
 
@@ -107,8 +172,18 @@ void press(Qt::Key key)
     if (!active || !active->windowHandle())
         return;
     QTest::keyClick(active->windowHandle(), key);
-    // The key bar answers a function key by an animated click of its button.
-    (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 100);
+    // The key bar answers a function key by an animated click of its
+    // button: its action comes when the button is up again. The buttons
+    // are taken before the wait, as their click may close their screen.
+    QList<QPointer<QAbstractButton>> down;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isDown())
+            down << b;
+    for (const QPointer<QAbstractButton>& b : down)
+        (void)QTest::qWaitFor([b] { return !b || !b->isDown(); }, 1000);
+    (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 3000);
+    for (int i = 0; i < 3; ++i)
+        QTest::qWait(0);
 }
 
 QStringList checkScreen(DemoScreens& demo, const QString& id, HelpClosing closing, bool shown)
@@ -161,6 +236,128 @@ QStringList checkScreen(DemoScreens& demo, const QString& id, HelpClosing closin
         if (!keyboardOn(screen, &why))
             faults << QStringLiteral("after the help closed by %1: ").arg(name) + why;
     }
+    return faults;
+}
+
+QList<BarKey> barKeys(WindowBase* screen)
+{
+    QList<BarKey> keys;
+    ButtonBar* bar = screen ? screen->getButtonBar() : nullptr;
+    for (int k = 1; bar && k <= bar->count(); ++k) {
+        QPushButton* b = bar->getButton(k);
+        if (!b || !b->isVisible())
+            continue;
+        QString caption = b->text();
+        caption.remove(QLatin1Char('\n'));
+        const QString name = QStringLiteral("F%1").arg(k);
+        if (caption.startsWith(name))
+            caption = caption.mid(name.size());
+        caption = caption.trimmed();
+        if (!caption.isEmpty() && caption != QStringLiteral("\u3000"))
+            keys << BarKey{k, caption, b->isEnabled()};
+    }
+    return keys;
+}
+
+QWidget* keyReaches(Qt::Key key)
+{
+    KeyCatcher catcher(key);
+    QWidget* active = QApplication::activeWindow();
+    if (!active || !active->windowHandle())
+        return nullptr;
+    QTest::keyClick(active->windowHandle(), key);
+    QCoreApplication::processEvents();
+    return catcher.reached;
+}
+
+QStringList checkFront(DemoScreens& demo, const QString& after)
+{
+    (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 3000);
+    const QString front = lastScreen(demo);
+    WindowBase* screen = demo.screen(front);
+    QString why;
+    QWidget* keys = keyboardOn(screen, &why);
+    if (!keys)
+        return {after + QStringLiteral(", ") + front + QStringLiteral(" in front: ") + why};
+    if (!keys->isEnabled())
+        return {after + QStringLiteral(", ") + front + QStringLiteral(" in front: the keyboard is on the disabled ")
+                + describe(keys)};
+    (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 3000);
+    const bool grab = InputGrab::isActive();
+    QWidget* reached = keyReaches(Qt::Key_Escape);
+    // A screen whose form takes no keyboard has it on its window or its key
+    // bar.
+    const bool ownWindow = keys == screen->getWindow() && reached && reached->window() == keys && reached->isEnabled();
+    if (reached != keys && !ownWindow)
+        return {after + QStringLiteral(", ") + front + QStringLiteral(" in front: Escape reaches %1, not %2%3")
+                            .arg(describe(reached), describe(keys), grab ? QStringLiteral(" (a screen change holds the keys)") : QString())};
+    return {};
+}
+
+QStringList walkKeys(DemoScreens& demo, const QString& id, QList<int>* keys, int* pressed)
+{
+    QStringList faults;
+    QList<int> todo = *keys;
+    if (todo.isEmpty())
+        for (const BarKey& k : barKeys(demo.screen(id)))
+            if (k.enabled && !endsTheProgram(id, k.key))
+                todo << k.key;
+    keys->clear();
+    using Answer = kaldor::Dialogs::Answer;
+    for (int n = 0; n < todo.size(); ++n) {
+        // A key written negative is pressed with "yes" only.
+        const int k = std::abs(todo.at(n));
+        const QList<Answer> answers =
+            todo.at(n) < 0 ? QList<Answer>{Answer::Yes} : QList<Answer>{Answer::No, Answer::Yes};
+        for (Answer answer : answers) {
+            if (!bringBack(demo, id)) {
+                // The key before left the screen for good: the rest of its
+                // keys are walked on another way to it.
+                if (answer == Answer::Yes)
+                    *keys << -k;
+                *keys << todo.mid(n + (answer == Answer::Yes ? 1 : 0));
+                return faults;
+            }
+            const QList<BarKey> shown = barKeys(demo.screen(id));
+            const bool stillShown = std::any_of(shown.cbegin(), shown.cend(),
+                                                [k](const BarKey& b) { return b.key == k && b.enabled; });
+            if (!stillShown)
+                break;
+            bool asked = false;
+            int questions = 0;
+            demo.answer = [&asked, &questions, answer](const kaldor::Dialogs::Request& r) {
+                kaldor::Dialogs::Reply reply;
+                if (r.kind == kaldor::Dialogs::Kind::Question) {
+                    asked = true;
+                    // A question asked again and again ("retry" while a
+                    // file is missing) is given its first button at last.
+                    reply.answer = ++questions > 3 ? Answer::Yes : answer;
+                } else if (r.kind == kaldor::Dialogs::Kind::OpenFile || r.kind == kaldor::Dialogs::Kind::SaveFile
+                           || r.kind == kaldor::Dialogs::Kind::ExistingDirectory) {
+                    reply.answer = Answer::Cancel;
+                } else {
+                    reply.answer = Answer::Ok;
+                }
+                return reply;
+            };
+            const QString before = describe(QApplication::focusWidget());
+            press(Qt::Key(Qt::Key_F1 + k - 1));
+            if (qEnvironmentVariableIsSet("KALDOR_WALK_TRACE"))
+                std::fprintf(stderr, "walk %s F%d%s: %s -> %s (%s)\n", qPrintable(id), k,
+                             asked ? (answer == Answer::No ? " no" : " yes") : "", qPrintable(before),
+                             qPrintable(describe(QApplication::focusWidget())), qPrintable(lastScreen(demo)));
+            if (pressed)
+                ++*pressed;
+            faults << checkFront(demo, QStringLiteral("F%1%2").arg(k).arg(
+                                           !asked ? QString()
+                                                  : answer == Answer::No ? QStringLiteral(" answered no")
+                                                                         : QStringLiteral(" answered yes")));
+            demo.answer = nullptr;
+            if (!asked)
+                break;
+        }
+    }
+    (void)bringBack(demo, id);
     return faults;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <Qt>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -44,5 +45,35 @@ enum HelpClosing { NoHelp, CloseByF8, CloseByEscape, CloseByBoth };
 // screen that its step worked on after it showed (its keyboard as it
 // showed is not what the step left).
 QStringList checkScreen(DemoScreens& demo, const QString& id, HelpClosing closing = CloseByBoth, bool shown = true);
+
+// A function key as a screen's bar shows it: its number, its caption with
+// the key name and the line breaks taken out, and whether it takes a press.
+struct BarKey {
+    int key;
+    QString caption;
+    bool enabled;
+};
+QList<BarKey> barKeys(WindowBase* screen);
+
+// The widget that a key pressed on the active window reaches (through the
+// window system, as the keyboard gives it), caught there before anything
+// acts on it; null when it reaches no widget.
+QWidget* keyReaches(Qt::Key key);
+
+// The faults of the screen in front after a key, a search or an answer to
+// a box: one of its own enabled widgets has the keyboard, and a real Escape
+// reaches that widget. after names what came before, for the report.
+QStringList checkFront(DemoScreens& demo, const QString& after);
+
+// Presses function keys of the screen in front, one after the other, as
+// the keyboard gives them, and checks the screen in front after each
+// (checkFront). keys: the keys to press, every key the bar shows enabled
+// when empty (a key written negative is pressed with "yes" only); every
+// question a key asks is answered "no", and a key that asked is pressed
+// again with "yes". Before each press the screen is brought to the front
+// again (the screens a key opened go back). When a key leaves it for
+// good, keys is left with the keys still to press. pressed counts the
+// presses.
+QStringList walkKeys(DemoScreens& demo, const QString& id, QList<int>* keys, int* pressed = nullptr);
 
 } // namespace walk

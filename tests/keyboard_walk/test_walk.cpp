@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QPointer>
 #include <QElapsedTimer>
+#include <QMap>
+#include <QPair>
 #include <QMainWindow>
 #include <QEvent>
 #include <QSet>
@@ -51,17 +53,23 @@ QString name(const QWidget* w) { return w ? w->objectName() : QString(); }
 
 } // namespace
 
-TEST(KeyboardWalk, EveryScreenTakesTheKeyboardAsSoonAsItShows)
+// The walk of one program and package: the tour's steps of that area, each
+// run of consecutive steps on a program started afresh, as the tour does.
+class KeyboardWalkOf : public ::testing::TestWithParam<Area> {};
+
+TEST_P(KeyboardWalkOf, EveryScreenTakesTheKeyboardAfterEachStepKeyAndAnswer)
 {
     if (!walk::noDisplay().isEmpty())
         GTEST_SKIP() << qPrintable(walk::noDisplay());
+    const Area area = GetParam();
     const bool quick = Tour::quick();
     Tour::setQuick(true);
     QElapsedTimer clock;
     clock.start();
     QStringList faults;
-    QSet<QString> checked;
+    QSet<QString> checked, walked;
     QStringList notInFront;
+    int presses = 0;
     const auto report = [&faults](const QString& id, const QStringList& found) {
         for (const QString& f : found)
             faults << id + QStringLiteral(": ") + f;
@@ -70,30 +78,64 @@ TEST(KeyboardWalk, EveryScreenTakesTheKeyboardAsSoonAsItShows)
     const QSet<QString> closedByBoth = {"G10100", "G20100", "G30100", "G30101", "G30200", "G40100", "G40200",
                                         "G40300", "G40400", "G60210", "G60410", "G90100"};
     std::unique_ptr<DemoScreens> demo;
-    Area area = Area::JP;
-    for (const TourStep& step : tourSteps()) {
-        if (!demo || step.area != area) {
+    // The function keys of the screen in front, where no step goes on from
+    // its state: before a step that starts from the business menu, and at
+    // the end of each run.
+    // The keys still to press on a screen that a key left for good.
+    QMap<QString, QList<int>> keysLeft;
+    const auto walkFront = [&] {
+        if (!demo || !demo->app() || !demo->app()->pool())
+            return;
+        const QString id = demo->app()->pool()->getLastHistoryName();
+        if (id.isEmpty() || walked.contains(id) || id == QLatin1String("G80400"))
+            return;
+        walked.insert(id);
+        QList<int> keys;
+        report(id, walk::walkKeys(*demo, id, &keys, &presses));
+        if (!keys.isEmpty())
+            keysLeft.insert(id, keys);
+    };
+    // The step each step's way starts from: the first of its run, or the
+    // last before it that started from the business menu.
+    bool freshStart = false, replaying = false;
+    QMap<QString, QPair<int, int>> wayTo;   // screen: first and last step of the way to it
+    Tour::setBeforeFreshStart([&] {
+        if (replaying)
+            return;
+        walkFront();
+        freshStart = true;
+    });
+    const QList<TourStep>& steps = tourSteps();
+    int start = -1;
+    for (int i = 0; i < steps.size(); ++i) {
+        const TourStep& step = steps.at(i);
+        if (step.area != area)
+            continue;
+        if (!demo || i == 0 || steps.at(i - 1).area != area) {
+            walkFront();
             demo.reset();
-            area = step.area;
             demo = startDemo(area);
             ASSERT_TRUE(demo) << "the program does not start on the demonstration catalogue";
+            start = i;
         }
         Tour tour(*demo);
+        freshStart = false;
         step.walk(tour);
+        if (freshStart)
+            start = i;
         const QString id = QString::fromLatin1(step.shot).section(QLatin1Char('_'), 0, 0);
-        if (checked.contains(id))
-            continue;
         if (!walk::waitFront(*demo, id, 1000)) {
             // A screen that goes back as it is built, or a later state.
             notInFront << QLatin1String(step.shot);
             continue;
         }
+        // After the step's keys, typing and searches.
+        report(QLatin1String(step.shot), walk::checkFront(*demo, QStringLiteral("the step")));
+        if (checked.contains(id))
+            continue;
         checked.insert(id);
+        wayTo.insert(id, {start, i});
         const bool isHelp = id == QLatin1String("G80400");
-        // The where-used list's step searches on it after it shows (its
-        // inputs are disabled then): its keyboard is checked when it comes
-        // back to the front after its side screens, below.
-        const bool shown = id != QLatin1String("G20100");
         // The help is closed by F8 and by Escape on the screens whose
         // keyboard was found wanting, by one of them in turn on the others
         // (the walk stays short).
@@ -102,13 +144,14 @@ TEST(KeyboardWalk, EveryScreenTakesTheKeyboardAsSoonAsItShows)
             closing = walk::NoHelp;
         else if (closedByBoth.contains(id))
             closing = walk::CloseByBoth;
-        report(id, walk::checkScreen(*demo, id, closing, shown));
+        report(id, walk::checkScreen(*demo, id, closing));
         QString why;
         if (id == QLatin1String("G10100")) {
             // Right after the start the menu's first button has the keyboard.
             const QWidget* focus = walk::keyboardOn(demo->screen(id), &why);
-            if (name(focus) != QLatin1String("BT001"))
-                faults << QStringLiteral("G10100: the keyboard is on %1, not BT001").arg(walk::describe(focus));
+            const char* first = area == Area::JP ? "BT001" : "BT002_1";
+            if (name(focus) != QLatin1String(first))
+                faults << QStringLiteral("G10100: the keyboard is on %1, not %2").arg(walk::describe(focus), first);
         } else if (isHelp) {
             walk::press(Qt::Key_F8);
             if (!QTest::qWaitFor([&] { return !demo->screen(id); }, 2000))
@@ -141,13 +184,64 @@ TEST(KeyboardWalk, EveryScreenTakesTheKeyboardAsSoonAsItShows)
             }
         }
     }
+    walkFront();
+    // The keys of the screens that the steps after them went on from: the
+    // program started afresh, the way to the screen walked again.
+    replaying = true;
+    const auto walkAgain = [&](const QString& id) {
+        demo.reset();
+        demo = startDemo(area);
+        if (!demo)
+            return false;
+        for (int i = wayTo.value(id).first; i <= wayTo.value(id).second; ++i) {
+            Tour tour(*demo);
+            steps.at(i).walk(tour);
+        }
+        return walk::waitFront(*demo, id, 1000);
+    };
+    for (auto it = wayTo.cbegin(); it != wayTo.cend(); ++it) {
+        if (walked.contains(it.key()) || it.key() == QLatin1String("G80400"))
+            continue;
+        if (walkAgain(it.key()))
+            walkFront();
+    }
+    // Each way walks at least one of the keys left.
+    while (!keysLeft.isEmpty()) {
+        const QString id = keysLeft.firstKey();
+        QList<int> keys = keysLeft.take(id);
+        if (!walkAgain(id))
+            continue;
+        report(id, walk::walkKeys(*demo, id, &keys, &presses));
+        if (!keys.isEmpty())
+            keysLeft.insert(id, keys);
+    }
+    Tour::setBeforeFreshStart({});
     demo.reset();
     Tour::setQuick(quick);
-    std::fprintf(stderr, "keyboard walk: %d screens in %.1f s; not in front after their step: %s\n", int(checked.size()),
-                 clock.elapsed() / 1000.0, qPrintable(notInFront.join(QLatin1Char(' '))));
-    EXPECT_GT(checked.size(), 60);
+    QStringList notWalked;
+    for (const QString& id : checked)
+        if (!walked.contains(id))
+            notWalked << id;
+    notWalked.sort();
+    std::fprintf(stderr,
+                 "keyboard walk: %d screens, the keys of %d (%d presses), in %.1f s; not in front after their step: %s; "
+                 "keys not walked: %s\n",
+                 int(checked.size()), int(walked.size()), presses, clock.elapsed() / 1000.0,
+                 qPrintable(notInFront.join(QLatin1Char(' '))), qPrintable(notWalked.join(QLatin1Char(' '))));
     EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(QLatin1Char('\n')));
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, KeyboardWalkOf,
+                         ::testing::Values(Area::JP, Area::EU, Area::SetupJP, Area::SetupEU),
+                         [](const ::testing::TestParamInfo<Area>& info) {
+                             switch (info.param) {
+                             case Area::JP: return std::string("ViewerDomestic");
+                             case Area::EU: return std::string("ViewerOverseas");
+                             case Area::SetupJP: return std::string("SetupDomestic");
+                             case Area::SetupEU: return std::string("SetupOverseas");
+                             }
+                             return std::string();
+                         });
 
 // The business menu takes its function keys at once: right after a plain
 // start, and back from the vehicle input that a dealer system's start
