@@ -18,6 +18,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QTest>
@@ -208,6 +210,7 @@ QStringList checkScreen(DemoScreens& demo, const QString& id, HelpClosing closin
         return faults;
     }
     const QString help = QStringLiteral("G80400");
+    const QList<BarKey> bar = barKeys(screen);
     QList<Qt::Key> closers{Qt::Key_F8, Qt::Key_Escape};
     if (closing == CloseByF8)
         closers = {Qt::Key_F8};
@@ -225,6 +228,10 @@ QStringList checkScreen(DemoScreens& demo, const QString& id, HelpClosing closin
         }
         if (!keyboardOn(demo.screen(help), &why))
             faults << QStringLiteral("the help: ") + why;
+        if (closer == closers.first())
+            if (auto* view = qobject_cast<QTextEdit*>(demo.widget(help, "LB001_NOBG")))
+                for (const QString& f : checkHelp(bar, view->toPlainText()))
+                    faults << QStringLiteral("the help: ") + f;
         press(closer);
         if (!waitFront(demo, id, 2000)) {
             faults << QStringLiteral("the help is not closed by %1 (in front: %2)").arg(name, lastScreen(demo));
@@ -239,10 +246,11 @@ QStringList checkScreen(DemoScreens& demo, const QString& id, HelpClosing closin
     return faults;
 }
 
-QList<BarKey> barKeys(WindowBase* screen)
+QList<BarKey> barKeys(WindowBase* screen) { return barKeys(screen ? screen->getButtonBar() : nullptr); }
+
+QList<BarKey> barKeys(ButtonBar* bar)
 {
     QList<BarKey> keys;
-    ButtonBar* bar = screen ? screen->getButtonBar() : nullptr;
     for (int k = 1; bar && k <= bar->count(); ++k) {
         QPushButton* b = bar->getButton(k);
         if (!b || !b->isVisible())
@@ -257,6 +265,76 @@ QList<BarKey> barKeys(WindowBase* screen)
             keys << BarKey{k, caption, b->isEnabled()};
     }
     return keys;
+}
+
+HelpKeys helpKeys(const QString& text)
+{
+    HelpKeys keys;
+    static const QRegularExpression listLine(QStringLiteral("^  F(\\d+)\\s+(\\S.*)$"));
+    static const QRegularExpression named(QStringLiteral("(?<![A-Za-z0-9])F(\\d+)(?!\\d)"));
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (const QRegularExpressionMatch m = listLine.match(line); m.hasMatch()) {
+            keys.listed.insert(m.captured(1).toInt(), m.captured(2).trimmed());
+            continue;
+        }
+        QList<QRegularExpressionMatch> found;
+        for (auto it = named.globalMatch(line); it.hasNext();)
+            found << it.next();
+        for (int i = 0; i < found.size(); ++i) {
+            const int from = found.at(i).capturedEnd();
+            const int to = i + 1 < found.size() ? found.at(i + 1).capturedStart() : int(line.size());
+            keys.elsewhere[found.at(i).captured(1).toInt()] << line.mid(from, to - from);
+        }
+    }
+    return keys;
+}
+
+QStringList checkHelp(const QList<BarKey>& bar, const QString& text)
+{
+    QStringList faults;
+    const HelpKeys help = helpKeys(text);
+    const auto bare = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    for (const BarKey& b : bar) {
+        bool named = bare(help.listed.value(b.key)) == bare(b.caption);
+        for (const QString& said : help.elsewhere.value(b.key))
+            named = named || bare(said).contains(bare(b.caption));
+        if (!named)
+            faults << QStringLiteral("the bar shows F%1 %2, the help names it not").arg(b.key).arg(b.caption);
+    }
+    for (auto it = help.listed.cbegin(); it != help.listed.cend(); ++it) {
+        if (help.elsewhere.contains(it.key()))
+            continue;
+        const auto on = std::find_if(bar.cbegin(), bar.cend(), [&it](const BarKey& b) { return b.key == it.key(); });
+        if (on == bar.cend())
+            faults << QStringLiteral("the help names F%1 %2, the bar does not show F%1").arg(it.key()).arg(it.value());
+        else if (bare(on->caption) != bare(it.value()))
+            faults << QStringLiteral("the help names F%1 %2, the bar shows F%1 %3").arg(it.key()).arg(it.value(), on->caption);
+    }
+    return faults;
+}
+
+QStringList checkHelpOf(DemoScreens& demo, const QString& id)
+{
+    WindowBase* screen = demo.screen(id);
+    QAction* item = helpItem(screen);
+    if (!item)
+        return {};
+    const QList<BarKey> bar = barKeys(screen);
+    const QString help = QStringLiteral("G80400");
+    item->trigger();
+    if (!waitFront(demo, help))
+        return {QStringLiteral("its Help item opens no help (in front: %1)").arg(lastScreen(demo))};
+    QStringList faults;
+    if (auto* view = qobject_cast<QTextEdit*>(demo.widget(help, "LB001_NOBG")))
+        for (const QString& f : checkHelp(bar, view->toPlainText()))
+            faults << QStringLiteral("the help: ") + f;
+    press(Qt::Key_F8);
+    if (!waitFront(demo, id, 2000)) {
+        if (WindowBaseController* c = demo.controller(help))
+            c->escapePressed();
+        (void)waitFront(demo, id);
+    }
+    return faults;
 }
 
 QWidget* keyReaches(Qt::Key key)

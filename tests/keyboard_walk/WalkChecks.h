@@ -6,9 +6,11 @@
 
 #include <Qt>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
+class ButtonBar;
 class DemoScreens;
 class QWidget;
 class WindowBase;
@@ -54,6 +56,28 @@ struct BarKey {
     bool enabled;
 };
 QList<BarKey> barKeys(WindowBase* screen);
+QList<BarKey> barKeys(ButtonBar* bar);
+
+// What a help text says of the function keys: the lines of its key list
+// ("  F10 Done"), and what its other lines say after each key they name,
+// up to the next key ("On the overseas package F9 is Area/Lang, F10
+// SetupMenu": F9 " is Area/Lang, ", F10 " SetupMenu").
+struct HelpKeys {
+    QMap<int, QString> listed;
+    QMap<int, QStringList> elsewhere;
+};
+HelpKeys helpKeys(const QString& text);
+
+// A help text against the bar of the screen it was opened from: each key
+// the bar shows is named with the bar's caption, in the key list or beside
+// the key in another line (a key that shows only on one package or one
+// way of opening); each key of the key list that no other line names is
+// on the bar with that caption.
+QStringList checkHelp(const QList<BarKey>& bar, const QString& text);
+
+// Opens the help of the screen in front by its Help item, checks it
+// against the screen's bar as it stands (checkHelp), and closes it again.
+QStringList checkHelpOf(DemoScreens& demo, const QString& id);
 
 // The widget that a key pressed on the active window reaches (through the
 // window system, as the keyboard gives it), caught there before anything

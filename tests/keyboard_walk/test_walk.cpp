@@ -11,6 +11,7 @@
 #include "Tour.h"
 
 #include "AppController.h"
+#include "ButtonBar.h"
 #include "CommonData.h"
 #include "MiscUtil.h"
 #include "PelApplication.h"
@@ -27,6 +28,7 @@
 #include <QMainWindow>
 #include <QEvent>
 #include <QSet>
+#include <QTextEdit>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -81,19 +83,31 @@ TEST_P(KeyboardWalkOf, EveryScreenTakesTheKeyboardAfterEachStepKeyAndAnswer)
     // The function keys of the screen in front, where no step goes on from
     // its state: before a step that starts from the business menu, and at
     // the end of each run.
+    // A screen in one of its states: its id and the captions its bar shows
+    // (the result list in its re-search, the feature symbols opened from
+    // the model list ...).
+    const auto stateOf = [&demo](const QString& id) {
+        QString state = id;
+        for (const walk::BarKey& k : walk::barKeys(demo->screen(id)))
+            state += QStringLiteral(" F%1 %2").arg(k.key).arg(k.caption);
+        return state;
+    };
     // The keys still to press on a screen that a key left for good.
     QMap<QString, QList<int>> keysLeft;
     const auto walkFront = [&] {
         if (!demo || !demo->app() || !demo->app()->pool())
             return;
         const QString id = demo->app()->pool()->getLastHistoryName();
-        if (id.isEmpty() || walked.contains(id) || id == QLatin1String("G80400"))
+        if (id.isEmpty() || id == QLatin1String("G80400"))
             return;
-        walked.insert(id);
+        const QString state = stateOf(id);
+        if (walked.contains(state))
+            return;
+        walked.insert(state);
         QList<int> keys;
         report(id, walk::walkKeys(*demo, id, &keys, &presses));
         if (!keys.isEmpty())
-            keysLeft.insert(id, keys);
+            keysLeft.insert(state, keys);
     };
     // The step each step's way starts from: the first of its run, or the
     // last before it that started from the business menu.
@@ -131,10 +145,17 @@ TEST_P(KeyboardWalkOf, EveryScreenTakesTheKeyboardAfterEachStepKeyAndAnswer)
         }
         // After the step's keys, typing and searches.
         report(QLatin1String(step.shot), walk::checkFront(*demo, QStringLiteral("the step")));
-        if (checked.contains(id))
+        // The help against the bar, once for each state of the screen.
+        const QString state = stateOf(id);
+        const bool newState = !wayTo.contains(state);
+        if (newState)
+            wayTo.insert(state, {start, i});
+        if (checked.contains(id)) {
+            if (newState && id != QLatin1String("G80400"))
+                report(QLatin1String(step.shot), walk::checkHelpOf(*demo, id));
             continue;
+        }
         checked.insert(id);
-        wayTo.insert(id, {start, i});
         const bool isHelp = id == QLatin1String("G80400");
         // The help is closed by F8 and by Escape on the screens whose
         // keyboard was found wanting, by one of them in turn on the others
@@ -188,45 +209,47 @@ TEST_P(KeyboardWalkOf, EveryScreenTakesTheKeyboardAfterEachStepKeyAndAnswer)
     // The keys of the screens that the steps after them went on from: the
     // program started afresh, the way to the screen walked again.
     replaying = true;
-    const auto walkAgain = [&](const QString& id) {
+    const auto walkAgain = [&](const QString& state) {
         demo.reset();
         demo = startDemo(area);
         if (!demo)
             return false;
-        for (int i = wayTo.value(id).first; i <= wayTo.value(id).second; ++i) {
+        for (int i = wayTo.value(state).first; i <= wayTo.value(state).second; ++i) {
             Tour tour(*demo);
             steps.at(i).walk(tour);
         }
-        return walk::waitFront(*demo, id, 1000);
+        const QString id = state.section(QLatin1Char(' '), 0, 0);
+        return walk::waitFront(*demo, id, 1000) && stateOf(id) == state;
     };
     for (auto it = wayTo.cbegin(); it != wayTo.cend(); ++it) {
-        if (walked.contains(it.key()) || it.key() == QLatin1String("G80400"))
+        if (walked.contains(it.key()) || it.key().startsWith(QLatin1String("G80400")))
             continue;
         if (walkAgain(it.key()))
             walkFront();
     }
     // Each way walks at least one of the keys left.
     while (!keysLeft.isEmpty()) {
-        const QString id = keysLeft.firstKey();
-        QList<int> keys = keysLeft.take(id);
-        if (!walkAgain(id))
+        const QString state = keysLeft.firstKey();
+        QList<int> keys = keysLeft.take(state);
+        if (!walkAgain(state))
             continue;
+        const QString id = state.section(QLatin1Char(' '), 0, 0);
         report(id, walk::walkKeys(*demo, id, &keys, &presses));
         if (!keys.isEmpty())
-            keysLeft.insert(id, keys);
+            keysLeft.insert(state, keys);
     }
     Tour::setBeforeFreshStart({});
     demo.reset();
     Tour::setQuick(quick);
     QStringList notWalked;
-    for (const QString& id : checked)
-        if (!walked.contains(id))
-            notWalked << id;
+    for (auto it = wayTo.cbegin(); it != wayTo.cend(); ++it)
+        if (!walked.contains(it.key()) && !it.key().startsWith(QLatin1String("G80400")))
+            notWalked << it.key().section(QLatin1Char(' '), 0, 0);
     notWalked.sort();
     std::fprintf(stderr,
-                 "keyboard walk: %d screens, the keys of %d (%d presses), in %.1f s; not in front after their step: %s; "
-                 "keys not walked: %s\n",
-                 int(checked.size()), int(walked.size()), presses, clock.elapsed() / 1000.0,
+                 "keyboard walk: %d screens in %d states, the keys of %d states (%d presses), in %.1f s; not in front after "
+                 "their step: %s; keys not walked: %s\n",
+                 int(checked.size()), int(wayTo.size()), int(walked.size()), presses, clock.elapsed() / 1000.0,
                  qPrintable(notInFront.join(QLatin1Char(' '))), qPrintable(notWalked.join(QLatin1Char(' '))));
     EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(QLatin1Char('\n')));
 }
@@ -305,8 +328,18 @@ TEST(KeyboardWalk, ReceptionAndRestoreScreensTakeTheKeyboard)
     Tour::setQuick(true);
     QStringList faults;
     int visited = 0;
+    // The keys of the screen the help opens from, and which it was.
+    QList<walk::BarKey> bar;
+    QString below;
     const auto visit = [&](const QString& id, QWidget* window) {
         ++visited;
+        if (id != QLatin1String("G80400")) {
+            bar = walk::barKeys(window->findChild<ButtonBar*>());
+            below = id;
+        } else if (auto* view = window->findChild<QTextEdit*>(QStringLiteral("LB001_NOBG"))) {
+            for (const QString& f : walk::checkHelp(bar, view->toPlainText()))
+                faults << below + QStringLiteral(": the help: ") + f;
+        }
         if (!QTest::qWaitForWindowActive(window, 3000)) {
             faults << id + QStringLiteral(": its window is not the active one (active: %1)")
                                .arg(walk::describe(QApplication::activeWindow()));

@@ -538,14 +538,25 @@ QStringList helpLines(const QString& name)
     return text.split(QLatin1Char('\n'));
 }
 
-// The key lines of a help text ("  F10 Done", "  ESC ..."): key and label.
-QList<QPair<QString, QString>> helpKeys(const QStringList& lines)
+// The function keys a help text names: those of its key list ("  F10
+// Done") and those its other lines name ("On the overseas package F9 is
+// Area/Lang"), each set by key number.
+struct NamedKeys {
+    QSet<int> listed, elsewhere;
+};
+NamedKeys namedKeys(const QStringList& lines)
 {
-    static const QRegularExpression keyLine(QStringLiteral("^  (F\\d+|ESC)\\s+(\\S.*)$"));
-    QList<QPair<QString, QString>> keys;
-    for (const QString& line : lines)
-        if (const QRegularExpressionMatch m = keyLine.match(line); m.hasMatch())
-            keys << qMakePair(m.captured(1), m.captured(2).trimmed());
+    static const QRegularExpression listLine(QStringLiteral("^  F(\\d+)\\s+\\S"));
+    static const QRegularExpression named(QStringLiteral("(?<![A-Za-z0-9])F(\\d+)(?!\\d)"));
+    NamedKeys keys;
+    for (const QString& line : lines) {
+        if (const QRegularExpressionMatch m = listLine.match(line); m.hasMatch()) {
+            keys.listed.insert(m.captured(1).toInt());
+            continue;
+        }
+        for (auto it = named.globalMatch(line); it.hasNext();)
+            keys.elsewhere.insert(it.next().captured(1).toInt());
+    }
     return keys;
 }
 
@@ -614,9 +625,12 @@ TEST(ScreenTexts, EveryOneLineMessageFitsTheBarOfItsProgram)
 
 // Every English help text (../help/<help name>01.txt) opens with the title
 // the English screen shows, says in a line of its own what the screen is
-// for, and names every key its Japanese text (02) names, by the label the
-// English function-key bar gives that key.
-TEST(ScreenTexts, EachEnglishHelpGivesTheTitleAndEveryKeyOfItsJapaneseHelp)
+// for, and names the same function keys as its Japanese text (02), in the
+// same place: in the key list, or in the lines that say on which package
+// or way of opening a key shows. Whether those keys are the ones the bar
+// shows, with its captions, the keyboard walk finds out on each screen as
+// it stands.
+TEST(ScreenTexts, EachEnglishHelpGivesTheTitleAndTheKeysOfItsJapaneseHelp)
 {
     QTranslator english;
     ASSERT_TRUE(english.load(QStringLiteral("pelkora_01"), QStringLiteral(KALDOR_PROGRAM_DIR "/translations")));
@@ -656,28 +670,21 @@ TEST(ScreenTexts, EachEnglishHelpGivesTheTitleAndEveryKeyOfItsJapaneseHelp)
         if (en.value(2).trimmed().isEmpty() || en.value(2) == QLatin1String("Keys"))
             faults << englishName + QStringLiteral(": says nothing of the screen");
 
-        const QList<QPair<QString, QString>> englishKeys = helpKeys(en);
-        for (const auto& [key, label] : helpKeys(ja)) {
-            // The English label of the key on this screen's bar (either
-            // package's), or the key itself for Escape.
-            QString want;
-            const QString jaLabel = key + label;
-            for (int i = 0; i < screentables::fbuttonSetCount && want.isEmpty() && key != QLatin1String("ESC"); ++i) {
-                const screentables::FButtonSet& set = screentables::fbuttonSets[i];
-                const int k = key.mid(1).toInt() - 1;
-                if (screen == QLatin1String(set.screen) && k >= 0 && k < 12 && jaLabel == QString::fromUtf8(set.labels[k]))
-                    want = inEnglish("CFButtons", set.labels[k], set.comments[k]).mid(key.size());
-            }
-            const auto named = std::find_if(englishKeys.cbegin(), englishKeys.cend(),
-                                            [&](const QPair<QString, QString>& e) { return e.first == key; });
-            if (key != QLatin1String("ESC") && want.isEmpty())
-                faults << japaneseName + QStringLiteral(": ") + jaLabel + QStringLiteral(" is on no key bar of ") + screen;
-            else if (named == englishKeys.cend())
-                faults << englishName + QStringLiteral(": no ") + key + QStringLiteral(" (") + label + QLatin1Char(')');
-            else if (!want.isEmpty() && named->second != want)
-                faults << englishName + QStringLiteral(": ") + key + QLatin1Char(' ') + named->second
-                              + QStringLiteral(", not ") + want;
-        }
+        const NamedKeys jaKeys = namedKeys(ja), enKeys = namedKeys(en);
+        const auto list = [](QSet<int> keys) {
+            QList<int> sorted(keys.cbegin(), keys.cend());
+            std::sort(sorted.begin(), sorted.end());
+            QStringList out;
+            for (int k : sorted)
+                out << QStringLiteral("F%1").arg(k);
+            return out.join(QLatin1Char(' '));
+        };
+        if (jaKeys.listed != enKeys.listed)
+            faults << englishName + QStringLiteral(": key list ") + list(enKeys.listed) + QStringLiteral(", the Japanese ")
+                          + list(jaKeys.listed);
+        if (jaKeys.elsewhere != enKeys.elsewhere)
+            faults << englishName + QStringLiteral(": names ") + list(enKeys.elsewhere)
+                          + QStringLiteral(" beside the key list, the Japanese ") + list(jaKeys.elsewhere);
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
