@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -47,6 +48,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTest>
 #include <QSet>
 #include <QTranslator>
@@ -747,5 +749,52 @@ TEST(ScreenTexts, EachProgramDrawsInItsOwnLookWhateverCameBefore)
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->font().family(), Fonts::messageFont().family());
         EXPECT_EQ(label->font().pointSize(), Fonts::messageFont().pointSize());
+    }
+}
+
+// The tour's pictures of the programs that run beside kmain are drawn as
+// those programs draw, whatever the process showed before them (kmain on
+// the domestic package first, as in the tour): the reception and the
+// restore program on the package of their language, with its fonts and
+// its enquiry line under the help; the installer and the updater in the
+// toolkit's style and the platform's font.
+TEST(ScreenTexts, TheTourDrawsTheOtherProgramsAsTheyDrawThemselves)
+{
+    {
+        DemoScreens kmain(Area::JP, QStringLiteral(KALDOR_DEMO_DIR), QStringLiteral(KALDOR_PROGRAM_DIR));
+        ASSERT_NE(kmain.start(), nullptr);
+    }
+    const struct {
+        const char* language;
+        bool domestic;
+        const char* enquiry;
+    } cases[] = {{"02", true, "にお問い合わせください。"}, {"01", false, "For help, please contact your distributor."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        int helps = 0;
+        tourReceptionPrograms(QString(), QStringList(), QLatin1String(c.language), [&](const QString& id, QWidget* window) {
+            EXPECT_EQ(Fonts::isDomestic(), c.domestic) << id.toStdString();
+            if (id == QLatin1String("G80400"))
+                if (auto* view = window->findChild<QTextEdit*>(QStringLiteral("LB001_NOBG"))) {
+                    ++helps;
+                    EXPECT_TRUE(view->toPlainText().trimmed().endsWith(QString::fromUtf8(c.enquiry)))
+                        << view->toPlainText().toStdString();
+                }
+            return true;
+        });
+        EXPECT_EQ(helps, 2);
+    }
+    const QString platformFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    for (const bool domestic : {true, false}) {
+        SCOPED_TRACE(domestic ? "domestic" : "overseas");
+        int windows = 0;
+        EXPECT_EQ(tourInstallerAndUpdater(QString(), domestic, {}, [&](const QString& id, QWidget* window) {
+                      ++windows;
+                      EXPECT_EQ(window->font().family().toStdString(), platformFont.toStdString()) << id.toStdString();
+                      EXPECT_EQ(ProgramLook::currentStyle(), ProgramLook::Style::Toolkit) << id.toStdString();
+                      return true;
+                  }),
+                  0);
+        EXPECT_GT(windows, 5);
     }
 }
