@@ -197,14 +197,7 @@ TEST_F(G50100Selection, TheRowsPaintedSelectedAreTheRowsPrintedSavedAndHandedOve
     for (const PickAnswerCase& c : cases) {
         SCOPED_TRACE(c.name);
         // The RUX link (SystemKBN 2) hands the picked parts over in F5.
-        {
-            QFile f(fx.dovo() + QStringLiteral("/DOZIRO.INI"));
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            QByteArray ini = f.readAll();
-            f.close();
-            ini.replace("SystemKBN=1", "SystemKBN=2");
-            fx.ini(ini);
-        }
+        fx.editIni("SystemKBN=1", "SystemKBN=2");
         const QString pdfs = fx.path(QStringLiteral("pdf"));
         QDir(pdfs).removeRecursively();
         QDir().mkpath(pdfs);

@@ -1,6 +1,7 @@
 #include "WalkChecks.h"
 
 #include "DemoScreens.h"
+#include "Tour.h"
 
 #include "AppController.h"
 #include "InputGrab.h"
@@ -12,7 +13,6 @@
 
 #include "ButtonBar.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -174,15 +174,7 @@ void press(Qt::Key key)
     if (!active || !active->windowHandle())
         return;
     QTest::keyClick(active->windowHandle(), key);
-    // The key bar answers a function key by an animated click of its
-    // button: its action comes when the button is up again. The buttons
-    // are taken before the wait, as their click may close their screen.
-    QList<QPointer<QAbstractButton>> down;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isDown())
-            down << b;
-    for (const QPointer<QAbstractButton>& b : down)
-        (void)QTest::qWaitFor([b] { return !b || !b->isDown(); }, 1000);
+    Tour::awaitKeyBar();
     (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 3000);
     for (int i = 0; i < 3; ++i)
         QTest::qWait(0);

@@ -38,17 +38,21 @@ void Tour::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
         QTest::keyClick(target, key, modifiers);
     // The function-key bar answers a key by an animated click of its
     // button, which comes 100 ms later.
-    if (g_quick && key >= Qt::Key_F1 && key <= Qt::Key_F12) {
-        // The buttons pressed, taken before the wait: their click may close
-        // their screen and delete widgets.
-        QList<QPointer<QAbstractButton>> down;
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isDown())
-                down << b;
-        for (const QPointer<QAbstractButton>& b : down)
-            (void)QTest::qWaitFor([b] { return !b || !b->isDown(); }, 1000);
-    }
+    if (g_quick && key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        awaitKeyBar();
     settle();
+}
+
+void Tour::awaitKeyBar()
+{
+    // The buttons pressed, taken before the wait: their click may close
+    // their screen and delete widgets.
+    QList<QPointer<QAbstractButton>> down;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isDown())
+            down << b;
+    for (const QPointer<QAbstractButton>& b : down)
+        (void)QTest::qWaitFor([b] { return !b || !b->isDown(); }, 1000);
 }
 
 QWidget* Tour::keyboard()

@@ -38,6 +38,10 @@ public:
     static bool quick();
     static void setQuick(bool on);
 
+    // Waits until the function-key bar has answered a key: it animates a
+    // click of the key's button, whose action comes when the button is up.
+    static void awaitKeyBar();
+
     // Called when a step starts from the business menu (home() is its first
     // action), before it goes there: the screen the step before left in
     // front may then be worked on freely, no step goes on from its state.
