@@ -631,6 +631,11 @@ void G20100Ctrl::search()
                 w->setEnabled(false);
         if (!Fonts::isSmallScreen())
             table1->setEnabled(false);
+        // The inputs that had the keyboard are locked now: the result table
+        // takes it (also when it lists nothing), so that F1, F11, F12,
+        // Escape and Home reach the screen.
+        table2->setEnabled(true);
+        table2->setFocus();
     } else {
         setControlsEnabled(true);
         if (QWidget* e = child("IN001"))

@@ -243,8 +243,10 @@ void WindowBaseController::appRestored()
             window->show();
             window->setFocus();
             window->bringToForeground();
-            window->restoreFocus();
         }
+        // The disabled window let its keyboard go: the widget that had it
+        // takes it again (a program that goes on beside this one too).
+        window->restoreFocus();
     }
     // The program may have set up, received or removed data: names of files
     // found or missed before are looked up afresh.

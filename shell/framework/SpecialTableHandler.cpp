@@ -194,7 +194,12 @@ void SpecialTableHandler::selectRow(int row)
     const QList<int> before = selectedRows;
     if (!isSelected(row))
         toggleRow(row);
-    addRowSelection(row);
+    // The receiver of the toggle may have let the row go again (a question
+    // answered "no"): the row is painted as the marks stand now.
+    if (isSelected(row))
+        addRowSelection(row);
+    else
+        removeRowSelection(row);
     // Rows the click rule let go lose their table selection as well, so
     // that the table's selections always show the handler's rows.
     for (int r : before) {

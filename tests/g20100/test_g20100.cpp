@@ -4,6 +4,7 @@
 #include "G80100Ctrl.h"
 #include "ScreenFixture.h"
 #include "../common/CellText.h"
+#include "../common/LiveWindow.h"
 
 #include "Fonts.h"
 #include "G20100Ctrl.h"
@@ -302,4 +303,44 @@ TEST_F(G20100Test, EscapeAndTheMenuItemReturn)
     item(8, 35)->trigger();
     settle();
     EXPECT_EQ(current(), QStringLiteral("G10100"));
+}
+
+// By the keyboard alone, as the clerk works: the part number typed, Enter,
+// F10. Whether the search finds records or none, the result table has the
+// keyboard afterwards, so F1 reaches the screen and clears it (and the
+// part-number input takes the keys again).
+TEST_F(G20100Test, AfterTheSearchTheResultTableHasTheKeyboard)
+{
+    using namespace livewindow;
+    const struct {
+        const char* partNumber;
+        bool found;
+    } cases[] = {{"1104154G10", true}, {"9999999999", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.partNumber);
+        open();
+        ASSERT_TRUE(showActive(screen("G20100")->getWindow()));
+        ASSERT_EQ(focusName(), QStringLiteral("IN001"));
+        typeIntoFocus(QLatin1String(c.partNumber));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        ASSERT_EQ(table1->numRows(), 1);
+        ASSERT_EQ(focusName(), QStringLiteral("IN001"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return ctrl->isSearched(); }, 2000));
+        settle();
+        EXPECT_EQ(table2->numRows() > 0, c.found);
+        EXPECT_EQ(QApplication::focusWidget(), table2) << focusName().toStdString();
+        EXPECT_TRUE(table2->isEnabled());
+
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_NE(keys, nullptr);
+        QTest::keyClick(keys, Qt::Key_F1);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !ctrl->isSearched(); }, 2000)) << "F1 does not reach the screen";
+        settle();
+        EXPECT_EQ(focusName(), QStringLiteral("IN001"));
+        EXPECT_EQ(msg(), messageOf("MG201000"));
+        TearDown();
+        SetUp();
+    }
 }

@@ -87,6 +87,15 @@ public:
         qem::resetLibraryState();
     }
 
+    // Replaces a text of DOZIRO.INI (as ini() does the whole file).
+    void editIni(const QByteArray& from, const QByteArray& to)
+    {
+        QFile f(m_dovo + QStringLiteral("/DOZIRO.INI"));
+        QByteArray content = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        f.close();
+        ini(content.replace(from, to));
+    }
+
     // A path below drive C:.
     QString path(const QString& relative) const { return m_root + QLatin1Char('/') + relative; }
 

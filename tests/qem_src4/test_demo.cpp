@@ -38,12 +38,7 @@ TEST(Src4Demo, OverseasPricesFromBothFileForms)
     EXPECT_EQ(rows[0].costPrice.trimmed(), QStringLiteral("57.60"));
 
     // The one-price form in the folder beside it.
-    QFile f(fx.dovo() + QStringLiteral("/DOZIRO.INI"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QByteArray ini = f.readAll();
-    f.close();
-    ini.replace("PriceFileDrv=C:/VEDAZUV3/PRICE\r\n", "PriceFileDrv=C:/VEDAZUV3/PRICE1\r\n");
-    fx.ini(ini);
+    fx.editIni("PriceFileDrv=C:/VEDAZUV3/PRICE\r\n", "PriceFileDrv=C:/VEDAZUV3/PRICE1\r\n");
     rows.clear();
     ASSERT_TRUE(QEM_GetPriceList(QStringLiteral("435120K010"), 2, rows, 1));
     ASSERT_EQ(rows.size(), 1);

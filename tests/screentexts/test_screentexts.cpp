@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -47,6 +48,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTest>
 #include <QSet>
 #include <QTranslator>
@@ -538,14 +540,25 @@ QStringList helpLines(const QString& name)
     return text.split(QLatin1Char('\n'));
 }
 
-// The key lines of a help text ("  F10 Done", "  ESC ..."): key and label.
-QList<QPair<QString, QString>> helpKeys(const QStringList& lines)
+// The function keys a help text names: those of its key list ("  F10
+// Done") and those its other lines name ("On the overseas package F9 is
+// Area/Lang"), each set by key number.
+struct NamedKeys {
+    QSet<int> listed, elsewhere;
+};
+NamedKeys namedKeys(const QStringList& lines)
 {
-    static const QRegularExpression keyLine(QStringLiteral("^  (F\\d+|ESC)\\s+(\\S.*)$"));
-    QList<QPair<QString, QString>> keys;
-    for (const QString& line : lines)
-        if (const QRegularExpressionMatch m = keyLine.match(line); m.hasMatch())
-            keys << qMakePair(m.captured(1), m.captured(2).trimmed());
+    static const QRegularExpression listLine(QStringLiteral("^  F(\\d+)\\s+\\S"));
+    static const QRegularExpression named(QStringLiteral("(?<![A-Za-z0-9])F(\\d+)(?!\\d)"));
+    NamedKeys keys;
+    for (const QString& line : lines) {
+        if (const QRegularExpressionMatch m = listLine.match(line); m.hasMatch()) {
+            keys.listed.insert(m.captured(1).toInt());
+            continue;
+        }
+        for (auto it = named.globalMatch(line); it.hasNext();)
+            keys.elsewhere.insert(it.next().captured(1).toInt());
+    }
     return keys;
 }
 
@@ -614,9 +627,12 @@ TEST(ScreenTexts, EveryOneLineMessageFitsTheBarOfItsProgram)
 
 // Every English help text (../help/<help name>01.txt) opens with the title
 // the English screen shows, says in a line of its own what the screen is
-// for, and names every key its Japanese text (02) names, by the label the
-// English function-key bar gives that key.
-TEST(ScreenTexts, EachEnglishHelpGivesTheTitleAndEveryKeyOfItsJapaneseHelp)
+// for, and names the same function keys as its Japanese text (02), in the
+// same place: in the key list, or in the lines that say on which package
+// or way of opening a key shows. Whether those keys are the ones the bar
+// shows, with its captions, the keyboard walk finds out on each screen as
+// it stands.
+TEST(ScreenTexts, EachEnglishHelpGivesTheTitleAndTheKeysOfItsJapaneseHelp)
 {
     QTranslator english;
     ASSERT_TRUE(english.load(QStringLiteral("pelkora_01"), QStringLiteral(KALDOR_PROGRAM_DIR "/translations")));
@@ -656,28 +672,21 @@ TEST(ScreenTexts, EachEnglishHelpGivesTheTitleAndEveryKeyOfItsJapaneseHelp)
         if (en.value(2).trimmed().isEmpty() || en.value(2) == QLatin1String("Keys"))
             faults << englishName + QStringLiteral(": says nothing of the screen");
 
-        const QList<QPair<QString, QString>> englishKeys = helpKeys(en);
-        for (const auto& [key, label] : helpKeys(ja)) {
-            // The English label of the key on this screen's bar (either
-            // package's), or the key itself for Escape.
-            QString want;
-            const QString jaLabel = key + label;
-            for (int i = 0; i < screentables::fbuttonSetCount && want.isEmpty() && key != QLatin1String("ESC"); ++i) {
-                const screentables::FButtonSet& set = screentables::fbuttonSets[i];
-                const int k = key.mid(1).toInt() - 1;
-                if (screen == QLatin1String(set.screen) && k >= 0 && k < 12 && jaLabel == QString::fromUtf8(set.labels[k]))
-                    want = inEnglish("CFButtons", set.labels[k], set.comments[k]).mid(key.size());
-            }
-            const auto named = std::find_if(englishKeys.cbegin(), englishKeys.cend(),
-                                            [&](const QPair<QString, QString>& e) { return e.first == key; });
-            if (key != QLatin1String("ESC") && want.isEmpty())
-                faults << japaneseName + QStringLiteral(": ") + jaLabel + QStringLiteral(" is on no key bar of ") + screen;
-            else if (named == englishKeys.cend())
-                faults << englishName + QStringLiteral(": no ") + key + QStringLiteral(" (") + label + QLatin1Char(')');
-            else if (!want.isEmpty() && named->second != want)
-                faults << englishName + QStringLiteral(": ") + key + QLatin1Char(' ') + named->second
-                              + QStringLiteral(", not ") + want;
-        }
+        const NamedKeys jaKeys = namedKeys(ja), enKeys = namedKeys(en);
+        const auto list = [](QSet<int> keys) {
+            QList<int> sorted(keys.cbegin(), keys.cend());
+            std::sort(sorted.begin(), sorted.end());
+            QStringList out;
+            for (int k : sorted)
+                out << QStringLiteral("F%1").arg(k);
+            return out.join(QLatin1Char(' '));
+        };
+        if (jaKeys.listed != enKeys.listed)
+            faults << englishName + QStringLiteral(": key list ") + list(enKeys.listed) + QStringLiteral(", the Japanese ")
+                          + list(jaKeys.listed);
+        if (jaKeys.elsewhere != enKeys.elsewhere)
+            faults << englishName + QStringLiteral(": names ") + list(enKeys.elsewhere)
+                          + QStringLiteral(" beside the key list, the Japanese ") + list(jaKeys.elsewhere);
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
@@ -740,5 +749,52 @@ TEST(ScreenTexts, EachProgramDrawsInItsOwnLookWhateverCameBefore)
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->font().family(), Fonts::messageFont().family());
         EXPECT_EQ(label->font().pointSize(), Fonts::messageFont().pointSize());
+    }
+}
+
+// The tour's pictures of the programs that run beside kmain are drawn as
+// those programs draw, whatever the process showed before them (kmain on
+// the domestic package first, as in the tour): the reception and the
+// restore program on the package of their language, with its fonts and
+// its enquiry line under the help; the installer and the updater in the
+// toolkit's style and the platform's font.
+TEST(ScreenTexts, TheTourDrawsTheOtherProgramsAsTheyDrawThemselves)
+{
+    {
+        DemoScreens kmain(Area::JP, QStringLiteral(KALDOR_DEMO_DIR), QStringLiteral(KALDOR_PROGRAM_DIR));
+        ASSERT_NE(kmain.start(), nullptr);
+    }
+    const struct {
+        const char* language;
+        bool domestic;
+        const char* enquiry;
+    } cases[] = {{"02", true, "にお問い合わせください。"}, {"01", false, "For help, please contact your distributor."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        int helps = 0;
+        tourReceptionPrograms(QString(), QStringList(), QLatin1String(c.language), [&](const QString& id, QWidget* window) {
+            EXPECT_EQ(Fonts::isDomestic(), c.domestic) << id.toStdString();
+            if (id == QLatin1String("G80400"))
+                if (auto* view = window->findChild<QTextEdit*>(QStringLiteral("LB001_NOBG"))) {
+                    ++helps;
+                    EXPECT_TRUE(view->toPlainText().trimmed().endsWith(QString::fromUtf8(c.enquiry)))
+                        << view->toPlainText().toStdString();
+                }
+            return true;
+        });
+        EXPECT_EQ(helps, 2);
+    }
+    const QString platformFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    for (const bool domestic : {true, false}) {
+        SCOPED_TRACE(domestic ? "domestic" : "overseas");
+        int windows = 0;
+        EXPECT_EQ(tourInstallerAndUpdater(QString(), domestic, {}, [&](const QString& id, QWidget* window) {
+                      ++windows;
+                      EXPECT_EQ(window->font().family().toStdString(), platformFont.toStdString()) << id.toStdString();
+                      EXPECT_EQ(ProgramLook::currentStyle(), ProgramLook::Style::Toolkit) << id.toStdString();
+                      return true;
+                  }),
+                  0);
+        EXPECT_GT(windows, 5);
     }
 }

@@ -9,6 +9,8 @@
 #include "UpdateDlg.h"
 #include "UpdaterApp.h"
 
+#include "ProgramLook.h"
+
 #include "Dialogs.h"
 #include "LockFile.h"
 #include "Paths.h"
@@ -17,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -371,6 +375,13 @@ QStringList installerScreens()
 
 int tourInstallerAndUpdater(const QString& out, bool domestic, const Reached& reached, const Visit& visit)
 {
+    // qeminstall and binrefresh are plain widget programs: they draw in the
+    // toolkit's style and the platform's font, whatever program this
+    // process showed before.
+    const QFont previousFont = QApplication::font();
+    const ProgramLook::Style previousStyle = ProgramLook::currentStyle();
+    ProgramLook::useStyle(ProgramLook::Style::Toolkit);
+    QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     // The overseas packages carry the installer's English texts.
     QTranslator english;
     const bool translated =
@@ -393,5 +404,7 @@ int tourInstallerAndUpdater(const QString& out, bool domestic, const Reached& re
     }
     if (translated)
         QCoreApplication::removeTranslator(&english);
+    QApplication::setFont(previousFont);
+    ProgramLook::useStyle(previousStyle);
     return failures;
 }

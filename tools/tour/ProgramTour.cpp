@@ -40,9 +40,13 @@ void putTourFile(const QString& path, const QByteArray& bytes)
 namespace {
 
 // A program folder with its settings, message files, a data drive D:, the
-// CD drive E: and a source drive F: for the restore.
+// CD drive E: and a source drive F: for the restore. The settings are those
+// of the package whose language the programs run in: the domestic package
+// for Japanese, the overseas package (its own fonts and enquiry line) for
+// every other language.
 QString install(const QString& root, const QString& language)
 {
+    const bool domestic = language == QLatin1String("02");
     const QString prog = root + QStringLiteral("/kaldor/dovo");
     const QString from = QStringLiteral(KALDOR_PROGRAM_DIR) + QStringLiteral("/translations/");
     QDir().mkpath(prog + QStringLiteral("/translations"));
@@ -55,12 +59,16 @@ QString install(const QString& root, const QString& language)
             putTourFile(prog + QStringLiteral("/translations/") + qm, QByteArray());
     }
     putTourFile(prog + QStringLiteral("/VERSION.INI"), "5 20 01\r\n");
-    putTourFile(prog + QStringLiteral("/DOZIRO.INI"), "[ENVSET]\r\nScreenLANG=" + language.toLatin1()
-                                              + "\r\nPkgKBN=0\r\nSystemENV=1\r\nCDAreaVer=04\r\n"
-                                              "[DatasetSA04]\r\nQZ=\\\\qzbox\\share,D,X,20260101\r\n");
+    // The receiver box is read from the area-4 entry by the automatic
+    // reception, from the set-up area's entry by the manual one.
+    const QByteArray receiver = "QZ=\\\\qzbox\\share,D,X,20260101\r\n";
+    putTourFile(prog + QStringLiteral("/DOZIRO.INI"),
+                "[ENVSET]\r\nScreenLANG=" + language.toLatin1() + (domestic ? "\r\nPkgKBN=0" : "\r\nPkgKBN=1")
+                    + "\r\nSystemENV=1\r\nCDAreaVer=" + (domestic ? "04" : "01") + "\r\n[DatasetSA04]\r\n" + receiver
+                    + (domestic ? QByteArray() : "[DatasetSA01]\r\n" + receiver));
     putTourFile(prog + QStringLiteral("/drives.ini"),
         (QStringLiteral("[Drives]\nC=%1\nD=%1/ddrive\nE=%1/cdrom\nEType=cdrom\nF=%1/fdrive\n").arg(root)).toUtf8());
-    QDir().mkpath(root + QStringLiteral("/ddrive/kaldor/qemdata"));
+    QDir().mkpath(root + (domestic ? QStringLiteral("/ddrive/kaldor/qemdata") : QStringLiteral("/ddrive/VEDAZUV3/qemdata")));
     QDir().mkpath(root + QStringLiteral("/cdrom"));
     QDir().mkpath(root + QStringLiteral("/kaldor/log"));
     // The help texts of the build beside the program folder, where the

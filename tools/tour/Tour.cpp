@@ -20,10 +20,12 @@
 
 namespace {
 bool g_quick = false;
+std::function<void()> g_beforeFreshStart;
 } // namespace
 
 void Tour::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
+    m_acted = true;
     // A function key within 100 ms of the one before is dropped, as a key
     // bounce: the tour presses its keys no faster than a clerk.
     (void)QTest::qWaitFor([] { return keyTimerAllowsKey(); }, 1000);
@@ -36,17 +38,21 @@ void Tour::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
         QTest::keyClick(target, key, modifiers);
     // The function-key bar answers a key by an animated click of its
     // button, which comes 100 ms later.
-    if (g_quick && key >= Qt::Key_F1 && key <= Qt::Key_F12) {
-        // The buttons pressed, taken before the wait: their click may close
-        // their screen and delete widgets.
-        QList<QPointer<QAbstractButton>> down;
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isDown())
-                down << b;
-        for (const QPointer<QAbstractButton>& b : down)
-            (void)QTest::qWaitFor([b] { return !b || !b->isDown(); }, 1000);
-    }
+    if (g_quick && key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        awaitKeyBar();
     settle();
+}
+
+void Tour::awaitKeyBar()
+{
+    // The buttons pressed, taken before the wait: their click may close
+    // their screen and delete widgets.
+    QList<QPointer<QAbstractButton>> down;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isDown())
+            down << b;
+    for (const QPointer<QAbstractButton>& b : down)
+        (void)QTest::qWaitFor([b] { return !b || !b->isDown(); }, 1000);
 }
 
 QWidget* Tour::keyboard()
@@ -71,6 +77,7 @@ QWidget* Tour::keyboard()
 
 void Tour::type(const QString& screen, const char* widget, const QString& text)
 {
+    m_acted = true;
     QWidget* w = m_demo.widget(screen, widget);
     if (!w) {
         std::fprintf(stderr, "tour: %s has no %s\n", qPrintable(screen), widget);
@@ -89,6 +96,7 @@ void Tour::type(const QString& screen, const char* widget, const QString& text)
 
 void Tour::click(const QString& screen, const char* widget)
 {
+    m_acted = true;
     if (QWidget* w = m_demo.widget(screen, widget))
         QTest::mouseClick(w, Qt::LeftButton);
     settle();
@@ -96,6 +104,9 @@ void Tour::click(const QString& screen, const char* widget)
 
 void Tour::home()
 {
+    if (!m_acted && g_beforeFreshStart)
+        g_beforeFreshStart();
+    m_acted = true;
     if (WindowBaseController* menu = m_demo.controller(QStringLiteral("G10100")))
         menu->gotoStartScreen();
     settle();
@@ -126,6 +137,7 @@ void Tour::showInstead(const QString& id, QWidget* picture)
 }
 
 bool Tour::quick() { return g_quick; }
+void Tour::setBeforeFreshStart(std::function<void()> call) { g_beforeFreshStart = std::move(call); }
 void Tour::setQuick(bool on) { g_quick = on; }
 
 void Tour::settle(int ms)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class Tour {
@@ -37,6 +38,15 @@ public:
     static bool quick();
     static void setQuick(bool on);
 
+    // Waits until the function-key bar has answered a key: it animates a
+    // click of the key's button, whose action comes when the button is up.
+    static void awaitKeyBar();
+
+    // Called when a step starts from the business menu (home() is its first
+    // action), before it goes there: the screen the step before left in
+    // front may then be worked on freely, no step goes on from its state.
+    static void setBeforeFreshStart(std::function<void()> call);
+
     // The picture of a screen that cannot be taken from its window (one
     // that goes back before it shows); the tour owns the widget.
     void showInstead(const QString& id, QWidget* picture);
@@ -48,6 +58,7 @@ private:
     QWidget* keyboard();
 
     DemoScreens& m_demo;
+    bool m_acted = false;
     QString m_pictureOf;
     std::unique_ptr<QWidget> m_picture;
 };

@@ -452,34 +452,23 @@ void partNameInput(Tour& t)
     t.settle();
 }
 
-// The result list's rows as it hands them to the reference price screen.
-void showPrices(Tour& t, const QStringList& rows)
-{
-    t.home();
-    CommonData::instance()->refPriceList = rows;
-    t.demo().controller(QStringLiteral("G10100"))->gotoscreen(QStringLiteral("G50110"), 1, 0);
-    t.settle();
-}
-
+// The reference prices of the result list's rows, as the clerk reaches
+// them: the look-up of KA10 1004567, then F2.
 void referencePriceList(Tour& t)
 {
-    showPrices(t, {QStringLiteral("1"), QStringLiteral(" "), QStringLiteral("11041"), QStringLiteral("01"),
-                   QStringLiteral("11041-54G10\n11041-54G11"), QStringLiteral("ガスケット,シリンダヘッド"),
-                   QStringLiteral("0"), QStringLiteral("X"), QStringLiteral("11001"), QStringLiteral("01"),
-                   QStringLiteral("1100154G00"), QStringLiteral("シリンダブロックASSY"),
-                   QStringLiteral("0"), QStringLiteral(" "), QStringLiteral("43511"), QStringLiteral("02"),
-                   QStringLiteral("4351154G00"), QStringLiteral("ディスク,フロントブレーキ"),
-                   QStringLiteral("0"), QStringLiteral("Y"), QStringLiteral("99999"), QStringLiteral("01"),
-                   QStringLiteral("99999-99999"), QStringLiteral("")});
+    resultList(t);
+    t.key(Qt::Key_F2);
+    (void)t.reaches(QStringLiteral("G50110"));
 }
 
+// The overseas look-up's reference prices, F3: the trade prices of its
+// three-price file.
 void referencePriceTrade(Tour& t)
 {
-    showPrices(t, {QStringLiteral("0"), QStringLiteral(" "), QStringLiteral("43512"), QStringLiteral("02"),
-                   QStringLiteral("435120K010"), QStringLiteral("DISC, FRONT BRAKE"),
-                   QStringLiteral("0"), QStringLiteral(" "), QStringLiteral("47730"), QStringLiteral("01"),
-                   QStringLiteral("477300K030\n901190A010"), QStringLiteral("CALIPER ASSY, FRONT")});
-    t.key(Qt::Key_F3);
+    resultListOverseas(t);
+    t.key(Qt::Key_F2);
+    if (t.reaches(QStringLiteral("G50110")))
+        t.key(Qt::Key_F3);
 }
 
 void partNumberInput(Tour& t)
