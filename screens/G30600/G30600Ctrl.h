@@ -105,6 +105,9 @@ private:
     void clearAll();
     void fullScreen();
     void print();
+    // The figure's work file made anew; one the work folder cannot take is
+    // named on the message line.
+    void makeWorkFile(const QString& figure);
     // Locks the controls; with nothing to hand over unlocks them, shows
     // the message and answers false.
     bool readyToHandOver(bool nothing, const QString& message);
