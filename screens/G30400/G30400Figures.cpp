@@ -21,10 +21,8 @@
 #include "FileSettings.h"
 #include "MiscUtil.h"
 
-#include <Paths.h>
-
 #include <QCoreApplication>
-#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QImage>
 #include <QScopedValueRollback>
@@ -127,8 +125,7 @@ int G30400Ctrl::makeWorkFile(const QString& figure)
 void G30400Ctrl::showWorkFileFailure(const QString& figure)
 {
     const QString file = figureSearch->figureWorkFile(figure);
-    showMessage(QStringLiteral("ME304005"),
-                QDir::toNativeSeparators(file.isEmpty() ? kaldor::resolvePath(QStringLiteral("../TEMP/")) : file));
+    showMessage(QStringLiteral("ME304005"), file.isEmpty() ? figure : QFileInfo(file).fileName());
 }
 
 bool G30400Ctrl::hasFile(const char* id) const

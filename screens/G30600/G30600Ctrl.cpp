@@ -37,7 +37,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -1042,8 +1041,7 @@ void G30600Ctrl::makeWorkFile(const QString& figure)
     if (m_search->makeFigureWorkFile(figure) != CFigureSearch::WorkFileNotWritten)
         return;
     const QString file = m_search->figureWorkFile(figure);
-    showMessage(QStringLiteral("ME306004"),
-                QDir::toNativeSeparators(file.isEmpty() ? kaldor::resolvePath(QStringLiteral("../TEMP/")) : file));
+    showMessage(QStringLiteral("ME306004"), file.isEmpty() ? figure : QFileInfo(file).fileName());
 }
 
 void G30600Ctrl::print()

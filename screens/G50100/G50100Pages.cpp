@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
@@ -128,7 +129,9 @@ bool G50100Ctrl::savePage(kaldor::FileGroupReplacement* withExport)
             qWarning("G50100: the page was not saved: %s", qPrintable(files.errorText()));
             m_savedName = oldName;
             m_savedNumber = oldNumber;
-            showMessage(QStringLiteral("ME501009"), QDir::toNativeSeparators(files.failedTarget()));
+            const QFileInfo failed(files.failedTarget());
+            showMessage(QStringLiteral("ME501009"),
+                        QDir::toNativeSeparators(failed.dir().dirName() + QLatin1Char('/') + failed.fileName()));
             return false;
         }
         if (m_savedState == 1)

@@ -211,6 +211,10 @@ TEST_F(DiagramFixture, AWorkFileThatCannotBeWrittenIsToldAsSuch)
     const QString folder = CFigureSearch::workFolder();
     ASSERT_FALSE(folder.isEmpty());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
-    const QString file = QDir::toNativeSeparators(folder + QStringLiteral("/1201A1_0101.fwk"));
-    EXPECT_EQ(message(), messageOf("ME304005", file));
+    EXPECT_EQ(message(), messageOf("ME304005", QStringLiteral("1201A1_0101.fwk")));
+    // The message whole on its line, in the program's font.
+    auto* line = screen("G30400")->getWindow()->findChild<QLabel*>(QStringLiteral("MessageLabel"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_LE(line->sizeHint().width(), line->width());
+    EXPECT_LE(line->sizeHint().height(), line->height());
 }

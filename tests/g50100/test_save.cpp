@@ -89,6 +89,11 @@ protected:
         EXPECT_FALSE(boxes.contains(QStringLiteral("MB501004"))) << qPrintable(boxes.join(QLatin1Char(' ')));
         const QString prefix = messageOf("ME501009").section(QStringLiteral("%1"), 0, 0);
         EXPECT_TRUE(!prefix.isEmpty() && message().startsWith(prefix)) << qPrintable(message());
+        // The message whole on its line, in the program's font.
+        auto* line = screen("G50100")->getWindow()->findChild<QLabel*>(QStringLiteral("MessageLabel"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_LE(line->sizeHint().width(), line->width()) << qPrintable(message());
+        EXPECT_LE(line->sizeHint().height(), line->height());
         EXPECT_EQ(files().keys(), before.keys());
         EXPECT_TRUE(files() == before);
         EXPECT_EQ(ctrl->selectedParts(), kPicked);
@@ -153,7 +158,7 @@ TEST_F(G50100Save, AFullSaveFolderIsAMessageAndTheNextSaveLands)
     boxes.clear();
     chooseSave();
     expectNotSaved(before);
-    EXPECT_TRUE(message().contains(QStringLiteral("SAVE"))) << qPrintable(message());
+    EXPECT_EQ(message(), messageOf("ME501009", QStringLiteral("SAVE/20240615101112_01.swk")));
 
     ASSERT_TRUE(QFile::remove(save() + QStringLiteral("/.filler")));
     boxes.clear();
