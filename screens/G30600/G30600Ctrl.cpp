@@ -959,7 +959,7 @@ void G30600Ctrl::updateKeys(bool keepMessage)
     key(11, true);
     // A refresh that comes after the screen was left (the diagram opened
     // by F11 is in front) leaves the message line to the screen in front.
-    if (!keepMessage && inFront())
+    if (!keepMessage && !m_workFileFailed && inFront())
         showMessage(QStringLiteral("MG306000"));
 }
 
@@ -1038,7 +1038,8 @@ void G30600Ctrl::fullScreen()
 
 void G30600Ctrl::makeWorkFile(const QString& figure)
 {
-    if (m_search->makeFigureWorkFile(figure) != CFigureSearch::WorkFileNotWritten)
+    m_workFileFailed = m_search->makeFigureWorkFile(figure) == CFigureSearch::WorkFileNotWritten;
+    if (!m_workFileFailed)
         return;
     const QString file = m_search->figureWorkFile(figure);
     showMessage(QStringLiteral("ME306004"), file.isEmpty() ? figure : QFileInfo(file).fileName());
@@ -1129,6 +1130,7 @@ void G30600Ctrl::fkeyEvent(int key)
 {
     if (m_sections.isEmpty() || !m_book)
         return;
+    m_workFileFailed = false;
     ButtonBar* keys = getButtonBar();
     if (QPushButton* b = keys ? keys->getButton(key) : nullptr; b && !b->isEnabled())
         return;
@@ -1195,6 +1197,7 @@ void G30600Ctrl::fkeyEvent(int key)
 
 void G30600Ctrl::menuEvent(int itemId)
 {
+    m_workFileFailed = false;
     switch (itemId) {
     case ItemPrintDiagram:
     case ItemPrint:

@@ -137,6 +137,9 @@ private:
     QStringList m_partKeys;
     QMap<QString, bool> m_elementKeys;
     bool m_fullScreen = false;
+    // A work file could not be written: its message stays on the message
+    // line until a work file is written or the clerk presses a key.
+    bool m_workFileFailed = false;
     int m_partCount = 0;
     QWidget* m_conversionWidget = nullptr;
     SVGWidget* m_conversionView = nullptr;

@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -175,8 +177,9 @@ TEST_F(G30600Test, PrintWritesTheBitmapAndThePrintFileBeforeThePrintProgram)
 
 // F1 on a work folder full to the byte, the window shown and active: the
 // box says the print file could not be written, neither a cut bitmap nor a
-// job file stays, and the print program is not started.
-TEST_F(G30600Test, AFullWorkFolderPrintsNothingAndKeepsNoFileOfTheJob)
+// job file stays, and the print program is not started. A figure picked
+// then, whose work file the folder cannot take, is told as such.
+TEST_F(G30600Test, AFullWorkFolderPrintsNothingAndTellsTheWorkFileItCannotTake)
 {
     openDiagram();
     fakeProgram(QStringLiteral("qem_prn"));
@@ -200,6 +203,19 @@ TEST_F(G30600Test, AFullWorkFolderPrintsNothingAndKeepsNoFileOfTheJob)
     EXPECT_EQ(left, QStringList());
     EXPECT_TRUE(programArgs(QStringLiteral("qem_prn")).isEmpty());
     EXPECT_TRUE(diagram->getButtonBar()->getButton(1)->isEnabled());
+
+    // The next section's figure needs a work file there: the message line
+    // names it, and no empty one is left.
+    trigger(21);   // "次部位"
+    clickCell(figureTable(), 0);
+    EXPECT_EQ(window->messageText(),
+              WindowBase::fillMessage(ScreenTexts::current().message(QStringLiteral("ME306004")),
+                                      QStringLiteral("1201A1_0102.fwk"), QString(), QString(), QString()));
+    QDirIterator work(temp, {QStringLiteral("*.fwk")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QStringList works;
+    while (work.hasNext())
+        works << QFileInfo(work.next()).fileName();
+    EXPECT_FALSE(works.contains(QStringLiteral("1201A1_0102.fwk"))) << qPrintable(works.join(QLatin1Char(' ')));
 }
 
 // The keys that need a drawn picture follow the drawing: zoom-in is offered
