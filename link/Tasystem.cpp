@@ -13,6 +13,7 @@
 
 #include "Clock.h"
 #include "Codec.h"
+#include "FileGroup.h"
 #include "FileWrite.h"
 #include "Paths.h"
 #include "Runner.h"
@@ -181,26 +182,48 @@ void Tasystem::writeHonyakuFile(const QString& screenId)
     QCoreApplication::exit(0);
 }
 
-void Tasystem::writeIntfaceFile(const QString& requestKind)
+// The records of INTFACE.FIL, written to the debug channel as they go out.
+static QString intfaceFileText(const QString& requestKind)
 {
     const QString text = linkfiles::intfaceText(*CommonData::instance(), requestKind);
     qDebug("[WEX連携]書き込み行=%s", qPrintable(text));
-    writeLinkFile(QStringLiteral("../WORK/INTFACE.FIL"), text);
+    return text;
+}
+
+void Tasystem::writeIntfaceFile(const QString& requestKind)
+{
+    writeLinkFile(QStringLiteral("../WORK/INTFACE.FIL"), intfaceFileText(requestKind));
 }
 
 void Tasystem::writeLinkFiles(const QString& screenId)
 {
-    writeIntfaceFile();
+    bool remarks = true;
     for (const char* id : {"G60400", "G70500", "G70600"})
         if (screenId == QLatin1String(id))
-            return;
+            remarks = false;
     QFile setup(kaldor::resolvePath(QStringLiteral("../SETFIL/SETUP.FIL")));
-    if (setup.open(QIODevice::ReadOnly)) {
+    if (remarks && setup.open(QIODevice::ReadOnly)) {
         const QByteArray b = setup.read(669);
         if (b.size() >= 669 && b.at(668) == '0')
-            return;
+            remarks = false;
     }
-    writeLinkFile(QStringLiteral("../WORK/INTFACE.RMK"), linkfiles::remarksText(*CommonData::instance()));
+    if (!remarks) {
+        writeIntfaceFile();
+        return;
+    }
+    // The ordering program reads the two as one hand-over: they replace the
+    // old pair together, or the old pair stays.
+    const QString text = intfaceFileText(QString());
+    const QString fil = QStringLiteral("../WORK/INTFACE.FIL"), rmk = QStringLiteral("../WORK/INTFACE.RMK");
+    QDir().mkpath(QFileInfo(kaldor::resolvePath(fil)).absolutePath());
+    kaldor::FileGroupReplacement files;
+    files.add(kaldor::resolvePath(fil), kaldor::encode8(text));
+    files.add(kaldor::resolvePath(rmk), kaldor::encode8(linkfiles::remarksText(*CommonData::instance())));
+    if (!files.commit()) {
+        qWarning("%s", qPrintable(files.errorText()));
+        const QString failed = files.failedTarget() == kaldor::resolvePath(fil) ? fil : rmk;
+        fail(files.failedStep() == QLatin1String("create") ? 5023 : 5012, __LINE__, failed);
+    }
 }
 
 void Tasystem::writeBupkgFile()

@@ -7,10 +7,14 @@
 
 #include <Clock.h>
 #include <Codec.h>
+#include <FileGroup.h>
+#include <FileWrite.h>
 #include <Paths.h>
 
 #include <QDebug>
 #include <QFile>
+
+#include <cerrno>
 
 namespace {
 
@@ -21,6 +25,17 @@ const QString kSource = QStringLiteral("CG501310");
 QString stampOf(const QDateTime& t) { return t.toString(QStringLiteral("yyyyMMddhhmmss")); }
 
 } // namespace
+
+CG501310::Written CG501310::writeWhole(const QString& path, const QByteArray& bytes) const
+{
+    const QString resolved = kaldor::resolvePath(path);
+    if (m_files)
+        return m_files->add(resolved, bytes) ? Written::Yes : Written::NotWritten;
+    kaldor::FileReplacement file(resolved);
+    if (file.fd() < 0)
+        return Written::NotOpened;
+    return file.write(bytes) && file.commit() ? Written::Yes : Written::NotWritten;
+}
 
 void CG501310::makeVehicleFilePath()
 {
@@ -61,8 +76,13 @@ void CG501310::saveSyaryo()
         QDateTime stamp = QDateTime::fromString(m_timestamp, QStringLiteral("yyyyMMddhhmmss"));
         int steps = 0;
         while (QFile::exists(kaldor::resolvePath(m_vehicleFilePath))) {
-            if (!stamp.isValid() || ++steps > MaxSteps)
+            if (!stamp.isValid() || ++steps > MaxSteps) {
+                if (m_files) {
+                    m_files->fail(kaldor::resolvePath(m_vehicleFilePath), EEXIST, "name");
+                    return;
+                }
                 throwOpen(__LINE__, m_vehicleFilePath);
+            }
             stamp = stamp.addSecs(1);
             m_timestamp = stampOf(stamp);
             m_saveId = m_timestamp;
@@ -72,8 +92,9 @@ void CG501310::saveSyaryo()
     }
     if (m_vehicleFilePath.isEmpty())
         return;
-    if (!savedfiles::writeVehicleFile(m_vehicleFilePath, m_vehicle, m_characteristics10, m_characteristics5,
-                                      m_carCodes, m_modelNumbers))
+    const QByteArray bytes = savedfiles::vehicleFileBytes(m_vehicle, m_characteristics10, m_characteristics5,
+                                                          m_carCodes, m_modelNumbers);
+    if (writeWhole(m_vehicleFilePath, bytes) != Written::Yes && !m_files)
         throwOpen(__LINE__, m_vehicleFilePath);
 }
 
@@ -92,11 +113,15 @@ bool CG501310::save(bool overwrite)
 {
     if (m_partsFilePath.isEmpty())
         return false;
-    QFile f(kaldor::resolvePath(m_partsFilePath));
-    const QIODevice::OpenMode mode =
-        QIODevice::WriteOnly | (overwrite ? QIODevice::Truncate : QIODevice::Append);
-    if (!f.open(mode))
-        throwOpen(__LINE__, m_partsFilePath);
+    // The file is replaced whole (with the blocks it held first when they
+    // are appended to), never cut short in place.
+    QByteArray bytes;
+    if (!overwrite) {
+        QFile old(kaldor::resolvePath(m_partsFilePath));
+        if (old.exists() && !old.open(QIODevice::ReadOnly))
+            throwOpen(__LINE__, m_partsFilePath);
+        bytes = old.readAll();
+    }
     for (const QEM_PartNoInfo& info : m_partList) {
         if (info.selectionKind() == 0)
             continue;
@@ -104,11 +129,12 @@ bool CG501310::save(bool overwrite)
                                   .arg(info.newPartNoTexts.join(QLatin1Char('@')));
         for (const HinbanInfoRec& s : info.substituteList)
             qDebug().noquote() << QStringLiteral("***** SAVE   代替品番：[%1] *****").arg(s.toCsvLine());
-        const QByteArray block = savedfiles::encodePartBlock(info);
-        if (f.write(block) != block.size())
-            return false;
+        bytes += savedfiles::encodePartBlock(info);
     }
-    return f.flush();
+    const Written written = writeWhole(m_partsFilePath, bytes);
+    if (written == Written::NotOpened)
+        throwOpen(__LINE__, m_partsFilePath);
+    return written == Written::Yes;
 }
 
 bool CG501310::load(bool keep)
@@ -135,8 +161,12 @@ bool CG501310::saveKanri()
     if (QFile::exists(kaldor::resolvePath(path))) {
         bool opened = false;
         lines = savedfiles::readKanri(path, &opened);
-        if (!opened)
-            throwOpen(__LINE__, path);
+        if (!opened) {
+            if (!m_files)
+                throwOpen(__LINE__, path);
+            m_files->fail(kaldor::resolvePath(path), EACCES, "read");
+            return false;
+        }
     }
     const QDateTime now = kaldor::now();
     const QByteArray line = savedfiles::makeKanriLine(m_saveId, m_saveNumber, m_exportNumber, m_vehicle,
@@ -157,7 +187,9 @@ bool CG501310::saveKanri()
         }
     }
     lines.insert(at, line);
-    return savedfiles::writeKanri(path, lines) == savedfiles::WriteResult::Written;
+    if (!m_files)
+        return savedfiles::writeKanri(path, lines) == savedfiles::WriteResult::Written;
+    return writeWhole(path, QByteArrayList(lines).join()) == Written::Yes;
 }
 
 QList<QByteArray> CG501310::loadKanri() const

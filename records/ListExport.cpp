@@ -6,7 +6,6 @@
 #include "QemException.h"
 
 #include <Codec.h>
-#include <FileWrite.h>
 #include <Paths.h>
 
 #include <QDir>
@@ -178,17 +177,25 @@ bool CG501310::writeExport(int kind)
     const QString path = m_export[FieldStem] + (kind == 1 ? QStringLiteral(".NYU") : QStringLiteral(".HIN"));
     if (m_export[FieldStem].isEmpty())
         throw QEM_Exception(5023, __LINE__, kSource, path);
-    kaldor::FileReplacement f(kaldor::resolvePath(path));
-    if (f.fd() < 0)
+    // With a group the file lands with the saved entry, or not at all.
+    switch (writeWhole(path, kaldor::encode8(m_export[FieldText]))) {
+    case Written::Yes:
+        return true;
+    case Written::NotOpened:
         throw QEM_Exception(5023, __LINE__, kSource, path);
-    if (!f.write(kaldor::encode8(m_export[FieldText])) || !f.commit())
-        throw QEM_Exception(5012, __LINE__, kSource, path);
-    return true;
+    case Written::NotWritten:
+        if (!m_files)
+            throw QEM_Exception(5012, __LINE__, kSource, path);
+        return false;
+    }
+    return false;
 }
 
-bool writeListExport(const QEM_PartNoInfoList& parts, const SavedVehicleInfo& vehicle, QString* exportNumber)
+bool writeListExport(const QEM_PartNoInfoList& parts, const SavedVehicleInfo& vehicle, QString* exportNumber,
+                     kaldor::FileGroupReplacement* files)
 {
     CG501310 rec;
+    rec.setFileGroup(files);
     const QString number = rec.nextExportNumber();
     if (exportNumber)
         *exportNumber = number;

@@ -14,6 +14,9 @@
 #include <QString>
 
 struct SavedVehicleInfo;
+namespace kaldor {
+class FileGroupReplacement;
+}
 
 // The export folder, ".." + "/HOZON/".
 QString listExportFolder();
@@ -23,5 +26,8 @@ QString listExportFolder();
 // ".HIN" file only when a line was made. parts: the result list's part list;
 // vehicle: the values the list saves under the [INF] keys. False, with
 // nothing written, when every export number is taken. A file that cannot be
-// written raises QEM_Exception (5023 open, 5012 write).
-bool writeListExport(const QEM_PartNoInfoList& parts, const SavedVehicleInfo& vehicle, QString* exportNumber);
+// written raises QEM_Exception (5023 open, 5012 write); with a group of
+// files the two are handed to it instead, to land with the saved entry
+// (CG501310::setFileGroup), and a failure fails the group.
+bool writeListExport(const QEM_PartNoInfoList& parts, const SavedVehicleInfo& vehicle, QString* exportNumber,
+                     kaldor::FileGroupReplacement* files = nullptr);

@@ -301,6 +301,14 @@ bool writeVehicleFile(const QString& path, const SavedVehicleInfo& v, const QStr
                       const QStringList& characteristics5, const QStringList& carCodes,
                       const QStringList& modelNumbers)
 {
+    return kaldor::replaceFile(kaldor::resolvePath(path),
+                               vehicleFileBytes(v, characteristics10, characteristics5, carCodes, modelNumbers));
+}
+
+QByteArray vehicleFileBytes(const SavedVehicleInfo& v, const QStringList& characteristics10,
+                            const QStringList& characteristics5, const QStringList& carCodes,
+                            const QStringList& modelNumbers)
+{
     QString text = QStringLiteral("[INF]\n");
     const std::pair<const char*, const QString*> inf[] = {
         {"VIN", &v.VIN},       {"FrameNoK", &v.FrameNoK}, {"FrameNo", &v.FrameNo}, {"CatalogCD", &v.CatalogCD},
@@ -336,7 +344,7 @@ bool writeVehicleFile(const QString& path, const SavedVehicleInfo& v, const QStr
     text += QStringLiteral("[ModelNo]\nQuantity=") + twoDigits(int(modelNumbers.size())) + QLatin1Char('\n');
     numbered(modelNumbers, 1);
 
-    return kaldor::replaceFile(kaldor::resolvePath(path), bytes + kaldor::encode8(text));
+    return bytes + kaldor::encode8(text);
 }
 
 namespace {

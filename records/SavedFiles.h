@@ -85,6 +85,10 @@ struct VehicleLists {
 // key hold it in the file codec, as every file did before the key).
 // The codec the file names: "" for the file codec.
 QByteArray memoCodecOf(const QString& vehicleFilePath);
+// The bytes of the whole file.
+QByteArray vehicleFileBytes(const SavedVehicleInfo& vehicle, const QStringList& characteristics10,
+                            const QStringList& characteristics5, const QStringList& carCodes,
+                            const QStringList& modelNumbers);
 // Writes the whole file; false when it cannot be opened or written.
 bool writeVehicleFile(const QString& path, const SavedVehicleInfo& vehicle, const QStringList& characteristics10,
                       const QStringList& characteristics5, const QStringList& carCodes,

@@ -14,6 +14,7 @@
 
 #include "Codec.h"
 #include "Dialogs.h"
+#include "FileWrite.h"
 #include "Paths.h"
 
 #include <QCoreApplication>
@@ -320,11 +321,12 @@ void G3010XCtrl::selectListFile()
     if (!clerkTextFits(formatCsvLine()))
         return;
     const QString line = path.right(3).toUpper() == QLatin1String("TXT") ? formatListLine() : formatCsvLine();
-    QFile f(path);
-    // A file that cannot be written is reported; the screen stays as it is.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(kaldor::encodeClerkText(line)) < 0
-        || !f.flush()) {
+    // The file is replaced whole: one that cannot be written keeps its old
+    // contents (a new name leaves no file), the box says so, and the screen
+    // stays as it is.
+    QString error;
+    if (!kaldor::replaceFile(path, kaldor::encodeClerkText(line), &error)) {
+        qWarning("%s", qPrintable(error));
         showFileError(QStringLiteral("ME301021"), path);
-        return;
     }
 }

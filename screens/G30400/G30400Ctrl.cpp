@@ -120,7 +120,8 @@ G30400Ctrl::G30400Ctrl(WindowBase* window) : WindowBaseController(window)
     preselect();
 
     // The first figure, the picture-index pictures and the thumbnails.
-    if (figureSearch->makeFigureWorkFile(figureNos.first()) != -1) {
+    const int firstFigure = figureSearch->makeFigureWorkFile(figureNos.first());
+    if (firstFigure != -1 && firstFigure != CFigureSearch::WorkFileNotWritten) {
         if (figureNos3.isEmpty()) {
             QStringList keys;
             figureSearch->writeWorkFile(figureNos, &keys);
@@ -130,7 +131,9 @@ G30400Ctrl::G30400Ctrl(WindowBase* window) : WindowBaseController(window)
     buildThumbnails();
     setUpTables();
     setUpMenus();
-    if (!viewOnly)
+    if (firstFigure == CFigureSearch::WorkFileNotWritten)
+        showWorkFileFailure(figureNos.first());
+    else if (!viewOnly)
         showMessage(QStringLiteral("MG304000"));
 
     if (book->GetPage(0)) {

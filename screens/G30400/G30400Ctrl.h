@@ -118,6 +118,11 @@ private:
     void switchList();
 
     // ---- figures, pages and references
+    // The figure's work file made anew (CFigureSearch::makeFigureWorkFile);
+    // one the work folder cannot take is named on the message line
+    // (showWorkFileFailure) and counts as -1.
+    int makeWorkFile(const QString& figure);
+    void showWorkFileFailure(const QString& figure);
     void loadFigure(const QString& figure, int page, int drawing, bool newPage);
     void loadDrawing(int page, int position);
     bool hasFile(const char* id) const;

@@ -21,6 +21,7 @@
 #include "MiscUtil.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QImage>
 #include <QScopedValueRollback>
@@ -106,6 +107,21 @@ void G30400Ctrl::buildThumbnails()
 
 // ============================================================ figures and pages
 
+int G30400Ctrl::makeWorkFile(const QString& figure)
+{
+    const int rc = figureSearch->makeFigureWorkFile(figure);
+    if (rc != CFigureSearch::WorkFileNotWritten)
+        return rc;
+    showWorkFileFailure(figure);
+    return -1;
+}
+
+void G30400Ctrl::showWorkFileFailure(const QString& figure)
+{
+    const QString file = figureSearch->figureWorkFile(figure);
+    showMessage(QStringLiteral("ME304005"), file.isEmpty() ? figure : QFileInfo(file).fileName());
+}
+
 bool G30400Ctrl::hasFile(const char* id) const
 {
     return figureSearch && figureSearch->hasFigure(QLatin1String(id));
@@ -186,7 +202,7 @@ void G30400Ctrl::showNextPage()
             const int next = currentPage + 1;
             const QString figure = QString(figureNos.at(next)).remove(QLatin1Char('-'));
             if (!pageFigures.contains(figure)) {
-                const int rc = figureSearch->makeFigureWorkFile(figure);
+                const int rc = makeWorkFile(figure);
                 if (rc == -1 || (rc == 0 && !hasFile("F034")))
                     return;
                 loadFigure(figure, next, 0, true);
@@ -236,7 +252,7 @@ void G30400Ctrl::showPrevPage()
         const int prev = currentPage - 1;
         const QString figure = QString(figureNos.at(prev)).remove(QLatin1Char('-'));
         if (!pageFigures.contains(figure)) {
-            const int rc = figureSearch->makeFigureWorkFile(figure);
+            const int rc = makeWorkFile(figure);
             if (rc == -1 || (rc == 0 && !hasFile("F034")))
                 return;
             loadFigure(figure, prev, -9, true);
@@ -275,7 +291,7 @@ void G30400Ctrl::subPageRequested(const QString& key, const SVGKeySet& subKeys)
     filterStack.push_back(savedFilterMode);
     referenceStack << referenceFigure;
     referenceFigure = key;
-    if (figureSearch->makeFigureWorkFile(key) != -1) {
+    if (makeWorkFile(key) != -1) {
         QMap<QString, QString> wanted;
         for (const QString& k : subKeys)
             wanted.insert(k, k);
@@ -395,7 +411,7 @@ void G30400Ctrl::cellClicked(CCellImageDef* def)
             savedFilterMode = defaultFilterMode;
         }
         if (!pageFigures.contains(figure)) {
-            if (figureSearch->makeFigureWorkFile(figure) == -1) {
+            if (makeWorkFile(figure) == -1) {
                 allowed = false;
             } else {
                 loadFigure(figure, position, 0, true);

@@ -5,7 +5,6 @@
 
 #include <Paths.h>
 
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
@@ -15,9 +14,15 @@ void G30400Ctrl::printBitmap()
 {
     const QString bitmap = kaldor::resolvePath(QStringLiteral("../TEMP/G30400.BMP"));
     const QString job = kaldor::resolvePath(QStringLiteral("../TEMP/G30400.PRN"));
-    const auto refuse = [this]() { showMessage(QStringLiteral("ME304004")); };
-    if (QFileInfo::exists(bitmap) && !QFile::remove(bitmap)) {
-        refuse();
+    // A job that cannot be written whole leaves none of its files (the old
+    // job lost its bitmap already) and starts nothing.
+    const auto refuse = [&]() {
+        kaldor::removeTree(bitmap);
+        kaldor::removeTree(job);
+        showMessage(QStringLiteral("ME304004"));
+    };
+    if (QFileInfo::exists(bitmap) && !kaldor::removeTree(bitmap)) {
+        showMessage(QStringLiteral("ME304004"));
         return;
     }
     if (!book || !book->CanvasCall(bitmap) || !QFileInfo::exists(bitmap)) {
@@ -35,14 +40,10 @@ void G30400Ctrl::printBitmap()
     content += "printsize=" + QByteArray::number(code) + "\n";
     content += "<list>\n";
     content += "</list>";
-    QFile f(job);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size() || !f.flush()) {
-        f.close();
-        QFile::remove(job);
+    if (!kaldor::writeFileReplacing(job, content)) {
         refuse();
         return;
     }
-    f.close();
     runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 2 %1"), ProgramRequest::StartAndGoOn,
                               {QStringLiteral("G30400")}));
 }

@@ -456,7 +456,7 @@ void G30600Ctrl::cellClickedEMK(CCellImageDef* def)
         for (int i = m_book->pageCount(); i < s->figureNumbers.size(); ++i)
             m_search->appendPage(s->figureNumbers.at(i), m_book, i, 0);
         if (!s->searchedFigures.contains(key)) {
-            m_search->makeFigureWorkFile(key);
+            makeWorkFile(key);
             m_search->loadHit(key, QStringLiteral("1"), m_book, index, 0, nullptr);
             s->searchedFigures << key;
         }
@@ -706,7 +706,7 @@ void G30600Ctrl::subPageRequested(const QString& key, const SVGKeySet&)
     m_savedLevel = m_level;
     m_levelStack.push_back(m_level);
     m_level = m_defaultLevel;
-    m_search->makeFigureWorkFile(key);
+    makeWorkFile(key);
     // The picture that shows a part picked already comes first.
     QMap<QString, QString> picked;
     for (const QString& k : m_book->GetSelectionMap())
@@ -960,7 +960,7 @@ void G30600Ctrl::updateKeys(bool keepMessage)
     key(11, true);
     // A refresh that comes after the screen was left (the diagram opened
     // by F11 is in front) leaves the message line to the screen in front.
-    if (!keepMessage && inFront())
+    if (!keepMessage && !m_workFileFailed && inFront())
         showMessage(QStringLiteral("MG306000"));
 }
 
@@ -1037,15 +1037,30 @@ void G30600Ctrl::fullScreen()
     }
 }
 
+void G30600Ctrl::makeWorkFile(const QString& figure)
+{
+    m_workFileFailed = m_search->makeFigureWorkFile(figure) == CFigureSearch::WorkFileNotWritten;
+    if (!m_workFileFailed)
+        return;
+    const QString file = m_search->figureWorkFile(figure);
+    showMessage(QStringLiteral("ME306004"), file.isEmpty() ? figure : QFileInfo(file).fileName());
+}
+
 void G30600Ctrl::print()
 {
     const QString bitmap = kaldor::resolvePath(QStringLiteral("../TEMP/G30600.BMP"));
-    QFile::remove(bitmap);
-    const bool drawn = m_book && m_book->CanvasCall(bitmap);
-    QFile file(kaldor::resolvePath(QStringLiteral("../TEMP/G30600.PRN")));
-    if (!drawn || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    const QString job = kaldor::resolvePath(QStringLiteral("../TEMP/G30600.PRN"));
+    // A job that cannot be written whole leaves none of its files and
+    // starts nothing.
+    const auto refuse = [&]() {
+        kaldor::removeTree(bitmap);
+        kaldor::removeTree(job);
         kaldor::Dialogs::information(form(), QStringLiteral("G30600.PRN"), QString(),
                                      tr("ファイルのオープンに失敗しました。"));
+    };
+    kaldor::removeTree(bitmap);
+    if (!m_book || !m_book->CanvasCall(bitmap) || !QFileInfo::exists(bitmap)) {
+        refuse();
         return;
     }
     QByteArray text;
@@ -1054,12 +1069,8 @@ void G30600Ctrl::print()
     const QSize size = QImageReader(bitmap).size();
     const int printSize = !getPrinter() ? 2 : (size.width() >= size.height() ? 1 : 0);
     text += "printsize=" + QByteArray::number(printSize) + "\n<list>\n</list>";
-    const bool written = file.write(text) == text.size() && file.flush();
-    file.close();
-    if (!written) {
-        QFile::remove(file.fileName());
-        kaldor::Dialogs::information(form(), QStringLiteral("G30600.PRN"), QString(),
-                                     tr("ファイルのオープンに失敗しました。"));
+    if (!kaldor::writeFileReplacing(job, text)) {
+        refuse();
         return;
     }
     runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 2 %1"), ProgramRequest::StartAndGoOn,
@@ -1120,6 +1131,7 @@ void G30600Ctrl::fkeyEvent(int key)
 {
     if (m_sections.isEmpty() || !m_book)
         return;
+    m_workFileFailed = false;
     ButtonBar* keys = getButtonBar();
     if (QPushButton* b = keys ? keys->getButton(key) : nullptr; b && !b->isEnabled())
         return;
@@ -1186,6 +1198,7 @@ void G30600Ctrl::fkeyEvent(int key)
 
 void G30600Ctrl::menuEvent(int itemId)
 {
+    m_workFileFailed = false;
     switch (itemId) {
     case ItemPrintDiagram:
     case ItemPrint:

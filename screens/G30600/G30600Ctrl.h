@@ -106,6 +106,9 @@ private:
     void clearAll();
     void fullScreen();
     void print();
+    // The figure's work file made anew; one the work folder cannot take is
+    // named on the message line.
+    void makeWorkFile(const QString& figure);
     // Locks the controls; with nothing to hand over unlocks them, shows
     // the message and answers false.
     bool readyToHandOver(bool nothing, const QString& message);
@@ -135,6 +138,9 @@ private:
     QStringList m_partKeys;
     QMap<QString, bool> m_elementKeys;
     bool m_fullScreen = false;
+    // A work file could not be written: its message stays on the message
+    // line until a work file is written or the clerk presses a key.
+    bool m_workFileFailed = false;
     int m_partCount = 0;
     QWidget* m_conversionWidget = nullptr;
     SVGWidget* m_conversionView = nullptr;

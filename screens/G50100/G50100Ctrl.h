@@ -62,7 +62,12 @@ public:
     void setCatalogColour(const QString& tag);
 
     // ---- pages (G50100Pages.cpp)
-    bool savePage();
+    // The page saved as one change: its vehicle file, part-number file and
+    // (unless a work copy) its SAVEINF.WRK entry, with the export files
+    // given in withExport, land together or not at all. A failure says on
+    // the message line which file could not be written ("ME501009") and
+    // leaves the page, its save id and number as they were.
+    bool savePage(kaldor::FileGroupReplacement* withExport = nullptr);
     // False, with "ME501008" naming it, while the memo holds a character
     // that the saved look-up cannot keep (one the screen filled in from a
     // look-up saved in another set).

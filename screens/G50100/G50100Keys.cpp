@@ -20,6 +20,7 @@
 #include "qem_src2.h"
 
 #include "Codec.h"
+#include "FileGroup.h"
 #include "FileWrite.h"
 #include "Paths.h"
 
@@ -332,11 +333,13 @@ void G50100Ctrl::savePages()
     v.Month = m_month;
     v.Patern = m_patern;
     v.TokuKbn = m_tokuKbn;
+    // The export files land with the saved entry, or neither does.
+    kaldor::FileGroupReplacement files;
     QString number;
     QDir().mkpath(kaldor::resolvePath(listExportFolder()));
-    if (writeListExport(partList(), v, &number)) {
+    if (writeListExport(partList(), v, &number, &files)) {
         m_exportNumber = number;
-        if (savePage()) {
+        if (savePage(&files)) {
             m_savedState = 1;
             CommonData::instance()->savedDataState = 1;
             m_page = m_pageCount = 1;

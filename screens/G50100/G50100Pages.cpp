@@ -18,10 +18,12 @@
 
 #include "Clock.h"
 #include "Codec.h"
+#include "FileGroup.h"
 #include "Paths.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
@@ -74,12 +76,14 @@ bool G50100Ctrl::memoCanBeSaved()
     return false;
 }
 
-bool G50100Ctrl::savePage()
+bool G50100Ctrl::savePage(kaldor::FileGroupReplacement* withExport)
 {
     if (!memoCanBeSaved())
         return false;
     CommonData* d = CommonData::instance();
     storeTableState();
+    const QString oldName = m_savedName;
+    const int oldNumber = m_savedNumber;
     if (m_savedState == 1) {
         m_savedName = kaldor::now().toString(QStringLiteral("yyyyMMddhhmmss"));
         m_savedNumber = 1;
@@ -93,7 +97,10 @@ bool G50100Ctrl::savePage()
             --m_savedNumber;
         return false;
     }
+    kaldor::FileGroupReplacement ownFiles;
+    kaldor::FileGroupReplacement& files = withExport ? *withExport : ownFiles;
     CG501310 r;
+    r.setFileGroup(&files);
     r.setWorkCopy(d->workCopyFlag != 0);
     r.setHeader1(QString::number(m_savedState));
     r.setHeader3(m_savedName);
@@ -118,6 +125,15 @@ bool G50100Ctrl::savePage()
         r.save(true);
         if (!d->workCopyFlag)
             r.saveKanri();
+        if (!files.commit()) {
+            qWarning("G50100: the page was not saved: %s", qPrintable(files.errorText()));
+            m_savedName = oldName;
+            m_savedNumber = oldNumber;
+            const QFileInfo failed(files.failedTarget());
+            showMessage(QStringLiteral("ME501009"),
+                        QDir::toNativeSeparators(failed.dir().dirName() + QLatin1Char('/') + failed.fileName()));
+            return false;
+        }
         if (m_savedState == 1)
             QFile::remove(kaldor::resolvePath(m_record.partsFilePath()));
     }

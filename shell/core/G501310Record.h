@@ -20,6 +20,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace kaldor {
+class FileGroupReplacement;
+}
+
 // The vehicle values of a saved look-up, under the [INF] keys of the vehicle
 // file, in key order.
 struct SavedVehicleInfo {
@@ -146,6 +150,13 @@ public:
     QString infTokuKbn() const { return m_vehicle.TokuKbn; }
 
     // --- Files (libkaldor_records) ----------------------------------------------
+    // With a group, the file operations below hand the files they write to
+    // it, to land together when the caller commits it (a save of the result
+    // list: export files, vehicle file, part-number file, SAVEINF.WRK); a
+    // file that cannot be written or read then fails the group instead of
+    // raising QEM_Exception. Without one each file is replaced whole on its
+    // own.
+    void setFileGroup(kaldor::FileGroupReplacement* files) { m_files = files; }
     // Writes the vehicle file. A new save (state "1") never overwrites an
     // existing entry: the id is renewed from the clock and, within the same
     // second, stepped on by one second until the name is free.
@@ -184,6 +195,10 @@ public:
     bool writeExport(int kind);
 
 private:
+    enum class Written { Yes, NotOpened, NotWritten };
+    // The file at path replaced whole by bytes, or handed to the group.
+    Written writeWhole(const QString& path, const QByteArray& bytes) const;
+
     QStringList m_characteristics10;
     QStringList m_characteristics5;
     QStringList m_carCodes;
@@ -202,4 +217,5 @@ private:
     QString m_export[ExportFieldCount];
     SavedVehicleInfo m_vehicle;
     bool m_listTruncated = false;
+    kaldor::FileGroupReplacement* m_files = nullptr;
 };

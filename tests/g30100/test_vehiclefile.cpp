@@ -3,6 +3,8 @@
 // files, what is not a file; the package's set in either screen language;
 // the copies of a recalled saved search on F10.
 #include "VehicleInputFixture.h"
+#include "../common/SysFault.h"
+#include "../qemsetup/SmallDisk.h"
 
 #include "CommonData.h"
 
@@ -278,6 +280,73 @@ TEST_F(VehicleFile, AFileThatCannotBeReadOrWrittenIsReportedAndTheScreenStays)
     answerFile(QStringLiteral("../SAVE/missing.csv"));
     v.fkey(11);
     EXPECT_EQ(v.demo.boxes.size(), boxes + 1);   // only the file dialog
+}
+
+// F12 onto a vehicle file that cannot be written: each write, flush, rename
+// and folder flush of the save failed in turn (the calls the safe writer
+// makes below ../SAVE, counted in a clean save; every one of them, as they
+// are few) leaves the old file whole and nothing beside it, and the box
+// says the file was not written; the screen keeps its vehicle.
+TEST_F(VehicleFile, AFileWhoseWritesFailKeepsItsOldContents)
+{
+    kaldor::test::SysFaultInProcess fault;
+    if (!fault.loaded())
+        GTEST_SKIP() << "runs with the fault library preloaded (ctest)";
+    const QString save = v.demo.path(QStringLiteral("../SAVE"));
+    const QByteArray old = "\"OLD\",\"vehicle\"";
+    write(QStringLiteral("../SAVE/car.csv"), old);
+    fillVehicle(QStringLiteral("m"));
+    answerFile(QStringLiteral("../SAVE/car.csv"), QStringLiteral("(*.csv)"));
+    ASSERT_TRUE(fault.set(QLatin1Char('@') + save));
+    v.fkey(12);
+    QMap<QString, long> counts;
+    for (const QString& call : {QStringLiteral("create"), QStringLiteral("write"), QStringLiteral("fsync"),
+                                QStringLiteral("close"), QStringLiteral("rename")})
+        counts[call] = fault.count(call);
+    fault.clear();
+    const QByteArray saved = read(QStringLiteral("../SAVE/car.csv"));
+    ASSERT_TRUE(saved.startsWith("\"WK1KE30EA 3001234\"")) << saved.constData();
+    EXPECT_GE(counts.value(QStringLiteral("fsync")), 2) << "the file and its folder";
+    EXPECT_GE(counts.value(QStringLiteral("rename")), 1);
+
+    const QString name = QDir::toNativeSeparators(v.demo.path(QStringLiteral("../SAVE/car.csv")));
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        for (int n : kaldor::test::sysFaultPlaces(it.value(), 16)) {
+            SCOPED_TRACE(QStringLiteral("%1#%2").arg(it.key()).arg(n).toStdString());
+            write(QStringLiteral("../SAVE/car.csv"), old);
+            v.demo.boxes.clear();
+            ASSERT_TRUE(fault.set(kaldor::test::sysFault(it.key(), n, QStringLiteral("EIO"), save)));
+            v.fkey(12);
+            ASSERT_TRUE(fault.hit());
+            fault.clear();
+            EXPECT_EQ(read(QStringLiteral("../SAVE/car.csv")), old);
+            EXPECT_EQ(QDir(save).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{QStringLiteral("car.csv")});
+            ASSERT_FALSE(v.demo.boxes.isEmpty());
+            EXPECT_EQ(v.demo.boxes.last(),
+                      QStringLiteral("ME301021:") + VehicleInput::text("ME301021").replace(QStringLiteral("%1"), name));
+            EXPECT_EQ(v.edit("IN001")->text().trimmed(), QStringLiteral("KE30"));
+            EXPECT_EQ(v.edit("IN009")->text(), QStringLiteral("m"));
+        }
+    }
+}
+
+// A new name on a drive that is full to the byte: the box, and no file.
+TEST_F(VehicleFile, ANewFileOnAFullDriveIsNotLeftEmpty)
+{
+    SmallDisk disk;
+    const QString save = v.demo.path(QStringLiteral("../SAVE"));
+    if (const QString why = disk.mountTmpfs(save, 64 * 1024); !why.isEmpty())
+        GTEST_SKIP() << qPrintable(why);
+    ASSERT_TRUE(SmallDisk::fillUpTo(save, 0));
+    fillVehicle(QStringLiteral("m"));
+    answerFile(QStringLiteral("../SAVE/new"), QStringLiteral("(*.txt)"));
+    v.fkey(12);
+    ASSERT_FALSE(v.demo.boxes.isEmpty());
+    EXPECT_TRUE(v.demo.boxes.last().startsWith(QStringLiteral("ME301021:"))) << qPrintable(v.demo.boxes.last());
+    EXPECT_EQ(QDir(save).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral(".filler")});
+    EXPECT_EQ(v.edit("IN001")->text().trimmed(), QStringLiteral("KE30"));
 }
 
 // Something other than a file under a vehicle file's name: F11 says so at

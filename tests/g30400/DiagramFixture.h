@@ -30,6 +30,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 struct Hand {
     QString catalogue, dataset, production;
     QStringList figures, keys, names;
@@ -108,6 +110,8 @@ protected:
         QCoreApplication::processEvents();
         settle();
         handOver(h);
+        if (beforeDiagram)
+            beforeDiagram();
         ASSERT_TRUE(openKmainScreen(screen("G10100")->getController(), QStringLiteral("G30400"), 1, 0));
         settle();
         ASSERT_EQ(current(), QStringLiteral("G30400"));
@@ -174,6 +178,8 @@ protected:
                                        QString());
     }
 
+    // Run on the business menu just before the diagram opens.
+    std::function<void()> beforeDiagram;
     // A pre-selection handed over with the figures.
     QStringList preCodes, preQuantities;
     QList<SelectedElement> preSaved;

@@ -2,11 +2,14 @@
 // and HONYAKU.DAT, INTFACE.FIL, INTFACE.RMK and BUPKG.FIL as Tasystem
 // writes them from the link-order lines.
 #include "LinkFixture.h"
+#include "../common/SysFault.h"
 
 #include "LinkRecords.h"
 #include "Tasystem.h"
 
 #include "QemException.h"
+
+#include <QDir>
 
 using namespace linkfiles;
 
@@ -214,6 +217,70 @@ TEST_F(LinkFixture, BupkgRecordsPerVehicle)
     ASSERT_EQ(file.size(), 501 * 4);
     EXPECT_TRUE(file.mid(1002).startsWith("0011THREE     20250314V3       M3        F3             202403"));
     EXPECT_EQ(file.mid(1503, 21), QByteArray("1 P3000             1"));
+}
+
+// INTFACE.FIL and INTFACE.RMK are one hand-over: each call of their writing
+// below ../WORK failed in turn (those of a clean write, counted; every one
+// of them, as they are few) leaves the old pair whole with the fatal error
+// of the link files (5023 when a file cannot be made, 5012 otherwise), or
+// the new pair; never a new INTFACE.FIL beside the old remarks.
+TEST_F(LinkFixture, TheOrderFileAndItsRemarksLandTogether)
+{
+    kaldor::test::SysFaultInProcess fault;
+    if (!fault.loaded())
+        GTEST_SKIP() << "runs with the fault library preloaded (ctest)";
+    addLine({"001", "MODEL-A", " ", "ABCDE-FGHIJ-KL", "3"});
+    addLine({"002", "MODEL-B", "X", "AB-12", "12"});
+    const QString folder = prog + QStringLiteral("/../WORK");
+    const QByteArray oldFil = "OLD ORDER FILE OF AN EARLIER HAND-OVER", oldRmk = "OLD REMARKS";
+    auto putOld = [&] {
+        write(work("INTFACE.FIL"), oldFil);
+        write(work("INTFACE.RMK"), oldRmk);
+    };
+    putOld();
+    ASSERT_TRUE(fault.set(QLatin1Char('@') + QDir(folder).absolutePath()));
+    Tasystem().writeLinkFiles(QStringLiteral("G50100"));
+    QMap<QString, long> counts;
+    for (const QString& call : kaldor::test::sysFaultCalls())
+        if (const long n = fault.count(call); n > 0)
+            counts[call] = n;
+    fault.clear();
+    const QByteArray newFil = read(work("INTFACE.FIL")), newRmk = read(work("INTFACE.RMK"));
+    ASSERT_EQ(newFil, kaldor::encode8(intfaceText(data())));
+    ASSERT_EQ(newRmk, kaldor::encode8(remarksText(data())));
+    EXPECT_GE(counts.value(QStringLiteral("rename")), 4) << "two files staged and put in place";
+
+    int failed = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        for (int n : kaldor::test::sysFaultPlaces(it.value(), 24)) {
+            SCOPED_TRACE(QStringLiteral("%1#%2").arg(it.key()).arg(n).toStdString());
+            putOld();
+            ASSERT_TRUE(fault.set(kaldor::test::sysFault(it.key(), n, QStringLiteral("EIO"),
+                                                         QDir(folder).absolutePath())));
+            int code = 0;
+            try {
+                Tasystem().writeLinkFiles(QStringLiteral("G50100"));
+            } catch (const QEM_Exception& e) {
+                code = e.getCode();
+            }
+            const bool hit = fault.hit();
+            fault.clear();
+            if (!hit)
+                continue;
+            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList({QStringLiteral("INTFACE.FIL"), QStringLiteral("INTFACE.RMK")}));
+            if (code == 0) {
+                EXPECT_EQ(read(work("INTFACE.FIL")), newFil);
+                EXPECT_EQ(read(work("INTFACE.RMK")), newRmk);
+            } else {
+                ++failed;
+                EXPECT_TRUE(code == 5012 || (code == 5023 && it.key() == QLatin1String("create"))) << code;
+                EXPECT_EQ(read(work("INTFACE.FIL")), oldFil);
+                EXPECT_EQ(read(work("INTFACE.RMK")), oldRmk);
+            }
+        }
+    }
+    EXPECT_GT(failed, 10);
 }
 
 TEST_F(LinkFixture, LinkFileErrorsAreFatal)

@@ -2,6 +2,8 @@
 // areas of catalogue 1201A1: section thumbnails, figure picks, the
 // condition level, the hand-overs and the print files; and its rules.
 #include "SectionFixture.h"
+#include "../common/LiveWindow.h"
+#include "../qemsetup/SmallDisk.h"
 
 #include "G30600.h"
 #include "G30600Ctrl.h"
@@ -11,6 +13,9 @@
 #include "SVGBook.h"
 
 #include <QAction>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -168,6 +173,49 @@ TEST_F(G30600Test, PrintWritesTheBitmapAndThePrintFileBeforeThePrintProgram)
     const QByteArray size = bmp.width() >= bmp.height() ? "printsize=1\n" : "printsize=0\n";
     EXPECT_EQ(readFile(QStringLiteral("kaldor/TEMP/G30600.PRN")), "encoding=Shift-JIS\n" + size + "<list>\n</list>");
     QTRY_COMPARE_WITH_TIMEOUT(programArgs(QStringLiteral("qem_prn")), QStringLiteral("2 G30600"), 10000);
+}
+
+// F1 on a work folder full to the byte, the window shown and active: the
+// box says the print file could not be written, neither a cut bitmap nor a
+// job file stays, and the print program is not started. A figure picked
+// then, whose work file the folder cannot take, is told as such.
+TEST_F(G30600Test, AFullWorkFolderPrintsNothingAndTellsTheWorkFileItCannotTake)
+{
+    openDiagram();
+    fakeProgram(QStringLiteral("qem_prn"));
+    // The work folder a small drive from here on; the picked figure's work
+    // files go there.
+    SmallDisk disk;
+    const QString temp = demo->path(QStringLiteral("kaldor/TEMP"));
+    if (const QString why = disk.mountTmpfs(temp, 300 * 1024); !why.isEmpty())
+        GTEST_SKIP() << qPrintable(why);
+    ASSERT_TRUE(livewindow::showActive(window->getWindow()));
+    clickCell(figureTable(), 0);
+    ASSERT_TRUE(diagram->getButtonBar()->getButton(1)->isEnabled()) << "no drawing shown";
+    ASSERT_TRUE(SmallDisk::fillUpTo(temp, 0));
+    boxes.clear();
+    fkey(1);
+    EXPECT_EQ(boxes, QStringList({QStringLiteral("MB306001"), QStringLiteral("G30600.PRN")}));
+    QStringList left;
+    for (const QString& name : QDir(temp).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name.contains(QLatin1String("G30600")))
+            left << name;
+    EXPECT_EQ(left, QStringList());
+    EXPECT_TRUE(programArgs(QStringLiteral("qem_prn")).isEmpty());
+    EXPECT_TRUE(diagram->getButtonBar()->getButton(1)->isEnabled());
+
+    // The next section's figure needs a work file there: the message line
+    // names it, and no empty one is left.
+    trigger(21);   // "次部位"
+    clickCell(figureTable(), 0);
+    EXPECT_EQ(window->messageText(),
+              WindowBase::fillMessage(ScreenTexts::current().message(QStringLiteral("ME306004")),
+                                      QStringLiteral("1201A1_0102.fwk"), QString(), QString(), QString()));
+    QDirIterator work(temp, {QStringLiteral("*.fwk")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QStringList works;
+    while (work.hasNext())
+        works << QFileInfo(work.next()).fileName();
+    EXPECT_FALSE(works.contains(QStringLiteral("1201A1_0102.fwk"))) << qPrintable(works.join(QLatin1Char(' ')));
 }
 
 // The keys that need a drawn picture follow the drawing: zoom-in is offered

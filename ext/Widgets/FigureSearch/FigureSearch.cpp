@@ -224,13 +224,9 @@ QString CFigureSearch::pictureWorkFile(const QString& figure, const QString& she
                                   + sheet + suffix;
 }
 
-bool CFigureSearch::appendRecord(const QString& path, const QByteArray& info, char state) const
+QByteArray CFigureSearch::workRecord(const QByteArray& info, char state)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    const QByteArray record = fitted(info, InfoBytes) + state;
-    return f.write(record) == record.size();
+    return fitted(info, InfoBytes) + state;
 }
 
 QString CFigureSearch::imageKeyOfWorkFile(const QString& figure) const
@@ -319,18 +315,27 @@ int CFigureSearch::makeFigureWorkFile(const QString& figure)
     if (path.isEmpty()) {
         qWarning("CFigureSearch: no work file for the figure [%s] of [%s]", qPrintable(figure),
                  qPrintable(m_catalogue));
-        return -1;
+        // Names that make a work file, but no folder to hold it.
+        return isPlainToken(m_catalogue) && isPlainToken(figure) ? WorkFileNotWritten : -1;
     }
-    if (QFileInfo::exists(path) && !QFile::remove(path))
+    if (QFileInfo::exists(path) && !kaldor::removeTree(path))
         return -1;
     if (!hasFigure(QStringLiteral("F033")))
         return -1;
+    // The file is written whole once its records are made: one cut short by
+    // a full work folder would read as a figure without pictures.
+    const auto written = [&path](const QByteArray& bytes) {
+        if (kaldor::writeFileReplacing(path, bytes))
+            return true;
+        qWarning("CFigureSearch: the work file %s cannot be written", qPrintable(path));
+        return false;
+    };
 
     QList<QEM_BunkaizuInfoRec> records;
     QEM_GetBunkaizuInfo(m_catalogue, m_dataset, figure, records);
     if (records.isEmpty()) {
-        if (!appendRecord(path, blankRecord(figure), '1'))
-            return -1;
+        if (!written(workRecord(blankRecord(figure), '1')))
+            return WorkFileNotWritten;
         m_states << QStringLiteral("1");
         return 1;
     }
@@ -355,6 +360,8 @@ int CFigureSearch::makeFigureWorkFile(const QString& figure)
 
     // Of consecutive records for the same picture only one is written: the
     // first that applies, or the first of them when none does.
+    QByteArray file;
+    QStringList writtenStates;
     for (int i = 0; i < records.size();) {
         const QByteArray key = records.at(i).raw.mid(8, 7);
         int end = i + 1;
@@ -367,11 +374,13 @@ int CFigureSearch::makeFigureWorkFile(const QString& figure)
                 break;
             }
         }
-        if (!appendRecord(path, records.at(chosen).raw, states.at(chosen).at(0).toLatin1()))
-            return -1;
-        m_states << states.at(chosen);
+        file += workRecord(records.at(chosen).raw, states.at(chosen).at(0).toLatin1());
+        writtenStates << states.at(chosen);
         i = end;
     }
+    if (!written(file))
+        return WorkFileNotWritten;
+    m_states = writtenStates;
     return 1;
 }
 
@@ -389,17 +398,20 @@ void CFigureSearch::writeWorkFile(QStringList figures, QStringList* imageKeys)
             QList<QEM_BunkaizuInfoRec> records;
             QEM_GetBunkaizuInfo(m_catalogue, m_dataset, figure, records);
             QList<QByteArray> seen;
+            QByteArray file;
             for (const QEM_BunkaizuInfoRec& r : std::as_const(records)) {
                 const QByteArray key = r.raw.mid(8, 7);
                 if (seen.contains(key))
                     continue;
                 seen << key;
-                appendRecord(path, r.raw, '0');
+                file += workRecord(r.raw, '0');
             }
             if (records.isEmpty())
-                appendRecord(path, blankRecord(figure), '1');
+                file = workRecord(blankRecord(figure), '1');
             else
                 first = imageKeyOf(records.first().raw);
+            // Whole or none: the figure's own turn writes it anew.
+            kaldor::writeFileReplacing(path, file);
         }
         if (imageKeys)
             imageKeys->append(first.isEmpty() ? QStringLiteral("0000000") : first);

@@ -82,7 +82,10 @@ public:
 
     // Writes the figure's work file anew, with the applicability of every
     // record: 1 written; -1 an old work file cannot be removed, "F033" is not
-    // set up, or the figure or catalogue code is not a plain token.
+    // set up, or the figure or catalogue code is not a plain token;
+    // WorkFileNotWritten when the work folder cannot take the file (full,
+    // read-only), which then is not there at all.
+    enum { WorkFileNotWritten = -2 };
     int makeFigureWorkFile(const QString& figure);
 
     // Work files for the figures after the first (records with state "0"
@@ -190,7 +193,9 @@ protected:
 private:
     SVGPage* findHit(const QString& figure, SVGBook* book, int pageIndex, int* hit);
     bool readRecord(const QString& figure, int hit, QByteArray* record) const;
-    bool appendRecord(const QString& path, const QByteArray& info, char state) const;
+    // One record of a work file: the information record cut or filled to
+    // its 37 bytes, then the state digit.
+    static QByteArray workRecord(const QByteArray& info, char state);
     bool dateApplies(const QByteArray& record) const;
     bool modelApplies(const QByteArray& record);
     QString figureName(const QString& figure) const;

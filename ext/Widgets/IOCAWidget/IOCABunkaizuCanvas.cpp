@@ -5,6 +5,8 @@
 #include "SVGBook.h"
 #include "SVGWidget.h"
 
+#include <Paths.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLayout>
@@ -119,7 +121,12 @@ bool IOCADiagramCanvas::createBitmap(const QString& file)
 {
     if (QFileInfo::exists(file) || m_fileName.isEmpty())
         return false;
-    return QFile::copy(m_fileName, file);
+    // A copy of the shown bitmap, whole or not at all.
+    QFile shown(m_fileName);
+    if (!shown.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = shown.readAll();
+    return shown.error() == QFileDevice::NoError && kaldor::writeFileReplacing(file, bytes);
 }
 
 // ------------------------------------------------------------------- geometry

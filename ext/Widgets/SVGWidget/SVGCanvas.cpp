@@ -3,6 +3,8 @@
 #include "SVGBook.h"
 #include "SVGWidget.h"
 
+#include <Paths.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
@@ -206,8 +208,9 @@ bool SVGCanvas::createBitmap(const QString& file)
         out.append(reinterpret_cast<const char*>(indexed.constScanLine(y)), w);
         out.append(padding);
     }
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(out) != out.size()) {
+    // Whole or not at all: a bitmap cut short on a full drive would print
+    // part of the illustration.
+    if (!kaldor::writeFileReplacing(file, out)) {
         qWarning("ERROR: SVGCanvas::createBitmap BITMAPファイルの書出しに失敗しました。[%d]", errno);
         return false;
     }
