@@ -60,8 +60,11 @@ public:
     static QString temporaryOf(const QString& target);
 
     const QString& target() const { return m_target; }
-    // errno of the step that failed, and that step in words, for a log.
+    // errno of the step that failed, the step ("target", "create",
+    // "write", "flush", "close", "rename", "folder flush", ...), and both in
+    // words, for a log.
     int error() const { return m_error; }
+    QString step() const { return QLatin1String(m_step); }
     QString errorText() const;
 
 private:

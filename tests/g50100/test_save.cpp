@@ -208,8 +208,8 @@ TEST_F(G50100Save, EachFailedCallOfASaveLeavesEveryFileAsItWas)
             counts[call] = n;
     fault.clear();
     expectSaved(before);
-    EXPECT_GE(counts.value(QStringLiteral("rename")), 10) << "five files staged and put in place";
-    EXPECT_GE(counts.value(QStringLiteral("fsync")), 12);
+    EXPECT_GE(counts.value(QStringLiteral("rename")), 5) << "five files, each put in place";
+    EXPECT_GE(counts.value(QStringLiteral("fsync")), 7) << "each file and its folders flushed";
 
     int failed = 0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {

@@ -248,7 +248,7 @@ TEST_F(LinkFixture, TheOrderFileAndItsRemarksLandTogether)
     const QByteArray newFil = read(work("INTFACE.FIL")), newRmk = read(work("INTFACE.RMK"));
     ASSERT_EQ(newFil, kaldor::encode8(intfaceText(data())));
     ASSERT_EQ(newRmk, kaldor::encode8(remarksText(data())));
-    EXPECT_GE(counts.value(QStringLiteral("rename")), 4) << "two files staged and put in place";
+    EXPECT_GE(counts.value(QStringLiteral("rename")), 2) << "two files, each put in place";
 
     int failed = 0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {

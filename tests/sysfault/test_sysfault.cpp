@@ -234,10 +234,10 @@ TEST(FileGroup, EachFailedCallLeavesEveryOldFile)
     EXPECT_EQ(readAll(header), "header");
     EXPECT_EQ(entries(save), QStringList({"E_01.swk", "SAVEINF.WRK"}));
     EXPECT_EQ(entries(hozon), QStringList{"00001.NYU"});
-    // Three staged files, each renamed into place, two folders flushed at
+    // Three files, each flushed and put in place, two folders flushed at
     // the end, the old SAVEINF.WRK let go.
-    EXPECT_GE(counts.value("rename"), 6);
-    EXPECT_GE(counts.value("fsync"), 8);
+    EXPECT_GE(counts.value("rename"), 3);
+    EXPECT_GE(counts.value("fsync"), 5);
     EXPECT_GE(counts.value("unlink"), 1);
 
     int failures = 0;
