@@ -34,6 +34,10 @@ ButtonBar::ButtonBar(int n, const QFont& font, QWidget* parent) : QWidget(parent
         b->installEventFilter(this);
         b->setMaximumHeight(maxHeight);
         b->setMaximumWidth(maxWidth);
+        // The keys share the row up to their widest (a caption's own width
+        // would make the row ask for more than a small window has, and the
+        // last key stand out of it); each caption is shorter than its share.
+        b->setSizePolicy(QSizePolicy::Ignored, b->sizePolicy().verticalPolicy());
         b->setAutoDefault(false);
         m_layout->addWidget(b);
         m_buttons.append(b);

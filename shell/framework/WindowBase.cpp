@@ -38,6 +38,14 @@ std::function<void()>& beepHandler()
 // them (fonts differ), and the message bar then lies over the bottom of the
 // stack. The current screen gets the part of the stack above the bar: the
 // stack's bottom margin follows the part covered.
+// A page takes the size of the stack: a form designed at least as large
+// as a full screen (or larger) would otherwise stand out of the stack, cut
+// at its right and bottom edges; its layout lays it out in the stack.
+void fitIntoStack(QWidget* form, const QStackedWidget* stack)
+{
+    form->setMinimumSize(form->minimumSize().boundedTo(stack->size()));
+}
+
 class StackAboveBar : public QObject {
 public:
     StackAboveBar(QStackedWidget* stack, QWidget* bar) : QObject(stack), m_stack(stack), m_bar(bar)
@@ -107,8 +115,10 @@ WindowBase::WindowBase(QWidget* form, const QString& screenName) : QObject(nullp
     } else {
         qWarning("WindowBase: page %s built before the main window", qPrintable(screenName));
     }
-    if (m_stack && form)
+    if (m_stack && form) {
+        fitIntoStack(form, m_stack);
         m_stack->addWidget(form);
+    }
     if (QMenuBar* mb = getWindowMenuBar())
         mb->clear();
     m_menuBar = new MenuBar(this);
@@ -142,8 +152,10 @@ WindowBase::WindowBase(QWidget* form, int functionKeys, const QString& screenNam
             m_stack->setFixedSize(800, 475);
         else
             m_stack->setFixedSize(1024, 641);
-        if (form)
+        if (form) {
+            fitIntoStack(form, m_stack);
             m_stack->addWidget(form);
+        }
         w->setCentralWidget(m_stack);
         g_stack = m_stack;
         m_kind = MainWindow;
