@@ -73,6 +73,7 @@ QGroupBox* yesNoGroup(QWidget* page, const char* name, const char* yes, const ch
     return g;
 }
 
+// A button of the bar; "< Back" stands at 128, right against "Next >" at 210.
 QPushButton* button(QWidget* page, const char* name, int x)
 {
     return make<QPushButton>(page, name, x, 10, 82, 25);
@@ -99,7 +100,9 @@ G91310::G91310(QWidget* parent, const char* name, bool modal, Qt::WindowFlags fl
     frame4 = frame(this, "frame4", 2, 2, 90, 280, QColor(0, 0, 141));
     frame4->setMinimumWidth(90);
     frame5 = frame(this, "frame5", 92, 2, 434, 280, Qt::white);
-    LB000 = make<QLabel>(frame5, "LB000", 18, 8, 391, 20);
+    // The page's title, as high as a line of its bold font needs above
+    // the page.
+    LB000 = make<QLabel>(frame5, "LB000", 18, 6, 391, 24);
     QFont bold = LB000->font();
     bold.setWeight(QFont::Bold);
     bold.setPointSize(11);
@@ -137,16 +140,17 @@ G91310::G91310(QWidget* parent, const char* name, bool modal, Qt::WindowFlags fl
     LB050 = message(c[4], "LB050", 10, 30, 381, 201);
     LB060 = message(c[5], "LB060", 10, 30, 380, 201);
     LB070 = message(c[6], "LB070", 10, 30, 381, 50);
-    BG070 = buttonGroup(c[6], "BG070", 20, 70, 290, 130);
-    RB071 = make<QRadioButton>(BG070, "RB071", 12, 20, 268, 17);
-    RB072 = make<QRadioButton>(BG070, "RB072", 12, 56, 268, 17);
-    RB070 = make<QRadioButton>(BG070, "RB070", 12, 92, 268, 17);
+    // The options below the message, where they stood.
+    BG070 = buttonGroup(c[6], "BG070", 20, 80, 290, 120);
+    RB071 = make<QRadioButton>(BG070, "RB071", 12, 10, 268, 17);
+    RB072 = make<QRadioButton>(BG070, "RB072", 12, 46, 268, 17);
+    RB070 = make<QRadioButton>(BG070, "RB070", 12, 82, 268, 17);
     RB070->setChecked(true);
     LB080 = message(c[7], "LB080", 10, 30, 381, 50);
-    BG080 = buttonGroup(c[7], "BG080", 30, 60, 290, 110);
-    RB080 = make<QRadioButton>(BG080, "RB080", 12, 20, 268, 17);
-    RB081 = make<QRadioButton>(BG080, "RB081", 12, 56, 268, 17);
-    RB082 = make<QRadioButton>(BG080, "RB082", 12, 92, 268, 17);
+    BG080 = buttonGroup(c[7], "BG080", 30, 80, 290, 90);
+    RB080 = make<QRadioButton>(BG080, "RB080", 12, 0, 268, 17);
+    RB081 = make<QRadioButton>(BG080, "RB081", 12, 36, 268, 17);
+    RB082 = make<QRadioButton>(BG080, "RB082", 12, 72, 268, 17);
     RB080->setChecked(true);
     GB080 = make<QGroupBox>(c[7], "GB080", 10, 190, 371, 50);
     CB080 = make<QComboBox>(GB080, "CB080", 20, 20, 320, 20);
@@ -185,24 +189,24 @@ G91310::G91310(QWidget* parent, const char* name, bool modal, Qt::WindowFlags fl
     BT012 = button(b[0], "BT012", 310);
     BT031 = button(b[2], "BT031", 210);
     BT032 = button(b[2], "BT032", 310);
-    BT050 = button(b[4], "BT050", 130);
+    BT050 = button(b[4], "BT050", 128);
     BT051 = button(b[4], "BT051", 210);
     BT052 = button(b[4], "BT052", 310);
-    BT060 = button(b[5], "BT060", 130);
+    BT060 = button(b[5], "BT060", 128);
     BT062 = button(b[5], "BT062", 310);
     BT071 = button(b[6], "BT071", 210);
     BT072 = button(b[6], "BT072", 310);
-    BT080 = button(b[7], "BT080", 130);
+    BT080 = button(b[7], "BT080", 128);
     BT081 = button(b[7], "BT081", 210);
     BT082 = button(b[7], "BT082", 310);
     BT111 = button(b[10], "BT111", 210);
-    BT120 = button(b[11], "BT120", 130);
+    BT120 = button(b[11], "BT120", 128);
     BT121 = button(b[11], "BT121", 210);
     BT141 = button(b[13], "BT141", 210);
-    BT150 = button(b[14], "BT150", 130);
+    BT150 = button(b[14], "BT150", 128);
     BT151 = button(b[14], "BT151", 210);
     BT163 = button(b[15], "BT163", 310);
-    BT190 = button(b[18], "BT190", 130);
+    BT190 = button(b[18], "BT190", 128);
     BT191 = button(b[18], "BT191", 210);
     BT192 = button(b[18], "BT192", 310);
 

@@ -4,6 +4,7 @@
 #include "MiscUtil.h"
 #include "PictureLook.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -47,18 +48,43 @@ void BitmapImgCell::makePicture(const QString& text, bool boxed)
         m_pictureLabel->setLineWidth(1);
     }
     m_contentLayout->addWidget(m_pictureLabel);
+    m_pictureLabel->installEventFilter(this);
 }
 
 void BitmapImgCell::setPixmap(const QImage& image)
 {
     m_pictureLabel->clear();
     m_image = image;
-    m_pixmap = QPixmap::fromImage(image);
+    showPicture();
+}
+
+void BitmapImgCell::showPicture()
+{
+    if (m_image.isNull())
+        return;
+    // Unscaled where the picture label holds it; where the texts leave it
+    // less room, smaller, whole.
+    // A picture shown smaller does not make the label ask for less room
+    // than the whole picture: its size is then the layout's alone.
+    const QSize room = m_pictureLabel->contentsRect().size();
+    const bool fits = room.isEmpty() || (m_image.width() <= room.width() && m_image.height() <= room.height());
+    m_pixmap = fits ? QPixmap::fromImage(m_image)
+                    : QPixmap::fromImage(m_image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const QSizePolicy::Policy policy = fits ? QSizePolicy::Expanding : QSizePolicy::Ignored;
+    m_pictureLabel->setSizePolicy(policy, policy);
     m_pictureLabel->setPixmap(m_pixmap);
+}
+
+bool BitmapImgCell::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pictureLabel && event->type() == QEvent::Resize)
+        showPicture();
+    return ImgCellBase::eventFilter(watched, event);
 }
 
 void BitmapImgCell::setText(const QString& text)
 {
+    m_image = QImage();
     m_pictureLabel->setText(text);
 }
 
@@ -85,9 +111,24 @@ void BitmapImgCell::setTip(QLabel* label, const QString& tip)
     label->setToolTip(tip);
 }
 
+void BitmapImgCell::keepLines(QLabel* label, int lines, int lineHeight, int indent)
+{
+    // lineHeight pixels a line, or where the lines of the label's font, its
+    // frame and the indent above them need more, that; the label keeps that
+    // height, the picture gives way.
+    const int n = qMax(1, lines);
+    const int height =
+        qMax(lineHeight * n, label->fontMetrics().lineSpacing() * n + 2 * label->frameWidth() + indent);
+    label->setMinimumHeight(height);
+    label->setMaximumHeight(height);
+    if (m_pictureLabel)
+        m_pictureLabel->setMinimumSize(1, 1);
+}
+
 void BitmapImgCell::setFitted(QLabel* label, const QString& text, int lineHeight)
 {
     if (!m_wrap) {
+        keepLines(label, 1, lineHeight);
         label->setText(MiscUtil::fitToWidth(text, m_textWidth));
         return;
     }
@@ -96,17 +137,14 @@ void BitmapImgCell::setFitted(QLabel* label, const QString& text, int lineHeight
     QString wrapped = MiscUtil::wrapText(text, m_textWidth);
     if (wrapped.startsWith(QLatin1Char('\n')))
         wrapped.remove(0, 1);
-    // Each line as high as the label's font needs, at least lineHeight; the
-    // label keeps that height, the picture above it gives way.
-    const int line = qMax(lineHeight, label->fontMetrics().lineSpacing());
-    const int height = line * qMax(1, int(wrapped.count(QLatin1Char('\n')))) + 2 * label->frameWidth();
-    label->setMinimumHeight(height);
-    label->setMaximumHeight(height);
-    if (m_pictureLabel)
-        m_pictureLabel->setMinimumSize(1, 1);
     // From the top: the line feed that ends the last line adds no line
-    // that would push the first one up out of the label.
+    // that would push the first one up out of the label. A boxed label
+    // keeps the indent of its font's "x" above the first line.
     label->setAlignment((Qt::Alignment(m_textAlignment) & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+    const int indent = label->indent() >= 0        ? label->indent()
+                       : label->frameWidth() > 0 ? label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2
+                                                 : 0;
+    keepLines(label, int(wrapped.count(QLatin1Char('\n'))), lineHeight, indent);
     label->setText(wrapped);
 }
 
@@ -201,6 +239,7 @@ BitmapImgCell2::BitmapImgCell2(QWidget* parent, int margin, int spacing, const c
 void BitmapImgCell2::setValue(CCellImageDef* def)
 {
     setDef(def);
+    keepLines(label1, 1, 15);
     label1->setText(def->text1);
     setFitted(label2, def->text2, 15);
     setTip(label2, def->text2);
@@ -226,6 +265,8 @@ BitmapImgCell5::BitmapImgCell5(QWidget* parent, int margin, int spacing, const c
 void BitmapImgCell5::setValue(CCellImageDef* def)
 {
     setDef(def);
+    for (QLabel* l : {label1, label2, label3, label4, label5})
+        keepLines(l, 1, 15);
     label1->setText(def->text1);
     label2->setText(def->text2);
     label3->setText(def->text3);

@@ -10,7 +10,8 @@
 //                        second one cut, never wrapped)
 // Texts are cut to the cell's text width in display columns, or with wrap
 // on broken into lines of that width; a wrapped label is as high as its
-// lines.
+// lines (of the label's font, where it needs more than the kind's line
+// height); the picture takes what the labels leave it.
 #pragma once
 
 #include "ImgCellBase.h"
@@ -25,7 +26,8 @@ class BitmapImgCell : public ImgCellBase {
 public:
     BitmapImgCell(QWidget* parent, int margin, int spacing, const char* name = nullptr);
 
-    // Shows the image unscaled (the previous picture is dropped).
+    // Shows the image unscaled (the previous picture is dropped), or scaled
+    // down to the picture label where the label is smaller.
     void setPixmap(const QImage& image);
     // A text in the picture's place.
     void setText(const QString& text);
@@ -42,6 +44,9 @@ public:
     void paintSelection(bool selected, const QColor& colour) override { setSelection(selected, colour); }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The image in the picture label, as setPixmap says.
+    void showPicture();
     // A text label of the kinds: centred, boxed, at most maxHeight high
     // (0: no limit).
     QLabel* makeLabel(const char* name, int maxHeight);
@@ -50,6 +55,10 @@ protected:
     // Sets the label to the text cut to the text width, or wrapped with
     // lineHeight pixels a line.
     void setFitted(QLabel* label, const QString& text, int lineHeight);
+    // The label as high as that many lines of its font need (and indent
+    // pixels above them), at least lineHeight pixels a line: the picture
+    // gives way.
+    void keepLines(QLabel* label, int lines, int lineHeight, int indent = 0);
     static void setTip(QLabel* label, const QString& tip);
 
     QWidget* m_content = nullptr;

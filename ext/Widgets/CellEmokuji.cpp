@@ -39,12 +39,16 @@ void CellEmokuji::init(const char* name)
     frame3Layout->setContentsMargins(4, 4, 4, 4);
     frame3Layout->setSpacing(0);
 
+    // The figure number and the two name lines keep the height their font
+    // needs; the picture takes what the frame leaves them, at most its own
+    // size.
     textLabel1 = new QLabel(frame3);
     textLabel1->setObjectName(QStringLiteral("textLabel1"));
     PictureLook::setBackground(textLabel1, QColor(247, 242, 233));
     textLabel1->setFrameShape(QFrame::Box);
     textLabel1->setScaledContents(false);
     textLabel1->setAlignment(Qt::AlignCenter);
+    textLabel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     frame3Layout->addWidget(textLabel1);
 
     imgFrame = new QFrame(frame3);
@@ -55,8 +59,10 @@ void CellEmokuji::init(const char* name)
     imgFrame->setContentsMargins(0, 0, 0, 0);
     PictureLook::setBackground(imgFrame, Qt::white);
     const QSize pictureSize = small ? QSize(184, 123) : QSize(186, 131);
-    imgFrame->setFixedSize(pictureSize);
-    frame3Layout->addWidget(imgFrame);
+    imgFrame->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    imgFrame->setMinimumSize(1, 1);
+    imgFrame->setMaximumSize(pictureSize);
+    frame3Layout->addWidget(imgFrame, 1);
     imgFrameLayout = new QVBoxLayout(imgFrame);
     imgFrameLayout->setObjectName(QStringLiteral("imgFrameLayout"));
     imgFrameLayout->setContentsMargins(0, 0, 0, 0);
@@ -69,7 +75,9 @@ void CellEmokuji::init(const char* name)
     pixmapLabel1->setMargin(0);
     pixmapLabel1->setAlignment(Qt::AlignCenter);
     pixmapLabel1->setScaledContents(false);
-    pixmapLabel1->setFixedSize(pictureSize);
+    pixmapLabel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    pixmapLabel1->setMinimumSize(1, 1);
+    pixmapLabel1->setMaximumSize(pictureSize);
     imgFrameLayout->addWidget(pixmapLabel1);
 
     textLabel2 = new QLabel(frame3);
@@ -77,6 +85,7 @@ void CellEmokuji::init(const char* name)
     PictureLook::setBackground(textLabel2, Qt::white);
     textLabel2->setFrameShape(QFrame::Box);
     textLabel2->setAlignment(Qt::AlignCenter);
+    textLabel2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     frame3Layout->addWidget(textLabel2);
 
     // frame3 shows the focus mark in its margin; off it takes the cell's
@@ -118,6 +127,7 @@ bool CellEmokuji::setValue(const QString& imageKey, const QString& figureNumber,
     m_nameText = MiscUtil::fitToWidth(name, width);
     pixmapLabel1->clear();
     m_pixmap = QPixmap();
+    m_image = QImage();
     textLabel1->setText(figureNumber.isEmpty() ? QString()
                                                : figureNumber.left(2) + QLatin1Char('-') + figureNumber.right(2));
     if (m_nameText.size() <= lineLimit)
@@ -152,7 +162,20 @@ void CellEmokuji::setImage(const QImage& image)
     if (image.isNull())
         return;
     m_image = image;
-    const QSize box = PictureLook::isSmallScreen() ? QSize(154, 93) : QSize(176, 121);
+    showImage();
+}
+
+void CellEmokuji::showImage()
+{
+    if (m_image.isNull())
+        return;
+    // Within the picture's own box, and 10 pixels inside the room the
+    // texts leave it.
+    const QImage& image = m_image;
+    const QSize room = pixmapLabel1->size() - QSize(10, 10);
+    const QSize box = (PictureLook::isSmallScreen() ? QSize(154, 93) : QSize(176, 121)).boundedTo(room);
+    if (box.isEmpty())
+        return;
     // A picture is scaled once for all cells: the picture index shows the
     // same decoded pictures again on every refresh and every visit.
     const QString key = QStringLiteral("CellEmokuji:%1:%2x%3").arg(image.cacheKey()).arg(box.width()).arg(box.height());
@@ -165,6 +188,7 @@ void CellEmokuji::setImage(const QImage& image)
 
 void CellEmokuji::showNoIllust()
 {
+    m_image = QImage();
     pixmapLabel1->setText(QStringLiteral("\n\n\n<No Illust>\n\n\n"));
 }
 
@@ -180,6 +204,8 @@ void CellEmokuji::setFocusFrame(bool on)
 
 bool CellEmokuji::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == pixmapLabel1 && event->type() == QEvent::Resize)
+        showImage();
     if (!m_enabled)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {

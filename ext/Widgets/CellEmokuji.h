@@ -37,7 +37,8 @@ public:
     QString imageKey() const { return m_imageKey; }
     QString nameText() const { return m_nameText; }
     QString tooltipText() const { return m_tooltip; }
-    // Shows the picture scaled to fit the cell (aspect ratio kept).
+    // Shows the picture scaled to fit the room the texts leave it in the
+    // cell (aspect ratio kept), again whenever that room changes.
     void setImage(const QImage& image);
     void showNoIllust();
     void setFocusFrame(bool on);
@@ -67,6 +68,8 @@ protected:
 private:
     void init(const char* name);
     void paintTexts();
+    // The picture scaled into the room the cell's texts leave it.
+    void showImage();
 
     bool m_selected = false;
     bool m_enabled = true;

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QImage>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -99,15 +100,20 @@ EmokujiTable::EmokujiTable(const QString& archiveStem, int cols, int rows, QWidg
         connect(m_cells[i], &CellEmokuji::focusEvent, this, &EmokujiTable::cellFocusEvent);
     }
 
-    // 2. Size.
+    // 2. Size: at most this, and no larger than the frame it is put in
+    // leaves it (a small window's frame is narrower than the table), so
+    // that the slider beside the cells shows.
     if (PictureLook::isSmallScreen()) {
-        setFixedSize(1064, 580);
+        setMaximumSize(1064, 580);
         const int widths[] = {153, 153, 154, 154, 154};
         for (int c = 0; c < 5; ++c)
             formLayout()->setColumnMinimumWidth(c, widths[c]);
     } else {
-        setFixedSize(1015, 600);
+        setMaximumSize(1015, 600);
     }
+    resize(maximumSize());
+    if (parent)
+        parent->installEventFilter(this);
 
     // 3. Focus: only the first cell is a Tab stop.
     setFocusPolicy(Qt::NoFocus);
@@ -362,6 +368,30 @@ void EmokujiTable::setEnabled(bool enabled)
     m_enabled = enabled;
     for (CellEmokuji* cell : m_cells)
         cell->setEnabled(enabled);
+}
+
+bool EmokujiTable::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        fitIntoParent();
+    return CEmokujiTable::eventFilter(watched, event);
+}
+
+void EmokujiTable::fitIntoParent()
+{
+    if (QWidget* frame = parentWidget())
+        resize(maximumSize().boundedTo(frame->contentsRect().size()));
+}
+
+void EmokujiTable::resizeEvent(QResizeEvent* event)
+{
+    CEmokujiTable::resizeEvent(event);
+    // The cells keep their frames; where the table is lower than three
+    // rows of them and their spacing, the spacing between the rows gives
+    // way.
+    const int cellHeight = m_cells[0] ? m_cells[0]->sizeHint().height() : 0;
+    const int spare = height() - m_rows * cellHeight;
+    formLayout()->setVerticalSpacing(qBound(0, m_rows > 1 ? spare / (m_rows - 1) : 0, 2));
 }
 
 void EmokujiTable::focusInEvent(QFocusEvent* event)

@@ -103,8 +103,12 @@ public slots:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // As large as the frame it is put in leaves it, at most its own size.
+    void fitIntoParent();
     // The archive and the state of its files that the pictures come from
     // now (the archive opened again when it changed); "" before it was
     // ever there.

@@ -457,8 +457,14 @@ bool ImgTableWidget::focusImage(int index)
 
 void ImgTableWidget::setCellSize(int width, int height)
 {
-    for (ImgCellBase* cell : qAsConst(m_cells))
-        cell->setFixedSize(width, height);
+    // That size where the table has room for its lines of cells; where it
+    // has less, the cells share what it has rather than lie over each
+    // other or out of the table.
+    for (ImgCellBase* cell : qAsConst(m_cells)) {
+        cell->setMinimumSize(0, 0);
+        cell->setMaximumSize(width, height);
+        cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
 }
 
 void ImgTableWidget::setCellTextLayout(int label, int alignment, int width)

@@ -70,6 +70,8 @@ public:
     bool focusImage(int index);
     int firstVisibleIndex() const { return entriesPerLine() * m_line; }
 
+    // Every cell that size, or smaller where the table has not the room
+    // for its lines of them.
     void setCellSize(int width, int height);
     void setCellTextLayout(int label, int alignment, int width);
     void showSlider(bool show);

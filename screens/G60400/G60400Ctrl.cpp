@@ -17,6 +17,7 @@
 #include "Tasystem.h"
 
 #include <QEvent>
+#include <QHeaderView>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -95,6 +96,14 @@ G60400Ctrl::G60400Ctrl(WindowBase* window) : PlovScreenCtrl(window)
         t->setColumnReadOnly(c, true);
     }
     t->setColumnStretchable(6, true);
+    // The quantity column takes the rest of the list's width; where that is
+    // less than its heading (a small window), the name column gives it the
+    // pixels it lacks.
+    connect(t->horizontalHeader(), &QHeaderView::sectionResized, this, [t](int section, int, int size) {
+        const int need = Qt3Table::headingWidth(t->horizontalHeader(), 6);
+        if (section == 6 && size < need && t->columnWidth(4) > need)
+            t->setColumnWidth(4, t->columnWidth(4) - (need - size));
+    });
     createSpecialTableHandler(t, SpecialTableHandler::ToggleSelection);
 
     systemKind = getSystemKbn();

@@ -252,8 +252,13 @@ void G60500Ctrl::fill()
         ui->LB013_NONE->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     }
     // The form's minimum height is one line; a name of two lines keeps
-    // both whole when the layout runs short of height.
-    ui->LB013_NONE->setMinimumHeight(std::max(ui->LB013_NONE->minimumHeight(), ui->LB013_NONE->sizeHint().height()));
+    // both whole when the layout runs short of height (the height its
+    // lines need in the font it shows them in, whatever a small window
+    // makes of the designed minimum).
+    QSizePolicy policy = ui->LB013_NONE->sizePolicy();
+    policy.setVerticalPolicy(QSizePolicy::Fixed);
+    ui->LB013_NONE->setSizePolicy(policy);
+    ui->LB013_NONE->setMinimumHeight(0);
 }
 
 // ---- keys and menus --------------------------------------------------------------------

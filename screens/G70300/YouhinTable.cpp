@@ -49,8 +49,13 @@ const char* const kKanaRows[] = {"アイウエオ", "カキクケコガギグゲ
 
 YouhinCell::YouhinCell(YouhinCellWidget* widget) : QObject(widget), m_widget(widget)
 {
-    const QSize picture = narrowDesktop() ? QSize(150, 70) : QSize(200, 90);
-    widget->pixLabel()->setMinimumSize(picture);
+    // The cell at least this large; its labels keep the height of their
+    // font and the picture takes the room they leave.
+    const QSize least = narrowDesktop() ? QSize(150, 70) : QSize(200, 90);
+    widget->setMinimumSize(least.boundedTo(widget->maximumSize()));
+    widget->pixLabel()->setMinimumSize(1, 1);
+    widget->pixLabel()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    widget->pixLabel()->installEventFilter(this);
     widget->setFocusPolicy(Qt::StrongFocus);
     widget->installEventFilter(this);
     setEmpty(true);
@@ -87,12 +92,26 @@ void YouhinCell::showPicture(CYouhinImageDef* e)
             e->picture = QPixmap::fromImage(image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         }
     }
+    m_picture = e ? e->picture : QPixmap();
     if (!e || e->imgfname.isEmpty())
         pix->clear();
     else if (e->picture.isNull())
         pix->setText(kNoImage);
     else
-        pix->setPixmap(e->picture);
+        fitPicture();
+}
+
+void YouhinCell::fitPicture()
+{
+    // The picture as the table scaled it, smaller where the cell's texts
+    // leave it less room.
+    QLabel* pix = m_widget->pixLabel();
+    const QSize room = pix->contentsRect().size();
+    if (m_picture.isNull() || room.isEmpty())
+        return;
+    pix->setPixmap(m_picture.width() <= room.width() && m_picture.height() <= room.height()
+                       ? m_picture
+                       : m_picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void YouhinCell::paintLabels()
@@ -159,6 +178,9 @@ void YouhinCell::setEmpty(bool on)
 
 bool YouhinCell::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_widget->pixLabel() && event->type() == QEvent::Resize && !m_picture.isNull()
+        && m_widget->pixLabel()->pixmap().cacheKey() != 0)
+        fitPicture();
     if (watched != m_widget)
         return false;
     switch (event->type()) {
@@ -210,7 +232,6 @@ YouhinTable::YouhinTable(int columns, int rows, QWidget* parent, const char* nam
         w->setMinimumSize(size);
         w->setMaximumSize(size);
     }
-    setMinimumSize(narrow ? QSize(880, 550) : QSize(700, 560));
     for (int n = 1; n <= 9; ++n) {
         auto* c = new YouhinCell(cellWidget(n));
         connect(c, &YouhinCell::clicked, this, &YouhinTable::cellClicked);
@@ -218,6 +239,11 @@ YouhinTable::YouhinTable(int columns, int rows, QWidget* parent, const char* nam
         connect(c, &YouhinCell::focusEvent, this, &YouhinTable::cellFocusEvent);
         m_cells << c;
     }
+    // At least this large, or as large as the cells at their least where
+    // that is less: the screen beside the table keeps its kana keys and
+    // name list in view on a small window.
+    const QSize least = narrow ? QSize(880, 550) : QSize(700, 560);
+    setMinimumSize(layout() ? least.boundedTo(layout()->totalMinimumSize()) : least);
     QScrollBar* bar = scrollBar1();
     bar->setRange(0, 0);
     connect(bar, &QScrollBar::valueChanged, this, &YouhinTable::sliderMoved);

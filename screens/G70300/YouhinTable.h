@@ -66,7 +66,10 @@ protected:
 
 private:
     void paintLabels();
+    // The shown picture in the room the picture label has.
+    void fitPicture();
     YouhinCellWidget* m_widget;
+    QPixmap m_picture;
     bool m_selected = false;
     bool m_empty = true;
     QString m_file;

@@ -2,12 +2,17 @@
 
 #include "KeyTimer.h"
 
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
+
+#include <cmath>
 
 ButtonBar::ButtonBar(int n, const QFont& font, QWidget* parent) : QWidget(parent), m_count(qBound(1, n, 12))
 {
@@ -17,6 +22,7 @@ ButtonBar::ButtonBar(int n, const QFont& font, QWidget* parent) : QWidget(parent
     m_layout = new QHBoxLayout(m_row);
     m_layout->setContentsMargins(0, 0, 0, 0);
     const int maxWidth = screenWidth() / m_count;
+    const int maxHeight = keyHeight(font);
     static const char* const slotsByKey[12] = {
         SLOT(button1Clicked()), SLOT(button2Clicked()), SLOT(button3Clicked()),  SLOT(button4Clicked()),
         SLOT(button5Clicked()), SLOT(button6Clicked()), SLOT(button7Clicked()),  SLOT(button8Clicked()),
@@ -26,8 +32,12 @@ ButtonBar::ButtonBar(int n, const QFont& font, QWidget* parent) : QWidget(parent
         b->setObjectName(QStringLiteral("fkey%1").arg(k));
         b->setFont(font);
         b->installEventFilter(this);
-        b->setMaximumHeight(30);
+        b->setMaximumHeight(maxHeight);
         b->setMaximumWidth(maxWidth);
+        // The keys share the row up to their widest (a caption's own width
+        // would make the row ask for more than a small window has, and the
+        // last key stand out of it); each caption is shorter than its share.
+        b->setSizePolicy(QSizePolicy::Ignored, b->sizePolicy().verticalPolicy());
         b->setAutoDefault(false);
         m_layout->addWidget(b);
         m_buttons.append(b);
@@ -45,6 +55,17 @@ ButtonBar::~ButtonBar()
     }
     m_buttons.clear();
     delete m_row;
+}
+
+int ButtonBar::keyHeight(const QFont& font)
+{
+    // A caption stands on two lines ("F12" over "終了"): their line boxes
+    // inside the bevel, and a pixel between the descenders of the second
+    // line and the bevel's edge. The key fonts at full screen size need
+    // more than 30 pixels for them; the caption is then shown whole.
+    const QFontMetricsF fm(font);
+    const int bevel = QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    return qMax(30, int(std::ceil(2 * fm.lineSpacing())) + 2 * bevel + 1);
 }
 
 int ButtonBar::screenWidth()

@@ -31,6 +31,9 @@ public:
     // "F8確認" -> "F8\n確認": a line break before the first non-digit
     // searched from position 1.
     static QString splitCaption(const QString& caption);
+    // The height of the keys in the font: 30 pixels, or more where two
+    // lines of the font need more.
+    static int keyHeight(const QFont& font);
 
 signals:
     void functionKeyClicked(int key);

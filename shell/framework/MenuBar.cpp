@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -280,14 +281,20 @@ MessageBar::MessageBar(const QFont& font, QWidget* parent) : QDockWidget(parent)
     setObjectName(QStringLiteral("MessageBar"));
     setWindowTitle(QStringLiteral("MessageBar"));
     setFeatures(QDockWidget::NoDockWidgetFeatures);
-    setTitleBarWidget(new QWidget(this));
+    // No title: an empty bar whose size is none (a plain widget's, "none
+    // given", would take a pixel off the dock's height under the label).
+    auto* title = new QWidget(this);
+    (new QHBoxLayout(title))->setContentsMargins(0, 0, 0, 0);
+    setTitleBarWidget(title);
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("MessageLabel"));
     m_label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setFont(font);
     m_label->setAutoFillBackground(true);
-    m_label->setMinimumHeight(QFontMetrics(font).height() + 8);
+    // A line of the message font inside the frame, a pixel of air above and
+    // below it.
+    m_label->setMinimumHeight(QFontMetrics(font).height() + 2 * m_label->frameWidth() + 2);
     setMessageBackground(QColor(Qt::lightGray));
     setWidget(m_label);
 }

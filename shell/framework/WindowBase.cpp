@@ -19,9 +19,11 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QWindowStateChangeEvent>
 
 namespace {
@@ -37,6 +39,15 @@ std::function<void()>& beepHandler()
 // them (fonts differ), and the message bar then lies over the bottom of the
 // stack. The current screen gets the part of the stack above the bar: the
 // stack's bottom margin follows the part covered.
+// A page takes the part of the stack above the message bar: a form
+// designed at least as large as a full screen (or larger) would otherwise
+// stand out of it, cut at its right and bottom edges or under the bar; its
+// layout lays it out in the room it has.
+void fitIntoStack(QWidget* form)
+{
+    form->setMinimumSize(0, 0);
+}
+
 class StackAboveBar : public QObject {
 public:
     StackAboveBar(QStackedWidget* stack, QWidget* bar) : QObject(stack), m_stack(stack), m_bar(bar)
@@ -106,8 +117,10 @@ WindowBase::WindowBase(QWidget* form, const QString& screenName) : QObject(nullp
     } else {
         qWarning("WindowBase: page %s built before the main window", qPrintable(screenName));
     }
-    if (m_stack && form)
+    if (m_stack && form) {
+        fitIntoStack(form);
         m_stack->addWidget(form);
+    }
     if (QMenuBar* mb = getWindowMenuBar())
         mb->clear();
     m_menuBar = new MenuBar(this);
@@ -141,8 +154,10 @@ WindowBase::WindowBase(QWidget* form, int functionKeys, const QString& screenNam
             m_stack->setFixedSize(800, 475);
         else
             m_stack->setFixedSize(1024, 641);
-        if (form)
+        if (form) {
+            fitIntoStack(form);
             m_stack->addWidget(form);
+        }
         w->setCentralWidget(m_stack);
         g_stack = m_stack;
         m_kind = MainWindow;
@@ -710,9 +725,19 @@ void WindowBase::scaleToSmallScreen(QWidget* w)
     if (mn.width() >= 0 && mn.height() >= 0)
         w->setMinimumSize(scaled(mn.width()), scaled(mn.height()));
     const QSize mx = w->maximumSize();
-    if (mx.width() >= 0 && mx.height() >= 0)
-        w->setMaximumSize(mx.width() >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : scaled(mx.width()),
-                          mx.height() >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : scaled(mx.height()));
+    if (mx.width() >= 0 && mx.height() >= 0) {
+        QSize small(mx.width() >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : scaled(mx.width()),
+                    mx.height() >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : scaled(mx.height()));
+        // A button keeps room for its caption inside its bevel: where the
+        // scaled size does not hold it, the caption wins.
+        if (auto* b = qobject_cast<QPushButton*>(w); b && !b->text().isEmpty()) {
+            const QFontMetrics fm(b->font());
+            const int bevel = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+            const QSize caption = fm.size(Qt::TextShowMnemonic, b->text()) + QSize(2 * bevel + 2, 2 * bevel);
+            small = small.expandedTo(caption.boundedTo(mx));
+        }
+        w->setMaximumSize(small);
+    }
     if (auto* t = qobject_cast<QTable*>(w)) {
         auto* listTable = qobject_cast<Qt3Table*>(t);
         for (int c = 0; c < t->columnCount(); ++c) {

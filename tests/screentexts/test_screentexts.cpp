@@ -6,7 +6,12 @@
 // text of the translation. Texts that come from the catalogue data or the
 // clerk's input are known by their widget. And the compiled translations of the build give every text the
 // forms and the code hand to the translation: the Japanese one (02)
-// unchanged, the English one (01) translated.
+// unchanged, the English one (01) translated. The walks in both languages
+// also look at each package's screens in its own language: every text
+// whole in height and width as the program draws it, no widget cut or
+// over another (../common/LayoutCheck.h).
+#include "../common/LayoutCheck.h"
+
 #include "InstallTour.h"
 #include "ProgramTour.h"
 #include "Tour.h"
@@ -57,7 +62,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -168,16 +175,6 @@ QList<Shown> fixedTexts(const QString& screen, QWidget* window)
     return out;
 }
 
-// The fixed texts in Japanese that the window of a screen shows.
-QStringList japaneseTexts(const QString& screen, QWidget* window)
-{
-    QStringList out;
-    for (const Shown& t : fixedTexts(screen, window))
-        if (unreadable(t.text))
-            out << t.where + QStringLiteral(": ") + t.text;
-    return out;
-}
-
 // The fixed texts of a window that do not fit their widget in its font:
 // a label or button narrower than its text, a column narrower than its
 // heading (each line measured by itself).
@@ -258,12 +255,14 @@ void inLanguage(DemoScreens& demo, const char* language)
 // wizard pages and the updater's dialog of the package that speaks that
 // language (the overseas one for 01, the domestic one for 02): visit gets
 // each screen reached (its id, its window, the texts of the message boxes
-// its step brought); a step whose screen is not reached is a fault.
+// its step brought, whether its package speaks that language as it is
+// delivered); a step whose screen is not reached is a fault.
 void walkEveryScreen(const char* language,
                      const std::function<void(const QString& shot, const QString& id, QWidget* window,
-                                              const QStringList& boxes)>& visit,
+                                              const QStringList& boxes, bool ownLanguage)>& visit,
                      QStringList& faults)
 {
+    const bool domesticLanguage = qstrcmp(language, "02") == 0;
     // The screens are looked at as they stand once reached: the tour's short
     // settling, as in its own run over every screen.
     const bool quick = Tour::quick();
@@ -292,45 +291,96 @@ void walkEveryScreen(const char* language,
             continue;
         }
         ++reached;
-        visit(QLatin1String(step.shot), id, window, demo->boxes.mid(boxesBefore));
+        const bool domesticArea = step.area == Area::JP || step.area == Area::SetupJP;
+        visit(QLatin1String(step.shot), id, window, demo->boxes.mid(boxesBefore), domesticArea == domesticLanguage);
     }
     demo.reset();
     tourReceptionPrograms(QString(), QStringList(), QLatin1String(language), [&](const QString& id, QWidget* window) {
         ++reached;
-        visit(id, id, window, QStringList());
+        visit(id, id, window, QStringList(), true);
         return true;
     });
-    const bool domestic = qstrcmp(language, "02") == 0;
-    const int missed = tourInstallerAndUpdater(QString(), domestic, {}, [&](const QString& id, QWidget* window) {
+    const int missed = tourInstallerAndUpdater(QString(), domesticLanguage, {}, [&](const QString& id, QWidget* window) {
         ++reached;
-        visit(id, id, window, QStringList());
+        visit(id, id, window, QStringList(), true);
         return true;
     });
     Tour::setQuick(quick);
     if (missed)
         faults << QStringLiteral("qeminstall/binrefresh (%1 package): %2 not reached")
-                      .arg(QLatin1String(domestic ? "domestic" : "overseas"))
+                      .arg(QLatin1String(domesticLanguage ? "domestic" : "overseas"))
                       .arg(missed);
     EXPECT_GT(reached, 0);
+}
+
+// What a walk in one screen language saw of a screen it reached.
+struct SeenScreen {
+    QString shot;
+    QList<Shown> texts;   // the fixed texts it shows
+    QStringList boxes;    // the message boxes its step brought
+    QStringList cut;      // its fixed texts wider than their widgets
+    QStringList layout;   // where its package speaks the language: its texts not whole, its widgets over another
+};
+
+struct Walk {
+    QList<SeenScreen> screens;
+    QStringList faults;   // the steps whose screen was not reached
+};
+
+// The walk in a screen language, once in the test program: the tests of
+// what the screens show look at the same walk.
+const Walk& walked(const char* language)
+{
+    static std::map<std::string, Walk> walks;
+    if (const auto found = walks.find(language); found != walks.end())
+        return found->second;
+    Walk& walk = walks[language];
+    walkEveryScreen(language, [&](const QString& shot, const QString& id, QWidget* window, const QStringList& boxes,
+                                  bool ownLanguage) {
+        walk.screens << SeenScreen{shot, fixedTexts(id, window), boxes, cutTexts(id, window),
+                                   ownLanguage ? layoutcheck::faults(window) : QStringList()};
+    }, walk.faults);
+    return walk;
 }
 
 } // namespace
 
 TEST(ScreenTexts, EveryScreenOfTheTourShowsItsFixedTextsInEnglish)
 {
-    QStringList faults;
-    walkEveryScreen("01", [&](const QString& shot, const QString& id, QWidget* window, const QStringList& boxes) {
+    const Walk& walk = walked("01");
+    QStringList faults = walk.faults;
+    for (const SeenScreen& s : walk.screens) {
         // The message boxes of the step speak English too.
-        for (const QString& b : boxes)
+        for (const QString& b : s.boxes)
             if (unreadable(b))
-                faults << shot + QStringLiteral(" box ") + b;
-        for (const QString& t : japaneseTexts(id, window))
-            faults << shot + QStringLiteral(": ") + t;
+                faults << s.shot + QStringLiteral(" box ") + b;
+        for (const Shown& t : s.texts)
+            if (unreadable(t.text))
+                faults << s.shot + QStringLiteral(": ") + t.where + QStringLiteral(": ") + t.text;
         // Every English text shows whole.
-        for (const QString& t : cutTexts(id, window))
-            faults << shot + QStringLiteral(" cut: ") + t;
-    }, faults);
+        for (const QString& t : s.cut)
+            faults << s.shot + QStringLiteral(" cut: ") + t;
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every screen of each package in its own language (the domestic one in
+// 02, the overseas one in 01), as the screen of the test program gives
+// its size (a clerk's 1024 x 768 or 800 x 600): each label, button,
+// function-key caption, input, heading, tab and menu title draws its
+// glyphs inside the part of it that shows, in height and in width, and no
+// widget lies over another unless it holds it.
+TEST(ScreenTexts, EveryScreenShowsItsTextsWholeAndNoWidgetOverAnother)
+{
+    QStringList faults;
+    for (const char* language : {"02", "01"}) {
+        const Walk& walk = walked(language);
+        faults << walk.faults;
+        for (const SeenScreen& s : walk.screens)
+            for (const QString& f : s.layout)
+                faults << s.shot + QStringLiteral(": ") + f;
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 // The same walk in Japanese (02): the screens show the Japanese texts of
@@ -380,18 +430,18 @@ TEST(ScreenTexts, EveryScreenOfTheTourKeepsItsJapaneseTextsIn02)
         englishOf.remove(s);
     ASSERT_GT(englishOf.size(), 300);
 
-    QStringList faults;
+    const Walk& walk = walked("02");
+    QStringList faults = walk.faults;
     int japanese = 0;
-    walkEveryScreen("02", [&](const QString& shot, const QString& id, QWidget* window, const QStringList&) {
-        for (const Shown& t : fixedTexts(id, window)) {
+    for (const SeenScreen& s : walk.screens)
+        for (const Shown& t : s.texts) {
             if (unreadable(t.text))
                 ++japanese;
             const auto it = englishOf.constFind(t.text);
             if (it != englishOf.constEnd())
-                faults << shot + QStringLiteral(": ") + t.where + QStringLiteral(": ") + t.text + QStringLiteral(" for ")
+                faults << s.shot + QStringLiteral(": ") + t.where + QStringLiteral(": ") + t.text + QStringLiteral(" for ")
                               + it.value();
         }
-    }, faults);
     EXPECT_GT(japanese, 500);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }

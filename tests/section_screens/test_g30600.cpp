@@ -5,6 +5,8 @@
 #include "../common/LiveWindow.h"
 #include "../qemsetup/SmallDisk.h"
 
+#include "../common/LayoutCheck.h"
+
 #include "G30600.h"
 #include "G30600Ctrl.h"
 
@@ -340,12 +342,22 @@ TEST_F(G30600Test, LongNamesWrapOnTwoLinesInTheThumbnails)
         for (const QString& line : lines)
             EXPECT_LE(fm.horizontalAdvance(line), l->contentsRect().width()) << line.toStdString();
     };
+    // As the screen draws them: every line's glyphs inside its label,
+    // every label and picture inside its cell, none over another.
+    const auto expectWhole = [&] {
+        for (ImgTableWidget* t : {sectionTable(), figureTable()}) {
+            const QStringList faults = layoutcheck::faults(top, t);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        }
+    };
     expectTwoLines(sectionTable(), 0, 1, "シリンダブロックまわり");
     expectTwoLines(sectionTable(), 1, 1, "エキゾーストマニホールド");
     expectTwoLines(figureTable(), 0, 2, "シリンダブロック");
+    expectWhole();
     trigger(21);   // "次部位": the exhaust manifold, its figure 03-01
     QCoreApplication::processEvents();
     expectTwoLines(figureTable(), 0, 2, "エキゾーストパイプ・マフラー");
+    expectWhole();
 }
 
 // F11 opens the exploded diagram with the picked figures; the section

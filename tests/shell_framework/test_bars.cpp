@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStyle>
+#include <QFontMetricsF>
 #include <QTest>
 
 TEST(ButtonBarCaption, LineBreakBeforeTheFirstNonDigitFromPositionOne)
@@ -135,9 +137,32 @@ TEST_F(BarTest, ButtonWidthsFollowTheWindowMode)
     EXPECT_EQ(eight.getButton(1)->maximumWidth(), screen / 12);
     eight.adjustButtonWidths(0);
     EXPECT_EQ(eight.getButton(8)->maximumWidth(), screen / 8);
-    EXPECT_EQ(eight.getButton(1)->maximumHeight(), 30);
     EXPECT_EQ(eight.indexOfButton(eight.getButton(4)), 3);
     EXPECT_EQ(eight.indexOfButton(&window), 0);
+}
+
+// The keys are 30 pixels high where the two lines of a caption fit inside
+// the bevel in the key font; in a font whose two lines need more, the
+// key is as high as they need.
+TEST_F(BarTest, KeysAreThirtyPixelsHighUnlessTheirTwoLinesNeedMore)
+{
+    const int bevel = window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    for (const int points : {6, 8, 12}) {
+        SCOPED_TRACE(points);
+        QFont font = window.font();
+        font.setPointSize(points);
+        const qreal lines = 2 * QFontMetricsF(font).lineSpacing();
+        ButtonBar keys(4, font, window.statusBar());
+        keys.setButtonTexts({QString::fromUtf8("F12終了")});
+        window.show();
+        QCoreApplication::processEvents();
+        QPushButton* key = keys.getButton(1);
+        // Laid out as high as the bar lets it: the caption's two lines
+        // inside the bevel, and no higher than 30 where they fit in that.
+        EXPECT_GE(key->height() - 2 * bevel, lines);
+        EXPECT_EQ(key->maximumHeight() <= 30, lines + 2 * bevel <= 30);
+        EXPECT_GE(key->maximumHeight(), 30);
+    }
 }
 
 class MenuTest : public FrameworkTest {

@@ -287,11 +287,22 @@ TEST_F(ImgTableTest, CellKindsFitAndWrapTheirTexts)
         cell->setWrap(true);
         cell->fill(&def);
         EXPECT_EQ(cell->label(c.label)->text(), QString("ABCD\nEFGH\nIJ\n")) << c.type;
-        // Three lines, each as high as the font needs: none is cut.
+        // Three lines of the kind's line height where a small font fits in
+        // them; in a font whose three lines need more, their height and the
+        // frame's: none is cut.
         QLabel* wrapped = cell->label(c.label);
-        EXPECT_EQ(wrapped->maximumHeight(),
-                  3 * std::max(c.line, wrapped->fontMetrics().lineSpacing()) + 2 * wrapped->frameWidth())
+        QFont small = wrapped->font();
+        small.setPixelSize(7);
+        wrapped->setFont(small);
+        cell->fill(&def);
+        EXPECT_EQ(wrapped->maximumHeight(), 3 * c.line) << c.type;
+        QFont large = wrapped->font();
+        large.setPixelSize(20);
+        wrapped->setFont(large);
+        cell->fill(&def);
+        EXPECT_GE(wrapped->maximumHeight(), 3 * wrapped->fontMetrics().lineSpacing() + 2 * wrapped->frameWidth())
             << c.type;
+        EXPECT_EQ(wrapped->minimumHeight(), wrapped->maximumHeight()) << c.type;
         EXPECT_EQ(cell->label(c.label)->toolTip(), QString("ABCDEFGHIJ"));
     }
     // Kind 4 shows its first text as it is; kind 5 never wraps its second.
@@ -305,7 +316,8 @@ TEST_F(ImgTableTest, CellKindsFitAndWrapTheirTexts)
     five.fill(&def);
     EXPECT_EQ(five.label(2)->text(), QString("ABCD"));
     EXPECT_EQ(five.label(5)->text(), QString("five"));
-    EXPECT_EQ(five.label(2)->maximumHeight(), 15);
+    EXPECT_LE(five.label(2)->maximumHeight(),
+              std::max(15, five.label(2)->fontMetrics().lineSpacing() + 2 * five.label(2)->frameWidth()));
 
     // Kind 0 has no text to colour.
     BitmapImgCell0 zero(nullptr, 2, 0);
