@@ -26,7 +26,7 @@ using Tree = QMap<QString, QByteArray>;
 struct State {
     Tree data, log;
     QByteArray ini, backup;
-    bool operator==(const State& o) const { return data == o.data && ini == o.ini; }
+    bool operator==(const State& o) const { return data == o.data && ini == o.ini && backup == o.backup; }
 };
 
 class G90200FaultTest : public G90200Test {
