@@ -227,8 +227,10 @@ TEST_F(KilledRestore, TwoGenerationsOfOneSecondKeepTheirOwnCopyLogs)
     ASSERT_FALSE(log.contains(",002,正常終了")) << log.toStdString();
     EXPECT_EQ(inst.snapshot(), runsetup::applied(old, runsetup::generation1()));
     const QStringList copyLogs = backsetup::logFiles(inst, "b*.log");
-    ASSERT_EQ(copyLogs.size(), 1);
-    EXPECT_TRUE(inst.read(inst.root() + "/kaldor/log/" + copyLogs.first()).contains("\r\n001,20260101\r\n"));
+    EXPECT_EQ(copyLogs.size(), 1);
+    if (!copyLogs.isEmpty()) {
+        EXPECT_TRUE(inst.read(inst.root() + "/kaldor/log/" + copyLogs.last()).contains("\r\n001,20260101\r\n"));
+    }
 
     ASSERT_EQ(drive("rollback"), 0) << lastErr.constData();
     EXPECT_TRUE(lastErr.contains("message:処理が完了しました。")) << lastErr.constData();
