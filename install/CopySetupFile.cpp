@@ -3,6 +3,7 @@
 #include "InstInf.h"
 #include "InstUtil.h"
 
+#include <FileIo.h>
 #include <FileWrite.h>
 #include <Paths.h>
 
@@ -43,17 +44,19 @@ QByteArray padded(QByteArray bytes, int size)
     return bytes + QByteArray(size - bytes.size(), ' ');
 }
 
-// Writes both group files through temporary files; either both or none.
+// Writes both group files through temporary files and puts them in place
+// together: both or neither.
 bool writeGroupFiles(const QByteArray& gcode, const QByteArray& ghinmei)
 {
     const QString folder = kaldor::resolvePath(CCopySetupFile::destinationFolder());
-    if (!QDir().mkpath(folder))
+    if (!kaldor::io::makePath(QDir::cleanPath(folder)))
         return false;
-    kaldor::FileReplacement code(folder + QStringLiteral("/GCODE.D"));
-    kaldor::FileReplacement hinmei(folder + QStringLiteral("/GHINMEI.D"));
-    if (!code.write(gcode) || !hinmei.write(ghinmei))
-        return false;
-    return code.commit() && hinmei.commit();
+    QString error;
+    if (kaldor::replaceFiles({{folder + QStringLiteral("/GCODE.D"), gcode}, {folder + QStringLiteral("/GHINMEI.D"), ghinmei}},
+                             &error))
+        return true;
+    inst::logLine(QStringLiteral(",CCopySetupFile,%1\n").arg(error));
+    return false;
 }
 
 } // namespace

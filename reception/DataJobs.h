@@ -4,7 +4,8 @@
 // journal left, whichever program wrote it:
 //
 //   "reception"  one generation applied by the reception: "b<stamp>.jnl"
-//                or "zwb<stamp>.jnl", beside its copy log
+//                or "zwb<stamp>.jnl" (with "_02" ... after the stamp for a
+//                later generation of the same second), beside its copy log
 //   "swap"       the data folder replaced as a whole, from a recovery drive
 //                ("qem_back<stamp>.rst") or from a data disc set
 //                ("cd<stamp>.jnl"): the new tree is built in the staging

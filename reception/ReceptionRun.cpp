@@ -51,6 +51,21 @@ QString journalPathFor(QString copyLog)
     return copyLog + QStringLiteral(".jnl");
 }
 
+// The copy log of a generation: "../log/" + "b" (main data) or "zwb" (ZW
+// data) + the stamp's digits + ".log". A generation applied in the same
+// second as the one before it gets "_02", "_03" ... after the digits: it
+// keeps a log of its own, and the first one's log, which its roll-back
+// reads, is never written over; by name it comes after the first one.
+QString copyLogPath(const QString& generationName, const QString& stamp)
+{
+    const QString base = absolutePath(QStringLiteral("../log/") + (generationName.size() == 3 ? "b" : "zwb")
+                                      + stampDigits(stamp));
+    QString path = base + QStringLiteral(".log");
+    for (int n = 2; n <= 99 && (pathExists(path) || pathExists(journalPathFor(path))); ++n)
+        path = base + QStringLiteral("_%1.log").arg(n, 2, 10, QLatin1Char('0'));
+    return path;
+}
+
 // Removes what an earlier version left under a name the run needs (with
 // no journal open, nothing there is anyone's).
 void clearLeftover(const QString& path)
@@ -465,8 +480,8 @@ ReceptionRun::Step ReceptionRun::applyGeneration(int pass, int previous, const Q
 
     // From here on every change of the data folder is recorded in the
     // generation's journal before it is made.
-    const QString copyLog = absolutePath(QStringLiteral("../log/") + (m_generation.size() == 3 ? "b" : "zwb")
-                                         + stampDigits(m_stamp) + QStringLiteral(".log"));
+    const QString copyLog = copyLogPath(m_generation, m_stamp);
+    m_copyLog = copyLog;
     const QString dataFolder = noSlash(absolutePath(m_dataPath));
     m_journal = std::make_unique<Journal>();
     datajobs::prepare(*m_journal);
@@ -644,11 +659,12 @@ bool ReceptionRun::rollBackCurrent()
 
 int ReceptionRun::applyDelivery(const QString& generationName)
 {
-    const QString name = QStringLiteral("../log/") + (generationName.size() == 3 ? "b" : "zwb")   // 1
-                         + stampDigits(m_stamp) + QStringLiteral(".log");
-    makeFolderPath(absolutePath(name));
-    QFile file(absolutePath(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {                  // 2
+    // 1: the generation's own copy log (noted in its journal), never one
+    // that is there already.
+    const QString name = m_journal && !m_copyLog.isEmpty() ? m_copyLog : copyLogPath(generationName, m_stamp);
+    makeFolderPath(name);
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {                   // 2
         fail(QStringLiteral("ログファイルのオープンに失敗しました。"), QStringLiteral("ME912005"));
         return 9;
     }

@@ -147,6 +147,7 @@ private:
     QString m_generation = QStringLiteral("---");
     QString m_currentDateText;
     QString m_stamp;
+    QString m_copyLog;   // the copy log of the generation being applied
     QStringList m_workFolders;
     QStringList m_dataFiles;
     QString m_currentWork;

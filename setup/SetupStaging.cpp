@@ -251,20 +251,22 @@ bool SetupStaging::holdReplacedFiles(const QString& source, const QString& targe
     return true;
 }
 
-int SetupStaging::setValue(const QString& key, const QString& value, const QString& section)
+bool SetupStaging::setValues(const QList<CEnvSettings::KeyValue>& values)
 {
     // The value as the file holds it; a key the file does not hold is
     // noted as missing, so that the roll-back removes it again.
     const QString ini = kaldor::resolvePath(kIni);
     const CEnvSettings file(ini, false, CEnvSettings::NoEncoding);
-    QStringList fields{section, key, ShellEnv::value(key, section), ini};
-    if (!file.isFileMissing() && !file.hasValue(key, section))
-        fields << QStringLiteral("missing");
-    else if (!file.isFileMissing())
-        fields[2] = file.getValue(key, section);
-    if (!m_journal.note(QStringLiteral("setting"), fields))
-        return -1;
-    return ShellEnv::setValue(key, value, section, 0);
+    for (const CEnvSettings::KeyValue& v : values) {
+        QStringList fields{v.section, v.key, ShellEnv::value(v.key, v.section), ini};
+        if (!file.isFileMissing() && !file.hasValue(v.key, v.section))
+            fields << QStringLiteral("missing");
+        else if (!file.isFileMissing())
+            fields[2] = file.getValue(v.key, v.section);
+        if (!m_journal.note(QStringLiteral("setting"), fields))
+            return false;
+    }
+    return ShellEnv::setValues(values);
 }
 
 bool SetupStaging::commit()

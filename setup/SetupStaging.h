@@ -18,6 +18,7 @@
 // is taken.
 #pragma once
 
+#include "EnvSettings.h"
 #include "Journal.h"
 
 #include <QFileInfo>
@@ -57,9 +58,10 @@ public:
     // Notes the files stem + "1" ... stem + count that the step makes.
     bool willMakeNumbered(const QString& stem, int count);
 
-    // Writes [section] key of the application's settings, noting the value
-    // it had; the settings' result (negative on failure).
-    int setValue(const QString& key, const QString& value, const QString& section);
+    // Writes the values into the application's settings in one rewrite of
+    // the file, each key noted first with the value it had; false when a
+    // note or the write fails (the file then holds none of them).
+    bool setValues(const QList<CEnvSettings::KeyValue>& values);
 
     // The step succeeded: what was set aside goes. False when the journal
     // cannot record it: then the step is rolled back, and wasPutBack()

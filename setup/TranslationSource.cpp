@@ -2,13 +2,10 @@
 
 #include "LanguageFileConverter.h"
 
-#include "FileIo.h"
 #include "FileWrite.h"
-#include "Runner.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTranslator>
 #include <QMap>
 #include <QTextCodec>
 #include <QXmlStreamReader>
@@ -270,59 +267,9 @@ QString TranslationSource::lreleaseProgram() { return Ini2TsConverter::lreleaseP
 
 QByteArray TranslationSource::compiled(const QByteArray& tsText, const QString& qmPath) const
 {
-    const QString program = lreleaseProgram();
-    if (program.isEmpty()) {
-        qWarning("TranslationSource: no lrelease to compile %s", qPrintable(qmPath));
-        return QByteArray();
-    }
-    // Hidden working files beside the .qm file (one left by a killed run is
-    // taken again next time); lrelease knows its files by their endings.
-    const QFileInfo target(qmPath);
-    const QString stem = target.path() + QStringLiteral("/.") + target.completeBaseName() + QStringLiteral(".compile");
-    const QString source = stem + QStringLiteral(".ts");
-    const QString output = stem + QStringLiteral(".qm");
-    struct Scratch {
-        QStringList paths;
-        ~Scratch()
-        {
-            for (const QString& p : paths)
-                kaldor::io::unlink(QFile::encodeName(p).constData());
-        }
-    } scratch{{source, output}};
-
-    kaldor::FileReplacement in(source, kaldor::FileReplacement::Flush::NotFlushed);
-    in.write(tsText);
-    if (!in.commit()) {
-        qWarning("TranslationSource: %s", qPrintable(in.errorText()));
-        return QByteArray();
-    }
-    const kaldor::RunResult r = kaldor::runProgram(program, {QStringLiteral("-silent"), source, QStringLiteral("-qm"), output},
-                                                   kaldor::RunMode::Wait, QString(), 120000);
-    if (!r.started || r.crashed || r.timedOut || r.exitCode != 0) {
-        qWarning("TranslationSource: lrelease could not compile %s", qPrintable(qmPath));
-        return QByteArray();
-    }
-    QFile file(output);
-    QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    // A file that loads may still be cut short: it must also hold the
-    // translations of the source.
-    QTranslator check;
-    bool whole = !bytes.isEmpty() && check.load(reinterpret_cast<const uchar*>(bytes.constData()), int(bytes.size()));
-    for (const TsMessage& m : m_messages) {
-        if (!whole)
-            break;
-        if (m.type != TsMessage::Finished || m.translation.isEmpty())
-            continue;
-        const QByteArray context = m.context.toUtf8();
-        const QByteArray source = m.source.toUtf8();
-        const QByteArray comment = m.comment.toUtf8();
-        whole = check.translate(context.constData(), source.constData(), comment.isEmpty() ? nullptr : comment.constData())
-                == m.translation;
-    }
-    if (!whole) {
-        qWarning("TranslationSource: lrelease wrote %s cut short (%lld bytes)", qPrintable(qmPath),
-                 static_cast<long long>(bytes.size()));
-        return QByteArray();
-    }
-    return bytes;
+    QList<Ini2TsConverter::Expected> expected;
+    for (const TsMessage& m : m_messages)
+        if (m.type == TsMessage::Finished && !m.translation.isEmpty())
+            expected.append({m.context, m.source, m.comment, m.translation});
+    return Ini2TsConverter::compile(tsText, qmPath, expected);
 }

@@ -334,8 +334,17 @@ void G30400Ctrl::leaveToResultList()
         finishKey();
         return;
     }
-    if (CEnvSettings* env = getDOZIroSettings())
-        env->setListMode(listHidden, false);
+    // The list pane's state is kept for the next diagram. A changed state
+    // that cannot be written is told on the message line, and the diagram
+    // stays as it is (an unchanged one needs no write).
+    if (CEnvSettings* env = getDOZIroSettings()) {
+        if (env->getListMode() != listHidden
+            && !env->setValues({{QStringLiteral("ENVSET"), QStringLiteral("ListMode"), listHidden}})) {
+            showMessage(QStringLiteral("ME304005"));
+            finishKey();
+            return;
+        }
+    }
     CommonData* data = CommonData::instance();
     data->partNameCodeList.clear();
     data->partQuantityList.clear();

@@ -86,7 +86,9 @@ private:
     bool confirmOlderCD(const QString& code);
     int checkFamilyDates(const QString& code);
     QString baseCDLabel(const QString& code);
-    bool storeDatasetDate(const QString& code, const QString& date);
+    // The [section] key=value entries that give the component the date.
+    QList<CEnvSettings::KeyValue> datasetDateValues(const QString& code, const QString& date);
+    bool storeDates(const QList<CEnvSettings::KeyValue>& values);
     bool storeFamilyDates(const QString& code);
     bool createLockFile();
     void removeLockFile();

@@ -347,7 +347,7 @@ bool G90200Ctrl::processCode(const QString&, const QString& code, const QString&
     // 10: the new date.
     if (!m_aborted && failure.isNull()) {
         const bool stored =
-            r == 0 ? storeDatasetDate(code, cdDate) : (r == 1 || r == 3) ? storeFamilyDates(code) : true;
+            r == 0 ? storeDates(datasetDateValues(code, cdDate)) : (r == 1 || r == 3) ? storeFamilyDates(code) : true;
         if (!stored)
             failure = QStringLiteral("ME902108");
         SetupStaging::halt("setup-dated");
@@ -544,7 +544,7 @@ int G90200Ctrl::checkFamilyDates(const QString& code)
     return 0;
 }
 
-bool G90200Ctrl::storeDatasetDate(const QString& code, const QString& date)
+QList<CEnvSettings::KeyValue> G90200Ctrl::datasetDateValues(const QString& code, const QString& date)
 {
     QString source = datasetField(code, 0, 1);
     const int colon = int(source.indexOf(QLatin1Char(':')));
@@ -566,26 +566,29 @@ bool G90200Ctrl::storeDatasetDate(const QString& code, const QString& date)
     else
         for (int a = 1; a <= 4; ++a)
             sections << areaSection.left(areaSection.size() - 2) + QStringLiteral("0%1").arg(a);
-    bool ok = true;
+    QList<CEnvSettings::KeyValue> values;
     for (const QString& section : sections)
-        if ((m_staging ? m_staging->setValue(key, value, section) : setValue(key, value, section, 0)) < 0)
-            ok = false;
-    return ok;
+        values << CEnvSettings::KeyValue{section, key, value};
+    return values;
+}
+
+bool G90200Ctrl::storeDates(const QList<CEnvSettings::KeyValue>& values)
+{
+    // The dates of one set-up are one write of the settings file: all of
+    // them or none.
+    return m_staging ? m_staging->setValues(values) : ShellEnv::setValues(values);
 }
 
 bool G90200Ctrl::storeFamilyDates(const QString& code)
 {
     const Family f = familyOf(code);
     const int p = int(f.list.indexOf(code));
-    if (!storeDatasetDate(code, cdDate))
-        return false;
-    if (p < f.storeFirst || p > f.storeLast || p < 0)
-        return true;
+    QList<CEnvSettings::KeyValue> values = datasetDateValues(code, cdDate);
     // The later members of the family count as not set up from now on.
-    for (int i = p + 1; i <= f.storeLast; ++i)
-        if (!storeDatasetDate(f.list.at(i), QString()))
-            return false;
-    return true;
+    if (p >= f.storeFirst && p <= f.storeLast && p >= 0)
+        for (int i = p + 1; i <= f.storeLast; ++i)
+            values << datasetDateValues(f.list.at(i), QString());
+    return storeDates(values);
 }
 
 // ---- the marker file, the controls, the reset ------------------------------------------------

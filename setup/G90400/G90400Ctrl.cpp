@@ -153,18 +153,18 @@ QString G90400Ctrl::transferFolder() const
 
 // ---- the environment clean-up ----------------------------------------------------------
 
-bool G90400Ctrl::INI_Clear(const QString& section, const QString& key, CEnvSettings* env)
+void G90400Ctrl::INI_Clear(const QString& section, const QString& key, const CEnvSettings& env,
+                           QList<CEnvSettings::KeyValue>* out)
 {
-    const QString value = env->getValue(key, section);
+    const QString value = env.getValue(key, section);
     if (value.trimmed().isEmpty())
-        return true;
+        return;
     const QStringList fields = value.split(QLatin1Char(','));
     QString trimmed;
     for (int i = 0; i < 3; ++i)
         trimmed += fields.value(i) + QLatin1Char(',');
-    if (trimmed == value)
-        return true;
-    return env->setValue(key, trimmed, section) >= 0;
+    if (trimmed != value)
+        out->append({section, key, trimmed});
 }
 
 bool G90400Ctrl::cleanTransferCopy(const QString& path)
@@ -172,20 +172,22 @@ bool G90400Ctrl::cleanTransferCopy(const QString& path)
     CEnvSettings env(path);
     if (env.isFileMissing())
         return false;
-    bool ok = env.setValue(QStringLiteral("Pattern"), QString(), QStringLiteral("ENVSET")) >= 0;
-    ok = env.setValue(QStringLiteral("LocalFileDrv"), QString(), QStringLiteral("DataFile")) >= 0 && ok;
-    ok = env.setValue(QStringLiteral("PriceFileDrv"), QString(), QStringLiteral("DataFile")) >= 0 && ok;
+    // Every key cleaned in one rewrite of the copy: a copy is either the
+    // whole cleaned file or the one copied.
+    QList<CEnvSettings::KeyValue> values{{QStringLiteral("ENVSET"), QStringLiteral("Pattern"), QString()},
+                                         {QStringLiteral("DataFile"), QStringLiteral("LocalFileDrv"), QString()},
+                                         {QStringLiteral("DataFile"), QStringLiteral("PriceFileDrv"), QString()}};
     for (const char* s : kDatasetSections) {
         const QString section = QLatin1String(s);
         for (const char* k : kDatasetKeys)
-            ok = INI_Clear(section, QLatin1String(k), &env) && ok;
+            INI_Clear(section, QLatin1String(k), env, &values);
         if (section == QLatin1String("DatasetSA04") || section == QLatin1String("DatasetSV04"))
-            ok = INI_Clear(section, QStringLiteral("QZ"), &env) && ok;
+            INI_Clear(section, QStringLiteral("QZ"), env, &values);
     }
     for (const char* s : kFrameSections)
         for (const char* k : kFrameKeys)
-            ok = INI_Clear(QLatin1String(s), QLatin1String(k), &env) && ok;
-    return ok;
+            INI_Clear(QLatin1String(s), QLatin1String(k), env, &values);
+    return env.setValues(values);
 }
 
 // ---- the run -------------------------------------------------------------------------------

@@ -9,9 +9,11 @@
 
 #include "SetupScreenCtrl.h"
 
+#include "EnvSettings.h"
+
+#include <QList>
 #include <QStringList>
 
-class CEnvSettings;
 class QCheckBox;
 
 class G90400Ctrl : public SetupScreenCtrl {
@@ -19,10 +21,11 @@ class G90400Ctrl : public SetupScreenCtrl {
 public:
     explicit G90400Ctrl(WindowBase* window);
 
-    // Trims one data-set value of the environment file to its first three
-    // fields, each followed by ","; empty or missing values stay. False
-    // when the file could not be written.
-    static bool INI_Clear(const QString& section, const QString& key, CEnvSettings* env);
+    // The value of one data set of the environment file trimmed to its
+    // first three fields, each followed by ",", added to out; an empty or
+    // missing value, or one trimmed already, adds nothing.
+    static void INI_Clear(const QString& section, const QString& key, const CEnvSettings& env,
+                          QList<CEnvSettings::KeyValue>* out);
     // Cleans the environment file at path (a transfer copy) of this PC's
     // own settings; false when it could not be written.
     static bool cleanTransferCopy(const QString& path);

@@ -7,6 +7,7 @@
 #include "ButtonBar.h"
 #include "Fonts.h"
 #include "MenuBar.h"
+#include "ShellEnv.h"
 #include "Table2.h"
 #include "TableItem.h"
 #include "WindowBase.h"
@@ -14,6 +15,7 @@
 #include "CommonData.h"
 #include "EnvSettings.h"
 
+#include "FileIo.h"
 #include "Paths.h"
 
 #include <QCoreApplication>
@@ -22,6 +24,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <cerrno>
 
 KALDOR_SETUP_SCREEN(G91000, G91000, G91000Ctrl)
 
@@ -246,7 +250,16 @@ void G91000Ctrl::deletePattern()
     if (active && !storeSettings({{kEnvSet, kPattern, QStringLiteral(" ")}}))
         return;
     // The name comes from the folder's own listing: it names one file there.
-    QFile::remove(kaldor::resolvePath(LinkPattern::patternFile(name)));
+    const QString file = kaldor::resolvePath(LinkPattern::patternFile(name));
+    if (kaldor::io::unlink(QFile::encodeName(file).constData()) != 0 && errno != ENOENT) {
+        // The pattern stays, and so does its setting.
+        if (active)
+            ShellEnv::setValues({{kEnvSet, kPattern, name}});
+        refresh();
+        showMessageBox(getWindowBase()->caption(), QStringLiteral("ME910005"),
+                       QCoreApplication::translate("SetupScreenCtrl", "OK"), QString(), QString(), 0, name);
+        return;
+    }
     refresh();
 }
 

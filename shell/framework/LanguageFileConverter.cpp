@@ -1,15 +1,19 @@
 #include "LanguageFileConverter.h"
 
+#include "FileIo.h"
+#include "FileWrite.h"
+#include "Runner.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLibraryInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextCodec>
 #include <QTextStream>
+#include <QTranslator>
 
 // ---- TSIniReader -------------------------------------------------------------------------
 
@@ -182,13 +186,10 @@ QString Ini2TsConverter::decodeControls(const QString& value)
     return out + value.mid(at);
 }
 
-bool Ini2TsConverter::writeTsFile(const QString& tsPath) const
+QByteArray Ini2TsConverter::tsText(QList<Expected>* expected) const
 {
-    QFile file(tsPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    QTextStream out(&file);
-    out.setEncoding(QStringConverter::Utf8);
+    QString text;
+    QTextStream out(&text);
     out << "<!DOCTYPE TS><TS>\n";
     const QStringList sections = m_source->sections();
     QHash<QString, int> listings;
@@ -219,13 +220,24 @@ bool Ini2TsConverter::writeTsFile(const QString& tsPath) const
             else
                 out << "    <translation type=\"unfinished\"></translation>\n";
             out << "  </message>\n";
+            // (A source already written as references is not known as text.)
+            if (expected && !translation.isEmpty() && !source.contains(QLatin1String("&#x")))
+                expected->append({context, source, comment, translation});
         }
         out << "</context>\n";
     }
     out << "</TS>\n";
     out.flush();
-    file.close();
-    return file.error() == QFile::NoError;
+    return text.toUtf8();
+}
+
+bool Ini2TsConverter::writeTsFile(const QString& tsPath) const
+{
+    QString error;
+    if (kaldor::replaceFile(tsPath, tsText(nullptr), &error))
+        return true;
+    qDebug().noquote() << "ini2ts : cannot write " + error;
+    return false;
 }
 
 QString Ini2TsConverter::lreleaseProgram()
@@ -241,31 +253,78 @@ QString Ini2TsConverter::lreleaseProgram()
     return QString();
 }
 
-bool Ini2TsConverter::release(const QString& tsPath, const QString& qmPath)
+QByteArray Ini2TsConverter::compile(const QByteArray& tsText, const QString& qmPath, const QList<Expected>& expected)
 {
     const QString program = lreleaseProgram();
     if (program.isEmpty()) {
-        qDebug() << "ini2ts : cannot load" << tsPath << "(no lrelease program)";
-        return false;
+        qWarning("ini2ts : no lrelease to compile %s", qPrintable(qmPath));
+        return QByteArray();
     }
-    QProcess lrelease;
-    lrelease.setProcessChannelMode(QProcess::MergedChannels);
-    lrelease.start(program, {QStringLiteral("-silent"), tsPath, QStringLiteral("-qm"), qmPath});
-    if (!lrelease.waitForFinished(120000) || lrelease.exitStatus() != QProcess::NormalExit
-        || lrelease.exitCode() != 0) {
-        qDebug().noquote() << "ini2ts : cannot release " + qmPath << lrelease.readAll();
-        return false;
+    // Hidden working files beside the .qm file (one left by a killed run is
+    // taken again next time); lrelease knows its files by their endings.
+    const QFileInfo target(qmPath);
+    const QString stem = target.path() + QStringLiteral("/.") + target.completeBaseName() + QStringLiteral(".compile");
+    const QString source = stem + QStringLiteral(".ts");
+    const QString output = stem + QStringLiteral(".qm");
+    struct Scratch {
+        QStringList paths;
+        ~Scratch()
+        {
+            for (const QString& p : paths)
+                kaldor::io::unlink(QFile::encodeName(p).constData());
+        }
+    } scratch{{source, output}};
+
+    kaldor::FileReplacement in(source, kaldor::FileReplacement::Flush::NotFlushed);
+    in.write(tsText);
+    if (!in.commit()) {
+        qWarning("ini2ts : %s", qPrintable(in.errorText()));
+        return QByteArray();
     }
-    return true;
+    const kaldor::RunResult r = kaldor::runProgram(program, {QStringLiteral("-silent"), source, QStringLiteral("-qm"), output},
+                                                   kaldor::RunMode::Wait, QString(), 120000);
+    if (!r.started || r.crashed || r.timedOut || r.exitCode != 0) {
+        qWarning("ini2ts : lrelease could not compile %s", qPrintable(qmPath));
+        return QByteArray();
+    }
+    QFile file(output);
+    QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    // A file that loads may still be cut short: it must also give back the
+    // translations of the source (one of them, where a message stands twice
+    // with different translations and lrelease keeps one).
+    QTranslator check;
+    bool whole = !bytes.isEmpty() && check.load(reinterpret_cast<const uchar*>(bytes.constData()), int(bytes.size()));
+    QHash<QString, QStringList> wanted;
+    for (const Expected& e : expected)
+        wanted[e.context + QChar(0) + e.source + QChar(0) + e.comment] << e.translation;
+    for (auto it = wanted.cbegin(); whole && it != wanted.cend(); ++it) {
+        const QStringList key = it.key().split(QChar(0));
+        const QByteArray context = key.value(0).toUtf8();
+        const QByteArray text = key.value(1).toUtf8();
+        const QByteArray comment = key.value(2).toUtf8();
+        whole = it.value().contains(
+            check.translate(context.constData(), text.constData(), comment.isEmpty() ? nullptr : comment.constData()));
+    }
+    if (!whole) {
+        qWarning("ini2ts : lrelease wrote %s cut short (%lld bytes)", qPrintable(qmPath), static_cast<long long>(bytes.size()));
+        return QByteArray();
+    }
+    return bytes;
 }
 
 bool Ini2TsConverter::writeTs(const QString& tsPath, const QByteArray&)
 {
-    if (!writeTsFile(tsPath))
-        return false;
+    QList<Expected> expected;
+    const QByteArray ts = tsText(&expected);
     const QString qmPath = qmPathOf(tsPath);
-    if (!release(tsPath, qmPath))
+    const QByteArray qm = compile(ts, qmPath, expected);
+    if (qm.isEmpty())
         return false;
+    QString error;
+    if (!kaldor::replaceFiles({{tsPath, ts}, {qmPath, qm}}, &error)) {
+        qDebug().noquote() << "ini2ts : cannot write " + error;
+        return false;
+    }
     qDebug().noquote() << "-->ini2ts : released " + tsPath + "-->" + qmPath;
     return true;
 }

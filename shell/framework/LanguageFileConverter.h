@@ -13,13 +13,19 @@
 // lrelease (called as a program) compile that into the .qm file. Every
 // character of a source text is written as a numeric reference of its
 // code point, which Qt 6's lrelease reads back as that character: the .qm
-// file then finds each message by its UTF-8 source text.
+// file then finds each message by its UTF-8 source text. lrelease compiles
+// into a working file; the .qm file is taken only when it loads and gives
+// back the translations, and the .ts and .qm files replace the old ones
+// together through the safe writer (the screen text set-up compiles its
+// translations the same way).
 //
-// This file uses Qt Core only; the build compiles it into its own
-// converter program as well.
+// This file uses Qt Core and the platform layer only; the build compiles
+// it into its own converter program as well.
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -62,13 +68,25 @@ public:
     Ini2TsConverter(const Ini2TsConverter&) = delete;
     Ini2TsConverter& operator=(const Ini2TsConverter&) = delete;
 
-    // Writes the .ts file and releases it into the .qm file beside it (the
-    // file name with ".ts" replaced by ".qm", lower-cased); true when the
-    // release succeeded.
+    // Writes the .ts file and the .qm file compiled from it beside it (the
+    // file name with ".ts" replaced by ".qm", lower-cased), both or neither;
+    // false (both files as they were) when the translation cannot be
+    // compiled whole or the files cannot be written.
     bool writeTs(const QString& tsPath, const QByteArray& unusedCodec = QByteArray());
     // Writes the .ts file only; false when it cannot be written. A section
     // line that repeats is listed again up to kMaxSectionListings times in all.
     bool writeTsFile(const QString& tsPath) const;
+
+    // A message that the compiled translation must give back.
+    struct Expected {
+        QString context, source, comment, translation;
+    };
+    // The .qm bytes of the TS text, compiled by lrelease from hidden working
+    // files beside qmPath (gone again either way) and taken only when they
+    // load and give back each expected translation (lrelease may end well
+    // having written a cut file). Empty when lrelease is missing or fails,
+    // or its file is not whole; the log says which.
+    static QByteArray compile(const QByteArray& tsText, const QString& qmPath, const QList<Expected>& expected);
     static constexpr int kMaxSectionListings = 4;
 
     // "&#x6a5f;&#x80fd;" for "機能"; code points up to U+0020 as
@@ -80,8 +98,6 @@ public:
     static QString protect(const QString& text);
     // The .qm path of a .ts path.
     static QString qmPathOf(const QString& tsPath);
-    // Runs lrelease on the .ts file; true when the .qm file was written.
-    static bool release(const QString& tsPath, const QString& qmPath);
     // The lrelease program of the Qt in use ("" when none is found).
     static QString lreleaseProgram();
     // A translation value with its references to control characters
@@ -89,6 +105,8 @@ public:
     static QString decodeControls(const QString& value);
 
 private:
+    // The .ts text, and the translations it holds.
+    QByteArray tsText(QList<Expected>* expected) const;
     // TRANS<n> of the context in the translation file, under
     // "[SECTION=<context>]" or, as older screen-text set-ups wrote it,
     // "[CONTEXT=<context>]"; null (unfinished) when neither has it.

@@ -137,7 +137,12 @@ bool CLanguageSwitch::convertIniLanguageFile(const QString& code)
     qDebug("converting .ini language file");
     Ini2TsConverter converter(inFolder(QStringLiteral("src") + code + QStringLiteral("-sjis.ini")), "UTF-8",
                               inFolder(QStringLiteral("trans") + code + QStringLiteral(".ini")), "UTF-8");
-    converter.writeTs(inFolder(QStringLiteral("pelkora_") + code + QStringLiteral(".ts")));
+    // A translation that cannot be compiled whole or written leaves the
+    // previous one in place (it is tried again at the next start).
+    if (!converter.writeTs(inFolder(QStringLiteral("pelkora_") + code + QStringLiteral(".ts"))))
+        writeLanguageLog(QStringLiteral("%1.qm could not be compiled anew from trans%2.ini and src%2-sjis.ini; the "
+                                        "previous translation is used")
+                             .arg(fileName(code), code));
     return false;
 }
 

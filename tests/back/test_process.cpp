@@ -208,6 +208,35 @@ TEST_F(KilledRestore, ARollBackFindsAReceptionCutOffAndUndoesOnlyThat)
     EXPECT_EQ(inst.snapshot(), old);
 }
 
+TEST_F(KilledRestore, TwoGenerationsOfOneSecondKeepTheirOwnCopyLogs)
+{
+    // One reception applies generation 1 and, in the same second, fails
+    // at generation 2 after its copy log was written (its send list names a
+    // file that data.zip does not hold). Generation 1's copy log is still
+    // there, and the roll-back undoes generation 1 by it.
+    kaldor::delivery::Generation second = runsetup::generation2();
+    second.extraRecords << kaldor::delivery::sendListRecord("/frame/C.DAT", 5);
+    ASSERT_TRUE(kaldor::delivery::writeGeneration(inst.generationFile("001"), runsetup::generation1()));
+    ASSERT_TRUE(kaldor::delivery::writeGeneration(inst.generationFile("002"), second));
+    qputenv("KALDOR_NOW", "20260301090000");
+    const int received = backsetup::runAutomaticReception(inst);
+    qunsetenv("KALDOR_NOW");
+    ASSERT_EQ(received, 0);
+    const QString log = kaldor::fromSjis(inst.read(inst.root() + "/kaldor/log/QZ-AUTO.log"));
+    ASSERT_TRUE(log.contains(",001,正常終了")) << log.toStdString();
+    ASSERT_FALSE(log.contains(",002,正常終了")) << log.toStdString();
+    EXPECT_EQ(inst.snapshot(), runsetup::applied(old, runsetup::generation1()));
+    const QStringList copyLogs = backsetup::logFiles(inst, "b*.log");
+    EXPECT_EQ(copyLogs.size(), 1);
+    if (!copyLogs.isEmpty()) {
+        EXPECT_TRUE(inst.read(inst.root() + "/kaldor/log/" + copyLogs.last()).contains("\r\n001,20260101\r\n"));
+    }
+
+    ASSERT_EQ(drive("rollback"), 0) << lastErr.constData();
+    EXPECT_TRUE(lastErr.contains("message:処理が完了しました。")) << lastErr.constData();
+    expectRolledBack();
+}
+
 TEST_F(KilledRestore, ARollBackWhileAnotherProgramOrACutSetUpHoldsTheDataSaysSoAndChangesNothing)
 {
     ASSERT_TRUE(kaldor::delivery::writeGeneration(inst.generationFile("001"), runsetup::generation1()));

@@ -3,8 +3,10 @@
 // figure print of F1.
 #include "DiagramFixture.h"
 #include "../common/LiveWindow.h"
+#include "../qemsetup/SmallDisk.h"
 
 #include "IOCABunkaizuCanvas.h"
+#include "KeyTimer.h"
 #include "IOCAElement.h"
 #include "SpecialTableHandler.h"
 #include "SVGBook.h"
@@ -259,6 +261,50 @@ TEST_F(G30400PartsTest, HiddenListIsStoredAndF6ShowsTheSelectedParts)
     fkey(7);   // hidden again
     fkey(10);
     EXPECT_TRUE(iniFile().contains("ListMode=1"));
+}
+
+// The program folder read-only (bind-mounted): a part picked, the list
+// hidden with F7, F10: the message line says that the list setting was not
+// saved, the diagram stays with its picks and DOZIRO.INI and the setting in
+// memory are as they were. F7 puts the list back, and F10 then needs no
+// write and goes on. Keys go to the focused widget.
+TEST_F(G30400PartsTest, AListSettingThatCannotBeSavedIsToldAndTheDiagramStays)
+{
+    openWithList();
+    ASSERT_TRUE(livewindow::showActive(screen("G30400")->getWindow()));
+    clickRow(rowOf(QStringLiteral("11041")));
+    const QByteArray before = iniFile();
+    SmallDisk disk;
+    const QString why = disk.makeReadOnly(fx.dovo());
+    if (!why.isEmpty())
+        GTEST_SKIP() << qPrintable(why);
+    const auto press = [this](Qt::Key k) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        ASSERT_EQ(focus->window(), screen("G30400")->getWindow()) << qPrintable(livewindow::focusName());
+        resetKeyTimer();   // keys a clerk presses apart, not within the repeat guard
+        key(focus, k);
+    };
+    press(Qt::Key_F7);
+    ASSERT_FALSE(widget("widgetStack1")->isVisible());
+    press(Qt::Key_F10);
+    EXPECT_EQ(message(), messageOf("ME304005"));
+    EXPECT_EQ(current(), QStringLiteral("G30400"));
+    EXPECT_EQ(selectedKeys(), QStringList{QStringLiteral("11041")});
+    EXPECT_EQ(iniFile(), before);
+    EXPECT_EQ(ShellEnv::settings()->getListMode(), QStringLiteral("0"));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(',').toStdString();
+    EXPECT_TRUE(button(10)->isEnabled());
+
+    press(Qt::Key_F7);
+    ASSERT_TRUE(widget("widgetStack1")->isVisible());
+    press(Qt::Key_F10);
+    EXPECT_EQ(CommonData::instance()->partNameCodeList, QStringList{QStringLiteral("11041")});
+    EXPECT_EQ(iniFile(), before);
+    if (!kmainScreenAvailable(QStringLiteral("G50100")))
+        EXPECT_EQ(message(), messageOf("MG101001", QStringLiteral("G50100")));
+    else
+        EXPECT_EQ(current(), QStringLiteral("G50100"));
 }
 
 TEST_F(G30400PartsTest, ThePreselectionMarksItsParts)

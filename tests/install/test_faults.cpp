@@ -11,6 +11,7 @@
 #include "../common/SysFault.h"
 #include "../qemsetup/SmallDisk.h"
 
+#include "CopySetupFile.h"
 #include "CopySystemFile.h"
 
 #include <QDirIterator>
@@ -338,6 +339,85 @@ TEST_F(OverwriteFaultTest, ARecoveryWhoseCallsFailIsDoneByTheStartAfterIt)
                 if (HasFailure())
                     return;
             }
+        }
+    }
+}
+
+namespace {
+
+// The group set-up step of the installer over the group files of an
+// installation (GCODE.D and GHINMEI.D under kaldor/groupfil), converted
+// from a medium of the former overseas form.
+class GroupFilesFaultTest : public MediumFixture {
+protected:
+    void SetUp() override
+    {
+        MediumFixture::SetUp();
+        ASSERT_TRUE(fault.loaded()) << "the test runs with the fault library preloaded";
+        writeMedium("[GRPSETUP]\nNEWVER=GCODE.D, GHINMEI.D\nPREVVER_OV=GCGRPMEI.D,GCGRPPNC.D\n[SETUP]\n");
+        QDir().mkpath(c + "/kaldor/dovo");
+        QByteArray names(63, '\0');
+        names[0] = 1;
+        names += "G01" + QByteArray("Engine").leftJustified(60, ' ');
+        write(e + "/GCGRPMEI.D", names);
+        write(e + "/GCGRPPNC.D", QByteArray(600, 'a'));
+        groups = c + "/kaldor/groupfil";
+        write(groups + "/GCODE.D", "old codes");
+        write(groups + "/GHINMEI.D", "old members");
+        old = pair();
+    }
+    void TearDown() override
+    {
+        fault.clear();
+        MediumFixture::TearDown();
+    }
+    QPair<QByteArray, QByteArray> pair() const { return {read(groups + "/GCODE.D"), read(groups + "/GHINMEI.D")}; }
+    // The step as the wizard runs it; the event it posts.
+    int run()
+    {
+        EventSink sink;
+        CCopySetupFile worker(&sink, "E:", 3);
+        worker.start();
+        EXPECT_TRUE(worker.wait(20000));
+        QCoreApplication::sendPostedEvents(&sink);
+        EXPECT_EQ(sink.types.size(), 1);
+        return sink.types.value(0);
+    }
+    SysFaultInProcess fault;
+    QString groups;
+    QPair<QByteArray, QByteArray> old;
+};
+
+} // namespace
+
+TEST_F(GroupFilesFaultTest, TheConvertedGroupFilesLandTogether)
+{
+    // Each call of a clean step below the group folder failed in turn
+    // (every one of them: a short step): GCODE.D and GHINMEI.D are both new
+    // and the step done, or both old and the step failed; no temporary
+    // file is left.
+    ASSERT_TRUE(fault.set("@" + groups));
+    ASSERT_EQ(run(), CCopySetupFile::Done);
+    const QMap<QString, long> counts = fault.counts();
+    fault.clear();
+    const QPair<QByteArray, QByteArray> fresh = pair();
+    ASSERT_NE(fresh.first, old.first);
+    ASSERT_NE(fresh.second, old.second);
+    ASSERT_GE(counts.value("rename"), 2);
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        for (int n = 1; n <= it.value(); ++n) {
+            const QString f = sysFault(it.key(), n, sysFaultErrorFor(it.key()), groups);
+            SCOPED_TRACE(f.toStdString());
+            write(groups + "/GCODE.D", old.first);
+            write(groups + "/GHINMEI.D", old.second);
+            ASSERT_TRUE(fault.set(f));
+            const int event = run();
+            EXPECT_TRUE(fault.hit());
+            fault.clear();
+            const QPair<QByteArray, QByteArray> now = pair();
+            EXPECT_TRUE(now == old || now == fresh) << now.first.left(20).constData() << " / " << now.second.left(20).constData();
+            EXPECT_EQ(event, now == fresh ? int(CCopySetupFile::Done) : int(CCopySetupFile::CopyFailed));
+            EXPECT_EQ(QDir(groups).entryList(QDir::Files | QDir::Hidden), (QStringList{"GCODE.D", "GHINMEI.D"}));
         }
     }
 }

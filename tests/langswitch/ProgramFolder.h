@@ -43,6 +43,11 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
     }
+    static QByteArray readAll(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     QString inTranslations(const QString& name) const { return program + "/translations/" + name; }
     void writeFile(const QString& path, const QByteArray& text)
     {

@@ -1,5 +1,8 @@
 #include "ProgramFolder.h"
 
+#include "../common/SysFault.h"
+
+#include "LanguageFileConverter.h"
 #include "LanguageSwitch.h"
 #include "SoftKeyDlg.h"
 
@@ -13,6 +16,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -204,6 +208,81 @@ TEST_F(LanguageSwitchTest, NewerIniFilesAreConvertedFirst)
     QFile::remove(qm);
     EXPECT_FALSE(sw->iniLanguageFileChanged("01"));
     EXPECT_EQ(sw->missingTranslation(), "C:/KALDOR/DOVO/TRANSLATIONS/pelkora_01");
+}
+
+// A newer trans01.ini at the start, lrelease's writes of the compiled
+// translation failing beneath it (the drive full; each write at its first,
+// last and two places between, sysFaultPlaces of a clean compile's counts
+// with a limit of 4): pelkora_01.qm and pelkora_01.ts stay as they were
+// byte for byte, no working file is left, the screens keep the previous
+// texts and the language log says so. With room again the next start
+// takes the new text.
+TEST_F(LanguageSwitchTest, ATranslationThatCannotBeCompiledWholeKeepsThePreviousOne)
+{
+    if (Ini2TsConverter::lreleaseProgram().isEmpty())
+        GTEST_SKIP() << "Qt's lrelease is not installed (Debian package qt6-l10n-tools)";
+    struct Restore {
+        QByteArray preload = qgetenv("LD_PRELOAD");
+        ~Restore()
+        {
+            for (const char* v : {"KALDOR_SYSFAULT", "KALDOR_SYSFAULT_PROGRAM", "KALDOR_SYSFAULT_COUNT"})
+                qunsetenv(v);
+            if (preload.isEmpty())
+                qunsetenv("LD_PRELOAD");
+            else
+                qputenv("LD_PRELOAD", preload);
+        }
+    } restore;
+    qputenv("LD_PRELOAD", QFile::encodeName(kaldor::test::sysFaultLibrary()));
+    qputenv("KALDOR_SYSFAULT_PROGRAM", "lrelease");
+    CScreensDefinition::instance();
+    make();
+    const QString folder = program + "/translations";
+    const QString qm = inTranslations("pelkora_01.qm"), ts = inTranslations("pelkora_01.ts");
+    const QString trans = inTranslations("trans01.ini");
+    QByteArray text = readAll(trans);
+    ASSERT_TRUE(text.contains("=Business Menu\n"));
+    text.replace("=Business Menu\n", "=Main Menu\n");
+    writeFile(trans, text);
+    const QByteArray oldQm = readAll(qm), oldTs = readAll(ts);
+    const auto newer = [&] {
+        writeFile(qm, oldQm);
+        writeFile(ts, oldTs);
+        const QDateTime base = QDateTime::currentDateTime().addSecs(-3000);
+        setTime(qm, base);
+        setTime(trans, base.addSecs(5));
+    };
+    const auto strays = [&] {
+        QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        return names.filter(QRegularExpression("^\\."));
+    };
+
+    const QString countFile = root.filePath("lrelease.counts");
+    qputenv("KALDOR_SYSFAULT", ("@" + folder).toUtf8());
+    qputenv("KALDOR_SYSFAULT_COUNT", countFile.toUtf8());
+    newer();
+    sw->set("01");
+    ASSERT_EQ(title("G10100"), "Main Menu");
+    const long writes = kaldor::test::sysFaultCounts(countFile, "lrelease").value("write");
+    qunsetenv("KALDOR_SYSFAULT_COUNT");
+    ASSERT_GE(writes, 2);
+    for (const int n : kaldor::test::sysFaultPlaces(writes, 4)) {
+        SCOPED_TRACE(n);
+        newer();
+        QFile::remove(root.filePath("kaldor/log/language.log"));
+        qputenv("KALDOR_SYSFAULT", kaldor::test::sysFault("write", n, "ENOSPC", folder).toUtf8());
+        sw->set("01");
+        EXPECT_TRUE(readAll(qm) == oldQm) << readAll(qm).size() << " bytes";
+        EXPECT_TRUE(readAll(ts) == oldTs);
+        EXPECT_EQ(strays(), QStringList());
+        EXPECT_EQ(title("G10100"), "Business Menu");
+        EXPECT_TRUE(readAll(root.filePath("kaldor/log/language.log"))
+                        .contains("pelkora_01.qm could not be compiled anew from trans01.ini"));
+    }
+    qunsetenv("KALDOR_SYSFAULT");
+    sw->set("01");
+    EXPECT_EQ(title("G10100"), "Main Menu");
+    EXPECT_FALSE(sw->iniLanguageFileChanged("01"));
 }
 
 TEST_F(LanguageSwitchTest, TranslationFoundInTheSecondPlace)

@@ -26,7 +26,7 @@ using Tree = QMap<QString, QByteArray>;
 struct State {
     Tree data, log;
     QByteArray ini, backup;
-    bool operator==(const State& o) const { return data == o.data && ini == o.ini; }
+    bool operator==(const State& o) const { return data == o.data && ini == o.ini && backup == o.backup; }
 };
 
 class G90200FaultTest : public G90200Test {
@@ -279,4 +279,27 @@ TEST_F(G90200FaultTest, AFailureBeforeOrAfterTheCopyTouchesNothingAndSaysSo)
         EXPECT_TRUE(state() == before) << describe(state().data);
         EXPECT_EQ(leftOver(), QStringList());
     }
+}
+
+TEST_F(G90200FaultTest, TheDatesOfASetUpAreOneWriteOfTheSettings)
+{
+    // The main catalogue from a CD older than the A2 set up after it: A1
+    // gets the CD's date and A2 and the members after it (B1 ... B9) lose
+    // theirs. All of them land in one replacement of DOZIRO.INI (with its
+    // copy DOZIRO.BAK beside it), so that no moment, and no kill, finds A1
+    // new beside an A2 still dated; the fault library counts the renames
+    // onto the file in a clean run.
+    mainCatalogue();
+    before = state();
+    SetupDriver driver(prog);
+    QFile::remove(counts);
+    driver.setEnvironment(kaldor::test::withSysFault(QProcessEnvironment(), "@" + path(QStringLiteral("DOZIRO.INI")),
+                                                     counts, "setup_driver"));
+    ASSERT_TRUE(driver.go(kMainRun)) << driver.errors().toStdString();
+    ASSERT_EQ(driver.boxIds(), "MB902003 MB902102");
+    EXPECT_EQ(datasetValue("DatasetSA04", "A1"), QStringLiteral("D,C,HD,20240501"));
+    EXPECT_EQ(datasetValue("DatasetSA04", "A2"), QStringLiteral("D,C,HD,"));
+    EXPECT_TRUE(read(QStringLiteral("DOZIRO.INI")).contains("\r\nB9=\r\n"));
+    EXPECT_EQ(read(QStringLiteral("DOZIRO.BAK")), read(QStringLiteral("DOZIRO.INI")));
+    EXPECT_EQ(kaldor::test::sysFaultCounts(counts, "setup_driver").value("rename"), 1);
 }

@@ -14,6 +14,7 @@
 
 #include <QDirIterator>
 #include <QProcess>
+#include <cerrno>
 
 namespace {
 
@@ -37,12 +38,13 @@ struct Counter {
 
 // Once the run is confirmed, the settings cannot be written: a folder
 // stands in the place of their copy DOZIRO.BAK (nothing is written then),
-// or takes its place once the first value is written whole (the run then
-// must write back a date that reached the settings, and nothing more can
-// be written).
+// or takes its place once the first write went through whole (the run then
+// must write back dates that reached the settings, and nothing more can
+// be written); afterFirst is called as the first write is put in place.
 struct IniBlocker {
     static inline QString backup;
     static inline int writes = 0;
+    static inline std::function<void()> afterFirst;
     static void block()
     {
         QFile::remove(backup);
@@ -52,11 +54,14 @@ struct IniBlocker {
     {
         if (writes++ > 0)
             block();
+        else if (afterFirst)
+            afterFirst();
     }
     static void unblock()
     {
         kaldor::removeTree(backup);
         writes = 0;
+        afterFirst = nullptr;
     }
 };
 
@@ -65,6 +70,7 @@ protected:
     void TearDown() override
     {
         CEnvSettings::setCommitHook(nullptr);
+        kaldor::io::clearFault();
         IniBlocker::unblock();
         Counter::escape = nullptr;
         disk.release();
@@ -301,18 +307,22 @@ TEST_F(G90200KeepTest, AReadOnlyTargetKeepsTheOldArea)
 
 TEST_F(G90200KeepTest, OldDataThatCannotBePutBackIsPutBackByTheNextStart)
 {
-    // The first of the family's dates reaches DOZIRO.INI and its copy, and
-    // from then on no settings write succeeds: the next date fails, and the
-    // old first date cannot be written back.
+    // The family's dates reach DOZIRO.INI and its copy; then the step
+    // fails (its journal's commit line cannot be written: the next write),
+    // and from then on no settings write succeeds: the old dates cannot be
+    // written back.
     mainCatalogue();
     const QMap<QString, QByteArray> before = treeOf(qemdata());
     IniBlocker::backup = path(QStringLiteral("DOZIRO.BAK"));
+    IniBlocker::afterFirst = [] { kaldor::io::setFault({kaldor::io::Call::Write, 1, ENOSPC, QString()}); };
     onBox = [](const QString& id) {
         if (id == QLatin1String("MB902003"))
             CEnvSettings::setCommitHook(&IniBlocker::blockAfterTheFirst);
     };
     runFirstRow("TBL001");
     CEnvSettings::setCommitHook(nullptr);
+    EXPECT_TRUE(kaldor::io::faultHit());
+    kaldor::io::clearFault();
     EXPECT_EQ(boxIds(), "MB902003 ME902109");
     // Until then the marker keeps the other programs away.
     EXPECT_TRUE(QFileInfo::exists(data("qemsys.loc")));

@@ -2,6 +2,7 @@
 // G91010.
 #include "FilesFixture.h"
 #include "../common/LiveWindow.h"
+#include "../common/SysFault.h"
 #include "../qemsetup/SmallDisk.h"
 
 #include "LinkPattern.h"
@@ -268,6 +269,48 @@ TEST_F(PatternTest, APatternChoiceThatCannotBeWrittenStaysOnTheList)
         EXPECT_EQ(read(QStringLiteral("DOZIRO.INI")), before);
         EXPECT_EQ(ctrl()->getValue(QStringLiteral("Pattern"), QStringLiteral("ENVSET")), QLatin1String(c.active));
         programFolderWritable(disk);
+    }
+}
+
+// A pattern file whose removal fails (the drive read-only under it, from
+// the fault library beneath the program): the box names the pattern, the
+// list keeps it, and an active pattern stays the one set. With the drive
+// sound again the same deletion goes through.
+TEST_F(PatternTest, APatternThatCannotBeDeletedStaysAndSaysSo)
+{
+    kaldor::test::SysFaultInProcess fault;
+    ASSERT_TRUE(fault.loaded());
+    for (const char* name : {"A", "B"})
+        write(QStringLiteral("../SAVE/%1.pat").arg(QLatin1String(name)),
+              "[HEADER]\nPGName=C:/A.EXE\nDir=C:\\OUT\\\nFileName=A.TXT\nFKBN=3\nTOKEN=;\n[01]\nID=S03\nLEN=9\n");
+    for (const char* active : {"", "A"}) {
+        SCOPED_TRACE(active);
+        write(QStringLiteral("DOZIRO.INI"), "[ENVSET]\nPkgKBN=1\nSystemENV=1\nScreenLANG=02\nPattern=" + QByteArray(active) + "\n");
+        const QByteArray pattern = read(QStringLiteral("../SAVE/A.pat"));
+        boxes.clear();
+        openList();
+        selectPattern(QStringLiteral("A"));
+        ASSERT_TRUE(fault.set(kaldor::test::sysFault(QStringLiteral("unlink"), 1, QStringLiteral("EROFS"),
+                                                     path(QStringLiteral("../SAVE/A.pat")))));
+        click("BT003");
+        EXPECT_TRUE(fault.hit());
+        fault.clear();
+        ASSERT_FALSE(boxes.isEmpty());
+        EXPECT_EQ(boxes.last(), QStringLiteral("ME910005:") + messageOf(QStringLiteral("ME910005"), QStringLiteral("A")));
+        EXPECT_EQ(frontName(), QStringLiteral("G91000"));
+        EXPECT_EQ(read(QStringLiteral("../SAVE/A.pat")), pattern);
+        EXPECT_EQ(widget<QListWidget>("LS001")->count(), 2);
+        EXPECT_EQ(envValue(QStringLiteral("Pattern")), QLatin1String(active));
+        EXPECT_EQ(widget<QLabel>("LB007_NOBG")->text(), QLatin1String(active));
+
+        selectPattern(QStringLiteral("A"));
+        click("BT003");
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("../SAVE/A.pat"))));
+        EXPECT_EQ(widget<QListWidget>("LS001")->count(), 1);
+        EXPECT_EQ(envValue(QStringLiteral("Pattern")), QString());
+        write(QStringLiteral("../SAVE/A.pat"), pattern);
+        delete app;
+        app = nullptr;
     }
 }
 

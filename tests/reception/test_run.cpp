@@ -117,7 +117,9 @@ TEST_F(RunTest, AppliesTwoGenerations)
     EXPECT_EQ(copy[2], "Upd," + d + "/FL/A.DAT," + d + "/backup/002/FL/A.DAT,002.dat");
     EXPECT_EQ(copy[3], "Add," + d + "/FL/B.DAT," + d + "/backup/002/FL/B.DAT,002.dat");
     EXPECT_TRUE(copy[4].startsWith("End:           "));
-    EXPECT_EQ(logs.first(), "b" + QString(copy[0].mid(15)).remove(QRegularExpression("[/ :]")) + ".log");
+    // Named by the stamp; "_02" after it when generation 001 was applied in the same second.
+    const QString digits = QString(copy[0].mid(15)).remove(QRegularExpression("[/ :]"));
+    EXPECT_TRUE(QRegularExpression("^b" + digits + "(_02)?\\.log$").match(logs.first()).hasMatch()) << qPrintable(logs.first());
 
     EXPECT_EQ(messages.mid(0, 4), (QStringList{"MG912006", "MG912001", "MG912002", "MG912003"}));
     // The box's settings file holds a password: only its owner may read it,

@@ -5,6 +5,8 @@
 #include "FilesFixture.h"
 #include "SmallDisk.h"
 
+#include "../common/SysFault.h"
+
 #include "EnvSettings.h"
 
 #include "Paths.h"
@@ -283,6 +285,46 @@ TEST_F(G90400Test, AnExtractOntoADriveThatFillsUpLeavesNoPartOfTheEnvironment)
         EXPECT_EQ(read(QStringLiteral("DOZIRO.INI")), ownIni);
     }
     EXPECT_TRUE(stopped);
+}
+
+// The copied DOZIRO.INI is cleaned in one rewrite: with every call onto
+// the copy failing from the n-th on (the drive gone bad under it, so that
+// even the removal of a copy the run gives up fails; each n of a clean
+// run's calls onto it), the run either goes through with the cleaned copy
+// or stops with ME904001 and leaves no copy or the copy as it was copied,
+// never one with some of this installation's keys cleaned and others not.
+TEST_F(G90400Test, AnExtractWhoseCopyCannotBeCleanedLeavesItUncleanedOrNone)
+{
+    kaldor::test::SysFaultInProcess fault;
+    ASSERT_TRUE(fault.loaded());
+    open();
+    chooseDrive(1);
+    const QByteArray ownIni = read(QStringLiteral("DOZIRO.INI"));
+    const QString copy = transfer(QStringLiteral("DOZIRO.INI"));
+    ASSERT_TRUE(fault.set(QStringLiteral("@") + copy));
+    pressKey(8);
+    const long calls = fault.count(QStringLiteral("any"));
+    fault.clear();
+    ASSERT_EQ(message(), messageOf(QStringLiteral("MG904000")));
+    const QByteArray cleaned = readFile(copy);
+    ASSERT_NE(cleaned, ownIni);
+    ASSERT_GE(calls, 2);
+    for (long n = 1; n <= calls; ++n) {
+        SCOPED_TRACE(n);
+        kaldor::removeTree(root + QStringLiteral("/e/DOZIRO"));
+        ASSERT_TRUE(fault.set(kaldor::test::sysFault(QStringLiteral("any"), int(n), QStringLiteral("EIO"), copy, true)));
+        pressKey(8);
+        EXPECT_TRUE(fault.hit());
+        fault.clear();
+        if (message() == messageOf(QStringLiteral("MG904000"))) {
+            EXPECT_EQ(readFile(copy), cleaned);
+        } else {
+            EXPECT_EQ(message(), messageOf(QStringLiteral("ME904001")));
+            EXPECT_TRUE(!QFileInfo::exists(copy) || readFile(copy) == ownIni) << readFile(copy).constData();
+        }
+        EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(' '));
+        EXPECT_EQ(read(QStringLiteral("DOZIRO.INI")), ownIni);
+    }
 }
 
 // A reflect that the full translations drive stops keeps what it copied;
