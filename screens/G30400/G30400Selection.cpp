@@ -340,7 +340,7 @@ void G30400Ctrl::leaveToResultList()
     if (CEnvSettings* env = getDOZIroSettings()) {
         if (env->getListMode() != listHidden
             && !env->setValues({{QStringLiteral("ENVSET"), QStringLiteral("ListMode"), listHidden}})) {
-            showMessage(QStringLiteral("ME304005"));
+            showMessage(QStringLiteral("ME304006"));
             finishKey();
             return;
         }

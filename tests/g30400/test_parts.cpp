@@ -288,7 +288,7 @@ TEST_F(G30400PartsTest, AListSettingThatCannotBeSavedIsToldAndTheDiagramStays)
     press(Qt::Key_F7);
     ASSERT_FALSE(widget("widgetStack1")->isVisible());
     press(Qt::Key_F10);
-    EXPECT_EQ(message(), messageOf("ME304005"));
+    EXPECT_EQ(message(), messageOf("ME304006"));
     EXPECT_EQ(current(), QStringLiteral("G30400"));
     EXPECT_EQ(selectedKeys(), QStringList{QStringLiteral("11041")});
     EXPECT_EQ(iniFile(), before);

@@ -216,3 +216,28 @@ TEST(TextGather, TheInstallersAndTheUpdatersOwnFilesFollowTheirCode)
         QStringLiteral("IDC_LB001=Newer programs\nMG921000=Update\nIDS_ABOUTMENU=About\nIDD_ABOUTBOX=About\n"));
     EXPECT_TRUE(textgather::checkUpdaterMessages(root).isEmpty());
 }
+
+// Each message id stands once in each message file: the reader takes the
+// last of two lines of one id, so a second message given the same id would
+// silently put its text in place of the first.
+TEST(MessageFiles, NameEachMessageIdOnce)
+{
+    for (const char* name : {"pelkora_01.ini", "pelkora_02.ini"}) {
+        SCOPED_TRACE(name);
+        QFile f(QStringLiteral(KALDOR_SOURCE_DIR "/translations/") + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QMap<QByteArray, int> lineOf;
+        int number = 0;
+        for (const QByteArray& raw : f.readAll().split('\n')) {
+            ++number;
+            const QByteArray l = raw.trimmed();
+            const int eq = l.indexOf('=');
+            if (l.isEmpty() || l.startsWith('#') || l.startsWith(';') || l.startsWith('[') || eq <= 0)
+                continue;
+            const QByteArray id = l.left(eq).trimmed();
+            EXPECT_FALSE(lineOf.contains(id)) << id.constData() << " on lines " << lineOf.value(id) << " and " << number;
+            lineOf.insert(id, number);
+        }
+        EXPECT_GT(lineOf.size(), 100);
+    }
+}
