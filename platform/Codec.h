@@ -76,6 +76,10 @@ int clerkTextWidth(const QString& text);
 // *refused; with refused null they stay), then cut from the end to at most
 // maxBytes bytes of that codec, never half a character.
 QString keepClerkText(const QString& text, int maxBytes, QStringList* refused);
+// What a field keeps of the text typed into it when the text goes into a
+// file of the codec of that name (a shared settings file): every character
+// that does not come back as it is taken out, in typed order into *refused.
+QString keepInCodec(const QString& text, const QByteArray& codec, QStringList* refused);
 // The text in the clerk-text codec, cut (never half a double-byte
 // character) or filled with blanks to exactly bytes bytes.
 QByteArray encodeClerkTextFixed(const QString& text, int bytes);

@@ -455,16 +455,8 @@ void G91010Ctrl::confirmLayout()
 
 QString G91010Ctrl::keptText(const char* input, const QString& text, QStringList* refused)
 {
-    QString kept = kaldor::keepClerkText(text, std::numeric_limits<int>::max(), refused);
-    if (qstrcmp(input, "IN001") != 0)
-        return kept;
-    const QByteArray ini = kaldor::fileCodecName();
-    for (QString lost = kaldor::firstLostCharacter(kept, ini, ini); !lost.isEmpty();
-         lost = kaldor::firstLostCharacter(kept, ini, ini)) {
-        *refused << lost;
-        kept.remove(lost);
-    }
-    return kept;
+    const QString kept = kaldor::keepClerkText(text, std::numeric_limits<int>::max(), refused);
+    return qstrcmp(input, "IN001") == 0 ? kaldor::keepInCodec(kept, kaldor::fileCodecName(), refused) : kept;
 }
 
 void G91010Ctrl::keepTyped(const char* input, const QString& text)
