@@ -85,4 +85,35 @@ TEST_F(G50100Memo, ThePatternExportAsksBeforeItWritesWhatItsSetCannotHold)
     }
 }
 
+// The same export with a separator that Shift-JIS has no form of ("¦", as
+// the overseas settings program writes it in a pattern of the Western set):
+// the clerk is asked first, the separator named.
+TEST_F(G50100Memo, ThePatternExportAsksBeforeItWritesASeparatorItsSetCannotHold)
+{
+    seedFrontBrake();
+    screenLanguage = QStringLiteral("02");
+    QFile ini(fx.dovo() + QStringLiteral("/DOZIRO.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("\r\n[ENVSET]\r\nScreenLANG=02\r\nPattern=DEALER\r\n");
+    ini.close();
+    QDir().mkpath(fx.path(QStringLiteral("out")));
+    QDir().mkpath(save(QString()));
+    QFile pattern(save(QStringLiteral("DEALER.pat")));
+    ASSERT_TRUE(pattern.open(QIODevice::WriteOnly));
+    pattern.write("[HEADER]\nPGName=\nDir=C:\\out\\\nFileName=export.csv\nFKBN=2\nTOKEN=\xa6\nCodec=ISO-8859-1\n"
+                  "[01]\nID=H02\nLEN=12\n[02]\nID=H07\nLEN=2\n");
+    pattern.close();
+    openList();
+    clickRow(rowOf(QStringLiteral("43512")));
+    const QString exported = fx.path(QStringLiteral("out/export.csv"));
+    for (auto a : {kaldor::Dialogs::Answer::No, kaldor::Dialogs::Answer::Yes}) {
+        answer = a;
+        boxes.clear();
+        fkey(6);
+        EXPECT_EQ(boxes, QStringList{QStringLiteral("MB910215")});
+        EXPECT_EQ(QFile::exists(exported), a == kaldor::Dialogs::Answer::Yes);
+    }
+    EXPECT_TRUE(boxTexts.contains(named("MB910215", QString::fromUtf8("¦")))) << boxTexts.join('\n').toStdString();
+}
+
 } // namespace
