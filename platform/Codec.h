@@ -6,9 +6,10 @@
 // names it (Shift-JIS again), so these files keep their bytes whatever the
 // screen language.
 //
-// The clerk-text codec holds the clerk's own free text (the memos) in the
-// files that only this program reads back: the vehicle files of the
-// vehicle input and the memo of a saved look-up. The package alone decides
+// The clerk-text codec holds the clerk's own free text (the memos, the
+// order form's fields, the link patterns' texts) in the files that only
+// this program reads back: the vehicle files of the vehicle input, the memo
+// of a saved look-up, the link patterns. The package alone decides
 // it, never the screen language (CLanguageSwitch::clerkTextCodecName):
 // Shift-JIS on the domestic package, Latin-1 on the overseas one.
 //

@@ -14,11 +14,18 @@
 
 namespace clerktyping {
 
-// One character as its key sends it ("ü" from a German keyboard, "Ł" from
-// a Polish one).
+// One character as its key sends it: ASCII as its key, a letter beyond it
+// as a keyboard of its language sends it, the key of the Latin-1 letter (or
+// no key) with the text ("ü" from a German keyboard, "Ł" from a Polish one).
 inline void keyOf(QWidget* w, QChar c)
 {
-    QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    if (c.unicode() < 0x80) {
+        QTest::keyClick(w, char(c.unicode()));
+        return;
+    }
+    const QChar upper = c.toUpper();
+    const Qt::Key key = upper.unicode() <= 0xff ? Qt::Key(upper.unicode()) : Qt::Key_unknown;
+    QTest::sendKeyEvent(QTest::Click, w, key, QString(c), Qt::NoModifier);
 }
 
 // The text in segments (a run committed by the input method, or one key),
