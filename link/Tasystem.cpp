@@ -9,6 +9,7 @@
 #include "CommonData.h"
 #include "EnvSettings.h"
 #include "MiscUtil.h"
+#include "PatternFile.h"
 #include "QemException.h"
 
 #include "Clock.h"
@@ -243,10 +244,10 @@ bool Tasystem::exportByPattern()
         report(QStringLiteral("ME910212"), name);
         return false;
     }
-    CEnvSettings settings(QStringLiteral("../SAVE/") + name + QStringLiteral(".pat"));
+    const std::unique_ptr<CEnvSettings> settings = patternfile::open(QStringLiteral("../SAVE/") + name + QStringLiteral(".pat"));
     linkfiles::Pattern pattern;
     QString badItem;
-    if (!linkfiles::readPattern(settings, &pattern, &badItem)) {
+    if (!linkfiles::readPattern(*settings, &pattern, &badItem)) {
         report(QStringLiteral("ME910213"), name + QLatin1Char(' ') + badItem);
         return false;
     }
@@ -254,22 +255,28 @@ bool Tasystem::exportByPattern()
     if (!pattern.dir.isEmpty()) {
         // The dealer's program reads the file in the screen language's set:
         // Shift-JIS (the file codec) with Japanese screens or none set, on
-        // the overseas package the Western set with any other language. A
-        // memo character that set cannot hold is named before the file is
-        // written.
+        // the overseas package the Western set with any other language. The
+        // pattern's separator and a memo character that set cannot hold are
+        // named before the file is written.
         const QString language = ShellEnv::value(QStringLiteral("ScreenLANG"), QStringLiteral("ENVSET"));
         const QByteArray codec = ShellEnv::isDomesticPackage() || language.isEmpty() || language == QLatin1String("02")
                                      ? kaldor::fileCodecName()
                                      : QByteArrayLiteral("ISO-8859-1");
+        const auto writeAnyway = [this](const char* id, const QString& lost) {
+            return m_screen
+                   && m_screen->showMessageBox(m_screen->getScreenTitle(), QLatin1String(id),
+                                               QCoreApplication::translate("G50100", "はい"),
+                                               QCoreApplication::translate("G50100", "いいえ"), QString(), 0, lost)
+                          == 0;
+        };
+        const QString token = pattern.tokenForm() ? kaldor::firstLostCharacter(pattern.token, codec, codec) : QString();
+        if (!token.isEmpty() && !writeAnyway("MB910215", token))
+            return false;
         for (const QString& memo : CommonData::instance()->linkMemos) {
             const QString lost = kaldor::firstLostCharacter(memo, codec, codec);
             if (lost.isEmpty())
                 continue;
-            if (!m_screen
-                || m_screen->showMessageBox(m_screen->getScreenTitle(), QStringLiteral("MB910214"),
-                                            QCoreApplication::translate("G50100", "はい"),
-                                            QCoreApplication::translate("G50100", "いいえ"), QString(), 0, lost)
-                       != 0)
+            if (!writeAnyway("MB910214", lost))
                 return false;
             break;
         }

@@ -358,6 +358,17 @@ QString keepClerkText(const QString& text, int maxBytes, QStringList* refused)
     return cutWith(clerkCodec(), kept, maxBytes);
 }
 
+QString keepInCodec(const QString& text, const QByteArray& codec, QStringList* refused)
+{
+    QString kept = text;
+    for (QString lost = firstLostCharacter(kept, codec, codec); !lost.isEmpty();
+         lost = firstLostCharacter(kept, codec, codec)) {
+        *refused << lost;
+        kept.remove(lost);
+    }
+    return kept;
+}
+
 QByteArray encodeClerkTextFixed(const QString& text, int bytes)
 {
     return encodeFixedWith(clerkCodec(), text, bytes, ' ');

@@ -6,9 +6,10 @@
 // names it (Shift-JIS again), so these files keep their bytes whatever the
 // screen language.
 //
-// The clerk-text codec holds the clerk's own free text (the memos) in the
-// files that only this program reads back: the vehicle files of the
-// vehicle input and the memo of a saved look-up. The package alone decides
+// The clerk-text codec holds the clerk's own free text (the memos, the
+// order form's fields, the link patterns' texts) in the files that only
+// this program reads back: the vehicle files of the vehicle input, the memo
+// of a saved look-up, the link patterns. The package alone decides
 // it, never the screen language (CLanguageSwitch::clerkTextCodecName):
 // Shift-JIS on the domestic package, Latin-1 on the overseas one.
 //
@@ -76,6 +77,10 @@ int clerkTextWidth(const QString& text);
 // *refused; with refused null they stay), then cut from the end to at most
 // maxBytes bytes of that codec, never half a character.
 QString keepClerkText(const QString& text, int maxBytes, QStringList* refused);
+// What a field keeps of the text typed into it when the text goes into a
+// file of the codec of that name (a shared settings file): every character
+// that does not come back as it is taken out, in typed order into *refused.
+QString keepInCodec(const QString& text, const QByteArray& codec, QStringList* refused);
 // The text in the clerk-text codec, cut (never half a double-byte
 // character) or filled with blanks to exactly bytes bytes.
 QByteArray encodeClerkTextFixed(const QString& text, int bytes);

@@ -15,6 +15,12 @@ const char* const kMarks[] = {"<head>", "</head>", "<list>", "</list>", "<next>"
 
 } // namespace
 
+QByteArray listJobReadingCodec(const QString& screenLanguage)
+{
+    const bool japanese = screenLanguage.isEmpty() || screenLanguage == QLatin1String("02");
+    return japanese ? QByteArrayLiteral("Shift-JIS") : QByteArrayLiteral("ISO-8859-1");
+}
+
 QString withoutPrintMarks(const QString& text)
 {
     QString out = text;

@@ -8,6 +8,7 @@
 // more than the "<" it replaces.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace kaldor {
@@ -15,6 +16,11 @@ namespace kaldor {
 // Every "<" that starts one of the print program's marks becomes the
 // full-width "＜"; any other text stays as it is.
 QString withoutPrintMarks(const QString& text);
+
+// The codec in which the print program reads the lines of a list job: its
+// language is the screen language ("02" when none is set), Shift-JIS for
+// Japanese and the Western set (Latin-1) for any other.
+QByteArray listJobReadingCodec(const QString& screenLanguage);
 
 // Writes a job file whole (in place of an earlier one) before the print
 // program is started on it; false, and no partly written file left, when

@@ -1,6 +1,7 @@
 #include "LinkPattern.h"
 
 #include "EnvSettings.h"
+#include "PatternFile.h"
 
 #include "Codec.h"
 #include "FileWrite.h"
@@ -36,17 +37,18 @@ QString fileText(const Header& header, const QList<Item>& items)
         out += QStringLiteral("FKBN=2\nTOKEN=") + header.separator + QLatin1Char('\n');
     else
         out += QStringLiteral("FKBN=1\nTOKEN= \n");
+    QString sections;
     for (int i = 0; i < items.size(); ++i) {
-        out += QLatin1Char('[') + itemSection(i + 1) + QStringLiteral("]\n");
-        out += QStringLiteral("ID=") + items.at(i).id + QLatin1Char('\n');
-        out += QStringLiteral("LEN=") + items.at(i).length + QLatin1Char('\n');
+        sections += QLatin1Char('[') + itemSection(i + 1) + QStringLiteral("]\n");
+        sections += QStringLiteral("ID=") + items.at(i).id + QLatin1Char('\n');
+        sections += QStringLiteral("LEN=") + items.at(i).length + QLatin1Char('\n');
     }
-    return out;
+    return out + patternfile::codecLine(out) + sections;
 }
 
 bool writeFile(const QString& path, const QString& text)
 {
-    const QByteArray bytes = kaldor::encode8(text);
+    const QByteArray bytes = patternfile::encode(text);
     return kaldor::replaceFile(kaldor::resolvePath(path), bytes);
 }
 

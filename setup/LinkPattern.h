@@ -5,8 +5,10 @@
 // item catalogue "../setfil/Add_Item.ini" ([S01] ... vehicle items,
 // [H01] ... part-number items, each with Name and len).
 //
-// The file is 8-bit text in the file codec, one line per entry, each line
-// ended by a single line feed:
+// The file is 8-bit text, one line per entry, each line ended by a single
+// line feed; its program, folder, file name and separator keep the
+// package's set of the clerk's text, which the last line of [HEADER] names
+// where it is not the file codec (PatternFile.h):
 //
 //   [HEADER]
 //   PGName=<program, as typed>
@@ -14,6 +16,7 @@
 //   FileName=<link file name>
 //   FKBN=1 (fixed length; then "TOKEN= ") or 2 (separated values)
 //   TOKEN=<separator>
+//   Codec=ISO-8859-1 (the overseas package, for a text beyond ASCII)
 //   [01]
 //   ID=S03
 //   LEN=17
@@ -52,7 +55,7 @@ QString patternFile(const QString& name);
 QString storedFolder(const QString& folder);
 // The whole text of a pattern file.
 QString fileText(const Header& header, const QList<Item>& items);
-// Writes the text, encoded in the file codec, in one piece through a
+// Writes the text, encoded in the package's set, in one piece through a
 // temporary file; false when the file cannot be written (the old one then
 // stays as it was).
 bool writeFile(const QString& path, const QString& text);

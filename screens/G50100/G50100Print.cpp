@@ -399,11 +399,8 @@ QString G50100Ctrl::memoCharacterThePrintLoses()
         return QString();
     const QString language = getScreenLang();
     const bool sjisLine = language == QLatin1String("02") || CommonData::instance()->catalogLang == QLatin1String("02");
-    // qem_prn reads the list in Shift-JIS when its language (the screen
-    // language, "02" when none is set) is Japanese, else in the Western set.
-    const bool sjisReader = language.isEmpty() || language == QLatin1String("02");
     return kaldor::firstLostCharacter(memo->text(), listCodec(sjisLine, m_domestic),
-                                      sjisReader ? QByteArrayLiteral("Shift-JIS") : QByteArrayLiteral("ISO-8859-1"));
+                                      kaldor::listJobReadingCodec(language));
 }
 
 bool G50100Ctrl::printList()

@@ -29,6 +29,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <limits>
 
 KALDOR_KMAIN_SCREEN(G60500, G60500, G60500Ctrl)
 
@@ -85,7 +86,31 @@ G60500Ctrl::G60500Ctrl(WindowBase* window) : PlovScreenCtrl(window)
         t->horizontalHeader()->viewport()->installEventFilter(this);
     }
     installEventFilter(this);
+    // What the clerk types goes into plovorder.ini and the print as typed.
+    for (QLineEdit* e : fields())
+        connect(e, &QLineEdit::textChanged, this, [this, e](const QString& text) { keepTyped(e, text); });
     ui->IN001->setFocus();
+}
+
+QList<QLineEdit*> G60500Ctrl::fields() const
+{
+    return {ui->IN001, ui->IN002, ui->IN003, ui->IN004, ui->IN005, ui->IN006, ui->IN007, ui->IN008,
+            ui->IN009, ui->IN010, ui->IN011, ui->IN012, ui->IN013, ui->IN014, ui->IN015, ui->IN016,
+            ui->IN017, ui->IN018, ui->IN019, ui->IN020, ui->IN021, ui->IN022, ui->IN023};
+}
+
+void G60500Ctrl::keepTyped(QLineEdit* field, const QString& text)
+{
+    // The fields have their own length in characters; the files take any
+    // number of bytes.
+    QStringList refused;
+    const QString kept = kaldor::keepClerkText(text, std::numeric_limits<int>::max(), &refused);
+    if (refused.isEmpty())
+        return;
+    showMessage(QStringLiteral("ME605002"), refused.last());
+    const int cursor = field->cursorPosition();
+    field->setText(kept);
+    field->setCursorPosition(qMin(cursor, int(kept.size())));
 }
 
 Table2* G60500Ctrl::table(int n) const
@@ -498,11 +523,16 @@ void G60500Ctrl::print()
         return;
     }
     showMessage(QStringLiteral("MG605000"));
+    // A typed character that the print cannot hold is named in the question,
+    // asked then before anything is written.
+    const QString lost = characterThePrintLoses();
+    if (!lost.isEmpty()
+        && showMessageBox(getScreenTitle(), QStringLiteral("MB605002"), tr("はい"), tr("いいえ"), QString(), 0, lost)
+               != 0)
+        return;
     if (!writePrintFile(printFileBytes()))
         return;
-    if (showMessageBox(getScreenTitle(), QStringLiteral("MB605001"), tr("はい"),
-                       tr("いいえ"))
-        != 0)
+    if (lost.isEmpty() && showMessageBox(getScreenTitle(), QStringLiteral("MB605001"), tr("はい"), tr("いいえ")) != 0)
         return;
     runProgram(ProgramRequest(QStringLiteral("qem_prn.exe 1 %1"), ProgramRequest::StartAndGoOn,
                               {QStringLiteral("G60500")}));

@@ -11,6 +11,7 @@
 #include "PlovScreen.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 class G60500;
@@ -70,7 +71,15 @@ private:
     bool datesValid();
     void print();
     QByteArray printFileBytes();
+    // The first character typed into the form that the print program would
+    // not read back as it is; "" when it reads them all.
+    QString characterThePrintLoses();
     bool writePrintFile(const QByteArray& bytes);
+    // The form's fields IN001 ... IN023.
+    QList<QLineEdit*> fields() const;
+    // A character of the field outside the package's set of the clerk's text
+    // is refused as it is typed, the message naming it.
+    void keepTyped(QLineEdit* field, const QString& text);
 
     G60500* ui = nullptr;
     QString m_activeTable;

@@ -87,6 +87,21 @@ QString G60500Ctrl::printedDate(const QString& v)
     return v.left(4) + QLatin1Char('/') + v.mid(4, 2) + QLatin1Char('/') + v.mid(6);
 }
 
+QString G60500Ctrl::characterThePrintLoses()
+{
+    // The file is Shift-JIS either way (the encoding line or the file
+    // codec); qem_prn reads it in the set of its language.
+    const bool sjis = getScreenLang() == QLatin1String("02") || getPrintLang() == QLatin1String("02");
+    const QByteArray writer = sjis ? QByteArrayLiteral("Shift-JIS") : kaldor::fileCodecName();
+    const QByteArray reader = kaldor::listJobReadingCodec(getScreenLang());
+    for (const QLineEdit* e : fields()) {
+        const QString lost = kaldor::firstLostCharacter(e->text(), writer, reader);
+        if (!lost.isEmpty())
+            return lost;
+    }
+    return QString();
+}
+
 QByteArray G60500Ctrl::printFileBytes()
 {
     Job j;

@@ -11,6 +11,7 @@
 
 #include "EnvSettings.h"
 
+#include "Codec.h"
 #include "Paths.h"
 
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 
 #include <memory>
 
@@ -162,9 +164,22 @@ void G90210Ctrl::createRowEditors(Table2* table, int row)
         setUp(edit);
         // A "," or a line break would shift the fields of the stored value.
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^,\\r\\n]*")), edit));
-        connect(edit, &QLineEdit::textChanged, this, [this, edit] {
-            if (!m_filling)
-                markChanged(edit->objectName());
+        // The source goes into DOZIRO.INI, which every program reads in the
+        // file codec: a character it cannot hold is refused as it is typed.
+        connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString& text) {
+            if (m_filling)
+                return;
+            QStringList refused;
+            const QString kept = kaldor::keepInCodec(text, kaldor::fileCodecName(), &refused);
+            if (!refused.isEmpty()) {
+                showMessage(QStringLiteral("ME902112"), refused.last());
+                const int cursor = edit->cursorPosition();
+                const QSignalBlocker quiet(edit);
+                edit->setText(kept);
+                edit->setCursorPosition(qMin(cursor, int(kept.size())));
+                return;
+            }
+            markChanged(edit->objectName());
         });
         table->setCellWidget(row, 2, edit);
     } else {

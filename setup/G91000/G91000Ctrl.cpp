@@ -14,7 +14,9 @@
 
 #include "CommonData.h"
 #include "EnvSettings.h"
+#include "PatternFile.h"
 
+#include "Codec.h"
 #include "FileIo.h"
 #include "Paths.h"
 
@@ -161,7 +163,8 @@ void G91000Ctrl::refresh()
 
 void G91000Ctrl::displayPattern(const QString& name)
 {
-    const CEnvSettings pattern(LinkPattern::patternFile(name));
+    const std::unique_ptr<CEnvSettings> file = patternfile::open(LinkPattern::patternFile(name));
+    const CEnvSettings& pattern = *file;
     const QString header = QStringLiteral("HEADER");
     label("LB008_NOBG")->setText(pattern.getValue(QStringLiteral("PGName"), header).replace(QLatin1Char('/'), QLatin1Char('\\')));
     label("LB009_NOBG")->setText(pattern.getValue(QStringLiteral("Dir"), header)
@@ -277,6 +280,13 @@ void G91000Ctrl::applyPattern()
 {
     if (selectedPatternIndex() < 0) {
         showMessage(QStringLiteral("ME910004"));
+        return;
+    }
+    // DOZIRO.INI, which every program reads in the file codec, must hold
+    // the name as it is (a pattern file named otherwise by hand).
+    const QString lost = kaldor::firstLostCharacter(selectedPattern(), kaldor::fileCodecName(), kaldor::fileCodecName());
+    if (!lost.isEmpty()) {
+        showMessage(QStringLiteral("ME910006"), lost);
         return;
     }
     if (!ask("MB910004"))

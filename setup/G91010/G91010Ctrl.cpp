@@ -13,9 +13,11 @@
 #include "CommonData.h"
 #include "EnvSettings.h"
 #include "MiscUtil.h"
+#include "PatternFile.h"
 #include "QemException.h"
 #include "RegExpValidatorFactory.h"
 
+#include "Codec.h"
 #include "Dialogs.h"
 #include "Paths.h"
 
@@ -26,6 +28,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+
+#include <limits>
 
 KALDOR_SETUP_SCREEN(G91010, G91010, G91010Ctrl)
 
@@ -74,7 +78,7 @@ G91010Ctrl::G91010Ctrl(WindowBase* window) : SetupScreenCtrl(window)
     const QString name = CommonData::instance()->linkPatternName;
     const bool existing = !name.isEmpty() && name != QLatin1String(" ");
     if (existing)
-        patternFile = std::make_unique<CEnvSettings>(LinkPattern::patternFile(name));
+        patternFile = patternfile::open(LinkPattern::patternFile(name));
     itemCatalogue = std::make_unique<CEnvSettings>(LinkPattern::catalogueFile());
     if (existing) {
         loadPatternHeader();
@@ -102,6 +106,10 @@ G91010Ctrl::G91010Ctrl(WindowBase* window) : SetupScreenCtrl(window)
     auto* names = CRegExpValidatorFactory::instance()->validator(QString::fromUtf8(kNamePattern));
     edit("IN001")->setValidator(names);
     edit("IN005")->setValidator(names);
+    // The program, folder, file name and separator go into the pattern file
+    // as typed, the name into DOZIRO.INI as well.
+    for (const char* name : kInputs)
+        connect(edit(name), &QLineEdit::textChanged, this, [this, name](const QString& text) { keepTyped(name, text); });
 
     if (ButtonBar* bar = getButtonBar())
         for (int k = 1; k <= 12; ++k)
@@ -428,11 +436,40 @@ void G91010Ctrl::confirmLayout()
                 showMessage(QStringLiteral("ME910111"));
                 return;
             }
+    // A pattern loaded with a character its file cannot keep now.
+    for (const char* input : kInputs) {
+        QStringList refused;
+        keptText(input, edit(input)->text(), &refused);
+        if (!refused.isEmpty()) {
+            showMessage(QStringLiteral("ME910112"), refused.first());
+            edit(input)->setFocus();
+            return;
+        }
+    }
     writePatternFile();
     if (showMessageBox(getWindowBase()->caption(), QStringLiteral("MB910101"),
                        QCoreApplication::translate("G91010", "Yes"))
         == 0)
         leaveEditor();
+}
+
+QString G91010Ctrl::keptText(const char* input, const QString& text, QStringList* refused)
+{
+    const QString kept = kaldor::keepClerkText(text, std::numeric_limits<int>::max(), refused);
+    return qstrcmp(input, "IN001") == 0 ? kaldor::keepInCodec(kept, kaldor::fileCodecName(), refused) : kept;
+}
+
+void G91010Ctrl::keepTyped(const char* input, const QString& text)
+{
+    QStringList refused;
+    const QString kept = keptText(input, text, &refused);
+    if (refused.isEmpty())
+        return;
+    showMessage(QStringLiteral("ME910112"), refused.last());
+    QLineEdit* e = edit(input);
+    const int cursor = e->cursorPosition();
+    e->setText(kept);
+    e->setCursorPosition(qMin(cursor, int(kept.size())));
 }
 
 void G91010Ctrl::writePatternFile()

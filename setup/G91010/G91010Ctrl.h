@@ -56,6 +56,12 @@ private:
     void lengthEdited(int tableNo, int row, const QString& text);
     QString lengthAt(int tableNo, int row) const;
     void confirmLayout();
+    // What the input keeps of the text: the characters outside the
+    // package's set of the clerk's text taken out into *refused (for the
+    // pattern's name also those that DOZIRO.INI cannot hold).
+    static QString keptText(const char* input, const QString& text, QStringList* refused);
+    // A character refused as it is typed, the message naming it.
+    void keepTyped(const char* input, const QString& text);
     void writePatternFile();
     QStringList existingPatternNames() const;
     void leaveEditor();

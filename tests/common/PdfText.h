@@ -10,6 +10,21 @@
 
 namespace testpdf {
 
+// A PDF's text read as the characters printed where the Japanese print
+// fonts draw two with one glyph: the radicals pdftotext gives for some
+// ideographs (U+2F65 for 田) as those ideographs, the wave dash (U+301C)
+// as the full-width tilde (U+FF5E), the one of the two that the print takes.
+inline QString asPrinted(QString t)
+{
+    for (QChar& c : t) {
+        if ((c.unicode() >= 0x2e80 && c.unicode() <= 0x2eff) || (c.unicode() >= 0x2f00 && c.unicode() <= 0x2fdf))
+            c = QString(c).normalized(QString::NormalizationForm_KC).at(0);
+        else if (c.unicode() == 0x301c)
+            c = QChar(0xff5e);
+    }
+    return t;
+}
+
 struct PdfText {
     QString path;   // empty when no PDF came
     QString text;   // the text of the last read

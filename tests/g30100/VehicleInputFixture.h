@@ -2,6 +2,7 @@
 // catalogue of one area.
 #pragma once
 
+#include "../common/ClerkTyping.h"
 #include "DemoScreens.h"
 #include "G3010XCtrl.h"
 
@@ -111,15 +112,8 @@ public:
         ASSERT_NE(focus, nullptr);
         // Letters beyond ASCII come as a keyboard of their language sends
         // them: the key of the Latin-1 letter, or no key, with the text.
-        for (const QChar c : keys) {
-            if (c.unicode() < 0x80) {
-                QTest::keyClick(focus, char(c.unicode()));
-                continue;
-            }
-            const QChar upper = c.toUpper();
-            const Qt::Key key = upper.unicode() <= 0xff ? Qt::Key(upper.unicode()) : Qt::Key_unknown;
-            QTest::sendKeyEvent(QTest::Click, focus, key, QString(c), Qt::NoModifier);
-        }
+        for (const QChar c : keys)
+            clerktyping::keyOf(focus, c);
         (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
         QCoreApplication::processEvents();
     }

@@ -3,6 +3,7 @@
 // section data), F10.
 #pragma once
 
+#include "../common/PdfText.h"
 #include "VehicleInputFixture.h"
 
 #include "G30200Ctrl.h"
@@ -151,23 +152,13 @@ inline int rowStarting(Table2* t, int col, const QString& text)
 }
 
 // The text of a PDF as pdftotext gives it, read as the characters printed
-// where the Japanese print fonts draw two with one glyph: the radicals it
-// gives for some ideographs (U+2F65 for 田) as those ideographs, the wave
-// dash (U+301C) as the full-width tilde (U+FF5E), the one of the two that
-// the print takes.
+// (testpdf::asPrinted).
 inline QString pdfText(const QString& pdf)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
-    QString t = QString::fromUtf8(p.readAllStandardOutput());
-    for (QChar& c : t) {
-        if ((c.unicode() >= 0x2e80 && c.unicode() <= 0x2eff) || (c.unicode() >= 0x2f00 && c.unicode() <= 0x2fdf))
-            c = QString(c).normalized(QString::NormalizationForm_KC).at(0);
-        else if (c.unicode() == 0x301c)
-            c = QChar(0xff5e);
-    }
-    return t;
+    return testpdf::asPrinted(QString::fromUtf8(p.readAllStandardOutput()));
 }
 
 #ifdef QEM_PRN_PATH

@@ -5,13 +5,13 @@
 // saved-data recall and recalled into the vehicle input. Every character
 // either comes back as typed from each of them or is refused as it is
 // typed, and the message names it.
+#include "../common/ClerkTyping.h"
 #include "RouteFixture.h"
 
 #include "Codec.h"
 #include "SavedFiles.h"
 #include "SpecialTableHandler.h"
 
-#include <QInputMethodEvent>
 #include <QStringEncoder>
 
 #include <set>
@@ -72,28 +72,13 @@ protected:
     // segment with a refused character the message names the last one.
     void typeMemo(Route& v, const Memo& m, const char* messageId, WindowBase* screen)
     {
-        const QString typed = u(m.typed);
         const QString refused = u(m.refused);
         QWidget* field = QApplication::focusWidget();
         ASSERT_NE(field, nullptr);
         const QString name = field->objectName();
-        for (int i = 0; i < typed.size();) {
-            int end = i + 1;
-            const bool ime = domestic(m) && typed.at(i).unicode() > 0xff;
-            while (ime && end < typed.size() && typed.at(end).unicode() > 0xff)
-                ++end;
-            const QString segment = typed.mid(i, end - i);
-            if (ime) {
-                QInputMethodEvent preedit(segment, {});
-                QApplication::sendEvent(field, &preedit);
-                QInputMethodEvent commit;
-                commit.setCommitString(segment);
-                QApplication::sendEvent(field, &commit);
-                QCoreApplication::processEvents();
-            } else {
-                Route::type(segment);
-            }
-            ASSERT_EQ(Route::focusName(), name) << qPrintable(segment);
+        clerktyping::type(u(m.typed), domestic(m), [&](const QString& segment) {
+            (void)QTest::qWaitFor([] { return !InputGrab::isActive(); }, 5000);
+            EXPECT_EQ(Route::focusName(), name) << qPrintable(segment);
             QString last;
             for (QChar c : segment)
                 if (refused.contains(c))
@@ -101,8 +86,7 @@ protected:
             if (!last.isEmpty()) {
                 EXPECT_EQ(screen->messageText(), refusal(messageId, last)) << qPrintable(segment);
             }
-            i = end;
-        }
+        });
         (void)v;
     }
 };

@@ -59,6 +59,7 @@ protected:
         qputenv("KALDOR_NOW", "20240615101112");
         kaldor::Dialogs::setHandler([this](const kaldor::Dialogs::Request& r) {
             boxes << r.id;
+            boxTexts << r.text;
             kaldor::Dialogs::Reply reply;
             reply.answer = r.kind == kaldor::Dialogs::Kind::Question ? answer : kaldor::Dialogs::Answer::Ok;
             return reply;
@@ -228,6 +229,7 @@ protected:
     std::function<void()> mutateSeed = [] {};
     DemoInstall fx;
     QStringList boxes;
+    QStringList boxTexts;   // the texts of the boxes, in their order
     kaldor::Dialogs::Answer answer = kaldor::Dialogs::Answer::Yes;
     AppController<WindowFactoryKmain>* app = nullptr;
     G50100Ctrl* ctrl = nullptr;

@@ -17,6 +17,21 @@ protected:
     {
         return ScreenTexts::current().message(QLatin1String(id)).replace(QStringLiteral("%1"), c);
     }
+    // Japanese screens and the active link pattern DEALER of these bytes,
+    // exporting into "out/export.csv".
+    void japaneseWithPattern(const QByteArray& bytes)
+    {
+        screenLanguage = QStringLiteral("02");
+        QFile ini(fx.dovo() + QStringLiteral("/DOZIRO.INI"));
+        ASSERT_TRUE(ini.open(QIODevice::Append));
+        ini.write("\r\n[ENVSET]\r\nScreenLANG=02\r\nPattern=DEALER\r\n");
+        ini.close();
+        QDir().mkpath(fx.path(QStringLiteral("out")));
+        QDir().mkpath(save(QString()));
+        QFile pattern(save(QStringLiteral("DEALER.pat")));
+        ASSERT_TRUE(pattern.open(QIODevice::WriteOnly));
+        pattern.write(bytes);
+    }
 };
 
 TEST_F(G50100Memo, AMemoFilledInWithACharacterOutsideTheSetIsNotSaved)
@@ -46,18 +61,9 @@ TEST_F(G50100Memo, AMemoFilledInWithACharacterOutsideTheSetIsNotSaved)
 TEST_F(G50100Memo, ThePatternExportAsksBeforeItWritesWhatItsSetCannotHold)
 {
     seedFrontBrake();
-    screenLanguage = QStringLiteral("02");
-    QFile ini(fx.dovo() + QStringLiteral("/DOZIRO.INI"));
-    ASSERT_TRUE(ini.open(QIODevice::Append));
-    ini.write("\r\n[ENVSET]\r\nScreenLANG=02\r\nPattern=DEALER\r\n");
-    ini.close();
-    QDir().mkpath(fx.path(QStringLiteral("out")));
-    QDir().mkpath(save(QString()));
-    QFile pattern(save(QStringLiteral("DEALER.pat")));
-    ASSERT_TRUE(pattern.open(QIODevice::WriteOnly));
-    pattern.write("[HEADER]\r\nDir=C:\\out\\\r\nFileName=export.csv\r\nFKBN=2\r\nTOKEN=,\r\n"
-                  "[01]\r\nID=S09\r\nLEN=30\r\n[02]\r\nID=H02\r\nLEN=12\r\n[03]\r\nID=H07\r\nLEN=2\r\n");
-    pattern.close();
+    ASSERT_NO_FATAL_FAILURE(japaneseWithPattern(
+        "[HEADER]\r\nDir=C:\\out\\\r\nFileName=export.csv\r\nFKBN=2\r\nTOKEN=,\r\n"
+        "[01]\r\nID=S09\r\nLEN=30\r\n[02]\r\nID=H02\r\nLEN=12\r\n[03]\r\nID=H07\r\nLEN=2\r\n"));
     openList();
     clickRow(rowOf(QStringLiteral("43512")));
     auto* memo = widget<QLineEdit>("IN007");
@@ -83,6 +89,27 @@ TEST_F(G50100Memo, ThePatternExportAsksBeforeItWritesWhatItsSetCannotHold)
             EXPECT_TRUE(f.readAll().startsWith("\"M?ller\",43512"));
         }
     }
+}
+
+// The same export with a separator that Shift-JIS has no form of ("¦", as
+// the overseas settings program writes it in a pattern of the Western set):
+// the clerk is asked first, the separator named.
+TEST_F(G50100Memo, ThePatternExportAsksBeforeItWritesASeparatorItsSetCannotHold)
+{
+    seedFrontBrake();
+    ASSERT_NO_FATAL_FAILURE(japaneseWithPattern("[HEADER]\nPGName=\nDir=C:\\out\\\nFileName=export.csv\nFKBN=2\nTOKEN=\xa6\n"
+                                                "Codec=ISO-8859-1\n[01]\nID=H02\nLEN=12\n[02]\nID=H07\nLEN=2\n"));
+    openList();
+    clickRow(rowOf(QStringLiteral("43512")));
+    const QString exported = fx.path(QStringLiteral("out/export.csv"));
+    for (auto a : {kaldor::Dialogs::Answer::No, kaldor::Dialogs::Answer::Yes}) {
+        answer = a;
+        boxes.clear();
+        fkey(6);
+        EXPECT_EQ(boxes, QStringList{QStringLiteral("MB910215")});
+        EXPECT_EQ(QFile::exists(exported), a == kaldor::Dialogs::Answer::Yes);
+    }
+    EXPECT_TRUE(boxTexts.contains(named("MB910215", QString::fromUtf8("¦")))) << boxTexts.join('\n').toStdString();
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // lines that the component selection leaves in the common data: its rows,
 // the body builder and model fields, the five tables moving together, the
 // date check, the list file and the orderer's header file.
+#include "../common/ClerkTyping.h"
+#include "../common/LiveWindow.h"
 #include "../common/PdfText.h"
 #include "../common/SysFault.h"
 #include "PlovFixture.h"
@@ -10,6 +12,7 @@
 
 #include "Codec.h"
 #include "PrintText.h"
+#include "ScreenTexts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -31,6 +34,7 @@ QByteArray readFile(const QString& path)
 
 class OrderForm : public ::testing::Test {
 protected:
+    explicit OrderForm(const QByteArray& ini = QByteArray()) : p(ini) {}
     void SetUp() override
     {
         qputenv("KALDOR_TODAY", "20261217");
@@ -38,8 +42,9 @@ protected:
         p.input.demo.answer = [this](const kaldor::Dialogs::Request& r) {
             kaldor::Dialogs::Reply reply;
             asked << r.id;
-            reply.answer = r.id == QLatin1String("MB605001") && !printYes ? kaldor::Dialogs::Answer::No
-                                                                           : kaldor::Dialogs::Answer::Yes;
+            askedTexts << r.text;
+            const bool print = r.id == QLatin1String("MB605001") || r.id == QLatin1String("MB605002");
+            reply.answer = print && !printYes ? kaldor::Dialogs::Answer::No : kaldor::Dialogs::Answer::Yes;
             return reply;
         };
     }
@@ -108,6 +113,7 @@ protected:
 
     PlovDemo p;
     QStringList asked;
+    QStringList askedTexts;
     bool printYes = false;
 };
 
@@ -485,6 +491,126 @@ TEST_F(OrderForm, PrintGoesThroughQemPrnIntoAPdf)
     EXPECT_TRUE(text.contains(QStringLiteral("2026/12/17"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("11041-54G10"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("ブラケット"))) << text.toStdString();
+}
+
+// The texts the clerk types into the order form, Japanese as the input
+// method commits it, the others as their keys send them. "〜" is the wave
+// dash a Linux input method commits (U+301C), "～" the full-width tilde
+// (U+FF5E): the package's set (Shift-JIS) holds the tilde, but neither the
+// wave dash nor "ü" or "ß".
+struct Typed {
+    int field;
+    const char* typed;
+    const char* kept;      // what the field holds once typed
+    const char* refused;   // the characters refused, in the order typed
+};
+const Typed kTyped[] = {
+    {1, "10時〜12時 Müller", "10時12時 Mller", "〜ü"},
+    {2, "～", "～", ""},
+    {3, "田中様 見積り", "田中様 見積り", ""},
+    {12, "Müller Straße", "Mller Strae", "üß"},
+    {20, "Müller", "Mller", "ü"},   // an office field: the input method is off there, the keys are not
+};
+
+QString named(const char* id, const QString& c)
+{
+    return ScreenTexts::current().message(QLatin1String(id)).replace(QStringLiteral("%1"), c);
+}
+
+// Each text is refused as it is typed, the message naming the character,
+// or comes back as typed from plovorder.ini, the next order form, the list
+// file and the printed page; no character turns into "?".
+TEST_F(OrderForm, TheClerksTextsComeBackAsTypedOrAreRefusedAsTyped)
+{
+    seed({{"11041-54G10", "ガスケット", "2", "1"}});
+    printYes = true;
+    QFile::remove(headerPath());
+    const QString pdfs = p.input.demo.root() + QStringLiteral("/pdf");
+    QDir().mkpath(pdfs);
+    const QString prn = p.input.demo.dovo() + QStringLiteral("/qem_prn");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QEM_PRN_PATH), prn));
+    QFile::setPermissions(prn, QFile::permissions(QStringLiteral(QEM_PRN_PATH)));
+    open();
+    ASSERT_TRUE(livewindow::showActive(in(1)->window()));
+    for (const Typed& t : kTyped) {
+        SCOPED_TRACE(t.typed);
+        QLineEdit* e = in(t.field);
+        QTest::mouseClick(e, Qt::LeftButton, Qt::NoModifier, QPoint(4, e->height() / 2));
+        ASSERT_EQ(focus(), e) << livewindow::focusName().toStdString();
+        const QString refused = QString::fromUtf8(t.refused);
+        clerktyping::type(QString::fromUtf8(t.typed), true, [&](const QString& segment) {
+            EXPECT_EQ(focus(), e) << qPrintable(segment);
+            QString last;
+            for (const QChar c : segment)
+                if (refused.contains(c))
+                    last = c;
+            if (!last.isEmpty()) {
+                EXPECT_EQ(p.message("G60500"), named("ME605002", last)) << qPrintable(segment);
+            }
+        });
+        EXPECT_EQ(e->text(), QString::fromUtf8(t.kept));
+    }
+    qputenv("KALDOR_PRINT_TO_PDF", pdfs.toLocal8Bit());
+    qputenv("KALDOR_AUTO_ANSWER", "ok");
+    press(7);
+    const testpdf::PdfText printed = testpdf::waitForPdfText(pdfs, QStringLiteral("11041-54G10"));
+    qunsetenv("KALDOR_PRINT_TO_PDF");
+    qunsetenv("KALDOR_AUTO_ANSWER");
+    EXPECT_EQ(asked, QStringList{QStringLiteral("MB605001")});
+
+    // The list file and the page hold every text as kept.
+    const QByteArray list = readFile(prnPath());
+    ASSERT_FALSE(printed.path.isEmpty()) << "no PDF came";
+    for (const Typed& t : kTyped) {
+        EXPECT_TRUE(list.contains(kaldor::toSjis(QString::fromUtf8(t.kept)))) << t.kept;
+        EXPECT_TRUE(testpdf::asPrinted(printed.text).contains(QString::fromUtf8(t.kept))) << t.kept << "\n"
+                                                                                    << printed.text.toStdString();
+    }
+    EXPECT_FALSE(list.contains('?'));
+    // The orderer's header comes back into the next order form as kept.
+    QStringList lines;
+    for (const QString& l : kaldor::decode8(readFile(headerPath())).split('\n', Qt::SkipEmptyParts))
+        lines << l.trimmed();
+    EXPECT_EQ(lines, QStringList({"Order=10時12時 Mller", "Dep=～", "Name=田中様 見積り", "Tel=", "Fax="}));
+    p.ctrl("G60500")->escapePressed();
+    PlovDemo::settle();
+    open();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(in(kTyped[k].field)->text(), QString::fromUtf8(kTyped[k].kept));
+}
+
+// A domestic tree with English screens: qem_prn reads the print in the
+// Western set, which has no Japanese. The clerk is asked, the character
+// named, before the list file is written.
+class EnglishOrderForm : public OrderForm {
+protected:
+    EnglishOrderForm() : OrderForm("[ENVSET]\r\nScreenLANG=01\r\n") {}
+};
+
+TEST_F(EnglishOrderForm, APrintThatCannotHoldTheClerksTextIsAskedForFirst)
+{
+    seed({{"A-1", "X", "1", "1"}});
+    open();
+    ASSERT_TRUE(livewindow::showActive(in(1)->window()));
+    QTest::mouseClick(in(3), Qt::LeftButton, Qt::NoModifier, QPoint(4, in(3)->height() / 2));
+    ASSERT_EQ(focus(), in(3));
+    clerktyping::type(QStringLiteral("Sato 山田"), true);
+    ASSERT_EQ(in(3)->text(), QStringLiteral("Sato 山田"));
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "printed" : "not printed");
+        QFile::remove(prnPath());
+        QFile::remove(headerPath());
+        asked.clear();
+        askedTexts.clear();
+        printYes = yes;
+        press(7);
+        // (A print that starts may bring the box of a missing print program.)
+        EXPECT_EQ(asked.value(0), QStringLiteral("MB605002"));
+        EXPECT_FALSE(asked.contains(QStringLiteral("MB605001")));
+        EXPECT_EQ(askedTexts.value(0), named("MB605002", QStringLiteral("山")));
+        EXPECT_EQ(QFile::exists(prnPath()), yes);
+        EXPECT_EQ(QFile::exists(headerPath()), yes);
+    }
 }
 
 } // namespace

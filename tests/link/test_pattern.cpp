@@ -154,3 +154,35 @@ TEST_F(PatternExport, LengthBeyondTheEditorsBoundIsRefused)
     EXPECT_TRUE(Tasystem().exportByPattern());
     EXPECT_EQ(read(root + QStringLiteral("/out/export.csv")), QByteArray("VIN1,P1\r\n"));
 }
+
+// An overseas pattern as the settings program writes one that holds Western
+// letters (in Latin-1, which its header names): the export goes into the
+// folder and file it names, its separator between the fields, in the set
+// the dealer's program reads; with Japanese screens (Shift-JIS) a separator
+// that set cannot hold is not written when nobody can be asked.
+TEST_F(PatternExport, AWesternPatternIsFollowedAsItWasWritten)
+{
+    QDir().mkpath(root + QString::fromUtf8("/out/Müller Straße"));
+    struct Case {
+        const char* language;
+        const char* token;   // Latin-1
+        QByteArray file;     // "" when nothing is written
+    } cases[] = {
+        {"01", "\xa7", "VIN1\xa7P1\r\n"},
+        {"02", "\xa7", "VIN1\x81\x98P1\r\n"},   // "§" in Shift-JIS
+        {"02", "\xa6", ""},                     // "¦": none there
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.token);
+        const QString exported = root + QString::fromUtf8("/out/Müller Straße/Señor.csv");
+        QFile::remove(exported);
+        write(prog + QStringLiteral("/DOZIRO.INI"),
+              QByteArray("[ENVSET]\r\nPkgKBN=1\r\nPattern=DEALER\r\nScreenLANG=") + c.language + "\r\n");
+        ShellEnv::setSettings(new CEnvSettings(QStringLiteral("DOZIRO.INI")));
+        write(prog + QStringLiteral("/../SAVE/DEALER.pat"),
+              QByteArray("[HEADER]\nPGName=\nDir=C:\\out\\M\xfcller Stra\xdf" "e\\\nFileName=Se\xf1or.csv\nFKBN=2\nTOKEN=")
+                  + c.token + "\nCodec=ISO-8859-1\n[01]\nID=S01\nLEN=17\n[02]\nID=H02\nLEN=12\n[03]\nID=H07\nLEN=2\n");
+        EXPECT_EQ(Tasystem().exportByPattern(), !c.file.isEmpty());
+        EXPECT_EQ(read(exported), c.file.isEmpty() ? QByteArray("<missing>") : c.file);
+    }
+}

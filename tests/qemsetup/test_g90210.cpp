@@ -4,6 +4,8 @@
 
 #include "SetupFixture.h"
 
+#include "../common/ClerkTyping.h"
+#include "../common/LiveWindow.h"
 #include "../common/SysFault.h"
 
 #include "CommonData.h"
@@ -213,6 +215,42 @@ TEST_F(EnvironmentTest, SatelliteSourceRefusesCommasAndKeepsItsDateWhenOnlyTheFo
     EXPECT_EQ(edit->text(), QStringLiteral("YZ"));
     pressKey(10);
     EXPECT_EQ(value("DatasetSA04", "QZ"), QStringLiteral("YZ,C,HD,20240101"));
+}
+
+// The satellite source typed as a clerk types it, Japanese as the input
+// method commits it: DOZIRO.INI, which every program reads in Shift-JIS,
+// holds the full-width tilde "～" (U+FF5E) but neither the wave dash "〜"
+// (U+301C) that a Linux input method commits nor "ü". Each character is
+// refused as it is typed, the message naming it, or comes back from the file.
+TEST_F(EnvironmentTest, TheSatelliteSourceKeepsWhatTheSettingsFileHolds)
+{
+    ini("[DatasetSA04]\nQZ=X,C,HD,20240101\n");
+    write(QStringLiteral("DOZIRO.INI"), read(QStringLiteral("DOZIRO.INI")).replace("SystemKBN=0", "SystemKBN=1"));
+    start({QStringLiteral("G90210")});
+    ASSERT_TRUE(livewindow::showActive(front()->getWindow()));
+    auto* edit = qobject_cast<QLineEdit*>(widget<Table2>("TBL001")->cellWidget(0, 2));
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(4, edit->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), edit) << livewindow::focusName().toStdString();
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    const QString refused = QString::fromUtf8("〜ü");
+    clerktyping::type(QString::fromUtf8("/mnt/衛星〜配信～Müller"), true, [&](const QString& segment) {
+        EXPECT_EQ(QApplication::focusWidget(), edit) << qPrintable(segment);
+        QString last;
+        for (const QChar c : segment)
+            if (refused.contains(c))
+                last = c;
+        if (!last.isEmpty()) {
+            EXPECT_EQ(message().toStdString(), messageOf(QStringLiteral("ME902112"), last).toStdString());
+        }
+    });
+    const QString kept = QString::fromUtf8("/mnt/衛星配信～Mller");
+    EXPECT_EQ(edit->text().toStdString(), kept.toStdString());
+    pressKey(10);
+    EXPECT_EQ(value("DatasetSA04", "QZ").toStdString(), (kept + QStringLiteral(",C,HD,20240101")).toStdString());
+    EXPECT_FALSE(read(QStringLiteral("DOZIRO.INI")).contains('?'));
 }
 
 TEST_F(EnvironmentTest, UnsavedChangesAskBeforeLeavingOrChangingTheArea)

@@ -1,6 +1,7 @@
 // The link patterns: the pattern file, the list G91000 and the editor
 // G91010.
 #include "FilesFixture.h"
+#include "../common/ClerkTyping.h"
 #include "../common/LiveWindow.h"
 #include "../common/SysFault.h"
 #include "../qemsetup/SmallDisk.h"
@@ -336,12 +337,15 @@ TEST_F(PatternTest, FileTextRules)
     EXPECT_TRUE(text.contains(QStringLiteral("FKBN=2\nTOKEN=\n[01]\nID=S01\n")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("[04]\nID=H01\nLEN=4\n[05]\nID=H02\nLEN=5\n")));
 
-    // Double-byte text is written whole in the file codec.
-    header.program = QStringLiteral("C:\\連携\\起動.EXE");
+    // The text is written whole in the package's set (the overseas one's
+    // Western set), which the header names.
+    start();
+    header.program = QString::fromUtf8("C:\\Büro\\Start.EXE");
     ASSERT_TRUE(LinkPattern::writeFile(QStringLiteral("../SAVE/J.pat"), LinkPattern::fileText(header, items)));
     const QByteArray bytes = read(QStringLiteral("../SAVE/J.pat"));
     EXPECT_TRUE(bytes.endsWith("LEN=5\n"));
-    EXPECT_TRUE(bytes.contains(kaldor::toSjis(QStringLiteral("起動"))));
+    EXPECT_TRUE(bytes.contains("PGName=C:\\B\xfcro\\Start.EXE\n"));
+    EXPECT_TRUE(bytes.contains("TOKEN=\nCodec=ISO-8859-1\n[01]\n"));
 
     // An item name the catalogue lacks takes the first section without a name.
     const CEnvSettings catalogue(QStringLiteral("../setfil/Add_Item.ini"));
@@ -373,4 +377,120 @@ TEST_F(PatternTest, ALengthTypedInTheShownEditorStaysAndTheScreenRests)
     EXPECT_EQ(restlessFor(400), 0);
     EXPECT_TRUE(name->hasFocus()) << focusName().toStdString();
     EXPECT_EQ(t->text(0, 1), QStringLiteral("12"));
+}
+
+namespace {
+
+// The administrator's texts of a pattern, typed on the overseas package as
+// the keys of its keyboards send them (the fixture's screens are Japanese:
+// the package, not the language, decides the set). Latin-1 holds "ü", "ß",
+// "ó", "ñ" and "§", but neither "Ł", "ź" nor "€"; the pattern's name also
+// stands in DOZIRO.INI, whose Shift-JIS has no "ü".
+struct Typed {
+    const char* input;
+    const char* typed;
+    const char* kept;
+    const char* refused;   // in the order typed
+};
+const Typed kTyped[] = {
+    {"IN001", "Kunde-Müller", "Kunde-Mller", "ü"},
+    {"IN002", "C:\\Büro\\Łódź 5€.exe", "C:\\Büro\\ód 5.exe", "Łź€"},
+    {"IN004", "C:/Daten/Müller Straße", "C:/Daten/Müller Straße", ""},
+    {"IN005", "Señor_Núñez.csv", "Señor_Núñez.csv", ""},
+    {"IN003", "€§", "§", "€"},
+};
+
+} // namespace
+
+// Each text is refused as it is typed, the message naming the character,
+// or comes back as typed from the pattern file, the list's display and the
+// editor; the name goes into DOZIRO.INI as it stands. No "?" in any file.
+TEST_F(PatternTest, TheTextsOfAPatternComeBackAsTypedOrAreRefusedAsTyped)
+{
+    openList();
+    click("BT002");
+    ASSERT_EQ(frontName(), QStringLiteral("G91010"));
+    click("OP002");
+    ASSERT_TRUE(livewindow::showActive(front()->getWindow()));
+    for (const Typed& t : kTyped) {
+        SCOPED_TRACE(t.typed);
+        auto* e = widget<QLineEdit>(t.input);
+        QTest::mouseClick(e, Qt::LeftButton, Qt::NoModifier, QPoint(4, e->height() / 2));
+        ASSERT_EQ(QApplication::focusWidget(), e) << livewindow::focusName().toStdString();
+        const QString refused = QString::fromUtf8(t.refused);
+        clerktyping::type(QString::fromUtf8(t.typed), false, [&](const QString& segment) {
+            EXPECT_EQ(QApplication::focusWidget(), e) << qPrintable(segment);
+            if (refused.contains(segment)) {
+                EXPECT_EQ(message().toStdString(), messageOf(QStringLiteral("ME910112"), segment).toStdString());
+            }
+        });
+        EXPECT_EQ(e->text().toStdString(), t.kept);
+    }
+    pick("TBL001", 0);
+    click("BT003");
+    ctrl()->fkeyEvent(10);
+    settle();
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
+    ASSERT_EQ(frontName(), QStringLiteral("G91000"));
+
+    // The file: the package's set, named in it; every text whole.
+    const QByteArray bytes = read(QStringLiteral("../SAVE/Kunde-Mller.pat"));
+    EXPECT_FALSE(bytes.contains('?')) << bytes.constData();
+    const QStringList lines = QString::fromLatin1(bytes).split(QLatin1Char('\n'));
+    for (const char* line : {"PGName=C:\\Büro\\ód 5.exe", "Dir=C:\\Daten\\Müller Straße\\", "FileName=Señor_Núñez.csv",
+                             "TOKEN=§", "Codec=ISO-8859-1"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << bytes.constData();
+
+    // Shown, applied, edited again.
+    selectPattern(QStringLiteral("Kunde-Mller"));
+    click("BT004");
+    EXPECT_EQ(widget<QLabel>("LB008_NOBG")->text(), QString::fromUtf8("C:\\Büro\\ód 5.exe"));
+    EXPECT_EQ(widget<QLabel>("LB009_NOBG")->text(), QString::fromUtf8("C:\\Daten\\Müller Straße\\Señor_Núñez.csv"));
+    EXPECT_EQ(widget<QLabel>("LB011_NOBG")->text(), QString::fromUtf8("§"));
+    selectPattern(QStringLiteral("Kunde-Mller"));
+    click("BT005");
+    EXPECT_EQ(envValue(QStringLiteral("Pattern")), QStringLiteral("Kunde-Mller"));
+    EXPECT_FALSE(read(QStringLiteral("DOZIRO.INI")).contains('?'));
+    ctrl()->gotoscreen(QStringLiteral("G91000"), 1, 0);
+    settle();
+    selectPattern(QStringLiteral("Kunde-Mller"));
+    click("BT001");
+    ASSERT_EQ(frontName(), QStringLiteral("G91010"));
+    for (const Typed& t : kTyped) {
+        const QString kept = QString::fromUtf8(t.kept);
+        EXPECT_EQ(widget<QLineEdit>(t.input)->text(), qstrcmp(t.input, "IN004") == 0 ? QString::fromUtf8("C:\\Daten\\Müller Straße\\") : kept)
+            << t.input;
+    }
+}
+
+// A pattern file of an earlier version (Shift-JIS, no codec line) that holds
+// what the overseas set cannot keep is read whole, and saved again only once
+// the character is written another way; a pattern file named by hand with
+// a character that DOZIRO.INI cannot hold is not applied.
+TEST_F(PatternTest, AnEarlierPatternIsReadWholeAndNotSavedWithWhatItsFileCannotKeep)
+{
+    write(QStringLiteral("../SAVE/J.pat"),
+          kaldor::toSjis(QStringLiteral("[HEADER]\nPGName=C:\\連携\\起動.EXE\nDir=\nFileName=\nFKBN=1\nTOKEN= \n")));
+    write(QStringLiteral("../SAVE/Müller.pat"), "[HEADER]\nPGName=C:\\M.EXE\n");
+    openList();
+    selectPattern(QStringLiteral("J"));
+    click("BT004");
+    EXPECT_EQ(widget<QLabel>("LB008_NOBG")->text(), QStringLiteral("C:\\連携\\起動.EXE"));
+    selectPattern(QString::fromUtf8("Müller"));
+    click("BT005");
+    EXPECT_EQ(message(), messageOf(QStringLiteral("ME910006"), QString::fromUtf8("ü")));
+    EXPECT_TRUE(envValue(QStringLiteral("Pattern")).isEmpty());
+    EXPECT_EQ(frontName(), QStringLiteral("G91000"));
+
+    CommonData::instance()->linkPatternName = QStringLiteral("J");
+    ctrl()->gotoscreen(QStringLiteral("G91010"), 1, 0);
+    settle();
+    ASSERT_EQ(frontName(), QStringLiteral("G91010"));
+    EXPECT_EQ(widget<QLineEdit>("IN002")->text(), QStringLiteral("C:\\連携\\起動.EXE"));
+    const QByteArray before = read(QStringLiteral("../SAVE/J.pat"));
+    ctrl()->fkeyEvent(10);
+    settle();
+    EXPECT_EQ(message(), messageOf(QStringLiteral("ME910112"), QStringLiteral("連")));
+    EXPECT_EQ(read(QStringLiteral("../SAVE/J.pat")), before);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
 }
